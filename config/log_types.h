@@ -36,7 +36,8 @@ enum BbsType : uint8_t {
 
 inline constexpr uint8_t UNKNOWN_LOG_TYPE = 255;
 
-enum FaxLog_T : uint8_t { internal = 0, bgfax = 1, tm = 2, zfax = 3 };
+// Scoped: `tm` would otherwise hide the C library's struct tm.
+enum class FaxLog_T : uint8_t { internal = 0, bgfax = 1, tm = 2, zfax = 3 };
 
 // The tasks a system can have: 0..49.
 inline constexpr int MAX_TASK_SLOTS = 50;
