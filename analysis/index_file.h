@@ -1,0 +1,83 @@
+#pragma once
+// The day index of a mailer log: where each day's date line stands in the log,
+// so that one day can be read without scanning the log from its start.
+//
+// File format (little-endian): a signed 32-bit ValidUpTo (the log offset up to
+// which the index describes the log), then one 136-byte record per day in log
+// order: Day, Month, Year mod 100 (80 = unknown), a signed 32-bit LineOffset,
+// and the date line as a length-prefixed text of at most 128 bytes, unused bytes
+// zero.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/date.h"
+
+namespace qv {
+
+inline constexpr size_t INDEX_HEADER_SIZE = 4;
+inline constexpr size_t INDEX_RECORD_SIZE = 136;
+inline constexpr size_t INDEX_LINE_LEN = 128;
+// Offsets are stored in 32 bits; a log beyond this is not indexed past it.
+inline constexpr int64_t INDEX_MAX_OFFSET = INT32_MAX;
+
+struct IndexRecord_T {
+    uint8_t Day = 0;
+    uint8_t Month = 0;
+    uint8_t Year = 0; // mod 100; 80 = not known
+    int32_t LineOffset = 0;
+    std::string LineText; // at most 128 bytes
+    friend bool operator==(const IndexRecord_T&, const IndexRecord_T&) = default;
+};
+
+struct IndexFile_T {
+    int32_t ValidUpTo = 0;
+    std::vector<IndexRecord_T> Records;
+};
+
+// The day-index table of the log being loaded (entries in log order).
+extern std::vector<IndexRecord_T> IndexTable;
+// An index is being created (shown by the reading status).
+extern bool CreatingIndex;
+
+void AllocIndexTable();
+void FreeIndexTable();
+void ClearIndexTable();
+inline size_t IndexCount() {
+    return IndexTable.size();
+}
+
+// Appends a record for Date unless the last record already is that day. The
+// table grows as needed. Offsets past INDEX_MAX_OFFSET are not recorded.
+void AddIndexRecord(const Date_T& Date, int64_t Offset, std::string_view Line);
+
+// The LineOffset of the record Step places after the one at Offset; -1 when no
+// record has that offset or the target is outside the table.
+int64_t GetIndexedOffset(int64_t Offset, int Step);
+// The LineOffset of the first record of that day and month whose year equals
+// Year mod 100 or is unknown; -1 when none.
+int64_t FindIndexedDay(uint16_t Day, uint16_t Month, uint16_t Year);
+
+// INDEX/<log name without directory and extension>.xNN under ProgDir (which ends
+// in '/'); without InIndexDir the older location directly in ProgDir.
+std::string MakeIndexFileName(std::string_view LogName, std::string_view ProgDir, bool InIndexDir,
+                              uint8_t Task);
+
+// Encoding and decoding of the file format. Decoding checks every field and
+// returns nothing for a truncated or corrupt file (which is then rebuilt);
+// records whose offset does not lie beyond the previous kept one + 1 are
+// dropped, as an index written by older versions may hold them.
+std::string EncodeIndexFile(int32_t ValidUpTo, const std::vector<IndexRecord_T>& Records);
+std::optional<IndexFile_T> DecodeIndexFile(std::string_view Bytes);
+
+// Reads and decodes an index file; nothing when missing, empty or unusable.
+std::optional<IndexFile_T> ReadIndexFile(const std::string& Path);
+// Writes the file through a temporary file in the same directory renamed into
+// place. Records are written in order, each only when its offset lies beyond the
+// last written one. False when the file could not be written.
+bool WriteIndexFileAt(const std::string& Path, int32_t ValidUpTo,
+                      const std::vector<IndexRecord_T>& Records);
+
+} // namespace qv

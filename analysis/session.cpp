@@ -1,0 +1,133 @@
+#include "analysis/session.h"
+
+#include "analysis/transfer_line.h"
+
+namespace qv {
+
+std::vector<std::unique_ptr<Session_T>> SessionTable;
+uint16_t SessionCount = 0;
+uint16_t InboundCount = 0;
+bool OutOfMemory = false;
+
+std::vector<std::unique_ptr<FileEntry_T>> FileTable;
+uint16_t FileCount = 0;
+
+TaskStat_T TaskStats[MAX_TASK_SLOTS];
+TaskStat_T TotalStats;
+
+namespace {
+
+void EnsureSpare() {
+    if (SessionTable.empty()) {
+        SessionTable.push_back(std::make_unique<Session_T>());
+    }
+}
+
+} // namespace
+
+Session_T& CurrentSession() {
+    EnsureSpare();
+    if (SessionCount >= SessionTable.size() || !SessionTable[SessionCount]) {
+        return *SessionTable[0];
+    }
+    return *SessionTable[SessionCount];
+}
+
+bool NewSessionRecord() {
+    EnsureSpare();
+    if (SessionCount >= MAX_SESSIONS) {
+        OutOfMemory = true;
+        return false;
+    }
+    ++SessionCount;
+    if (SessionTable.size() <= SessionCount) {
+        SessionTable.resize(SessionCount + 1);
+    }
+    SessionTable[SessionCount] = std::make_unique<Session_T>();
+    return true;
+}
+
+void DiscardCurrentSession() {
+    if (SessionCount == 0) {
+        return;
+    }
+    SessionTable[SessionCount].reset();
+    --SessionCount;
+}
+
+void FreeAllSessions() {
+    EnsureSpare();
+    SessionTable.resize(1);
+    SessionCount = 0;
+    InboundCount = 0;
+}
+
+void ClearFileList() {
+    FileTable.clear();
+    FileTable.resize(2);
+    FileTable[1] = std::make_unique<FileEntry_T>();
+    FileCount = 1;
+    ResetFileSignFlags();
+}
+
+FileEntry_T& CurrentFileEntry() {
+    if (FileCount == 0 || FileCount >= FileTable.size() || !FileTable[FileCount]) {
+        ClearFileList();
+    }
+    return *FileTable[FileCount];
+}
+
+void ClearStatistics() {
+    for (auto& s : TaskStats) {
+        s = TaskStat_T{};
+    }
+    TotalStats = TaskStat_T{};
+}
+
+void AddTaskStat(TaskStat_T& Sum, const TaskStat_T& Add) {
+    Sum.OnlineSecondsIn += Add.OnlineSecondsIn;
+    Sum.OnlineSecondsOut += Add.OnlineSecondsOut;
+    Sum.OnlineSecondsUser += Add.OnlineSecondsUser;
+    Sum.CallsIn += Add.CallsIn;
+    Sum.CallsOut += Add.CallsOut;
+    Sum.OnlineUsers += Add.OnlineUsers;
+    Sum.ErrorsIn += Add.ErrorsIn;
+    Sum.ErrorsOut += Add.ErrorsOut;
+    Sum.NoConnectIn += Add.NoConnectIn;
+    Sum.NoConnectOut += Add.NoConnectOut;
+    Sum.FilesRecvIn += Add.FilesRecvIn;
+    Sum.FilesSentIn += Add.FilesSentIn;
+    Sum.FilesRecvOut += Add.FilesRecvOut;
+    Sum.FilesSentOut += Add.FilesSentOut;
+    Sum.FilesRecv += Add.FilesRecv;
+    Sum.FilesSent += Add.FilesSent;
+    Sum.RecvSecondsIn += Add.RecvSecondsIn;
+    Sum.SendSecondsIn += Add.SendSecondsIn;
+    Sum.RecvSecondsOut += Add.RecvSecondsOut;
+    Sum.SendSecondsOut += Add.SendSecondsOut;
+    Sum.RecvSeconds += Add.RecvSeconds;
+    Sum.SendSeconds += Add.SendSeconds;
+    Sum.BytesRecvIn += Add.BytesRecvIn;
+    Sum.BytesSentIn += Add.BytesSentIn;
+    Sum.BytesRecvOut += Add.BytesRecvOut;
+    Sum.BytesSentOut += Add.BytesSentOut;
+    Sum.BytesRecv += Add.BytesRecv;
+    Sum.BytesSent += Add.BytesSent;
+    Sum.CostIn += Add.CostIn;
+    Sum.CostOut += Add.CostOut;
+}
+
+void SumTaskStatistics(uint8_t BeginCount, uint8_t MaxTasks) {
+    // The loop bound is computed in int so that a range reaching task 49 (or a
+    // bad configuration past it) ends instead of wrapping.
+    int last = int(BeginCount) + int(MaxTasks) - 1;
+    for (int t = BeginCount; t <= last && t < MAX_TASK_SLOTS; ++t) {
+        AddTaskStat(TotalStats, TaskStats[t]);
+    }
+}
+
+void SetField(std::string& Field, std::string_view Text, size_t Width) {
+    Field.assign(Text.substr(0, Width));
+}
+
+} // namespace qv

@@ -1,0 +1,30 @@
+#pragma once
+// Numbered scratch files QUORV01.TMP .. QUORV20.TMP handed out by slot, so that
+// reports and statistics can build intermediate files without clashing.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qv {
+
+inline constexpr int TEMP_FILE_SLOTS = 20;
+
+struct TempFiles_T {
+    std::array<uint8_t, TEMP_FILE_SLOTS + 1> InUse{}; // 1..20; 0 unused
+    std::string Dir;                                  // ends in '/'
+};
+
+extern TempFiles_T TempFiles;
+
+// The name of the first free slot, now taken; empty when all are taken.
+std::string AllocTempFileName(TempFiles_T& Slots);
+// Gives a name back: when it names a slot in use, the slot is freed and its file
+// deleted; anything else is ignored.
+void FreeTempFileName(std::string_view Name, TempFiles_T& Slots);
+
+// Creates or empties a text file; on failure tells the user why and returns
+// false.
+bool CreateTextFile(const std::string& Path);
+
+} // namespace qv

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "analysis/fax_number.h"
+#include "analysis/session_time.h"
+#include "analysis/temp_files.h"
+#include "analysis/zfax_log.h"
+#include "tests/support/temp_dir.h"
+
+namespace qv {
+namespace {
+
+TEST(TempFileSlots, TwentySlotsThenNoneThenTheFreedOne) {
+    test::TempDir dir;
+    TempFiles_T slots;
+    slots.Dir = dir.dir();
+    for (int n = 1; n <= 20; ++n) {
+        char want[32];
+        std::snprintf(want, sizeof want, "QUORV%02d.TMP", n);
+        EXPECT_EQ(AllocTempFileName(slots), dir.dir() + want);
+    }
+    EXPECT_EQ(AllocTempFileName(slots), "");
+    std::string five = dir.dir() + "QUORV05.TMP";
+    test::WriteFileBytes(five, "x");
+    FreeTempFileName(five, slots);
+    EXPECT_FALSE(std::filesystem::exists(five));
+    EXPECT_EQ(AllocTempFileName(slots), five);
+}
+
+TEST(TempFileSlots, NamesThatAreNoSlotInUseDeleteNothing) {
+    test::TempDir dir;
+    TempFiles_T slots;
+    slots.Dir = dir.dir();
+    std::string seven = dir.dir() + "QUORV07.TMP";
+    test::WriteFileBytes(seven, "x");
+    for (const char* name :
+         {"QUORV07.TMP", "QUORV00.TMP", "QUORV21.TMP", "QUORVxx.TMP", ".TMP", ""}) {
+        FreeTempFileName(dir.dir() + name, slots);
+    }
+    EXPECT_TRUE(std::filesystem::exists(seven));
+}
+
+TEST(TempFileSlots, CreateTextFileFailsInAMissingDirectory) {
+    test::TempDir dir;
+    EXPECT_TRUE(CreateTextFile(dir.file("OUT.TXT")));
+    EXPECT_FALSE(CreateTextFile(dir.file("nodir/OUT.TXT")));
+}
+
+TEST(FaxNumber, ReducedToPlusAndDigitsThenReplaced) {
+    EXPECT_EQ(NormalizeFaxNumber("+49 (30) 123-45 67", {}), "+49301234567");
+    std::vector<FaxNrReplacement> rep{{"+49", "0"}, {"", "9"}, {"030", "X"}};
+    EXPECT_EQ(NormalizeFaxNumber("+49 30 1234", rep), "X1234");
+    // Only the first occurrence is replaced; the result is cut to 30.
+    EXPECT_EQ(NormalizeFaxNumber("1212", {{"12", "3"}}), "312");
+    EXPECT_EQ(NormalizeFaxNumber("1", {{"1", std::string(40, '7')}}), std::string(30, '7'));
+}
+
+TEST(SessionTime, DifferencesPassMidnightAndRejectNonTimes) {
+    EXPECT_EQ(SubtractHmsText("23:59:30", "00:00:10"), "00:00:40");
+    EXPECT_EQ(SubtractHmsText("10:00:00", "11:30:05"), "01:30:05");
+    EXPECT_EQ(SubtractHmsText("xx:00:00", "11:30:05"), "");
+    EXPECT_EQ(SubtractHmsText("10:00", "11:30:05"), "");
+    EXPECT_EQ(HmsTextToSeconds(" 1:02:03"), 3723);
+}
+
+std::string ZfaxRecord(uint8_t day, uint8_t month, uint8_t hour, uint8_t minute,
+                       std::string_view path, std::string_view id, uint8_t dm, uint8_t ds) {
+    std::string r(ZFAX_RECORD_SIZE, '\0');
+    r[2] = char(day);
+    r[3] = char(month);
+    r[4] = char(minute);
+    r[5] = char(hour);
+    r.replace(12, path.size(), path);
+    r.replace(211, id.size(), id);
+    r[235] = char(dm);
+    r[236] = char(ds);
+    return r;
+}
+
+TEST(ZfaxLog, MatchesWithinThirtySecondsAfterTheStart) {
+    std::string bytes(ZFAX_HEADER_SIZE, 'H');
+    bytes += ZfaxRecord(5, 3, 10, 14, "/fax/early.fax", "early", 1, 0);
+    bytes += ZfaxRecord(5, 3, 10, 15, "/fax/f1.fax", "  +49 30 1 ", 2, 5);
+    bytes += ZfaxRecord(6, 3, 10, 15, "/fax/other.fax", "other", 1, 0);
+    bytes += "partial record";
+    auto recs = DecodeZfaxLog(bytes);
+    ASSERT_EQ(recs.size(), 3u);
+    const ZfaxRecord_T* r = FindZfaxRecord(recs, 5, 3, "10:14:40");
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->FilePath, "/fax/f1.fax");
+    EXPECT_EQ(ZfaxEndTime(*r), "10:17:05");
+    // A record a minute before the start does not match; nor does a bad time.
+    const ZfaxRecord_T* edge = FindZfaxRecord(recs, 5, 3, "10:14:30");
+    ASSERT_NE(edge, nullptr);
+    EXPECT_EQ(edge->FilePath, "/fax/f1.fax");
+    EXPECT_EQ(FindZfaxRecord(recs, 5, 3, "10:14:29"), nullptr); // 31 seconds before the record
+    EXPECT_EQ(FindZfaxRecord(recs, 5, 3, "10:16:00"), nullptr);
+    EXPECT_EQ(FindZfaxRecord(recs, 5, 3, "??:??:??"), nullptr);
+}
+
+TEST(ZfaxLog, GarbageNeverCrashes) {
+    EXPECT_TRUE(DecodeZfaxLog("").empty());
+    EXPECT_TRUE(DecodeZfaxLog(std::string(16, '\xff')).empty());
+    std::string noise(ZFAX_HEADER_SIZE + 3 * ZFAX_RECORD_SIZE, '\xff');
+    EXPECT_TRUE(DecodeZfaxLog(noise).empty());
+    std::string unterminated(ZFAX_HEADER_SIZE, 0);
+    unterminated += ZfaxRecord(1, 1, 1, 1, std::string(198, 'p'), std::string(19, 'i'), 0, 0);
+    unterminated[ZFAX_HEADER_SIZE + 210] = 'q'; // no terminator in the path field
+    auto recs = DecodeZfaxLog(unterminated);
+    ASSERT_EQ(recs.size(), 1u);
+    EXPECT_EQ(recs[0].FilePath.size(), 198u);
+    EXPECT_EQ(recs[0].RemoteId.size(), 19u);
+}
+
+} // namespace
+} // namespace qv
