@@ -1,0 +1,63 @@
+#include "config/config_records.h"
+
+#include "foundation/run_env.h"
+
+namespace qv {
+
+Options_T Options;
+CfgStrings_T CfgStrings;
+std::array<TaskCfg_T, MAX_TASK_SLOTS> TaskCfg;
+std::array<std::string, AKA_TABLE_SIZE> AkaTable;
+uint8_t AkaCount = 1;
+std::vector<LogListEntry_T> LogList;
+std::vector<ReportRecipient_T> ReportTo;
+std::vector<FaxCaller_T> FaxCallers;
+std::vector<FaxNrReplace_T> FaxNrReplace;
+std::vector<std::string> ExtMailers;
+std::vector<SuspendMailer_T> SuspendMailerList;
+
+void ResetConfigRecords(std::string_view ProgramTitle) {
+    Options = Options_T{};
+
+    CfgStrings = CfgStrings_T{};
+    CfgStrings.NetmailDir = "/";
+    CfgStrings.PktPath = "/";
+    CfgStrings.NewmailDir = "/";
+    CfgStrings.SaveFile = RunEnv.ProgramDir + "save$TASK$.log";
+    CfgStrings.DateFormat = "DD.MM.YYYY";
+    CfgStrings.ArcName = "@day@@month@@year@";
+    CfgStrings.SaverText = std::string(ProgramTitle);
+
+    for (int Task = 0; Task < MAX_TASK_SLOTS; ++Task) {
+        TaskCfg[Task] = TaskCfg_T{};
+        TaskCfg[Task].BbsSubst = static_cast<uint8_t>(Task);
+    }
+
+    AkaTable.fill(std::string());
+    AkaCount = 1;
+    LogList.clear();
+    ReportTo.clear();
+    FaxCallers.clear();
+    FaxNrReplace.clear();
+    ExtMailers.clear();
+    SuspendMailerList.clear();
+
+    RunEnv.German = 0;
+    RunEnv.ScreenLines = 25;
+    RunEnv.DetectLines = 1; // the terminal's own line count until LINES says otherwise
+    RunEnv.ArcLogs = 0;
+}
+
+void AllocConfigLists() {
+    LogList.clear();
+    LogList.reserve(MAX_LOG_LIST);
+    SuspendMailerList.clear();
+}
+
+void FreeConfigLists() {
+    LogList.clear();
+    LogList.shrink_to_fit();
+    SuspendMailerList.clear();
+}
+
+} // namespace qv
