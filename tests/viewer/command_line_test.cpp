@@ -1,0 +1,186 @@
+#include "viewer/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "config/config_records.h"
+#include "foundation/numbers.h"
+#include "foundation/run_env.h"
+
+namespace qv {
+namespace {
+
+class CommandLineTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ResetConfigRecords();
+        RunEnv.WorkMode = ModeInteractive;
+        RunEnv.German = 0;
+    }
+    void TearDown() override {
+        ResetConfigRecords();
+        RunEnv.WorkMode = ModeInteractive;
+    }
+};
+
+TEST_F(CommandLineTest, NoArgumentsChangeNothing) {
+    const CommandLinePass1_T Result = ReadCommandLine({});
+    EXPECT_FALSE(Result.HelpRequested);
+    EXPECT_FALSE(Result.ConfigGiven);
+    EXPECT_EQ(Result.ViewDate.Day, DAY_NOT_SET);
+    EXPECT_EQ(RunEnv.WorkMode, ModeInteractive);
+}
+
+TEST_F(CommandLineTest, HelpOnlyAsFirstArgument) {
+    struct Case {
+        std::vector<std::string> Args;
+        bool Help;
+    };
+    const Case Cases[] = {
+        {{"-?"}, true},    {{"/?"}, true},          {{"x?"}, true},        {{"-h"}, true},
+        {{"/HELP"}, true}, {{"-D:G", "-?"}, false}, {{"-I", "-H"}, false},
+    };
+    for (const Case& C : Cases)
+        EXPECT_EQ(ReadCommandLine(C.Args).HelpRequested, C.Help) << C.Args[0];
+}
+
+TEST_F(CommandLineTest, ConfigPathKeepsItsCase) {
+    const CommandLinePass1_T Result = ReadCommandLine({"/c:/Home/Sysop/Quorv.Cfg"});
+    EXPECT_TRUE(Result.ConfigGiven);
+    EXPECT_EQ(Result.ConfigPath, "/Home/Sysop/Quorv.Cfg");
+}
+
+TEST_F(CommandLineTest, TaskLanguageAndDebug) {
+    const CommandLinePass1_T Result = ReadCommandLine({"-t:7", "-L:german", "-deb"});
+    EXPECT_EQ(Options.CurrentTask, 7);
+    EXPECT_EQ(RunEnv.German, 1);
+    EXPECT_TRUE(Result.DebugMode);
+    ReadCommandLine({"-L:english", "-T:50"});
+    EXPECT_EQ(RunEnv.German, 0);
+    EXPECT_EQ(Options.CurrentTask, 7) << "task 50 is out of range and ignored";
+    ReadCommandLine({"-T:A", "-T:M"});
+    EXPECT_EQ(Options.AllTasksSeparate, 1);
+    EXPECT_EQ(Options.MixTasks, 1);
+}
+
+TEST_F(CommandLineTest, StartDate) {
+    struct Case {
+        const char* Arg;
+        Date_T Expected;
+    };
+    const Case Cases[] = {
+        {"-D:31-12-1999", {31, 12, 1999}},      {"-d:01.03.2000", {1, 3, 2000}},
+        {"-D:32-12-1999", {DAY_NOT_SET, 0, 0}}, {"-D:01-13-1999", {DAY_NOT_SET, 0, 0}},
+        {"-D:01-12-1979", {DAY_NOT_SET, 0, 0}}, {"-D:1-1-2000", {DAY_NOT_SET, 0, 0}},
+    };
+    for (const Case& C : Cases)
+        EXPECT_EQ(ReadCommandLine({C.Arg}).ViewDate, C.Expected) << C.Arg;
+    ReadCommandLine({"-D:G"});
+    EXPECT_EQ(Options.Yesterday, 1);
+    EXPECT_EQ(RunEnv.WorkMode, ModeInteractive);
+}
+
+TEST_F(CommandLineTest, ReportKeepsFileNameCase) {
+    ReadCommandLine({"-r:t,Reports/Day.Txt"});
+    EXPECT_EQ(Options.BatchReport, 1);
+    EXPECT_EQ(Options.ReportOutput, 1);
+    EXPECT_EQ(CfgStrings.ReportText, "Reports/Day.Txt");
+    EXPECT_EQ(Options.CmdReportText, 1);
+    EXPECT_EQ(RunEnv.WorkMode, ModeAuto);
+
+    ResetConfigRecords();
+    ReadCommandLine({"-R:E,Sysops.Local"});
+    EXPECT_EQ(Options.ReportOutput, 3);
+    EXPECT_EQ(CfgStrings.PktArea, "Sysops.Local");
+    EXPECT_EQ(Options.CmdPktArea, 1);
+    EXPECT_EQ(Options.CmdReportText, 0);
+
+    ResetConfigRecords();
+    ReadCommandLine({"-R:N"});
+    EXPECT_EQ(Options.ReportOutput, 2);
+}
+
+TEST_F(CommandLineTest, Statistics) {
+    ReadCommandLine({"-S7:T,Stat.Txt"});
+    EXPECT_EQ(Options.BatchStatistics, 1);
+    EXPECT_EQ(Options.StatDays, 7);
+    EXPECT_EQ(Options.CmdStatDays, 1);
+    EXPECT_EQ(Options.StatOutput, 1);
+    EXPECT_EQ(CfgStrings.StatistText, "Stat.Txt");
+    EXPECT_EQ(Options.CmdStatistText, 1);
+
+    ResetConfigRecords();
+    ReadCommandLine({"-S:N"});
+    EXPECT_EQ(Options.StatDays, NOT_SET_INT);
+    EXPECT_EQ(Options.CmdStatDays, 0);
+    EXPECT_EQ(Options.StatOutput, 2);
+
+    ResetConfigRecords();
+    ReadCommandLine({"-S30:E,Stats"});
+    EXPECT_EQ(Options.StatOutput, 3);
+    EXPECT_EQ(CfgStrings.PktArea, "Stats");
+
+    ResetConfigRecords();
+    RunEnv.WorkMode = ModeInteractive;
+    ReadCommandLine({"-ST:my.tpl"});
+    EXPECT_EQ(Options.BatchStatistics, 0) << "-ST: belongs to pass 2";
+    EXPECT_EQ(RunEnv.WorkMode, ModeInteractive);
+}
+
+TEST_F(CommandLineTest, CutKindsAndDays) {
+    struct Case {
+        const char* Arg;
+        uint8_t Bbs, Mailer, Other;
+        int32_t Days;
+        uint8_t CmdDays, CmdLogs;
+    };
+    const Case Cases[] = {
+        {"-K", 1, 1, 1, -1, 0, 0},   {"-K:MB", 1, 1, 0, -1, 0, 1},   {"-K:14", 1, 1, 1, 14, 1, 0},
+        {"-K:X", 1, 1, 1, -1, 0, 0}, {"-K:14,L", 0, 0, 1, 14, 1, 1}, {"/k:l", 0, 0, 1, -1, 0, 1},
+        {"-K:Q", 1, 1, 1, -1, 0, 0}, {"-K:7,XYZ", 1, 1, 1, 7, 1, 1},
+    };
+    for (const Case& C : Cases) {
+        ResetConfigRecords();
+        ReadCommandLine({C.Arg});
+        EXPECT_EQ(Options.BatchCut, 1) << C.Arg;
+        EXPECT_EQ(Options.CutBbsLogs, C.Bbs) << C.Arg;
+        EXPECT_EQ(Options.CutMailerLogs, C.Mailer) << C.Arg;
+        EXPECT_EQ(Options.CutOtherLogs, C.Other) << C.Arg;
+        EXPECT_EQ(Options.CutDays, C.Days) << C.Arg;
+        EXPECT_EQ(Options.CmdCutDays, C.CmdDays) << C.Arg;
+        EXPECT_EQ(Options.CmdCutLogs, C.CmdLogs) << C.Arg;
+    }
+}
+
+TEST_F(CommandLineTest, ReindexOnlyWhenExact) {
+    EXPECT_FALSE(ReadCommandLine({"-IX"}).ReindexOnly);
+    EXPECT_EQ(RunEnv.WorkMode, ModeInteractive);
+    EXPECT_TRUE(ReadCommandLine({"/i"}).ReindexOnly);
+    EXPECT_EQ(Options.BatchReindex, 1);
+    EXPECT_EQ(RunEnv.WorkMode, ModeAuto);
+}
+
+TEST_F(CommandLineTest, PassTwoWinsOverConfiguration) {
+    RunEnv.German = 0; // as LANGUAGE English left it
+    ReadCommandLinePass2({"-l:Deutsch", "-ST:Stat.Tpl", "/rt:Rep.Tpl", "-o"});
+    EXPECT_EQ(RunEnv.German, 1);
+    EXPECT_EQ(CfgStrings.StatistTemplate, "Stat.Tpl");
+    EXPECT_EQ(CfgStrings.ReportTemplate, "Rep.Tpl");
+    EXPECT_EQ(Options.StartInOutbound, 1);
+}
+
+TEST_F(CommandLineTest, HelpTextListsEveryOption) {
+    std::ostringstream Out;
+    WriteCommandLineHelp(Out, "Quorvel v1.40a6");
+    const std::string Text = Out.str();
+    EXPECT_EQ(Text.rfind("\nQuorvel v1.40a6", 0), 0u);
+    for (const char* Option :
+         {" -R:N ", " -RT:", " -S[<days>]:N", " -ST:", " -D:G", " -T:M", " -T:A", " -K[:B/M/L]",
+          " -C:<config>", " -L:<language>", " -O ", " -I "})
+        EXPECT_NE(Text.find(Option), std::string::npos) << Option;
+    EXPECT_EQ(Text.substr(Text.size() - 4), ".\n\n\n") << "ends in two empty lines";
+}
+
+} // namespace
+} // namespace qv

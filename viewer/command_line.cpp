@@ -1,0 +1,243 @@
+#include "viewer/command_line.h"
+
+#include <cctype>
+
+#include "config/config_records.h"
+#include "foundation/numbers.h"
+#include "foundation/run_env.h"
+
+namespace qv {
+
+namespace {
+
+std::string Upper(std::string_view Text) {
+    std::string Result(Text);
+    for (char& C : Result)
+        C = static_cast<char>(std::toupper(static_cast<unsigned char>(C)));
+    return Result;
+}
+
+// The argument with a leading '/' taken as '-', upper-cased for comparing.
+std::string Key(std::string_view Arg) {
+    std::string Result = Upper(Arg);
+    if (!Result.empty() && Result[0] == '/') Result[0] = '-';
+    return Result;
+}
+
+bool StartsWith(std::string_view Text, std::string_view Prefix) {
+    return Text.substr(0, Prefix.size()) == Prefix;
+}
+
+bool IsNumber(std::string_view Text) {
+    return !Text.empty() && StrToLong(Text) != NOT_SET_LONG;
+}
+
+// 1 text, 2 netmail, 3 echomail, by the letter after the colon.
+uint8_t OutputKind(char Letter) {
+    if (Letter == 'N') return 2;
+    if (Letter == 'E') return 3;
+    return 1;
+}
+
+void ReadLanguage(const std::string& Upper) {
+    // "-L:" then the first letter: E English, any other letter German.
+    if (Upper.size() > 3) RunEnv.German = Upper[3] == 'E' ? 0 : 1;
+}
+
+void ReadTask(const std::string& Upper) {
+    const std::string_view Value = std::string_view(Upper).substr(3);
+    if (Value == "A") {
+        Options.AllTasksSeparate = 1;
+    } else if (Value == "M") {
+        Options.MixTasks = 1;
+    } else if (IsNumber(Value)) {
+        const int32_t Task = StrToLong(Value);
+        if (Task >= 0 && Task < MAX_TASK_SLOTS) Options.CurrentTask = static_cast<uint8_t>(Task);
+    }
+}
+
+void ReadDate(const std::string& Upper, Date_T& ViewDate) {
+    if (Upper == "-D:G") {
+        Options.Yesterday = 1;
+        return;
+    }
+    // Fixed positions 4-5, 7-8 and 10-13; the separators are not checked.
+    if (Upper.size() < 13) return;
+    const int16_t Day = StrToInt(Upper.substr(3, 2));
+    const int16_t Month = StrToInt(Upper.substr(6, 2));
+    const int16_t Year = StrToInt(Upper.substr(9, 4));
+    if (Day >= 1 && Day <= 31 && Month >= 1 && Month <= 12 && Year >= 1980 && Year <= 9999)
+        ViewDate = Date_T{static_cast<uint16_t>(Day), static_cast<uint16_t>(Month),
+                          static_cast<uint16_t>(Year)};
+}
+
+void ReadReport(const std::string& Arg, const std::string& Upper) {
+    Options.BatchReport = 1;
+    const char Letter = Upper.size() > 3 ? Upper[3] : ' ';
+    Options.ReportOutput = OutputKind(Letter);
+    if (Upper.size() > 4 && Upper[4] == ',') {
+        const std::string Rest = Arg.substr(5);
+        if (Letter == 'E') {
+            CfgStrings.PktArea = Rest;
+            Options.CmdPktArea = 1;
+        } else {
+            CfgStrings.ReportText = Rest;
+            Options.CmdReportText = 1;
+        }
+    }
+}
+
+void ReadStatistics(const std::string& Arg, const std::string& Upper) {
+    Options.BatchStatistics = 1;
+    const size_t Colon = Upper.find(':');
+    const std::string_view Days = std::string_view(Upper).substr(
+        2, Colon == std::string::npos ? std::string::npos : Colon - 2);
+    Options.StatDays = StrToInt(Days);
+    if (Options.StatDays != NOT_SET_INT) Options.CmdStatDays = 1;
+    if (Colon == std::string::npos) return;
+    const char Letter = Colon + 1 < Upper.size() ? Upper[Colon + 1] : ' ';
+    Options.StatOutput = OutputKind(Letter);
+    if (Colon + 2 < Upper.size() && Upper[Colon + 2] == ',') {
+        const std::string Rest = Arg.substr(Colon + 3);
+        if (Letter == 'E') {
+            CfgStrings.PktArea = Rest;
+            Options.CmdPktArea = 1;
+        } else {
+            CfgStrings.StatistText = Rest;
+            Options.CmdStatistText = 1;
+        }
+    }
+}
+
+void SetAllCutKinds() {
+    Options.CutBbsLogs = 1;
+    Options.CutMailerLogs = 1;
+    Options.CutOtherLogs = 1;
+}
+
+void ReadCut(const std::string& Upper) {
+    Options.BatchCut = 1;
+    SetAllCutKinds();
+    if (!StartsWith(Upper, "-K:")) return;
+    std::string Rest = Upper.substr(3);
+    if (Rest.empty()) return;
+    if (Rest[0] != 'B' && Rest[0] != 'L' && Rest[0] != 'M') {
+        const size_t Comma = Rest.find(',');
+        const std::string Days = Rest.substr(0, Comma);
+        if (IsNumber(Days)) {
+            Options.CutDays = StrToLong(Days);
+            Options.CmdCutDays = 1;
+        }
+        Rest = Comma == std::string::npos ? std::string() : Rest.substr(Comma + 1);
+    }
+    if (Rest.empty()) return;
+    Options.CmdCutLogs = 1;
+    Options.CutBbsLogs = Options.CutMailerLogs = Options.CutOtherLogs = 0;
+    for (const char Letter : Rest.substr(0, 3)) {
+        if (Letter == 'B')
+            Options.CutBbsLogs = 1;
+        else if (Letter == 'M')
+            Options.CutMailerLogs = 1;
+        else if (Letter == 'L')
+            Options.CutOtherLogs = 1;
+    }
+    if (!Options.CutBbsLogs && !Options.CutMailerLogs && !Options.CutOtherLogs) SetAllCutKinds();
+}
+
+} // namespace
+
+bool IsBatchRun() {
+    return Options.BatchCut || Options.BatchReport || Options.BatchStatistics ||
+           Options.BatchReindex;
+}
+
+CommandLinePass1_T ReadCommandLine(const std::vector<std::string>& Args) {
+    CommandLinePass1_T Result;
+    if (Args.empty()) return Result;
+    const std::string First = Key(Args[0]);
+    if ((First.size() > 1 && First[1] == '?') || StartsWith(First, "-H")) {
+        Result.HelpRequested = true;
+        return Result;
+    }
+    for (const std::string& Arg : Args) {
+        const std::string Upper = Key(Arg);
+        if (StartsWith(Upper, "-C:")) {
+            Result.ConfigGiven = true;
+            Result.ConfigPath = Arg.substr(3);
+        }
+        if (Upper == "-DEB") Result.DebugMode = true;
+        if (StartsWith(Upper, "-L:")) ReadLanguage(Upper);
+        if (StartsWith(Upper, "-T:")) ReadTask(Upper);
+        if (StartsWith(Upper, "-D:")) ReadDate(Upper, Result.ViewDate);
+        if (StartsWith(Upper, "-R:")) ReadReport(Arg, Upper);
+        if (StartsWith(Upper, "-S") && Upper.substr(2, 2) != "T:") ReadStatistics(Arg, Upper);
+        if (StartsWith(Upper, "-K")) ReadCut(Upper);
+        if (Upper == "-I") {
+            Options.BatchReindex = 1;
+            Result.ReindexOnly = true;
+        }
+    }
+    if (IsBatchRun()) RunEnv.WorkMode = ModeAuto;
+    return Result;
+}
+
+void ReadCommandLinePass2(const std::vector<std::string>& Args) {
+    for (const std::string& Arg : Args) {
+        const std::string Upper = Key(Arg);
+        if (StartsWith(Upper, "-ST:")) CfgStrings.StatistTemplate = Arg.substr(4, CFG_TEXT_LEN);
+        if (StartsWith(Upper, "-RT:")) CfgStrings.ReportTemplate = Arg.substr(4, CFG_TEXT_LEN);
+        if (StartsWith(Upper, "-L:")) ReadLanguage(Upper);
+        if (StartsWith(Upper, "-O")) Options.StartInOutbound = 1;
+    }
+}
+
+std::vector<std::string> CommandLineHelpLines() {
+    return {
+        "It is possible to start Quorvel with parameters. They can be combined, too.",
+        "Some of them have got CFG keyword equivalents. The parameters are of higher",
+        "priority than the CFG keywords.",
+        "",
+        "parameters:    (quorvel [-<parameter>] ....)",
+        " -R:N          Creates a report about calls as a (N)etmail.",
+        " -R:T[,<file>] Creates a report about calls as a (T)ext file.",
+        "               <file> specifies the name of the text file.",
+        " -R:E[,<area>] Creates a report about calls as an (E)chomail (PKT).",
+        "               <area> specifies another area the report is posted to.",
+        " -RT:<file>    Specifies the template to use with reports",
+        " -S[<days>]:N  Creates statistics about calls as a (N)etmail.",
+        "               <days> specifies the numer of days for the statistics.",
+        " -S[<days>]:T[,<file>]",
+        "               Creates statistics about calls as a (T)ext file.",
+        "               <file> specifies the name of the text file, default: STATIST.TXT",
+        " -S[<days>]:E[,<area>]",
+        "               Creates statistics about calls as an (E)chomail (PKT).",
+        " -ST:<file>    Specifies the template to use with statistics",
+        " -D:DD-MM-YYYY Sets the date to start with. Default: current date",
+        " -D:G          Use yesterday's date.",
+        "",
+        " -T:<task>     Sets a task to start with (only with multiline).",
+        "               Default: TASK environment variable, if it does not exists: 1",
+        " -T:M          Quorvel starts with mixed Tasks (only with multiline).",
+        " -T:A          In conjunction with -R: (see above) the report is created about",
+        "               all tasks separate.",
+        " -K[:B/M/L]    Shortens all logfiles. With the optional extensions \":B\",\":M\" or",
+        "               \":L\" you can tell Quorvel to only shorten the bbs- or mailer- or",
+        "               other logfiles. Combinations like \":MB\" are possible, too.",
+        " -C:<config>   Sets path and file name of the config file for Quorvel.",
+        "               The default is QUORV.CFG in the directory of Quorvel",
+        " -L:<language> Specifies the language to use for user interface.",
+        "               The default is English. (First letter is significant.)",
+        " -O            Quorvel starts with outbound.",
+        " -I            The index files of all mailer logs are recreated.",
+        "",
+        "",
+    };
+}
+
+void WriteCommandLineHelp(std::ostream& Out, std::string_view ProgramTitle) {
+    Out << '\n' << ProgramTitle << " - command line\n";
+    for (const std::string& Line : CommandLineHelpLines())
+        Out << Line << '\n';
+}
+
+} // namespace qv
