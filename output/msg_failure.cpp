@@ -1,0 +1,15 @@
+#include "output/msg_failure.h"
+
+#include <string>
+
+#include "foundation/message_box.h"
+#include "foundation/run_env.h"
+
+namespace qv {
+
+void ReportMailFailure(std::string_view English, std::string_view German) {
+    std::string text(RunEnv.German ? German : English);
+    ShowMessage(text);
+}
+
+} // namespace qv

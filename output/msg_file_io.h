@@ -1,0 +1,29 @@
+#pragma once
+// File placement for what a tosser, mailer or reader may pick up at any
+// moment: a message or packet is written completely under a temporary name
+// and only then appears under its final name, which it never takes from an
+// existing file; flag files replace what is there without following links.
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace qv {
+
+// Writes Bytes to a new file "QV<hex>.TMP" in Dir (ending with '/'); the name
+// matches neither *.MSG nor *.PKT. TempPath receives its path.
+bool WriteTempFile(const std::string& Dir, std::string_view Bytes, std::string& TempPath,
+                   std::error_code& Error);
+
+enum class PlaceResult_T { Placed, NameTaken, Failed };
+
+// Gives the complete TempPath the name FinalPath unless that name exists
+// (NameTaken: the caller tries the next name). TempPath is gone afterwards
+// when the result is Placed.
+PlaceResult_T PlaceUnderNewName(const std::string& TempPath, const std::string& FinalPath,
+                                std::error_code& Error);
+
+// An empty regular file at Path: a file of that name is replaced, a symbolic
+// link of that name is replaced itself, never the file it points to.
+std::error_code CreateFlagFile(const std::string& Path);
+
+} // namespace qv

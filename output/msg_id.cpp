@@ -1,0 +1,115 @@
+#include "output/msg_id.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+
+#include "foundation/run_env.h"
+
+namespace qv {
+
+namespace {
+
+uint64_t SystemMillis() {
+    using namespace std::chrono;
+    return static_cast<uint64_t>(
+        duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+}
+
+bool ReadState(const std::string& path, uint32_t& value) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::string text;
+    std::getline(in, text);
+    if (text.size() != 8) return false;
+    uint32_t v = 0;
+    for (char c : text) {
+        int d;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else
+            return false;
+        v = v * 16 + static_cast<uint32_t>(d);
+    }
+    value = v;
+    return true;
+}
+
+// Written beside the state file and renamed over it, so a crash leaves the
+// old or the new value whole.
+void WriteState(const std::string& path, uint32_t value) {
+    namespace fs = std::filesystem;
+    static std::mt19937 gen{std::random_device{}()};
+    std::string tmp = path + "." + MsgIdSerialText(static_cast<uint32_t>(gen())) + ".tmp";
+    {
+        std::FILE* f = std::fopen(tmp.c_str(), "wbx");
+        if (!f) return;
+        std::string text = MsgIdSerialText(value) + "\n";
+        bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+        ok = std::fclose(f) == 0 && ok;
+        std::error_code ec;
+        if (!ok) {
+            fs::remove(tmp, ec);
+            return;
+        }
+    }
+    std::error_code ec;
+    fs::rename(tmp, path, ec);
+    if (ec) fs::remove(tmp, ec);
+}
+
+} // namespace
+
+MsgIdSource::MsgIdSource(std::string StateFile, Clock Now)
+    : StateFile_(std::move(StateFile)), Now_(Now ? std::move(Now) : Clock(SystemMillis)) {}
+
+uint32_t MsgIdSource::Next() {
+    // Eighths of a second wrap after about 17 years, well beyond the three
+    // years in which a serial must stay unique.
+    uint32_t serial = static_cast<uint32_t>(Now_() / 125);
+    uint32_t last = 0;
+    bool haveLast = HaveLast_;
+    if (haveLast) last = Last_;
+    if (!StateFile_.empty()) {
+        uint32_t stored = 0;
+        if (ReadState(StateFile_, stored) && (!haveLast || stored - last < 0x80000000u)) {
+            last = stored;
+            haveLast = true;
+        }
+    }
+    // "Later than last" in wrapping arithmetic, so the wrap itself is no jump back.
+    if (haveLast && serial - last - 1 >= 0x80000000u) serial = last + 1;
+    HaveLast_ = true;
+    Last_ = serial;
+    if (!StateFile_.empty()) WriteState(StateFile_, serial);
+    return serial;
+}
+
+MsgIdSource& ProgramMsgIds() {
+    // Made again when the program directory is (re)set, e.g. after start-up.
+    static std::unique_ptr<MsgIdSource> source;
+    static std::string sourcePath;
+    std::string path = RunEnv.ProgramDir.empty() ? std::string() : RunEnv.ProgramDir + "QUORV.MID";
+    if (!source || path != sourcePath) {
+        source = std::make_unique<MsgIdSource>(path);
+        sourcePath = path;
+    }
+    return *source;
+}
+
+std::string MsgIdSerialText(uint32_t Serial) {
+    char text[9];
+    std::snprintf(text, sizeof text, "%08x", Serial);
+    return text;
+}
+
+std::string MakeMsgIdSerial(MsgIdSource& Source) {
+    return MsgIdSerialText(Source.Next());
+}
+
+} // namespace qv

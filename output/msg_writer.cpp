@@ -1,0 +1,148 @@
+#include "output/msg_writer.h"
+
+#include <filesystem>
+
+#include "output/msg_address.h"
+#include "output/msg_bytes.h"
+#include "output/msg_failure.h"
+#include "output/msg_file_io.h"
+
+namespace qv {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The number of a "<digits>.MSG" name in any case; nothing for other names.
+std::optional<uint32_t> MessageNumberOf(std::string_view name) {
+    if (name.size() < 5 || UpperAscii(name.substr(name.size() - 4)) != ".MSG") return std::nullopt;
+    std::string_view stem = name.substr(0, name.size() - 4);
+    if (stem.empty() || stem.size() > 10) return std::nullopt;
+    uint64_t value = 0;
+    for (char c : stem) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + static_cast<uint64_t>(c - '0');
+    }
+    if (value > 0xFFFFFFFFull) return std::nullopt;
+    return static_cast<uint32_t>(value);
+}
+
+void AppendTextLines(std::string& out, std::string_view text) {
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find_first_of("\r\n", pos);
+        if (end == std::string_view::npos) end = text.size();
+        out.append(text.substr(pos, end - pos));
+        out += "\r\n";
+        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() &&
+            text[end + 1] == '\n')
+            ++end;
+        pos = end + 1;
+    }
+}
+
+std::string WithReason(std::string text, const std::error_code& ec) {
+    if (ec) text += " (" + ec.message() + ")";
+    return text;
+}
+
+} // namespace
+
+std::optional<uint32_t> NextMessageNumber(const std::string& NetmailDir) {
+    std::error_code ec;
+    fs::directory_iterator it(NetmailDir, ec);
+    if (ec) return std::nullopt;
+    uint32_t highest = 0;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) return std::nullopt;
+        if (auto n = MessageNumberOf(it->path().filename().string()); n && *n > highest)
+            highest = *n;
+    }
+    if (highest == 0xFFFFFFFFu) return std::nullopt;
+    return highest + 1;
+}
+
+std::string BuildStoredMessage(const MsgHeader_T& Header, std::string_view Text,
+                               const MsgStamp_T& Stamp, std::string_view Serial,
+                               std::string_view PidText) {
+    FtnAddr_T orig = ParseFtnAddress(Header.FromAddress);
+    FtnAddr_T dest = ParseFtnAddressFrom(Header.ToAddress, orig);
+
+    std::string out;
+    out.reserve(MSG_HEADER_SIZE + 256 + Text.size() + Text.size() / 16);
+    PutNulPadded(out, Header.FromName, 36);
+    PutNulPadded(out, Header.ToName, 36);
+    PutNulPadded(out, Header.Subject, 72);
+    PutNulPadded(out, FtsDateText(Stamp), 20);
+    PutWord(out, 0); // times read
+    PutWord(out, dest.Node);
+    PutWord(out, orig.Node);
+    PutWord(out, 0); // cost
+    PutWord(out, orig.Net);
+    PutWord(out, dest.Net);
+    out.append(8, '\0'); // zones and points: readers take them from the kludges
+    PutWord(out, 0);     // reply to
+    PutWord(out, MsgAttributeWord(Header.Flags));
+    PutWord(out, 0); // next reply
+
+    auto kludge = [&out](std::string_view line) {
+        out += '\x01';
+        out += line;
+        out += "\r\n";
+    };
+    kludge("INTL " + FormatFtn3D(dest) + " " + FormatFtn3D(orig));
+    if (orig.Point != 0) kludge("FMPT " + std::to_string(orig.Point));
+    if (dest.Point != 0) kludge("TOPT " + std::to_string(dest.Point));
+    if (std::string flags = FlagsKludgeText(Header.Flags); !flags.empty()) kludge(flags);
+    kludge("MSGID: " + CleanFieldText(Header.FromAddress, 255) + " " + std::string(Serial));
+    kludge("PID: " + CleanFieldText(PidText, 255));
+    kludge("CHRS: IBMPC 2");
+    AppendTextLines(out, CleanBodyText(Text));
+    return out;
+}
+
+MailWriteResult_T WriteStoredMessage(const MsgHeader_T& Header, const std::string& TextFile,
+                                     const std::string& NetmailDir, std::string_view PidText,
+                                     std::string& FileName, size_t MaxLen, MsgIdSource& Serials) {
+    FileName.clear();
+    std::string dir = NetmailDir;
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    std::error_code ec;
+    if (dir.empty() || !fs::is_directory(dir, ec)) return MAIL_DIR_MISSING;
+    std::string text;
+    if (!ReadMessageText(TextFile, text, ec)) {
+        ReportMailFailure(
+            WithReason("Netmail not written: cannot read " + TextFile, ec),
+            WithReason("Netmail nicht geschrieben: kann " + TextFile + " nicht lesen", ec));
+        return MAIL_WRITE_FAILED;
+    }
+    std::optional<uint32_t> number = NextMessageNumber(dir);
+    std::string bytes;
+    std::string temp;
+    if (number) {
+        bytes =
+            BuildStoredMessage(Header, text, CurrentMsgStamp(), MakeMsgIdSerial(Serials), PidText);
+        if (!WriteTempFile(dir, bytes, temp, ec)) number.reset();
+    }
+    // Another writer may take our number between the scan and the placing:
+    // then the message goes to the next free number.
+    for (int attempt = 0; number && attempt < 1000; ++attempt) {
+        std::string path = dir + std::to_string(*number) + ".MSG";
+        PlaceResult_T placed = PlaceUnderNewName(temp, path, ec);
+        if (placed == PlaceResult_T::Placed) {
+            FileName = path.substr(0, MaxLen);
+            return MAIL_WRITTEN;
+        }
+        if (placed == PlaceResult_T::Failed || *number == 0xFFFFFFFFu) break;
+        *number += 1;
+    }
+    if (!temp.empty()) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+    }
+    ReportMailFailure(WithReason("Netmail not written to " + dir, ec),
+                      WithReason("Netmail nicht geschrieben nach " + dir, ec));
+    return MAIL_WRITE_FAILED;
+}
+
+} // namespace qv

@@ -1,0 +1,309 @@
+#include "output/pkt_writer.h"
+
+#include <filesystem>
+#include <set>
+
+#include "output/msg_address.h"
+#include "output/msg_bytes.h"
+#include "output/msg_failure.h"
+#include "output/msg_file_io.h"
+#include "output/msg_writer.h"
+
+namespace qv {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct PacketAddrs {
+    FtnAddr_T Orig, Dest;
+};
+
+void PutAddress(std::string& out, const FtnAddr_T& a) {
+    PutWord(out, a.Zone);
+    PutWord(out, a.Net);
+    PutWord(out, a.Node);
+    PutWord(out, a.Point);
+}
+
+std::string Packet2PlusHeader(const PktMessage_T& m, const PacketAddrs& a, const MsgStamp_T& s) {
+    std::string out;
+    PutWord(out, a.Orig.Node);
+    PutWord(out, a.Dest.Node);
+    PutWord(out, s.Date.Year);
+    PutWord(out, static_cast<uint16_t>(s.Date.Month - 1)); // January is 0
+    PutWord(out, s.Date.Day);
+    PutWord(out, s.Time.Hour);
+    PutWord(out, s.Time.Minute);
+    PutWord(out, s.Time.Second);
+    PutWord(out, 0); // baud
+    PutWord(out, 2); // packet type
+    PutWord(out, a.Orig.Net);
+    PutWord(out, a.Dest.Net);
+    PutByte(out, 0xAF); // product code, low byte
+    PutByte(out, 1);    // revision, major
+    std::string password = m.Password.substr(0, PKT_PASSWORD_LEN);
+    out += password;
+    out.append(PKT_PASSWORD_LEN - password.size(), '\0');
+    PutWord(out, a.Orig.Zone);
+    PutWord(out, a.Dest.Zone);
+    PutWord(out, 0);      // auxiliary net
+    PutWord(out, 0x0100); // capability word, validation copy
+    PutByte(out, 0);      // product code, high byte
+    PutByte(out, 45);     // revision, minor
+    PutWord(out, 0x0001); // capability word: type 2+
+    PutWord(out, a.Orig.Zone);
+    PutWord(out, a.Dest.Zone);
+    PutWord(out, a.Orig.Point);
+    PutWord(out, a.Dest.Point);
+    PutDword(out, 0); // product data
+    return out;
+}
+
+std::string P2KHeader(const PktMessage_T& m, const PacketAddrs& a) {
+    std::string out;
+    PutWord(out, static_cast<uint16_t>(P2K_HEADER_SIZE));
+    PutWord(out, static_cast<uint16_t>(P2K_MSG_HEADER_SIZE));
+    PutAddress(out, a.Orig);
+    PutLengthPrefixed(out, {}, 0, 31);
+    PutAddress(out, a.Dest);
+    PutLengthPrefixed(out, {}, 0, 31);
+    PutLengthPrefixed(out, m.Password, PKT_PASSWORD_LEN, 9);
+    PutLengthPrefixed(out, {}, 0, 31);
+    PutWord(out, 2000);
+    PutWord(out, 5);
+    return out;
+}
+
+uint8_t P2KFlags1(const MailFlags_T& f) {
+    return static_cast<uint8_t>((f.KillSent ? 1 : 0) | (f.FileAttach ? 2 : 0) |
+                                (f.FileRequest ? 4 : 0) | (f.Reserved1 ? 8 : 0) |
+                                (f.Reserved2 ? 16 : 0));
+}
+
+uint8_t P2KFlags2(const MailFlags_T& f) {
+    return static_cast<uint8_t>((f.Crash ? 1 : 0) | (f.Hold ? 2 : 0) | (f.Direct ? 4 : 0) |
+                                (f.Reserved3 ? 8 : 0) | (f.Immediate ? 16 : 0));
+}
+
+uint8_t P2KFlags3(const MailFlags_T& f) {
+    return static_cast<uint8_t>((f.Local ? P2K_FLAG_LOCAL : 0) | (f.Sent ? P2K_FLAG_SENT : 0) |
+                                (f.Private ? P2K_FLAG_PRIVATE : 0) |
+                                (f.Orphan ? P2K_FLAG_ORPHAN : 0));
+}
+
+bool AreaLineWanted(const PktMessage_T& m, Mail_T kind) {
+    if (kind == Mail_T::EM) return true;
+    return m.Area.find_first_not_of(' ') != std::string::npos;
+}
+
+// The body of one part: its bytes, with a line end added when the text stops
+// inside a line, so the tear line always stands on a line of its own.
+std::string BodyOf(std::string_view part) {
+    std::string body(part);
+    if (!body.empty() && body.back() != '\r' && body.back() != '\n') body += '\r';
+    return body;
+}
+
+std::string ClosingLines(const PktMessage_T& m, const PacketAddrs& a, Mail_T kind) {
+    std::string out = "---\r\n";
+    if (kind == Mail_T::EM) {
+        out += " * Origin: " + CleanFieldText(m.Origin, PKT_ORIGIN_LEN) + " (" +
+               CleanFieldText(StripZeroPoint(m.FromAddress), 255) + ")\r";
+        if (m.Format == PKT_T::PKT)
+            out +=
+                "SEEN-BY: " + std::to_string(a.Orig.Net) + "/" + std::to_string(a.Orig.Node) + "\r";
+    }
+    return out;
+}
+
+std::string Packed2PlusMessage(const PktMessage_T& m, const PacketAddrs& a, Mail_T kind,
+                               const MsgStamp_T& stamp, std::string_view pid, std::string_view part,
+                               const std::string& subject, const std::string& serial) {
+    std::string out;
+    PutWord(out, 2);
+    PutWord(out, a.Orig.Node);
+    PutWord(out, a.Dest.Node);
+    PutWord(out, a.Orig.Net);
+    PutWord(out, a.Dest.Net);
+    PutWord(out, MsgAttributeWord(m.Flags));
+    PutWord(out, 0); // cost
+    PutNulPadded(out, FtsDateText(stamp), 20);
+    PutNulTerminated(out, m.ToName, MSG_NAME_LEN);
+    PutNulTerminated(out, m.FromName, MSG_NAME_LEN);
+    PutNulTerminated(out, subject, MSG_SUBJECT_LEN);
+
+    if (AreaLineWanted(m, kind)) out += "AREA:" + CleanFieldText(m.Area, PKT_AREA_LEN) + "\r";
+    if (kind == Mail_T::NM) {
+        out += "\x01INTL " + FormatFtn3D(a.Dest) + " " + FormatFtn3D(a.Orig) + "\r";
+        if (a.Orig.Point != 0)
+            out += "\x01"
+                   "FMPT " +
+                   std::to_string(a.Orig.Point) + "\r";
+        if (a.Dest.Point != 0) out += "\x01TOPT " + std::to_string(a.Dest.Point) + "\r";
+        if (std::string flags = FlagsKludgeText(m.Flags); !flags.empty())
+            out += "\x01" + flags + "\r";
+    }
+    out += "\x01MSGID: " + CleanFieldText(m.FromAddress, 255) + " " + serial + "\r";
+    out += "\x01PID: " + CleanFieldText(pid, 255) + "\r";
+    out += "\x01"
+           "CHRS: IBMPC 2\r";
+    out += BodyOf(part);
+    out += ClosingLines(m, a, kind);
+    out += '\0';
+    return out;
+}
+
+std::string P2KMessage(const PktMessage_T& m, const PacketAddrs& a, Mail_T kind,
+                       const MsgStamp_T& stamp, std::string_view pid, std::string_view part,
+                       const std::string& subject, const std::string& serial) {
+    std::string text = "\x01PID: " + CleanFieldText(pid, 255) + "\r";
+    text += "\x01"
+            "CHRS: IBMPC 2\r";
+    text += BodyOf(part);
+    text += ClosingLines(m, a, kind);
+
+    std::string out;
+    PutAddress(out, a.Orig);
+    PutAddress(out, a.Dest);
+    PutAddress(out, a.Dest);
+    PutWord(out, stamp.Date.Year);
+    PutByte(out, static_cast<uint8_t>(stamp.Date.Month));
+    PutByte(out, static_cast<uint8_t>(stamp.Date.Day));
+    PutByte(out, static_cast<uint8_t>(stamp.Time.Hour));
+    PutByte(out, static_cast<uint8_t>(stamp.Time.Minute));
+    PutByte(out, static_cast<uint8_t>(stamp.Time.Second));
+    PutByte(out, static_cast<uint8_t>(stamp.Time.Hundredths));
+    PutByte(out, P2KFlags1(m.Flags));
+    PutByte(out, P2KFlags2(m.Flags));
+    PutByte(out, P2KFlags3(m.Flags));
+    PutWord(out, 1);
+    PutWord(out, 1);
+    PutDword(out, static_cast<uint32_t>(text.size()));
+
+    PutLengthPrefixed(out, {}, 0);
+    PutLengthPrefixed(out, serial, 8);
+    PutLengthPrefixed(out, m.FromName, MSG_NAME_LEN);
+    PutLengthPrefixed(out, m.ToName, MSG_NAME_LEN);
+    PutLengthPrefixed(out, subject, MSG_SUBJECT_LEN);
+    PutLengthPrefixed(out, kind == Mail_T::EM ? std::string_view(m.Area) : std::string_view{},
+                      PKT_AREA_LEN);
+    PutAddress(out, a.Orig);
+    PutAddress(out, a.Orig);
+    out += text;
+    return out;
+}
+
+std::string WithReason(std::string text, const std::error_code& ec) {
+    if (ec) text += " (" + ec.message() + ")";
+    return text;
+}
+
+} // namespace
+
+std::vector<std::string_view> SplitPacketText(std::string_view Text, int32_t SplitSize) {
+    size_t chunk = SplitSize <= 0 || SplitSize > PKT_MAX_PART ? static_cast<size_t>(PKT_MAX_PART)
+                                                              : static_cast<size_t>(SplitSize);
+    std::vector<std::string_view> parts;
+    size_t pos = 0;
+    do {
+        size_t end = std::min(pos + chunk, Text.size());
+        // Carry on to the end of the line the chunk stops in.
+        while (end < Text.size()) {
+            char c = Text[end++];
+            if (c == '\r') {
+                if (end < Text.size() && Text[end] == '\n') ++end;
+                break;
+            }
+        }
+        parts.push_back(Text.substr(pos, end - pos));
+        pos = end;
+    } while (pos < Text.size());
+    return parts;
+}
+
+std::string PartSubject(std::string_view Subject, size_t Part, size_t Parts) {
+    std::string clean = CleanFieldText(Subject, MSG_SUBJECT_LEN);
+    if (Parts < 2) return clean;
+    std::string suffix = " [" + std::to_string(Part) + "/" + std::to_string(Parts) + "]";
+    return FitWithSuffix(clean, suffix, MSG_SUBJECT_LEN);
+}
+
+std::string BuildPacket(const PktMessage_T& Message, std::string_view Text, Mail_T Kind,
+                        const MsgStamp_T& Stamp, std::string_view PidText,
+                        const std::function<std::string()>& NextSerial) {
+    PacketAddrs addrs{ParseFtnAddress(Message.FromAddress), ParseFtnAddress(Message.ToAddress)};
+    std::string body = CleanBodyText(Text);
+    std::vector<std::string_view> parts = SplitPacketText(body, Message.SplitSize);
+    bool p2k = Message.Format == PKT_T::P2K;
+    std::string out = p2k ? P2KHeader(Message, addrs) : Packet2PlusHeader(Message, addrs, Stamp);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        std::string subject = PartSubject(Message.Subject, i + 1, parts.size());
+        std::string serial = NextSerial();
+        out += p2k ? P2KMessage(Message, addrs, Kind, Stamp, PidText, parts[i], subject, serial)
+                   : Packed2PlusMessage(Message, addrs, Kind, Stamp, PidText, parts[i], subject,
+                                        serial);
+    }
+    if (!p2k) out.append(2, '\0');
+    return out;
+}
+
+std::string NextPacketName(const std::string& PktDir, uint32_t From) {
+    std::set<std::string> taken;
+    std::error_code ec;
+    for (fs::directory_iterator it(PktDir, ec), end; !ec && it != end; it.increment(ec))
+        taken.insert(UpperAscii(it->path().filename().string()));
+    for (uint32_t n = From == 0 ? 1 : From; n <= 99999999u; ++n) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%08u.PKT", n);
+        if (!taken.count(name)) return PktDir + name;
+    }
+    return {};
+}
+
+MailWriteResult_T WritePacket(const PktMessage_T& Message, const std::string& TextFile,
+                              const std::string& PktDir, std::string_view PidText,
+                              std::string& FileName, size_t MaxLen, Mail_T Kind,
+                              MsgIdSource& Serials) {
+    FileName.clear();
+    std::string dir = PktDir;
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    std::error_code ec;
+    if (dir.empty() || !fs::is_directory(dir, ec)) return MAIL_DIR_MISSING;
+
+    std::string text;
+    if (!ReadMessageText(TextFile, text, ec)) {
+        ReportMailFailure(
+            WithReason("Packet not written: cannot read " + TextFile, ec),
+            WithReason("Paket nicht geschrieben: kann " + TextFile + " nicht lesen", ec));
+        return MAIL_WRITE_FAILED;
+    }
+    std::string bytes = BuildPacket(Message, text, Kind, CurrentMsgStamp(), PidText,
+                                    [&Serials] { return MakeMsgIdSerial(Serials); });
+    std::string temp;
+    if (WriteTempFile(dir, bytes, temp, ec)) {
+        uint32_t from = 1;
+        for (int attempt = 0; attempt < 1000; ++attempt) {
+            std::string path = NextPacketName(dir, from);
+            if (path.empty()) {
+                ec = std::make_error_code(std::errc::file_exists);
+                break;
+            }
+            PlaceResult_T placed = PlaceUnderNewName(temp, path, ec);
+            if (placed == PlaceResult_T::Placed) {
+                FileName = path.substr(0, MaxLen);
+                return MAIL_WRITTEN;
+            }
+            if (placed == PlaceResult_T::Failed) break;
+            // Taken since the scan: go on after it.
+            from = static_cast<uint32_t>(std::stoul(path.substr(path.size() - 12, 8))) + 1;
+        }
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+    }
+    ReportMailFailure(WithReason("Packet not written to " + dir, ec),
+                      WithReason("Paket nicht geschrieben nach " + dir, ec));
+    return MAIL_WRITE_FAILED;
+}
+
+} // namespace qv
