@@ -1,0 +1,67 @@
+#include "foundation/timer.h"
+
+#include "foundation/keyboard.h"
+#include "platform/clock.h"
+
+namespace qv {
+
+namespace {
+
+// Whether Seconds have passed since Since (monotonic milliseconds).
+bool due(int64_t Now, int64_t Since, int32_t Seconds) {
+    return Seconds <= 0 || Now - Since >= static_cast<int64_t>(Seconds) * 1000;
+}
+
+} // namespace
+
+Thread_T::~Thread_T() {
+    // The keyboard keeps a plain pointer for polling; never leave it dangling.
+    Keyboard.RemoveTimer(this);
+}
+
+void Thread_T::Init() {
+    Callback = nullptr;
+    State = Thread_Stopped;
+    ThreadId = 0;
+}
+
+void Thread_T::Pause() {
+    if (State == Thread_Started) State = Thread_Paused;
+}
+
+void Thread_T::Resume() {
+    if (State == Thread_Paused) State = Thread_Started;
+}
+
+void PeriodicThread_T::Init() {
+    Thread_T::Init();
+    Interval = 1;
+    LastRun = 0;
+    Ran = false;
+}
+
+void PeriodicThread_T::Poll() {
+    if (State != Thread_Started) return;
+    const int64_t now = platform::MonotonicMs();
+    if (Ran && !due(now, LastRun, Interval)) return;
+    // Set before the call: a callback that waits for a key polls again.
+    LastRun = now;
+    Ran = true;
+    if (Callback) Callback();
+}
+
+void IdleTimer_T::Init() {
+    Thread_T::Init();
+    Interval = 180;
+    Busy = false;
+}
+
+void IdleTimer_T::Poll() {
+    if (State != Thread_Started || Busy) return;
+    if (!due(platform::MonotonicMs(), Keyboard.GetLastKeyMs(), Interval)) return;
+    Busy = true;
+    if (Callback) Callback();
+    Busy = false;
+}
+
+} // namespace qv

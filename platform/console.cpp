@@ -1,0 +1,435 @@
+#include "platform/console.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/clock.h"
+#include "platform/cp437.h"
+#include "platform/headless/headless_terminal.h"
+#include "platform/key_decoder.h"
+#include "platform/ncurses/ncurses_terminal.h"
+
+namespace qv::console {
+
+uint8_t TextAttr = 7;
+
+namespace {
+
+constexpr int kColumns = 80;
+constexpr int kMinRows = 25;
+constexpr int kMaxRows = 255;
+constexpr int64_t kPresentEveryMs = 40;
+
+struct State {
+    std::unique_ptr<platform::Terminal> term;
+    platform::CellBuffer cells{kMinRows, kColumns};
+    platform::KeyDecoder decoder;
+    WindowRect win{1, 1, kColumns, kMinRows};
+    int x = 1; // output position, window-relative
+    int y = 1;
+    platform::CursorShape shape = platform::CursorShape::Normal;
+    int pendingScan = -1;
+    bool resized = false;
+    int escDelay = 40;
+    uint64_t shownGeneration = ~uint64_t{0};
+    platform::CursorState shownCursor{};
+    int64_t lastPresent = 0;
+};
+
+State& st() {
+    static State s;
+    return s;
+}
+
+int clampRows(int rows) {
+    return std::clamp(rows, kMinRows, kMaxRows);
+}
+
+platform::Cell blank() {
+    return platform::Cell{' ', TextAttr};
+}
+
+platform::CursorState cursorState() {
+    const State& s = st();
+    return platform::CursorState{s.win.X1 + s.x - 1, s.win.Y1 + s.y - 1, s.shape};
+}
+
+void present(bool force) {
+    State& s = st();
+    if (!s.term) return;
+    const platform::CursorState c = cursorState();
+    if (!force && s.cells.Generation() == s.shownGeneration && c.X == s.shownCursor.X &&
+        c.Y == s.shownCursor.Y && c.Shape == s.shownCursor.Shape)
+        return;
+    s.term->Present(s.cells, c);
+    s.shownGeneration = s.cells.Generation();
+    s.shownCursor = c;
+    s.lastPresent = platform::MonotonicMs();
+}
+
+// While a long task writes without waiting for keys, the screen still moves.
+void maybePresent() {
+    State& s = st();
+    if (s.term && platform::MonotonicMs() - s.lastPresent >= kPresentEveryMs) present(false);
+}
+
+void handleResize() {
+    State& s = st();
+    s.term->UpdateSize();
+    s.term->Invalidate();
+    s.resized = true;
+    present(true);
+}
+
+// Reads what the terminal has (waiting at most TimeoutMs for the first byte)
+// and decodes it, giving a lone ESC its short delay to become a sequence.
+void pump(int TimeoutMs) {
+    State& s = st();
+    std::string bytes;
+    const platform::InputWait w = s.term->ReadInput(bytes, TimeoutMs, false);
+    if (w == platform::InputWait::Resized) {
+        handleResize();
+        return;
+    }
+    if (bytes.empty()) return;
+    s.decoder.Feed(bytes);
+    s.decoder.Decode(false);
+    while (s.decoder.Incomplete()) {
+        bytes.clear();
+        if (s.term->ReadInput(bytes, s.escDelay, true) == platform::InputWait::Bytes) {
+            s.decoder.Feed(bytes);
+            s.decoder.Decode(false);
+        } else {
+            s.decoder.Decode(true);
+        }
+    }
+}
+
+bool haveKey() {
+    const State& s = st();
+    return s.pendingScan >= 0 || s.decoder.HasKey();
+}
+
+void resetForScreen(int rows) {
+    State& s = st();
+    s.cells = platform::CellBuffer(rows, kColumns);
+    s.win = WindowRect{1, 1, kColumns, rows};
+    s.x = s.y = 1;
+    s.pendingScan = -1;
+    s.decoder.Clear();
+    s.shownGeneration = ~uint64_t{0};
+    s.shape = platform::CursorShape::Normal;
+    TextAttr = 7;
+}
+
+void attach(std::unique_ptr<platform::Terminal> t) {
+    State& s = st();
+    s.term = std::move(t);
+    s.decoder = platform::KeyDecoder(s.term->Utf8());
+    resetForScreen(clampRows(s.term->Rows()));
+    s.resized = false;
+    if (const char* e = std::getenv("ESCDELAY")) {
+        const int v = std::atoi(e);
+        if (v > 0 && v <= 2000) s.escDelay = v;
+    }
+    s.term->Invalidate();
+}
+
+} // namespace
+
+bool OpenTerminal(std::string& Error) {
+    if (IsOpen()) return true;
+    platform::NcursesOptions opts;
+    auto t = platform::OpenNcursesTerminal(opts, Error);
+    if (!t) return false;
+    attach(std::move(t));
+    return true;
+}
+
+platform::HeadlessTerminal& OpenHeadless(int Rows, int Columns) {
+    Close();
+    auto t = std::make_unique<platform::HeadlessTerminal>(Rows, Columns);
+    platform::HeadlessTerminal& ref = *t;
+    attach(std::move(t));
+    return ref;
+}
+
+void OpenWith(std::unique_ptr<platform::Terminal> Backend) {
+    Close();
+    if (Backend) attach(std::move(Backend));
+}
+
+void Close() {
+    State& s = st();
+    if (!s.term) return;
+    present(false);
+    s.term.reset();
+    resetForScreen(kMinRows);
+}
+
+bool IsOpen() {
+    return st().term != nullptr;
+}
+
+platform::Terminal* Backend() {
+    return st().term.get();
+}
+
+platform::CellBuffer& Cells() {
+    return st().cells;
+}
+
+int ScreenRows() {
+    return st().cells.Rows();
+}
+
+int ScreenColumns() {
+    return st().cells.Columns();
+}
+
+void SetScreenRows(int Rows) {
+    State& s = st();
+    Rows = clampRows(Rows);
+    s.cells.Resize(Rows, kColumns);
+    s.win = WindowRect{1, 1, kColumns, Rows};
+    s.x = std::min(s.x, kColumns);
+    s.y = std::min(s.y, Rows);
+}
+
+int TerminalRows() {
+    return IsOpen() ? st().term->Rows() : kMinRows;
+}
+
+int TerminalColumns() {
+    return IsOpen() ? st().term->Columns() : kColumns;
+}
+
+bool TakeResize() {
+    State& s = st();
+    const bool r = s.resized;
+    s.resized = false;
+    return r;
+}
+
+void TextColor(uint8_t C) {
+    if (C > 15) C = static_cast<uint8_t>((C & 15) | 0x80);
+    TextAttr = static_cast<uint8_t>((TextAttr & 0x70) | C);
+}
+
+void TextBackground(uint8_t C) {
+    TextAttr = static_cast<uint8_t>((TextAttr & 0x8F) | ((C & 7) << 4));
+}
+
+void SetBrightBackground(bool On) {
+    if (IsOpen()) st().term->SetBrightBackground(On);
+}
+
+void Window(int X1, int Y1, int X2, int Y2) {
+    State& s = st();
+    if (X1 < 1 || Y1 < 1 || X1 > X2 || Y1 > Y2 || X2 > s.cells.Columns() || Y2 > s.cells.Rows())
+        return;
+    s.win = WindowRect{X1, Y1, X2, Y2};
+    s.x = s.y = 1;
+}
+
+WindowRect CurrentWindow() {
+    return st().win;
+}
+
+void GotoXY(int X, int Y) {
+    State& s = st();
+    if (X < 1 || Y < 1 || X > s.win.X2 - s.win.X1 + 1 || Y > s.win.Y2 - s.win.Y1 + 1) return;
+    s.x = X;
+    s.y = Y;
+}
+
+int WhereX() {
+    return st().x;
+}
+
+int WhereY() {
+    return st().y;
+}
+
+void Write(std::string_view Text) {
+    State& s = st();
+    if (!s.term) {
+        const std::string line = platform::Cp437ToConsole(Text);
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        return;
+    }
+    const int width = s.win.X2 - s.win.X1 + 1;
+    const int room = std::max(0, width - s.x + 1);
+    const std::string_view shown = Text.substr(0, std::min(Text.size(), static_cast<size_t>(room)));
+    s.cells.PutText(s.win.X1 + s.x - 1, s.win.Y1 + s.y - 1, shown, TextAttr);
+    s.x = static_cast<int>(std::min<size_t>(static_cast<size_t>(s.x) + Text.size(), 1000));
+    maybePresent();
+}
+
+void WriteLn(std::string_view Text) {
+    State& s = st();
+    if (!s.term) {
+        std::string line = platform::Cp437ToConsole(Text);
+        line += '\n';
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fflush(stdout);
+        return;
+    }
+    Write(Text);
+    s.x = 1;
+    if (s.y >= s.win.Y2 - s.win.Y1 + 1) {
+        s.cells.Scroll(s.win.X1, s.win.Y1, s.win.X2, s.win.Y2, 1, blank());
+    } else {
+        ++s.y;
+    }
+    maybePresent();
+}
+
+void WriteAt(int X, int Y, std::string_view Text, uint8_t Attr) {
+    State& s = st();
+    if (!s.term) return;
+    s.cells.PutText(X, Y, Text, Attr);
+    maybePresent();
+}
+
+void PutCell(int X, int Y, uint8_t Char, uint8_t Attr) {
+    State& s = st();
+    if (!s.term) return;
+    s.cells.Put(X, Y, platform::Cell{Char, Attr});
+}
+
+void ClrScr() {
+    State& s = st();
+    if (!s.term) return;
+    s.cells.Fill(s.win.X1, s.win.Y1, s.win.X2, s.win.Y2, blank());
+    s.x = s.y = 1;
+}
+
+void ClrEol() {
+    State& s = st();
+    if (!s.term) return;
+    const int y = s.win.Y1 + s.y - 1;
+    s.cells.Fill(s.win.X1 + s.x - 1, y, s.win.X2, y, blank());
+}
+
+void InsLine() {
+    State& s = st();
+    if (!s.term) return;
+    s.cells.Scroll(s.win.X1, s.win.Y1 + s.y - 1, s.win.X2, s.win.Y2, -1, blank());
+}
+
+void DelLine() {
+    State& s = st();
+    if (!s.term) return;
+    s.cells.Scroll(s.win.X1, s.win.Y1 + s.y - 1, s.win.X2, s.win.Y2, 1, blank());
+}
+
+void SetCursorShape(platform::CursorShape Shape) {
+    st().shape = Shape;
+}
+
+platform::CursorShape GetCursorShape() {
+    return st().shape;
+}
+
+bool KeyPressed() {
+    State& s = st();
+    if (!s.term) return false;
+    present(false);
+    if (haveKey()) return true;
+    pump(0);
+    return haveKey();
+}
+
+bool WaitInput(int Ms) {
+    State& s = st();
+    if (!s.term) {
+        platform::CurrentClock().SleepMs(Ms);
+        return false;
+    }
+    present(false);
+    if (haveKey()) return true;
+    const int64_t until = platform::MonotonicMs() + Ms;
+    for (;;) {
+        const int64_t left = until - platform::MonotonicMs();
+        pump(static_cast<int>(std::max<int64_t>(left, 0)));
+        if (haveKey() || left <= 0) break;
+        present(false); // after a resize
+    }
+    return haveKey();
+}
+
+uint8_t ReadKey() {
+    State& s = st();
+    if (s.pendingScan >= 0) {
+        const auto sc = static_cast<uint8_t>(s.pendingScan);
+        s.pendingScan = -1;
+        return sc;
+    }
+    if (!s.term) {
+        // No terminal: a line-buffered key from standard input; none at all is Enter.
+        const int c = std::fgetc(stdin);
+        return c == EOF ? 13 : static_cast<uint8_t>(c == '\n' ? 13 : c);
+    }
+    present(false);
+    while (!s.decoder.HasKey()) {
+        pump(-1);
+        present(false);
+    }
+    const platform::BiosKey k = s.decoder.PopKey();
+    if (k.Char == 0) {
+        s.pendingScan = k.Scan;
+        return 0;
+    }
+    return k.Char;
+}
+
+void FlushKeys() {
+    State& s = st();
+    s.pendingScan = -1;
+    if (!s.term) return;
+    pump(0);
+    s.decoder.Clear();
+}
+
+void SetEscDelay(int Ms) {
+    st().escDelay = std::clamp(Ms, 1, 2000);
+}
+
+void Delay(int Ms) {
+    present(false);
+    platform::CurrentClock().SleepMs(Ms);
+}
+
+void Beep() {
+    if (IsOpen()) st().term->Beep();
+}
+
+void PlaySound(int /*Hz*/, int Ms) {
+    Beep();
+    Delay(Ms);
+}
+
+void Refresh() {
+    present(false);
+}
+
+void Suspend() {
+    State& s = st();
+    if (!s.term) return;
+    present(false);
+    s.term->Suspend();
+}
+
+void Resume() {
+    State& s = st();
+    if (!s.term) return;
+    s.term->Resume();
+    s.decoder.Clear();
+    s.pendingScan = -1;
+    if (s.term->UpdateSize()) s.resized = true;
+    present(true);
+}
+
+} // namespace qv::console

@@ -1,0 +1,27 @@
+#pragma once
+// The real terminal, through ncursesw: cells through the code page 437 table,
+// 16 foreground and 8 background colours, bit 7 as blink or bright
+// background. Opening it puts the terminal in raw mode on the alternate
+// screen; every way out (close, exit, fatal signal, SIGTERM/SIGHUP/SIGINT,
+// std::terminate) gives the terminal back as it was.
+#include <memory>
+#include <string>
+
+#include "platform/terminal.h"
+
+namespace qv::platform {
+
+struct NcursesOptions {
+    int InputFd = 0;                // where keys come from
+    int OutputFd = 1;               // where the screen goes
+    const char* TermName = nullptr; // nullptr: $TERM
+    bool InstallSignalHandlers = true;
+};
+
+// Opens the terminal; nullptr and a message in Error when it cannot.
+std::unique_ptr<Terminal> OpenNcursesTerminal(const NcursesOptions& Options, std::string& Error);
+
+// Gives the terminal back at once (also safe when none is open).
+void RestoreNcursesTerminal();
+
+} // namespace qv::platform
