@@ -1,0 +1,234 @@
+#include "config/tariffs.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+
+#include "config/cfg_text.h"
+#include "foundation/dates.h"
+#include "foundation/ftn_address.h"
+#include "foundation/money.h"
+#include "foundation/numbers.h"
+
+namespace qv {
+
+std::vector<TariffNode_T> TariffNodes;
+std::vector<TariffZone_T> TariffZones;
+std::vector<Holiday_T> Holidays;
+double UnitPrice = 0;
+std::string CostCurrency;
+uint8_t ReadCostFromLog = 1;
+
+namespace {
+
+constexpr int SECONDS_PER_DAY = 86400;
+
+bool IsDigit(char C) {
+    return C >= '0' && C <= '9';
+}
+int Digit(char C) {
+    return C - '0';
+}
+
+// "HH:MM" -> seconds of the day (24:00 allowed), -1 when it is no such time.
+int WindowTimeToSeconds(std::string_view S) {
+    if (S.size() != 5 || !IsDigit(S[0]) || !IsDigit(S[1]) || S[2] != ':' || !IsDigit(S[3]) ||
+        !IsDigit(S[4]))
+        return -1;
+    const int Hours = Digit(S[0]) * 10 + Digit(S[1]);
+    const int Minutes = Digit(S[3]) * 10 + Digit(S[4]);
+    if (Minutes > 59 || Hours > 24 || (Hours == 24 && Minutes != 0)) return -1;
+    return Hours * 3600 + Minutes * 60;
+}
+
+// "HH:MM:SS" time of day -> seconds, -1 when it is no such time.
+int TimeOfDayToSeconds(std::string_view S) {
+    if (S.size() != 8 || S[5] != ':' || !IsDigit(S[6]) || !IsDigit(S[7])) return -1;
+    const int HoursMinutes = WindowTimeToSeconds(S.substr(0, 5));
+    const int Seconds = Digit(S[6]) * 10 + Digit(S[7]);
+    if (HoursMinutes < 0 || HoursMinutes >= SECONDS_PER_DAY || Seconds > 59) return -1;
+    return HoursMinutes + Seconds;
+}
+
+// Durations keep the designed reading: digits at fixed places, 0 for a text
+// too short to be one.
+int32_t DurationToSeconds(std::string_view S) {
+    if (S.size() < 8) return 0;
+    const auto D = [&](size_t I) { return IsDigit(S[I]) ? Digit(S[I]) : 0; };
+    return 36000 * D(0) + 3600 * D(1) + 600 * D(3) + 60 * D(4) + 10 * D(6) + D(7);
+}
+
+std::string SecondsToTimeOfDay(int Seconds) {
+    char Buf[16];
+    std::snprintf(Buf, sizeof Buf, "%02d:%02d:%02d", Seconds / 3600, Seconds / 60 % 60,
+                  Seconds % 60);
+    return Buf;
+}
+
+bool IsHoliday(const Date_T& Date) {
+    for (const Holiday_T& H : Holidays)
+        if (H.Day == Date.Day && H.Month == Date.Month) return true;
+    return false;
+}
+
+bool WindowValidOn(const TariffZone_T& Window, const Date_T& Date) {
+    if (Window.Days.empty()) return true;
+    if (Window.Days.size() == 7 && Window.Days.find_first_not_of("+-") == std::string::npos) {
+        const uint8_t Weekday = GetWeekday(Date.Day, Date.Month, Date.Year); // 1 = Monday
+        return Weekday >= 1 && Weekday <= 7 && Window.Days[Weekday - 1] == '+';
+    }
+    return cfg::UpperAscii(Window.Days) == "HOLIDAY" && IsHoliday(Date);
+}
+
+const TariffNode_T* FindNode(std::string_view Address, std::string_view AltText) {
+    if (!Address.empty() && Address != "n/a") {
+        const std::string Normal = NormalizeFtnAddress(Address);
+        for (const TariffNode_T& Node : TariffNodes)
+            if (MatchFtnAddress(Normal, Node.Pattern)) return &Node;
+        return nullptr;
+    }
+    const std::string Alt = cfg::UpperAscii(AltText);
+    for (const TariffNode_T& Node : TariffNodes)
+        if (cfg::UpperAscii(Node.Pattern) == Alt) return &Node;
+    return nullptr;
+}
+
+// Windows are found by comparing the texts, as designed: '08:00:00' lies in
+// a window starting '08:00' but not in one ending '08:00'.
+const TariffZone_T* FindWindow(uint8_t Zone, const std::string& Time, const Date_T& Date) {
+    for (const TariffZone_T& Window : TariffZones)
+        if (Window.Zone == Zone && Window.From <= Time && Time <= Window.To &&
+            WindowValidOn(Window, Date))
+            return &Window;
+    return nullptr;
+}
+
+// A real number that must be the whole text ('0.25'; '0,25' or '0.25 ' is 0).
+double StrictReal(std::string_view S) {
+    double Value = 0;
+    const auto [End, Error] = std::from_chars(S.data(), S.data() + S.size(), Value);
+    if (Error != std::errc() || End != S.data() + S.size()) return 0;
+    return Value;
+}
+
+} // namespace
+
+void ResetTariffTables() {
+    TariffNodes.clear();
+    TariffZones.clear();
+    Holidays.clear();
+    UnitPrice = 0;
+    CostCurrency.clear();
+    ReadCostFromLog = 1;
+}
+
+void AllocTariffTables() {
+    ResetTariffTables();
+    TariffNodes.reserve(MAX_TARIFF_NODES);
+    TariffZones.reserve(MAX_TARIFF_ZONES + 1);
+    Holidays.reserve(MAX_HOLIDAYS);
+}
+
+void FreeTariffTables() {
+    ResetTariffTables();
+    TariffNodes.shrink_to_fit();
+    TariffZones.shrink_to_fit();
+    Holidays.shrink_to_fit();
+}
+
+void InitCostUnit() {
+    AllocTariffTables();
+}
+
+void ParseCostLine(std::string_view Value) {
+    std::string_view Rest = Value;
+    const std::string Item = cfg::UpperAscii(cfg::TakeWord(Rest));
+    if (Item == "NODES") {
+        if (TariffNodes.size() >= MAX_TARIFF_NODES) return;
+        TariffNode_T Node;
+        Node.Pattern = cfg::CutTo(cfg::TakeWord(Rest), 23);
+        Node.Zone = StrToByte(Rest);
+        TariffNodes.push_back(std::move(Node));
+    } else if (Item == "ZONE") {
+        if (TariffZones.size() >= MAX_TARIFF_ZONES) return;
+        TariffZone_T Window;
+        Window.Zone = StrToByte(cfg::TakeWord(Rest));
+        Window.From = cfg::CutTo(cfg::TakeWord(Rest), 5);
+        Window.To = cfg::CutTo(cfg::TakeWord(Rest), 5);
+        Window.UnitSeconds = StrToReal(cfg::TakeWord(Rest));
+        Window.Days = cfg::CutTo(cfg::TakeWord(Rest), 7);
+        Window.Price = StrToReal(cfg::TakeWord(Rest));
+        if (Window.From >= Window.To) {
+            TariffZone_T Morning = Window;
+            Morning.From = "00:00";
+            Window.To = "24:00";
+            TariffZones.push_back(std::move(Window));
+            TariffZones.push_back(std::move(Morning));
+        } else {
+            TariffZones.push_back(std::move(Window));
+        }
+    } else if (Item == "HOLIDAY") {
+        if (Holidays.size() >= MAX_HOLIDAYS) return;
+        const std::string_view DayMonth = cfg::TakeWord(Rest);
+        const uint8_t Day = StrToByte(DayMonth.substr(0, 2));
+        const uint8_t Month = StrToByte(DayMonth.substr(std::min<size_t>(2, DayMonth.size()), 2));
+        if (Day == NOT_SET_BYTE || Month == NOT_SET_BYTE) return;
+        Holidays.push_back({Day, Month});
+    } else if (Item == "UNIT") {
+        UnitPrice = StrictReal(Rest);
+    } else if (Item == "CURRENCY") {
+        CostCurrency = cfg::CutTo(Rest, 4);
+    } else if (Item == "READ_FROM_LOG") {
+        ReadCostFromLog = cfg::IsYes(Rest);
+    }
+}
+
+std::string GetCurrency() {
+    return CostCurrency;
+}
+double GetUnitPrice() {
+    return UnitPrice;
+}
+
+double CalcSessionCost(std::string_view StartTime, std::string_view Duration,
+                       std::string_view Address, std::string_view AltText, const Date_T& Date) {
+    const TariffNode_T* Node = FindNode(Address, AltText);
+    int T = TimeOfDayToSeconds(StartTime);
+    if (Node == nullptr || T < 0) return COST_NOT_APPLIED;
+
+    int32_t Remaining = DurationToSeconds(Duration);
+    double Cost = 0;
+    bool MetFree = false;
+    // Every pass charges at least one second or ends the walk; the first pass
+    // runs even for a call of no length (it costs one unit).
+    do {
+        const TariffZone_T* Window = FindWindow(Node->Zone, SecondsToTimeOfDay(T), Date);
+        if (Window == nullptr) break;
+        const int End = WindowTimeToSeconds(Window->To);
+        if (End <= T) break; // the window's end is no time: nothing more can be charged
+        const int32_t Part = std::min<int32_t>(Remaining, End - T);
+        if (Window->UnitSeconds > 0) {
+            const double Units =
+                static_cast<double>(static_cast<int64_t>(Part / Window->UnitSeconds)) + 1;
+            Cost += Units * (Window->Price != 0 ? Window->Price : UnitPrice);
+        } else {
+            MetFree = true;
+        }
+        Remaining -= Part;
+        T += Part;
+        if (T >= SECONDS_PER_DAY) T = 0;
+    } while (Remaining > 0);
+
+    if (Cost != 0) return Cost;
+    if (MetFree) return COST_FREE;
+    return COST_NOT_APPLIED;
+}
+
+std::string FormatCost(double Cost) {
+    const std::string Text = FormatMoney(Cost, 1, 2);
+    if (Text == "-1.00") return " n/a";
+    if (Text == "0.00") return "Free";
+    return Text;
+}
+
+} // namespace qv
