@@ -1,0 +1,236 @@
+#include "foundation/file_utils.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "tests/support/temp_dir.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(FileUtils, IsNotPrinter) {
+    for (const char* Printer : {"lpt1", "LPT9", "Lpt5"})
+        EXPECT_FALSE(IsNotPrinter(Printer));
+    for (const char* Other : {"LPT0", "LPT10", "LPT", "PRN", "", "x/LPT1"})
+        EXPECT_TRUE(IsNotPrinter(Other)) << Other;
+}
+
+TEST(FileUtils, ExistenceAndSize) {
+    test::TempDir Dir;
+    std::string F = Dir.write("file.txt", "12345");
+    fs::create_directory(Dir.file("sub"));
+    EXPECT_TRUE(FileExists(F));
+    EXPECT_FALSE(FileExists(Dir.file("sub")));
+    EXPECT_FALSE(FileExists(Dir.file("missing")));
+    EXPECT_FALSE(FileExists(""));
+    EXPECT_FALSE(FileExists(Dir.dir()));
+    EXPECT_TRUE(DirExists(Dir.file("sub")));
+    EXPECT_TRUE(DirExists(Dir.file("sub") + "/"));
+    EXPECT_FALSE(DirExists(F));
+    EXPECT_FALSE(DirExists(Dir.file("missing")));
+    EXPECT_FALSE(DirExists(""));
+    EXPECT_EQ(GetFileSize(F), 5);
+    EXPECT_EQ(GetFileSize(Dir.file("missing")), 0);
+    EXPECT_EQ(GetFileSize(Dir.file("sub")), 0);
+}
+
+TEST(FileUtils, FileExistsWithWildcardsIgnoresCase) {
+    test::TempDir Dir;
+    fs::create_directory(Dir.file("mail"));
+    fs::create_directory(Dir.file("mail/dir.msg")); // a directory never counts
+    EXPECT_FALSE(FileExists(Dir.file("mail/*.MSG")));
+    EXPECT_FALSE(FileExists(Dir.file("mail/*.*")));
+    Dir.write("mail/12.msg", "x");
+    EXPECT_TRUE(FileExists(Dir.file("mail/*.MSG")));
+    EXPECT_TRUE(FileExists(Dir.file("mail/1?.Msg")));
+    EXPECT_FALSE(FileExists(Dir.file("mail/1?3.msg")));
+    EXPECT_TRUE(FileExists(Dir.file("mail/*.*")));
+    EXPECT_FALSE(FileExists(Dir.file("nodir/*.*")));
+    Dir.write("mail/[x].pkt", "x"); // brackets are plain characters
+    EXPECT_TRUE(FileExists(Dir.file("mail/[x]*")));
+    EXPECT_FALSE(FileExists(Dir.file("mail/x*")));
+}
+
+TEST(FileUtils, DeleteFile) {
+    test::TempDir Dir;
+    std::string F = Dir.write("f", "x");
+    EXPECT_EQ(DeleteFile(F), 0);
+    EXPECT_FALSE(FileExists(F));
+    EXPECT_EQ(DeleteFile(F), ENOENT);
+    EXPECT_EQ(ENOENT, 2); // the code callers know as "file not found"
+}
+
+TEST(FileUtils, FindTextInFile) {
+    test::TempDir Dir;
+    std::string F = Dir.write("f", "needle at start, hay, hay");
+    EXPECT_EQ(FindTextInFile(F, "needle"), 0);
+    EXPECT_EQ(FindTextInFile(F, "hay"), 17);
+    EXPECT_EQ(FindTextInFile(F, "absent"), TEXT_NOT_FOUND);
+    EXPECT_EQ(FindTextInFile(F, ""), TEXT_NOT_FOUND);
+    EXPECT_EQ(FindTextInFile(Dir.file("missing"), "x"), TEXT_SEARCH_FAILED);
+    EXPECT_EQ(FindTextInFile(Dir.write("empty", ""), "x"), TEXT_NOT_FOUND);
+}
+
+// A text across the seam of two read blocks is found at every split.
+TEST(FileUtils, FindTextInFileAcrossBlockSeams) {
+    test::TempDir Dir;
+    const size_t Block = 65536;
+    for (size_t Start : {Block - 3, Block - 2, Block - 1, Block, 3 * Block - 1}) {
+        std::string Bytes(4 * Block, '.');
+        Bytes.replace(Start, 4, "WXYZ");
+        std::string F = Dir.write("big", Bytes);
+        EXPECT_EQ(FindTextInFile(F, "WXYZ"), static_cast<int64_t>(Start)) << Start;
+        EXPECT_EQ(FindTextInFile(F, ".WXYZ."), static_cast<int64_t>(Start) - 1);
+    }
+}
+
+TEST(FileUtils, CreateDirPath) {
+    test::TempDir Dir;
+    std::string Deep = Dir.file("a/b/c");
+    EXPECT_TRUE(CreateDirPath(Deep));
+    EXPECT_TRUE(DirExists(Deep));
+    EXPECT_TRUE(CreateDirPath(Deep + "/")); // already there, trailing '/'
+    EXPECT_TRUE(CreateDirPath(Dir.file("a//x")));
+    EXPECT_TRUE(DirExists(Dir.file("a/x")));
+    Dir.write("file", "x");
+    EXPECT_FALSE(CreateDirPath(Dir.file("file/sub")));
+    EXPECT_FALSE(CreateDirPath(""));
+}
+
+TEST(FileUtils, CopyFile) {
+    test::TempDir Dir;
+    std::string Content(200000, 'q');
+    Content[123456] = 'Z';
+    std::string Src = Dir.write("src", Content);
+    EXPECT_EQ(CopyFile(Src, Dir.file("dst")), 0);
+    EXPECT_EQ(Dir.read("dst"), Content);
+    Dir.write("old", "older and longer content");
+    EXPECT_EQ(CopyFile(Dir.write("short", "new"), Dir.file("old")), 0);
+    EXPECT_EQ(Dir.read("old"), "new");
+    EXPECT_EQ(CopyFile(Dir.file("missing"), Dir.file("never")), ENOENT);
+    EXPECT_FALSE(FileExists(Dir.file("never")));
+    EXPECT_EQ(CopyFile(Src, Dir.file("no/such/dir/dst")), COPY_DEST_ERROR + ENOENT);
+    EXPECT_EQ(CopyFile(Src, Dir.dir()), COPY_DEST_ERROR + EISDIR);
+}
+
+TEST(FileUtils, CopyFileOntoItselfIsRefusedAndKeepsTheSource) {
+    test::TempDir Dir;
+    std::string Src = Dir.write("log", "precious");
+    fs::create_hard_link(Src, Dir.file("hardlink"));
+    fs::create_symlink(Src, Dir.file("symlink"));
+    EXPECT_EQ(CopyFile(Src, Src), COPY_SAME_FILE);
+    EXPECT_EQ(CopyFile(Src, Dir.dir() + "./log"), COPY_SAME_FILE);
+    EXPECT_EQ(CopyFile(Src, Dir.file("hardlink")), COPY_SAME_FILE);
+    EXPECT_EQ(CopyFile(Dir.file("symlink"), Src), COPY_SAME_FILE);
+    EXPECT_EQ(Dir.read("log"), "precious");
+    int Files = 0;
+    for ([[maybe_unused]] auto& E : fs::directory_iterator(Dir.path()))
+        ++Files;
+    EXPECT_EQ(Files, 3); // no temporary file left behind
+}
+
+TEST(FileUtils, CopyFileReadErrorIsReturned) {
+    test::TempDir Dir;
+    EXPECT_EQ(CopyFile(Dir.dir(), Dir.file("dst")), EISDIR);
+    EXPECT_FALSE(FileExists(Dir.file("dst")));
+    // Reading the start of this process's memory file fails with EIO.
+    Dir.write("dst", "kept");
+    EXPECT_EQ(CopyFile("/proc/self/mem", Dir.file("dst")), EIO);
+    EXPECT_EQ(Dir.read("dst"), "kept");
+}
+
+TEST(FileUtils, CreateEmptyFileDoesNotFollowLinks) {
+    test::TempDir Dir;
+    std::string F = Dir.file("flag");
+    EXPECT_TRUE(CreateEmptyFile(F));
+    EXPECT_TRUE(FileExists(F));
+    Dir.write("flag", "content");
+    EXPECT_TRUE(CreateEmptyFile(F));
+    EXPECT_EQ(GetFileSize(F), 0);
+    std::string Victim = Dir.write("victim", "keep me");
+    fs::create_symlink(Victim, Dir.file("link"));
+    EXPECT_FALSE(CreateEmptyFile(Dir.file("link")));
+    EXPECT_EQ(Dir.read("victim"), "keep me");
+    EXPECT_FALSE(CreateEmptyFile(Dir.file("no/dir/flag")));
+}
+
+TEST(FileUtils, WaitForFileSeesAFileThatAppears) {
+    test::TempDir Dir;
+    std::string F = Dir.file("wake");
+    int Passes = 0;
+    auto Start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(WaitForFile(F, 10, [&] {
+        if (++Passes == 3) CreateEmptyFile(F);
+    }));
+    EXPECT_GE(Passes, 3);
+    EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(5));
+    EXPECT_TRUE(WaitForFile(F, 0)); // already there
+}
+
+TEST(FileUtils, WaitForFileEndsWhenTheFileNeverComes) {
+    test::TempDir Dir;
+    auto Start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(WaitForFile(Dir.file("never"), 0));
+    auto Took = std::chrono::steady_clock::now() - Start;
+    EXPECT_GE(Took, std::chrono::milliseconds(1900));
+    EXPECT_LT(Took, std::chrono::seconds(4));
+}
+
+TEST(AtomicFileWriter, ReplacesOnlyOnCommit) {
+    test::TempDir Dir;
+    std::string F = Dir.write("index", "old");
+    {
+        AtomicFileWriter W(F);
+        ASSERT_TRUE(W.Ok());
+        W.WriteLine("new");
+        EXPECT_EQ(Dir.read("index"), "old"); // not yet
+        EXPECT_EQ(W.Commit(), 0);
+    }
+    EXPECT_EQ(Dir.read("index"), "new\r\n");
+    {
+        AtomicFileWriter W(F);
+        W.Write("abandoned");
+    } // no commit: discarded
+    EXPECT_EQ(Dir.read("index"), "new\r\n");
+    int Files = 0;
+    for ([[maybe_unused]] auto& E : fs::directory_iterator(Dir.path()))
+        ++Files;
+    EXPECT_EQ(Files, 1);
+}
+
+TEST(AtomicFileWriter, KeepsModeAndLinksAndLargeContent) {
+    test::TempDir Dir;
+    std::string F = Dir.write("cfg", "x");
+    ::chmod(F.c_str(), 0600);
+    fs::create_symlink(F, Dir.file("link"));
+    std::string Big(300000, 'b');
+    EXPECT_EQ(WriteFileAtomically(Dir.file("link"), Big), 0);
+    EXPECT_TRUE(fs::is_symlink(Dir.file("link")));
+    EXPECT_EQ(Dir.read("cfg"), Big);
+    struct stat St {};
+    ASSERT_EQ(::stat(F.c_str(), &St), 0);
+    EXPECT_EQ(St.st_mode & 0777, 0600u);
+}
+
+TEST(AtomicFileWriter, RefusesWhatCannotBeWritten) {
+    test::TempDir Dir;
+    EXPECT_EQ(WriteFileAtomically(Dir.file("no/dir/x"), "x"), ENOENT);
+    EXPECT_EQ(WriteFileAtomically(Dir.dir(), "x"), EISDIR);
+    EXPECT_EQ(WriteFileAtomically("/dev/null", "x"), EINVAL);
+    AtomicFileWriter W("");
+    EXPECT_FALSE(W.Ok());
+    EXPECT_FALSE(W.Write("x"));
+    EXPECT_NE(W.Commit(), 0);
+}
+
+} // namespace
+} // namespace qv
