@@ -93,21 +93,4 @@ PlaceResult_T PlaceUnderNewName(const std::string& TempPath, const std::string& 
     return PlaceResult_T::Placed;
 }
 
-std::error_code CreateFlagFile(const std::string& Path) {
-    fs::path target(Path);
-    std::string dir = target.parent_path().string();
-    if (!dir.empty() && dir.back() != '/') dir += '/';
-    std::string temp;
-    std::error_code ec;
-    if (!WriteTempFile(dir, {}, temp, ec)) return ec;
-    // rename replaces the directory entry itself, whatever it is (a link
-    // included); it fails on a directory of that name.
-    fs::rename(temp, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-    }
-    return ec;
-}
-
 } // namespace qv

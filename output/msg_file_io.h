@@ -2,7 +2,7 @@
 // File placement for what a tosser, mailer or reader may pick up at any
 // moment: a message or packet is written completely under a temporary name
 // and only then appears under its final name, which it never takes from an
-// existing file; flag files replace what is there without following links.
+// existing file.
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -21,9 +21,5 @@ enum class PlaceResult_T { Placed, NameTaken, Failed };
 // when the result is Placed.
 PlaceResult_T PlaceUnderNewName(const std::string& TempPath, const std::string& FinalPath,
                                 std::error_code& Error);
-
-// An empty regular file at Path: a file of that name is replaced, a symbolic
-// link of that name is replaced itself, never the file it points to.
-std::error_code CreateFlagFile(const std::string& Path);
 
 } // namespace qv

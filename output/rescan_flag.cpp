@@ -3,8 +3,8 @@
 #include <cerrno>
 
 #include "config/log_types.h"
+#include "foundation/file_utils.h"
 #include "foundation/run_env.h"
-#include "output/msg_file_io.h"
 
 namespace qv {
 
@@ -46,8 +46,9 @@ uint16_t CreateRescanFlag(const std::string& SemaDir, const std::string& RescanS
                           uint8_t MailerType) {
     std::string path = RescanFlagPath(SemaDir, RescanSema, MailerType);
     if (path.empty()) return ENOENT;
-    std::error_code ec = CreateFlagFile(path);
-    return ec ? static_cast<uint16_t>(ec.value() ? ec.value() : EIO) : 0;
+    errno = 0;
+    if (CreateEmptyFile(path)) return 0;
+    return static_cast<uint16_t>(errno ? errno : EIO);
 }
 
 } // namespace qv

@@ -18,9 +18,9 @@ std::string_view RescanFlagName(uint8_t MailerType);
 std::string RescanFlagPath(const std::string& SemaDir, const std::string& RescanSema,
                            uint8_t MailerType);
 
-// Creates the flag as an empty file (replacing a file or symbolic link of
-// that name, never writing through a link). 0 when created, otherwise the
-// error code (ENOENT when the mailer type has no flag).
+// Creates the flag as an empty file, or empties it. A symbolic link of that
+// name is never followed: the call fails instead. 0 when created, otherwise
+// the error code (ENOENT when the mailer type has no flag).
 uint16_t CreateRescanFlag(const std::string& SemaDir, const std::string& RescanSema,
                           uint8_t MailerType);
 

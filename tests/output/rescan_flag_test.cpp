@@ -74,16 +74,14 @@ TEST_F(RescanFlagFiles, WithoutSemaTheProgramDirectory) {
     EXPECT_TRUE(fs::exists(dir.file("prog/IMRESCAN.NOW")));
 }
 
-TEST_F(RescanFlagFiles, SymbolicLinkIsReplacedNotFollowed) {
+TEST_F(RescanFlagFiles, SymbolicLinkIsNeverFollowed) {
     std::string victim = dir.write("precious.txt", "keep me");
     fs::create_symlink(victim, dir.file("sema/MDRESCAN.NOW"));
-    EXPECT_EQ(CreateRescanFlag(dir.dir() + "sema/", "", MAILER_MD), 0);
+    EXPECT_NE(CreateRescanFlag(dir.dir() + "sema/", "", MAILER_MD), 0);
     EXPECT_EQ(dir.read("precious.txt"), "keep me");
-    EXPECT_FALSE(fs::is_symlink(dir.file("sema/MDRESCAN.NOW")));
-    EXPECT_EQ(fs::file_size(dir.file("sema/MDRESCAN.NOW")), 0u);
     // A dangling link does not make a file appear at its target either.
     fs::create_symlink(dir.file("elsewhere.txt"), dir.file("sema/XMRESCAN.FLG"));
-    EXPECT_EQ(CreateRescanFlag(dir.dir() + "sema/", "", MAILER_XM), 0);
+    EXPECT_NE(CreateRescanFlag(dir.dir() + "sema/", "", MAILER_XM), 0);
     EXPECT_FALSE(fs::exists(dir.file("elsewhere.txt")));
 }
 
