@@ -1,0 +1,112 @@
+#pragma once
+// Column tests on one log line. Log formats are recognised by fixed characters
+// at fixed columns counted from 1; these helpers keep every such test inside
+// the line, so a short or hostile line can never be read past its end.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace qv::cols {
+
+// The character in column Col, or '\0' when the line has no such column.
+inline char Ch(std::string_view Line, int Col) {
+    return (Col >= 1 && static_cast<size_t>(Col) <= Line.size()) ? Line[Col - 1] : '\0';
+}
+
+inline constexpr char AsciiUpper(char C) {
+    return (C >= 'a' && C <= 'z') ? static_cast<char>(C - 'a' + 'A') : C;
+}
+
+// Text starting at column Col; never matches a line that is too short.
+inline bool At(std::string_view Line, int Col, std::string_view Text) {
+    if (Col < 1 || static_cast<size_t>(Col - 1) + Text.size() > Line.size()) return false;
+    return Line.compare(static_cast<size_t>(Col - 1), Text.size(), Text) == 0;
+}
+
+// As At, comparing the line in capitals; Upper must already be in capitals.
+inline bool AtNoCase(std::string_view Line, int Col, std::string_view Upper) {
+    if (Col < 1 || static_cast<size_t>(Col - 1) + Upper.size() > Line.size()) return false;
+    const char* p = Line.data() + (Col - 1);
+    for (size_t i = 0; i < Upper.size(); ++i)
+        if (AsciiUpper(p[i]) != Upper[i]) return false;
+    return true;
+}
+
+// The rest of the line from column Col on (empty beyond the end).
+inline std::string_view From(std::string_view Line, int Col) {
+    if (Col < 1) Col = 1;
+    if (static_cast<size_t>(Col - 1) >= Line.size()) return {};
+    return Line.substr(static_cast<size_t>(Col - 1));
+}
+
+// Count characters from column Col, clipped to the line.
+inline std::string_view Slice(std::string_view Line, int Col, int Count) {
+    if (Count <= 0) return {};
+    return From(Line, Col).substr(0, static_cast<size_t>(Count));
+}
+
+inline bool Contains(std::string_view Line, std::string_view Text) {
+    return Line.find(Text) != std::string_view::npos;
+}
+
+// Position (from 0) of Upper in the line read in capitals, or npos.
+inline size_t FindNoCase(std::string_view Line, std::string_view Upper) {
+    if (Upper.empty()) return 0;
+    if (Upper.size() > Line.size()) return std::string_view::npos;
+    const size_t last = Line.size() - Upper.size();
+    for (size_t i = 0; i <= last; ++i) {
+        if (AsciiUpper(Line[i]) != Upper[0]) continue;
+        size_t k = 1;
+        while (k < Upper.size() && AsciiUpper(Line[i + k]) == Upper[k])
+            ++k;
+        if (k == Upper.size()) return i;
+    }
+    return std::string_view::npos;
+}
+
+inline bool ContainsNoCase(std::string_view Line, std::string_view Upper) {
+    return FindNoCase(Line, Upper) != std::string_view::npos;
+}
+
+inline bool EqualsNoCase(std::string_view Text, std::string_view Upper) {
+    return Text.size() == Upper.size() && AtNoCase(Text, 1, Upper);
+}
+
+// The text before the first Sep (all of it without one).
+inline std::string_view CutAt(std::string_view Text, std::string_view Sep) {
+    const size_t p = Text.find(Sep);
+    return p == std::string_view::npos ? Text : Text.substr(0, p);
+}
+
+inline std::string_view TrimBlanks(std::string_view Text) {
+    while (!Text.empty() && Text.front() == ' ')
+        Text.remove_prefix(1);
+    while (!Text.empty() && Text.back() == ' ')
+        Text.remove_suffix(1);
+    return Text;
+}
+
+// Reads a decimal number the way the program reads every number: leading
+// blanks skipped, an optional sign, then the digits up to the first other
+// character. Nothing when no digit follows.
+inline std::optional<int32_t> ReadNumber(std::string_view Text) {
+    size_t i = 0;
+    while (i < Text.size() && Text[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < Text.size() && (Text[i] == '+' || Text[i] == '-')) negative = Text[i++] == '-';
+    if (i >= Text.size() || Text[i] < '0' || Text[i] > '9') return std::nullopt;
+    int64_t value = 0;
+    for (; i < Text.size() && Text[i] >= '0' && Text[i] <= '9'; ++i) {
+        if (value < 1'000'000'000) value = value * 10 + (Text[i] - '0');
+    }
+    return static_cast<int32_t>(negative ? -value : value);
+}
+
+// The number in columns Col..Col+Count-1.
+inline std::optional<int32_t> NumberAt(std::string_view Line, int Col, int Count) {
+    return ReadNumber(Slice(Line, Col, Count));
+}
+
+} // namespace qv::cols

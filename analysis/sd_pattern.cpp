@@ -1,0 +1,135 @@
+#include "analysis/sd_pattern.h"
+
+#include "analysis/line_columns.h"
+#include "analysis/month_name.h"
+
+namespace qv {
+namespace {
+
+std::string_view WithoutQuotePair(std::string_view S) {
+    if (!S.empty() && S.front() == '"') S.remove_prefix(1);
+    if (!S.empty() && S.back() == '"') S.remove_suffix(1);
+    return S;
+}
+
+constexpr int NOT_IN_LINE = -1;
+
+// Column of the N-th (overlapping) occurrence of Marker, N = 0 for the last;
+// 0 for an empty marker; NOT_IN_LINE when there are fewer occurrences.
+int MarkerColumn(std::string_view Line, std::string_view Marker, uint8_t N) {
+    if (Marker.empty()) return 0;
+    if (N == 0) {
+        const size_t p = Line.rfind(Marker);
+        return p == std::string_view::npos ? NOT_IN_LINE : static_cast<int>(p) + 1;
+    }
+    size_t from = 0;
+    for (uint8_t hit = 1;; ++hit) {
+        const size_t p = Line.find(Marker, from);
+        if (p == std::string_view::npos) return NOT_IN_LINE;
+        if (hit == N) return static_cast<int>(p) + 1;
+        from = p + 1;
+    }
+}
+
+// Where a date part stands: its marker's first occurrence plus the offset.
+int DatePartColumn(std::string_view Line, const SdPosition_T& Position) {
+    const int marker = MarkerColumn(Line, Position.Marker, 1);
+    if (marker == NOT_IN_LINE) return NOT_IN_LINE;
+    return marker + Position.Offset;
+}
+
+} // namespace
+
+bool MatchSdPattern(std::string_view Line, const SdPattern_T& Sign) {
+    const std::string_view text = WithoutQuotePair(Sign.Text);
+    if (text.empty() && Line.empty()) return true;
+    if (Sign.Column > 0) return text.empty() || cols::At(Line, Sign.Column, text);
+    return !text.empty() && cols::Contains(Line, text);
+}
+
+bool MatchSdPatterns(std::string_view Line, const SdPatternList_T& List) {
+    bool result = false;
+    for (uint8_t i = 0; i < List.Count && i < SD_LIST_ITEMS; ++i) {
+        const SdPattern_T& item = List.Items[i];
+        if (!MatchSdPattern(Line, item)) continue;
+        if (!item.Positive) return false;
+        result = true;
+    }
+    return result;
+}
+
+bool SameSdPattern(const SdPattern_T& A, const SdPattern_T& B) {
+    return A.Column == B.Column && A.Text == B.Text;
+}
+
+std::string_view ExtractSdField(std::string_view Line, const SdField_T& Field) {
+    const int startMarker = MarkerColumn(Line, Field.Start.Marker, Field.Start.Occurrence);
+    if (startMarker == NOT_IN_LINE) return {};
+    int start = startMarker + Field.Start.Offset;
+    if (start < 1) start = 1;
+    const int endMarker = MarkerColumn(Line, Field.End.Marker, Field.End.Occurrence);
+    const int end = (endMarker == NOT_IN_LINE ? SD_EOL_COLUMN : endMarker) + Field.End.Offset;
+    if (end < start) return cols::From(Line, start);
+    return cols::Slice(Line, start, end - start);
+}
+
+void ParseSdDate(std::string_view Line, const SdDate_T& Date, uint16_t& Day, uint16_t& Month,
+                 uint16_t& Year) {
+    const int dayColumn = DatePartColumn(Line, Date.Day);
+    if (dayColumn != NOT_IN_LINE) {
+        const auto day = cols::NumberAt(Line, dayColumn, 2);
+        if (day && *day >= 0 && *day <= 0xFFFF) Day = static_cast<uint16_t>(*day);
+    }
+    const int monthColumn = DatePartColumn(Line, Date.Month);
+    if (monthColumn != NOT_IN_LINE) {
+        const std::string_view text = cols::Slice(Line, monthColumn, Date.MonthLength);
+        if (Date.MonthLength == 3) {
+            if (const uint8_t month = MonthFromName(text)) Month = month;
+        } else if (Date.MonthLength == 2) {
+            const auto month = cols::ReadNumber(text);
+            if (month && *month >= 0 && *month <= 0xFFFF) Month = static_cast<uint16_t>(*month);
+        }
+    }
+    if (Date.YearLength == 0) {
+        Year = YEAR_UNKNOWN;
+        return;
+    }
+    const int yearColumn = DatePartColumn(Line, Date.Year);
+    if (yearColumn != NOT_IN_LINE) {
+        const auto year = cols::NumberAt(Line, yearColumn, Date.YearLength);
+        if (year && *year >= 0) Year = static_cast<uint16_t>(*year % 100);
+    }
+}
+
+LineTime_T GetSdTime(std::string_view Line, uint8_t Column, uint8_t Length) {
+    if (Length == 5) return LineTime_T::OfMinutes(cols::Slice(Line, Column, 5));
+    return LineTime_T::Of(cols::Slice(Line, Column, 8));
+}
+
+bool MatchSdIdent(std::string_view Line, const SdIdent_T& Ident) {
+    for (uint8_t i = 0; i < Ident.Count && i < SD_IDENT_PAIRS; ++i) {
+        const int column = Ident.Columns[i];
+        if (column < 1 || static_cast<size_t>(column) > Line.size()) return false;
+        if (Line[static_cast<size_t>(column - 1)] != Ident.Chars[i]) return false;
+    }
+    return true;
+}
+
+bool IsSdDateLine(std::string_view Line, const SdCommon_T& Sd) {
+    return MatchSdIdent(Line, Sd.DateInEachLine ? Sd.IdentValidLine : Sd.IdentDateLine);
+}
+
+bool IsSdMailerValidLine(std::string_view Line) {
+    return MatchSdIdent(Line, MailerSd.IdentValidLine);
+}
+bool IsSdMailerDateLine(std::string_view Line) {
+    return IsSdDateLine(Line, MailerSd);
+}
+bool IsSdBbsValidLine(std::string_view Line) {
+    return MatchSdIdent(Line, BbsSd.IdentValidLine);
+}
+bool IsSdBbsDateLine(std::string_view Line) {
+    return IsSdDateLine(Line, BbsSd);
+}
+
+} // namespace qv

@@ -1,0 +1,48 @@
+#pragma once
+// Applies a software definition (sd_file.h) to one log line. These tests run
+// on every line of a scan: they compare in place and allocate nothing.
+#include <cstdint>
+#include <string_view>
+
+#include "analysis/line_time.h"
+#include "analysis/sd_file.h"
+#include "foundation/date.h"
+
+namespace qv {
+
+// Column > 0: Text (one pair of surrounding quotes dropped) stands at Column,
+// so an empty Text matches every line. Column 0: Text occurs in the line; an
+// empty Text then matches only an empty line.
+bool MatchSdPattern(std::string_view Line, const SdPattern_T& Sign);
+// At least one positive item matches and no negative item does.
+bool MatchSdPatterns(std::string_view Line, const SdPatternList_T& List);
+// Column and Text equal (Positive is not compared).
+bool SameSdPattern(const SdPattern_T& A, const SdPattern_T& B);
+
+// The line's text from the field's start up to the column before its end,
+// or to the line's end when the end lies before the start. A start marker
+// missing from the line gives an empty text; a start before column 1 counts
+// as column 1. A missing end marker ends the text at column 127, like EOL.
+// The result views into Line.
+std::string_view ExtractSdField(std::string_view Line, const SdField_T& Field);
+
+// Reads the parts of Date that the line holds: Day and Month are changed
+// only when their text is a number (a month name of length 3), Year becomes
+// the number mod 100, or YEAR_UNKNOWN when the definition has no year.
+void ParseSdDate(std::string_view Line, const SdDate_T& Date, uint16_t& Day, uint16_t& Month,
+                 uint16_t& Year);
+
+// Length 5: the five characters at Column and ":59"; else the 8 characters.
+LineTime_T GetSdTime(std::string_view Line, uint8_t Column, uint8_t Length);
+
+// Every (character, column) pair of Ident occurs in Line; true without pairs.
+bool MatchSdIdent(std::string_view Line, const SdIdent_T& Ident);
+
+bool IsSdMailerValidLine(std::string_view Line);
+bool IsSdMailerDateLine(std::string_view Line);
+bool IsSdBbsValidLine(std::string_view Line);
+bool IsSdBbsDateLine(std::string_view Line);
+// With a date in each line, the valid-line pattern; else the date-line one.
+bool IsSdDateLine(std::string_view Line, const SdCommon_T& Sd);
+
+} // namespace qv
