@@ -2,8 +2,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <random>
+
+#include "foundation/unique_fd.h"
 
 namespace qv {
 
@@ -25,22 +28,32 @@ std::error_code LastErrno() {
 } // namespace
 
 bool WriteTempFile(const std::string& Dir, std::string_view Bytes, std::string& TempPath,
-                   std::error_code& Error) {
+                   std::error_code& Error, unsigned Mode) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string path = Dir + RandomTempName();
-        errno = 0;
-        // "x": created here and now, never an existing file or a link's target.
-        std::FILE* f = std::fopen(path.c_str(), "wbx");
-        if (!f) {
+        // Created here and now with its final rights: never an existing file
+        // or a link's target, and never readable by more than Mode allows.
+        UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                           static_cast<mode_t>(Mode)));
+        if (!fd) {
             if (errno == EEXIST) continue;
             Error = LastErrno();
             return false;
         }
-        bool ok = Bytes.empty() || std::fwrite(Bytes.data(), 1, Bytes.size(), f) == Bytes.size();
-        if (!ok) Error = LastErrno();
-        if (std::fclose(f) != 0 && ok) {
+        bool ok = true;
+        for (size_t done = 0; ok && done < Bytes.size();) {
+            ssize_t n = ::write(fd.Get(), Bytes.data() + done, Bytes.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                ok = false;
+                Error = LastErrno();
+            } else {
+                done += static_cast<size_t>(n);
+            }
+        }
+        if (int err = fd.Close(); err != 0 && ok) {
             ok = false;
-            Error = LastErrno();
+            Error = std::error_code(err, std::generic_category());
         }
         if (!ok) {
             std::error_code ignored;

@@ -10,9 +10,10 @@
 namespace qv {
 
 // Writes Bytes to a new file "QV<hex>.TMP" in Dir (ending with '/'); the name
-// matches neither *.MSG nor *.PKT. TempPath receives its path.
+// matches neither *.MSG nor *.PKT. The file has at most the rights Mode
+// (less what the umask takes) from its creation on. TempPath receives its path.
 bool WriteTempFile(const std::string& Dir, std::string_view Bytes, std::string& TempPath,
-                   std::error_code& Error);
+                   std::error_code& Error, unsigned Mode = 0666);
 
 enum class PlaceResult_T { Placed, NameTaken, Failed };
 

@@ -194,6 +194,18 @@ std::string P2KMessage(const PktMessage_T& m, const PacketAddrs& a, Mail_T kind,
     return out;
 }
 
+// The rights of a new packet: the password in its header must not become
+// readable by anyone who cannot read the configuration.
+unsigned PacketMode(const PktMessage_T& m) {
+    if (m.Password.empty()) return 0666;
+    std::error_code ec;
+    if (!m.RightsOf.empty()) {
+        fs::file_status st = fs::status(m.RightsOf, ec);
+        if (!ec && fs::exists(st)) return static_cast<unsigned>(st.permissions() & fs::perms(0666));
+    }
+    return 0600;
+}
+
 std::string WithReason(std::string text, const std::error_code& ec) {
     if (ec) text += " (" + ec.message() + ")";
     return text;
@@ -281,7 +293,7 @@ MailWriteResult_T WritePacket(const PktMessage_T& Message, const std::string& Te
     std::string bytes = BuildPacket(Message, text, Kind, CurrentMsgStamp(), PidText,
                                     [&Serials] { return MakeMsgIdSerial(Serials); });
     std::string temp;
-    if (WriteTempFile(dir, bytes, temp, ec)) {
+    if (WriteTempFile(dir, bytes, temp, ec, PacketMode(Message))) {
         uint32_t from = 1;
         for (int attempt = 0; attempt < 1000; ++attempt) {
             std::string path = NextPacketName(dir, from);

@@ -44,6 +44,9 @@ struct PktMessage_T {
     std::string Password;  // at most 8; never logged
     int32_t SplitSize = 0; // largest text part; 0 (or out of range): 64000
     PKT_T Format = PKT_T::PKT;
+    // A packet that holds a password gets no wider rights than this file
+    // (the configuration); owner-only when it is not given.
+    std::string RightsOf;
 };
 
 // The text cut into parts of SplitSize bytes, each carried on to the end of

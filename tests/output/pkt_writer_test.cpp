@@ -368,6 +368,31 @@ TEST_F(WritePacketTest, MissingDirectoryAndUnreadableText) {
     EXPECT_TRUE(Names("out").empty());
 }
 
+// The password in the header is no more readable than the configuration.
+TEST_F(WritePacketTest, PacketWithPasswordKeepsTheConfigurationsRights) {
+    namespace fs = std::filesystem;
+    fs::create_directory(dir.file("out"));
+    std::string config = dir.write("QUORV.CFG", "PKT_PASSWORD SECRT\r\n");
+    fs::permissions(config, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    auto rights = [](const std::string& path) {
+        return fs::status(path).permissions() & fs::perms::all;
+    };
+    PktMessage_T m = EchoMessage();
+    m.RightsOf = config;
+    std::string name;
+    ASSERT_EQ(WritePacket(m, textFile, dir.file("out"), "PID", name, 255, Mail_T::EM, serials),
+              MAIL_WRITTEN);
+    EXPECT_EQ(rights(name) & (fs::perms::others_all | fs::perms::group_write), fs::perms::none);
+    m.RightsOf.clear();
+    ASSERT_EQ(WritePacket(m, textFile, dir.file("out"), "PID", name, 255, Mail_T::EM, serials),
+              MAIL_WRITTEN);
+    EXPECT_EQ(rights(name) & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+    m.Password.clear(); // nothing secret: the usual rights
+    ASSERT_EQ(WritePacket(m, textFile, dir.file("out"), "PID", name, 255, Mail_T::EM, serials),
+              MAIL_WRITTEN);
+    EXPECT_NE(rights(name) & fs::perms::owner_read, fs::perms::none);
+}
+
 TEST(NextPacketName, FirstFreeInAnyCase) {
     test::TempDir dir;
     EXPECT_EQ(NextPacketName(dir.dir()), dir.dir() + "00000001.PKT");
