@@ -67,14 +67,3 @@ std::string FitWithSuffix(std::string_view Base, std::string_view Suffix, size_t
 }
 
 } // namespace qv
-
-namespace qv {
-
-std::string UpperAscii(std::string_view Text) {
-    std::string upper(Text);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return upper;
-}
-
-} // namespace qv

@@ -38,10 +38,3 @@ bool ReadMessageText(const std::string& TextFile, std::string& Text, std::error_
 std::string FitWithSuffix(std::string_view Base, std::string_view Suffix, size_t MaxLen);
 
 } // namespace qv
-
-namespace qv {
-
-// "a".."z" as "A".."Z"; for comparing file names in any case.
-std::string UpperAscii(std::string_view Text);
-
-} // namespace qv

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "foundation/strings.h"
 #include "output/msg_address.h"
 #include "output/msg_bytes.h"
 #include "output/msg_failure.h"
@@ -15,7 +16,7 @@ namespace {
 
 // The number of a "<digits>.MSG" name in any case; nothing for other names.
 std::optional<uint32_t> MessageNumberOf(std::string_view name) {
-    if (name.size() < 5 || UpperAscii(name.substr(name.size() - 4)) != ".MSG") return std::nullopt;
+    if (name.size() < 5 || UpCaseAscii(name.substr(name.size() - 4)) != ".MSG") return std::nullopt;
     std::string_view stem = name.substr(0, name.size() - 4);
     if (stem.empty() || stem.size() > 10) return std::nullopt;
     uint64_t value = 0;
@@ -70,20 +71,20 @@ std::string BuildStoredMessage(const MsgHeader_T& Header, std::string_view Text,
 
     std::string out;
     out.reserve(MSG_HEADER_SIZE + 256 + Text.size() + Text.size() / 16);
-    PutNulPadded(out, Header.FromName, 36);
-    PutNulPadded(out, Header.ToName, 36);
-    PutNulPadded(out, Header.Subject, 72);
-    PutNulPadded(out, FtsDateText(Stamp), 20);
-    PutWord(out, 0); // times read
-    PutWord(out, dest.Node);
-    PutWord(out, orig.Node);
-    PutWord(out, 0); // cost
-    PutWord(out, orig.Net);
-    PutWord(out, dest.Net);
+    AppendNulPadded(out, Header.FromName, 36);
+    AppendNulPadded(out, Header.ToName, 36);
+    AppendNulPadded(out, Header.Subject, 72);
+    AppendNulPadded(out, FtsDateText(Stamp), 20);
+    AppendLe16(out, 0); // times read
+    AppendLe16(out, dest.Node);
+    AppendLe16(out, orig.Node);
+    AppendLe16(out, 0); // cost
+    AppendLe16(out, orig.Net);
+    AppendLe16(out, dest.Net);
     out.append(8, '\0'); // zones and points: readers take them from the kludges
-    PutWord(out, 0);     // reply to
-    PutWord(out, MsgAttributeWord(Header.Flags));
-    PutWord(out, 0); // next reply
+    AppendLe16(out, 0);  // reply to
+    AppendLe16(out, MsgAttributeWord(Header.Flags));
+    AppendLe16(out, 0); // next reply
 
     auto kludge = [&out](std::string_view line) {
         out += '\x01';

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <set>
 
+#include "foundation/strings.h"
 #include "output/msg_address.h"
 #include "output/msg_bytes.h"
 #include "output/msg_failure.h"
@@ -19,59 +20,59 @@ struct PacketAddrs {
     FtnAddr_T Orig, Dest;
 };
 
-void PutAddress(std::string& out, const FtnAddr_T& a) {
-    PutWord(out, a.Zone);
-    PutWord(out, a.Net);
-    PutWord(out, a.Node);
-    PutWord(out, a.Point);
+void AppendAddress(std::string& out, const FtnAddr_T& a) {
+    AppendLe16(out, a.Zone);
+    AppendLe16(out, a.Net);
+    AppendLe16(out, a.Node);
+    AppendLe16(out, a.Point);
 }
 
 std::string Packet2PlusHeader(const PktMessage_T& m, const PacketAddrs& a, const MsgStamp_T& s) {
     std::string out;
-    PutWord(out, a.Orig.Node);
-    PutWord(out, a.Dest.Node);
-    PutWord(out, s.Date.Year);
-    PutWord(out, static_cast<uint16_t>(s.Date.Month - 1)); // January is 0
-    PutWord(out, s.Date.Day);
-    PutWord(out, s.Time.Hour);
-    PutWord(out, s.Time.Minute);
-    PutWord(out, s.Time.Second);
-    PutWord(out, 0); // baud
-    PutWord(out, 2); // packet type
-    PutWord(out, a.Orig.Net);
-    PutWord(out, a.Dest.Net);
-    PutByte(out, 0xAF); // product code, low byte
-    PutByte(out, 1);    // revision, major
+    AppendLe16(out, a.Orig.Node);
+    AppendLe16(out, a.Dest.Node);
+    AppendLe16(out, s.Date.Year);
+    AppendLe16(out, static_cast<uint16_t>(s.Date.Month - 1)); // January is 0
+    AppendLe16(out, s.Date.Day);
+    AppendLe16(out, s.Time.Hour);
+    AppendLe16(out, s.Time.Minute);
+    AppendLe16(out, s.Time.Second);
+    AppendLe16(out, 0); // baud
+    AppendLe16(out, 2); // packet type
+    AppendLe16(out, a.Orig.Net);
+    AppendLe16(out, a.Dest.Net);
+    AppendByte(out, 0xAF); // product code, low byte
+    AppendByte(out, 1);    // revision, major
     std::string password = m.Password.substr(0, PKT_PASSWORD_LEN);
     out += password;
     out.append(PKT_PASSWORD_LEN - password.size(), '\0');
-    PutWord(out, a.Orig.Zone);
-    PutWord(out, a.Dest.Zone);
-    PutWord(out, 0);      // auxiliary net
-    PutWord(out, 0x0100); // capability word, validation copy
-    PutByte(out, 0);      // product code, high byte
-    PutByte(out, 45);     // revision, minor
-    PutWord(out, 0x0001); // capability word: type 2+
-    PutWord(out, a.Orig.Zone);
-    PutWord(out, a.Dest.Zone);
-    PutWord(out, a.Orig.Point);
-    PutWord(out, a.Dest.Point);
-    PutDword(out, 0); // product data
+    AppendLe16(out, a.Orig.Zone);
+    AppendLe16(out, a.Dest.Zone);
+    AppendLe16(out, 0);      // auxiliary net
+    AppendLe16(out, 0x0100); // capability word, validation copy
+    AppendByte(out, 0);      // product code, high byte
+    AppendByte(out, 45);     // revision, minor
+    AppendLe16(out, 0x0001); // capability word: type 2+
+    AppendLe16(out, a.Orig.Zone);
+    AppendLe16(out, a.Dest.Zone);
+    AppendLe16(out, a.Orig.Point);
+    AppendLe16(out, a.Dest.Point);
+    AppendLe32(out, 0); // product data
     return out;
 }
 
 std::string P2KHeader(const PktMessage_T& m, const PacketAddrs& a) {
     std::string out;
-    PutWord(out, static_cast<uint16_t>(P2K_HEADER_SIZE));
-    PutWord(out, static_cast<uint16_t>(P2K_MSG_HEADER_SIZE));
-    PutAddress(out, a.Orig);
-    PutLengthPrefixed(out, {}, 0, 31);
-    PutAddress(out, a.Dest);
-    PutLengthPrefixed(out, {}, 0, 31);
-    PutLengthPrefixed(out, m.Password, PKT_PASSWORD_LEN, 9);
-    PutLengthPrefixed(out, {}, 0, 31);
-    PutWord(out, 2000);
-    PutWord(out, 5);
+    AppendLe16(out, static_cast<uint16_t>(P2K_HEADER_SIZE));
+    AppendLe16(out, static_cast<uint16_t>(P2K_MSG_HEADER_SIZE));
+    AppendAddress(out, a.Orig);
+    AppendLengthPrefixed(out, {}, 0, 31);
+    AppendAddress(out, a.Dest);
+    AppendLengthPrefixed(out, {}, 0, 31);
+    AppendLengthPrefixed(out, m.Password, PKT_PASSWORD_LEN, 9);
+    AppendLengthPrefixed(out, {}, 0, 31);
+    AppendLe16(out, 2000);
+    AppendLe16(out, 5);
     return out;
 }
 
@@ -121,17 +122,17 @@ std::string Packed2PlusMessage(const PktMessage_T& m, const PacketAddrs& a, Mail
                                const MsgStamp_T& stamp, std::string_view pid, std::string_view part,
                                const std::string& subject, const std::string& serial) {
     std::string out;
-    PutWord(out, 2);
-    PutWord(out, a.Orig.Node);
-    PutWord(out, a.Dest.Node);
-    PutWord(out, a.Orig.Net);
-    PutWord(out, a.Dest.Net);
-    PutWord(out, MsgAttributeWord(m.Flags));
-    PutWord(out, 0); // cost
-    PutNulPadded(out, FtsDateText(stamp), 20);
-    PutNulTerminated(out, m.ToName, MSG_NAME_LEN);
-    PutNulTerminated(out, m.FromName, MSG_NAME_LEN);
-    PutNulTerminated(out, subject, MSG_SUBJECT_LEN);
+    AppendLe16(out, 2);
+    AppendLe16(out, a.Orig.Node);
+    AppendLe16(out, a.Dest.Node);
+    AppendLe16(out, a.Orig.Net);
+    AppendLe16(out, a.Dest.Net);
+    AppendLe16(out, MsgAttributeWord(m.Flags));
+    AppendLe16(out, 0); // cost
+    AppendNulPadded(out, FtsDateText(stamp), 20);
+    AppendNulTerminated(out, m.ToName, MSG_NAME_LEN);
+    AppendNulTerminated(out, m.FromName, MSG_NAME_LEN);
+    AppendNulTerminated(out, subject, MSG_SUBJECT_LEN);
 
     if (AreaLineWanted(m, kind)) out += "AREA:" + CleanFieldText(m.Area, PKT_AREA_LEN) + "\r";
     if (kind == Mail_T::NM) {
@@ -164,32 +165,32 @@ std::string P2KMessage(const PktMessage_T& m, const PacketAddrs& a, Mail_T kind,
     text += ClosingLines(m, a, kind);
 
     std::string out;
-    PutAddress(out, a.Orig);
-    PutAddress(out, a.Dest);
-    PutAddress(out, a.Dest);
-    PutWord(out, stamp.Date.Year);
-    PutByte(out, static_cast<uint8_t>(stamp.Date.Month));
-    PutByte(out, static_cast<uint8_t>(stamp.Date.Day));
-    PutByte(out, static_cast<uint8_t>(stamp.Time.Hour));
-    PutByte(out, static_cast<uint8_t>(stamp.Time.Minute));
-    PutByte(out, static_cast<uint8_t>(stamp.Time.Second));
-    PutByte(out, static_cast<uint8_t>(stamp.Time.Hundredths));
-    PutByte(out, P2KFlags1(m.Flags));
-    PutByte(out, P2KFlags2(m.Flags));
-    PutByte(out, P2KFlags3(m.Flags));
-    PutWord(out, 1);
-    PutWord(out, 1);
-    PutDword(out, static_cast<uint32_t>(text.size()));
+    AppendAddress(out, a.Orig);
+    AppendAddress(out, a.Dest);
+    AppendAddress(out, a.Dest);
+    AppendLe16(out, stamp.Date.Year);
+    AppendByte(out, static_cast<uint8_t>(stamp.Date.Month));
+    AppendByte(out, static_cast<uint8_t>(stamp.Date.Day));
+    AppendByte(out, static_cast<uint8_t>(stamp.Time.Hour));
+    AppendByte(out, static_cast<uint8_t>(stamp.Time.Minute));
+    AppendByte(out, static_cast<uint8_t>(stamp.Time.Second));
+    AppendByte(out, static_cast<uint8_t>(stamp.Time.Hundredths));
+    AppendByte(out, P2KFlags1(m.Flags));
+    AppendByte(out, P2KFlags2(m.Flags));
+    AppendByte(out, P2KFlags3(m.Flags));
+    AppendLe16(out, 1);
+    AppendLe16(out, 1);
+    AppendLe32(out, static_cast<uint32_t>(text.size()));
 
-    PutLengthPrefixed(out, {}, 0);
-    PutLengthPrefixed(out, serial, 8);
-    PutLengthPrefixed(out, m.FromName, MSG_NAME_LEN);
-    PutLengthPrefixed(out, m.ToName, MSG_NAME_LEN);
-    PutLengthPrefixed(out, subject, MSG_SUBJECT_LEN);
-    PutLengthPrefixed(out, kind == Mail_T::EM ? std::string_view(m.Area) : std::string_view{},
-                      PKT_AREA_LEN);
-    PutAddress(out, a.Orig);
-    PutAddress(out, a.Orig);
+    AppendLengthPrefixed(out, {}, 0);
+    AppendLengthPrefixed(out, serial, 8);
+    AppendLengthPrefixed(out, m.FromName, MSG_NAME_LEN);
+    AppendLengthPrefixed(out, m.ToName, MSG_NAME_LEN);
+    AppendLengthPrefixed(out, subject, MSG_SUBJECT_LEN);
+    AppendLengthPrefixed(out, kind == Mail_T::EM ? std::string_view(m.Area) : std::string_view{},
+                         PKT_AREA_LEN);
+    AppendAddress(out, a.Orig);
+    AppendAddress(out, a.Orig);
     out += text;
     return out;
 }
@@ -264,7 +265,7 @@ std::string NextPacketName(const std::string& PktDir, uint32_t From) {
     std::set<std::string> taken;
     std::error_code ec;
     for (fs::directory_iterator it(PktDir, ec), end; !ec && it != end; it.increment(ec))
-        taken.insert(UpperAscii(it->path().filename().string()));
+        taken.insert(UpCaseAscii(it->path().filename().string()));
     for (uint32_t n = From == 0 ? 1 : From; n <= 99999999u; ++n) {
         char name[16];
         std::snprintf(name, sizeof name, "%08u.PKT", n);
