@@ -1,5 +1,6 @@
 #include "output/msg_writer.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "foundation/strings.h"
@@ -117,25 +118,30 @@ MailWriteResult_T WriteStoredMessage(const MsgHeader_T& Header, const std::strin
             WithReason("Netmail nicht geschrieben: kann " + TextFile + " nicht lesen", ec));
         return MAIL_WRITE_FAILED;
     }
-    std::optional<uint32_t> number = NextMessageNumber(dir);
-    std::string bytes;
+    std::string bytes =
+        BuildStoredMessage(Header, text, CurrentMsgStamp(), MakeMsgIdSerial(Serials), PidText);
     std::string temp;
-    if (number) {
-        bytes =
-            BuildStoredMessage(Header, text, CurrentMsgStamp(), MakeMsgIdSerial(Serials), PidText);
-        if (!WriteTempFile(dir, bytes, temp, ec)) number.reset();
-    }
-    // Another writer may take our number between the scan and the placing:
-    // then the message goes to the next free number.
-    for (int attempt = 0; number && attempt < 1000; ++attempt) {
-        std::string path = dir + std::to_string(*number) + ".MSG";
-        PlaceResult_T placed = PlaceUnderNewName(temp, path, ec);
-        if (placed == PlaceResult_T::Placed) {
-            FileName = path.substr(0, MaxLen);
-            return MAIL_WRITTEN;
+    if (WriteTempFile(dir, bytes, temp, ec)) {
+        // The directory is looked at again right before each try, so a number
+        // another writer took meanwhile (in whatever case) is not used twice.
+        uint64_t next = 1;
+        for (int attempt = 0; attempt < 1000; ++attempt) {
+            std::optional<uint32_t> scanned = NextMessageNumber(dir);
+            if (!scanned) {
+                ec = std::make_error_code(std::errc::no_such_file_or_directory);
+                break;
+            }
+            uint64_t number = std::max<uint64_t>(*scanned, next);
+            if (number > 0xFFFFFFFFu) break;
+            std::string path = dir + std::to_string(number) + ".MSG";
+            PlaceResult_T placed = PlaceUnderNewName(temp, path, ec);
+            if (placed == PlaceResult_T::Placed) {
+                FileName = path.substr(0, MaxLen);
+                return MAIL_WRITTEN;
+            }
+            if (placed == PlaceResult_T::Failed) break;
+            next = number + 1;
         }
-        if (placed == PlaceResult_T::Failed || *number == 0xFFFFFFFFu) break;
-        *number += 1;
     }
     if (!temp.empty()) {
         std::error_code ignored;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/dates.h"
+#include "output/msg_file_io.h"
 #include "output/msg_reader.h"
 #include "tests/output/output_test_util.h"
 #include "tests/support/temp_dir.h"
@@ -275,6 +276,26 @@ TEST_F(WriteStoredMessageTest, WrittenHeaderReadsBack) {
     std::string to;
     EXPECT_EQ(ReadMsgToName(to, name), 0);
     EXPECT_EQ(to, "Joe Sysop");
+}
+
+// A message or packet takes its name only when that name is free, and only
+// complete: an existing file of that name is never replaced.
+TEST(PlaceUnderNewName, TakesOnlyAFreeName) {
+    test::TempDir dir;
+    std::string temp;
+    std::error_code ec;
+    ASSERT_TRUE(WriteTempFile(dir.dir(), "new content", temp, ec));
+    EXPECT_EQ(temp.substr(dir.dir().size(), 2), "QV");
+    EXPECT_EQ(temp.substr(temp.size() - 4), ".TMP");
+    std::string taken = dir.write("1.MSG", "old content");
+    EXPECT_EQ(PlaceUnderNewName(temp, taken, ec), PlaceResult_T::NameTaken);
+    EXPECT_EQ(dir.read("1.MSG"), "old content");
+    EXPECT_TRUE(std::filesystem::exists(temp));
+    EXPECT_EQ(PlaceUnderNewName(temp, dir.file("2.MSG"), ec), PlaceResult_T::Placed);
+    EXPECT_EQ(dir.read("2.MSG"), "new content");
+    EXPECT_FALSE(std::filesystem::exists(temp));
+    EXPECT_FALSE(WriteTempFile(dir.dir() + "missing/", "x", temp, ec));
+    EXPECT_TRUE(ec);
 }
 
 TEST(ReadMsgHeader, ShortAndMissingFiles) {
