@@ -9,20 +9,21 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "foundation/national_case.h"
+#include "platform/clock.h"
 
 namespace qv {
 namespace {
 
 constexpr size_t IO_BLOCK = 65536;
+// How often a waiting loop looks again; short enough to feel immediate.
+constexpr int64_t WAIT_POLL_MS = 50;
 
 bool HasNul(std::string_view S) {
     return S.find('\0') != std::string_view::npos;
@@ -228,11 +229,11 @@ bool CreateEmptyFile(std::string_view Name) {
 }
 
 bool WaitForFile(std::string_view Name, uint16_t Seconds, const std::function<void()>& Idle) {
-    using Clock = std::chrono::steady_clock;
-    const auto Deadline = Clock::now() + std::chrono::seconds((Seconds / 2 + 1) * 2);
-    while (!FileExists(Name) && Clock::now() < Deadline) {
+    platform::Clock& Clock = platform::CurrentClock();
+    const int64_t Deadline = Clock.NowMs() + (Seconds / 2 + 1) * 2000LL;
+    while (!FileExists(Name) && Clock.NowMs() < Deadline) {
         if (Idle) Idle();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        Clock.SleepMs(WAIT_POLL_MS);
     }
     return FileExists(Name);
 }

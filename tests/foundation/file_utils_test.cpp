@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include "foundation/dates.h"
+#include "platform/clock.h"
 #include "tests/support/temp_dir.h"
 
 namespace qv {
@@ -178,6 +180,23 @@ TEST(FileUtils, WaitForFileSeesAFileThatAppears) {
 
 TEST(FileUtils, WaitForFileEndsWhenTheFileNeverComes) {
     test::TempDir Dir;
+    for (uint16_t Seconds : {0, 1, 10, 11}) {
+        platform::FakeClock Clock;
+        platform::ScopedClock Use(Clock);
+        const int64_t Start = Clock.NowMs();
+        int Passes = 0;
+        EXPECT_FALSE(WaitForFile(Dir.file("never"), Seconds, [&] { ++Passes; }));
+        const int64_t Waited = Clock.NowMs() - Start;
+        EXPECT_GE(Waited, (Seconds / 2 + 1) * 2000) << Seconds;
+        EXPECT_LT(Waited, (Seconds / 2 + 1) * 2000 + 100) << Seconds;
+        EXPECT_GT(Passes, 0);
+    }
+}
+
+TEST(FileUtils, WaitForFileIsUnmovedByTheWallClock) {
+    test::TempDir Dir;
+    // A wall clock set back by an hour must not stretch the wait.
+    ScopedClockOverride Wall({1, 1, 2030}, {0, 0, 0, 0});
     auto Start = std::chrono::steady_clock::now();
     EXPECT_FALSE(WaitForFile(Dir.file("never"), 0));
     auto Took = std::chrono::steady_clock::now() - Start;
