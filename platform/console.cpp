@@ -248,6 +248,11 @@ int WhereX() {
     return st().x;
 }
 
+void GotoScreenXY(int X, int Y) {
+    const WindowRect w = st().win;
+    GotoXY(X - w.X1 + 1, Y - w.Y1 + 1);
+}
+
 int WhereY() {
     return st().y;
 }

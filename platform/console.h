@@ -89,6 +89,8 @@ WindowRect CurrentWindow();
 void GotoXY(int X, int Y);
 int WhereX();
 int WhereY();
+// GotoXY by screen position; ignored when the cell lies outside the window.
+void GotoScreenXY(int X, int Y);
 
 // ---- output ----
 

@@ -17,6 +17,10 @@ void HeadlessTerminal::PushBytes(std::string_view Bytes) {
     steps_.push_back([this, copy] { pending_ += copy; });
 }
 
+void HeadlessTerminal::PushPause(int Waits) {
+    steps_.push_back([this, Waits] { pauseWaits_ += Waits; });
+}
+
 void HeadlessTerminal::PushStep(std::function<void()> Step) {
     steps_.push_back(std::move(Step));
 }
@@ -74,9 +78,10 @@ InputWait HeadlessTerminal::ReadInput(std::string& Out, int TimeoutMs, bool ForS
         resized_ = false;
         return InputWait::Resized;
     }
-    if (pending_.empty() && !ForSequence) {
+    if (pending_.empty() && !ForSequence && TimeoutMs != 0) {
         // The program waits for a key: run the script until it gives bytes.
-        while (pending_.empty() && !steps_.empty()) {
+        // (A look without waiting sees only keys typed already.)
+        while (pending_.empty() && pauseWaits_ == 0 && !steps_.empty()) {
             auto step = std::move(steps_.front());
             steps_.pop_front();
             step();
@@ -93,6 +98,11 @@ InputWait HeadlessTerminal::ReadInput(std::string& Out, int TimeoutMs, bool ForS
         return InputWait::Bytes;
     }
     if (ForSequence || TimeoutMs == 0) return InputWait::Timeout;
+    if (pauseWaits_ > 0) {
+        --pauseWaits_;
+        CurrentClock().SleepMs(TimeoutMs > 0 ? TimeoutMs : 50);
+        return InputWait::Timeout;
+    }
     // Nothing to give: time passes as it would while a user thinks.
     CurrentClock().SleepMs(TimeoutMs > 0 ? TimeoutMs : 50);
     if (TimeoutMs < 0 || ++idleWaits_ > idleLimit_) {

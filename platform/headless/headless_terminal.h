@@ -18,9 +18,13 @@ class HeadlessTerminal : public Terminal {
     // --- the script ---
     // Bytes as a terminal sends them ("\x1b[A" for Up); they arrive at once.
     void PushBytes(std::string_view Bytes);
-    // Runs when the program waits for a key and every earlier step is used up;
+    // Runs when the program waits for a key (a wait with a timeout, not a mere
+    // look) and every earlier step is used up;
     // typically it checks the screen and pushes the next keys.
     void PushStep(std::function<void()> Step);
+    // Nothing arrives during the next Waits waits for input (the user thinks);
+    // each lets the time of its wait pass on the clock.
+    void PushPause(int Waits = 1);
     bool ScriptDone() const { return pending_.empty() && steps_.empty(); }
     // Called when the program waits for a key, the script is used up and
     // IdleLimit idle waits have passed (default: report and abort the test program).
@@ -71,6 +75,7 @@ class HeadlessTerminal : public Terminal {
     std::function<void()> starved_;
     int idleLimit_ = 2000;
     int idleWaits_ = 0;
+    int pauseWaits_ = 0;
     bool resized_ = false;
     bool invalid_ = true;
     bool bright_ = false;
