@@ -1,0 +1,239 @@
+// The completion step after the last line of the configuration: defaults
+// that depend on other settings, directories in front of bare names, the
+// task range, the log list, the program log and the temporary directory.
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "config/cfg_text.h"
+#include "config/colors.h"
+#include "config/config_reader_state.h"
+#include "foundation/file_utils.h"
+#include "foundation/numbers.h"
+#include "foundation/path_macros.h"
+#include "foundation/paths.h"
+#include "foundation/program_log.h"
+#include "foundation/run_env.h"
+
+namespace qv::cfg {
+
+namespace {
+
+void AddDirIfBare(std::string& Name, const std::string& Dir) {
+    if (IsBareFileName(Name)) Name = Dir + Name;
+}
+
+void CompleteCut(int32_t& Value, int32_t Global) {
+    if (Value == NOT_SET_LONG) Value = Global;
+}
+
+arc_t CompleteArc(arc_t Mode) {
+    if (Mode != arc_t::default_) return Mode;
+    return RunEnv.ArcLogs ? arc_t::arc : arc_t::noarc;
+}
+
+void CompleteCutSettings(CutSettings_T& Cut) {
+    CompleteCut(Cut.CutDays, Options.CutDays);
+    CompleteCut(Cut.CutAfterDays, Options.CutAfterDays);
+    CompleteCut(Cut.CutSizeAbove, Options.CutSizeAbove);
+    CompleteCut(Cut.CutToSize, Options.CutToSize);
+    Cut.ArcMode = CompleteArc(Cut.ArcMode);
+}
+
+// The task range; BEGIN_COUNT and MAX_TASKS never reach past the last task.
+void BoundTaskRange(const ReadState_T& State) {
+    if (Options.BeginCount > LAST_TASK) Options.BeginCount = LAST_TASK;
+    const int Last = Options.BeginCount + Options.MaxTasks - 1;
+    if (Last <= LAST_TASK) return;
+    Options.MaxTasks = static_cast<uint8_t>(MAX_TASK_SLOTS - Options.BeginCount);
+    State.Message(std::string(Lang("BEGIN_COUNT and MAX_TASKS go beyond task 49; MAX_TASKS ",
+                                   "BEGIN_COUNT und MAX_TASKS gehen \x81"
+                                   "ber Task 49 hinaus; MAX_TASKS ")) +
+                  std::to_string(Options.MaxTasks) + Lang(" is used.", " wird verwendet."));
+}
+
+int LastTask() {
+    return Options.BeginCount + Options.MaxTasks - 1;
+}
+
+void AddShowAllEntry(const std::string& Path, const std::string& Title) {
+    if (LogList.size() >= MAX_LOG_LIST || Path.empty() || Path.size() > CFG_PATH_LEN ||
+        !FileExists(Path))
+        return;
+    LogListEntry_T Entry;
+    Entry.Path = Path;
+    Entry.Title = CutTo(Title, CFG_TEXT_LEN);
+    LogList.push_back(std::move(Entry));
+}
+
+// A log name with $MONTH$ stands for twelve monthly files.
+void AddShowAllMonths(std::string Path, const std::string& Title) {
+    if (UpperAscii(Path).find("$MONTH$") == std::string::npos) {
+        ExpandEnvMacros(Path);
+        AddShowAllEntry(Path, Title);
+        return;
+    }
+    for (int Month = 1; Month <= 12; ++Month)
+        AddShowAllEntry(ExpandMonthMacro(Path, Month), ExpandMonthMacro(Title, Month));
+}
+
+void AddShowAllLogs(const ReadState_T& State) {
+    const bool Letters = Options.TaskLetters;
+    for (int Task = Options.BeginCount; Task <= LastTask(); ++Task)
+        if (!TaskCfg[Task].MailerLog.empty())
+            AddShowAllMonths(TaskCfg[Task].MailerLog,
+                             ExpandTaskMacro(State.MailerLogTitle, Task, Letters));
+    for (int Task = Options.BeginCount; Task <= LastTask(); ++Task) {
+        const uint8_t Substitute = TaskCfg[Task].BbsSubst;
+        if (TaskCfg[Task].BbsLog.empty() || Substitute > LAST_TASK) continue;
+        std::string Path = TaskCfg[Substitute].BbsLog;
+        ExpandEnvMacros(Path);
+        AddShowAllEntry(Path, ExpandTaskMacro(State.BbsLogTitle, Substitute, Letters));
+    }
+    const std::string& Fax = CfgStrings.FaxLogPath;
+    if (Fax.empty()) return;
+    if (UpperAscii(Fax).find("$TASK$") == std::string::npos) {
+        AddShowAllMonths(Fax, State.FaxLogTitle);
+        return;
+    }
+    for (int Task = Options.BeginCount; Task <= LastTask(); ++Task)
+        AddShowAllMonths(ExpandTaskMacro(Fax, Task, Letters),
+                         ExpandTaskMacro(State.FaxLogTitle, Task, Letters));
+}
+
+// The temporary directory is ours alone: created with mode 0700, and one
+// that is a symbolic link or belongs to someone else is not used.
+bool MakeTempDir(const std::string& Dir) {
+    if (Dir.empty()) return false;
+    const std::string Path = DelBackslash(Dir);
+    std::error_code Error;
+    std::filesystem::create_directories(Path, Error);
+    struct stat Info {};
+    if (lstat(Path.c_str(), &Info) != 0 || !S_ISDIR(Info.st_mode) || Info.st_uid != geteuid())
+        return false;
+    if ((Info.st_mode & 077) != 0 && chmod(Path.c_str(), 0700) != 0) return false;
+    return true;
+}
+
+} // namespace
+
+ConfigStatus CompleteConfig(ReadState_T& State) {
+    // 1. The program log.
+    if (!CfgStrings.OwnLogPath.empty()) OpenProgramLog(CfgStrings.OwnLogPath);
+
+    // 2. Directories end in '/'.
+    for (std::string* Dir : {&CfgStrings.NetmailDir, &CfgStrings.NewmailDir, &CfgStrings.ArcPath,
+                             &CfgStrings.SemaDir, &CfgStrings.PktPath, &CfgStrings.FaxPath})
+        *Dir = AddBackslash(*Dir);
+
+    // 3. Archiving needs a packer.
+    if (CfgStrings.ArcPacker.empty()) RunEnv.ArcLogs = 0;
+
+    // 4.-7. The task range and the task shown.
+    if (Options.MaxTasks == 0 || Options.MaxTasks == CFG_NOT_SET_BYTE) Options.MaxTasks = 1;
+    if (Options.BeginCount == CFG_NOT_SET_BYTE) Options.BeginCount = 1;
+    if (Options.CurrentTask == NO_TASK) {
+        if (const char* Env = std::getenv("TASK")) {
+            const int32_t Task = StrToLong(Env);
+            if (Task >= 0 && Task <= LAST_TASK) Options.CurrentTask = static_cast<uint8_t>(Task);
+        }
+    }
+    if (!Options.MultiLine) {
+        Options.CurrentTask = 0;
+        Options.BeginCount = 0;
+        Options.MaxTasks = 1;
+    } else {
+        BoundTaskRange(State);
+        if (Options.CurrentTask == NO_TASK) Options.CurrentTask = Options.BeginCount;
+    }
+    if (Options.CurrentTask > LastTask()) Options.CurrentTask = static_cast<uint8_t>(LastTask());
+    if (Options.MixTasks) Options.CurrentTask = Options.BeginCount;
+
+    // 8. Bare file names lie in the program directory...
+    for (std::string* Name : {&CfgStrings.ReportTemplate, &CfgStrings.StatistTemplate,
+                              &CfgStrings.SaveFile, &CfgStrings.UserNmTemplate,
+                              &CfgStrings.MailerSdFile, &CfgStrings.BbsSdFile, &CfgStrings.EmsiLog})
+        AddDirIfBare(*Name, RunEnv.ProgramDir);
+    // 9. ...and bare semaphore names in the SEMA directory.
+    for (std::string* Name :
+         {&CfgStrings.RereadSema, &CfgStrings.ReindexSema, &CfgStrings.TerminateSema,
+          &CfgStrings.TossSema, &CfgStrings.RescanSema})
+        AddDirIfBare(*Name, CfgStrings.SemaDir);
+    for (SuspendMailer_T& Item : SuspendMailerList) {
+        AddDirIfBare(Item.SleepSema, CfgStrings.SemaDir);
+        AddDirIfBare(Item.WakeSema, CfgStrings.SemaDir);
+    }
+
+    // 10. Output file names.
+    if (CfgStrings.StatistText.empty()) CfgStrings.StatistText = "STATIST.TXT";
+    if (CfgStrings.ReportText.empty()) CfgStrings.ReportText = "REPORT.TXT";
+
+    // 11. Screen lines and the screen saver.
+    RunEnv.ScreenLines = std::clamp<uint8_t>(RunEnv.ScreenLines, 25, 75);
+    if (Options.SaverMinutes == CFG_NOT_SET_BYTE) Options.SaverMinutes = 0;
+    if (Options.SaverMinutes > 59) Options.SaverMinutes = 59;
+
+    // 12. The first AKA line is the main address.
+    AkaTable[0] = AkaTable[2];
+
+    // 13. The screen saver's text is at least 8 characters wide.
+    while (CfgStrings.SaverText.size() < 8)
+        CfgStrings.SaverText = " " + CfgStrings.SaverText + " ";
+
+    // 14. Nothing to show without a mailer log.
+    if (TaskCfg[std::min<int>(Options.CurrentTask, LAST_TASK)].MailerLog.empty()) {
+        if (State.Io.Console)
+            State.Io.Console(Lang("You have not set the mailer logfile.",
+                                  "Es wurde kein Mailer-Logfile angegeben."));
+        return ConfigStatus::NoMailerLog;
+    }
+
+    // 15. Tasks 0..9 outside the range have no BBS log.
+    for (int Task = 0; Task <= 9; ++Task)
+        if (Task < Options.BeginCount || Task > LastTask()) TaskCfg[Task].BbsSubst = NO_TASK;
+
+    // 16. The LOG entries take the global cut values they do not set.
+    for (LogListEntry_T& Entry : LogList) {
+        CompleteCut(Entry.CutDays, Options.CutDays);
+        CompleteCut(Entry.CutAfterDays, Options.CutAfterDays);
+        CompleteCut(Entry.CutSizeAbove, Options.CutSizeAbove);
+        CompleteCut(Entry.CutToSize, Options.CutToSize);
+        Entry.ArcMode = CompleteArc(Entry.ArcMode);
+    }
+
+    // 17. The tasks of the range: monthly mailer logs, cut values.
+    for (int Task = Options.BeginCount; Task <= LastTask(); ++Task) {
+        if (UpperAscii(TaskCfg[Task].MailerLog).find("$MONTH$") != std::string::npos)
+            Options.MailerLogPerMonth = 1;
+        CompleteCutSettings(TaskCfg[Task].MailerCut);
+        CompleteCutSettings(TaskCfg[Task].BbsCut);
+    }
+
+    // 18. SHOW_ALL offers every task's logs in the log list.
+    if (State.ShowAll) AddShowAllLogs(State);
+
+    // 19. The sysop as one more report recipient.
+    if (Options.ReportToSysop && ReportTo.size() < MAX_REPORT_RECIPIENTS) {
+        ReportRecipient_T Sysop;
+        Sysop.Name = CutTo(CfgStrings.SysopName, 40);
+        Sysop.Address = AkaTable[0];
+        ReportTo.push_back(std::move(Sysop));
+    }
+
+    // 20. The temporary directory.
+    if (!MakeTempDir(RunEnv.TempDir)) {
+        RunEnv.ArcLogs = 0;
+        State.Message(std::string(Lang("Unable to create temporary directory (",
+                                       "Kann tempor\x84res Verzeichnis (")) +
+                      RunEnv.TempDir + Lang(").", ") nicht erzeugen."));
+    }
+
+    // 21.
+    ApplyDialogColors();
+    return ConfigStatus::Ok;
+}
+
+} // namespace qv::cfg

@@ -1,0 +1,760 @@
+// The keywords of the configuration file, in the order the reader tries
+// them, and what each does with its value.
+#include <algorithm>
+#include <cstdlib>
+
+#include "config/cfg_text.h"
+#include "config/colors.h"
+#include "config/config_reader_state.h"
+#include "config/highlight_rules.h"
+#include "config/tariffs.h"
+#include "foundation/file_utils.h"
+#include "foundation/numbers.h"
+#include "foundation/path_macros.h"
+#include "foundation/paths.h"
+#include "foundation/run_env.h"
+
+namespace qv::cfg {
+
+namespace {
+
+using State_T = ReadState_T;
+
+// ---- Value forms --------------------------------------------------------------
+
+std::string_view Word(std::string_view Value) {
+    std::string_view Rest = Value;
+    return TakeWord(Rest);
+}
+
+void SetText(std::string& Field, std::string_view Value) {
+    Field = CutTo(Value, CFG_TEXT_LEN);
+}
+
+void SetQuotedText(std::string& Field, std::string_view Value) {
+    Field = CutTo(StripOneQuotePair(Value), CFG_TEXT_LEN);
+}
+
+void SetSwitch(uint8_t& Field, std::string_view Value) {
+    Field = IsYes(Value);
+}
+
+// A value longer than a path may be is refused, never cut into another path.
+bool FitsPath(const State_T& State, std::string_view Value) {
+    if (Value.size() <= CFG_PATH_LEN) return true;
+    State.MessageAtLine(State.Keyword +
+                        Lang(": the value is longer than 255 characters and was ignored.",
+                             ": der Wert ist l\x84nger als 255 Zeichen und wurde ignoriert."));
+    return false;
+}
+
+// Paths written for DOS: '\' is '/', a drive letter is dropped, case kept.
+bool ConvertPath(const State_T& State, std::string_view Value, std::string& Path) {
+    std::string Converted = PathFromConfig(TrimTrailingBlanks(Value));
+    if (!FitsPath(State, Converted)) return false;
+    Path = std::move(Converted);
+    return true;
+}
+
+void SetPath(State_T& State, std::string& Field, std::string_view Value) {
+    ConvertPath(State, Value, Field);
+}
+
+// Commands are split into words when they are run; kept as written.
+void SetCommand(State_T& State, std::string& Field, std::string_view Value) {
+    if (FitsPath(State, Value)) Field = std::string(Value);
+}
+
+void OutOfRange(const State_T& State, std::string_view Value, int64_t Low, int64_t High,
+                int64_t Used) {
+    if (!State.Interactive()) return;
+    State.MessageAtLine(State.Keyword + " " + std::string(Value) +
+                        Lang(": out of range (", ": au\xE1"
+                                                 "erhalb des Bereichs (") +
+                        std::to_string(Low) + ".." + std::to_string(High) +
+                        Lang("), using ", "), verwendet wird ") + std::to_string(Used) + ".");
+}
+
+// A number read with its real range. Not a number gives NotSet; outside the
+// range BelowRange or AboveRange is used, with a message in interactive mode.
+int64_t Ranged(const State_T& State, std::string_view Value, int64_t Low, int64_t High,
+               int64_t NotSet, int64_t BelowRange, int64_t AboveRange) {
+    const int32_t Number = StrToLong(Value);
+    if (Number == NOT_SET_LONG) return NotSet;
+    if (Number < Low || Number > High) {
+        const int64_t Used = Number < Low ? BelowRange : AboveRange;
+        OutOfRange(State, Value, Low, High, Used);
+        return Used;
+    }
+    return Number;
+}
+
+// The same where a value past either end is clamped to it.
+int64_t Clamped(const State_T& State, std::string_view Value, int64_t Low, int64_t High,
+                int64_t NotSet) {
+    return Ranged(State, Value, Low, High, NotSet, Low, High);
+}
+
+char FirstLetter(std::string_view Value) {
+    if (Value.empty()) return '\0';
+    const char C = Value.front();
+    return C >= 'a' && C <= 'z' ? static_cast<char>(C - 'a' + 'A') : C;
+}
+
+// "[n] value" -> Task n and the value after "]"; plain values give Task -1.
+// False for a line that names no task 0..49.
+bool SplitTask(std::string_view& Value, int& Task) {
+    Task = -1;
+    if (Value.empty() || Value.front() != '[') return true;
+    const size_t Close = Value.find(']');
+    const int32_t Number = StrToLong(
+        Value.substr(1, Close == std::string_view::npos ? std::string_view::npos : Close - 1));
+    if (Number == NOT_SET_LONG || Number < 0 || Number > LAST_TASK) return false;
+    Task = Number;
+    Value = Close == std::string_view::npos ? std::string_view()
+                                            : TrimLeadingBlanks(Value.substr(Close + 1));
+    return true;
+}
+
+// ---- Handlers -----------------------------------------------------------------
+
+#define TEXT(Name, Field)                                                                          \
+    void Name(State_T&, std::string_view Value) {                                                  \
+        SetText(CfgStrings.Field, Value);                                                          \
+    }
+#define QUOTED(Name, Field)                                                                        \
+    void Name(State_T&, std::string_view Value) {                                                  \
+        SetQuotedText(CfgStrings.Field, Value);                                                    \
+    }
+#define PATH(Name, Field)                                                                          \
+    void Name(State_T& State, std::string_view Value) {                                            \
+        SetPath(State, CfgStrings.Field, Value);                                                   \
+    }
+#define WORD_PATH(Name, Field)                                                                     \
+    void Name(State_T& State, std::string_view Value) {                                            \
+        SetPath(State, CfgStrings.Field, Word(Value));                                             \
+    }
+#define SWITCH(Name, Field)                                                                        \
+    void Name(State_T&, std::string_view Value) {                                                  \
+        SetSwitch(Options.Field, Value);                                                           \
+    }
+
+QUOTED(BbsName, BbsName)
+QUOTED(Sysop, SysopName)
+
+void Aka(State_T&, std::string_view Value) {
+    if (AkaCount > MAX_AKA_LINES) return;
+    AkaTable[AkaCount + 1] = CutTo(Word(Value), 23);
+    ++AkaCount;
+}
+
+SWITCH(MultiLine, MultiLine)
+
+void MaxTasks(State_T& State, std::string_view Value) {
+    // 0 and not a number stay "not set" for the completion step.
+    Options.MaxTasks =
+        static_cast<uint8_t>(Clamped(State, Word(Value), 0, MAX_TASK_SLOTS, CFG_NOT_SET_BYTE));
+}
+
+void ForTasks(int Task, auto&& Set) {
+    if (Task >= 0) {
+        Set(TaskCfg[Task]);
+        return;
+    }
+    for (TaskCfg_T& Cfg : TaskCfg)
+        Set(Cfg);
+}
+
+void Mailer(State_T& State, std::string_view Value) {
+    int Task;
+    if (!SplitTask(Value, Task)) return;
+    const uint8_t Type = MailerTypeByName(Value);
+    if (Type == UNKNOWN_LOG_TYPE)
+        State.Message(std::string(Lang("Unknown mailer: ", "Unbekannter Mailer: ")) +
+                      UpperAscii(Value.substr(0, 4)));
+    ForTasks(Task, [&](TaskCfg_T& Cfg) { Cfg.MailerType = Type; });
+}
+
+PATH(MailerSd, MailerSdFile)
+PATH(BbsSd, BbsSdFile)
+
+void Bbs(State_T& State, std::string_view Value) {
+    int Task;
+    if (!SplitTask(Value, Task)) return;
+    const uint8_t Type = BbsTypeByName(Value);
+    if (Type == UNKNOWN_LOG_TYPE)
+        State.Message(std::string(Lang("Unknown BBS software: ", "Unbekannte BBS-Software: ")) +
+                      UpperAscii(Value.substr(0, 4)));
+    ForTasks(Task, [&](TaskCfg_T& Cfg) { Cfg.BbsType = Type; });
+}
+
+WORD_PATH(Sema, SemaDir)
+
+// MAILER_LOG and BBS_LOG: "path, title[, cut fields]" for every task (with
+// $TASK$ filled in per task) or "[n] path, title[, ...]" for task n alone.
+void TaskLog(State_T& State, std::string_view Value, std::string TaskCfg_T::*Log,
+             CutSettings_T TaskCfg_T::*Cut, std::string& Title) {
+    int Task;
+    if (!SplitTask(Value, Task)) return;
+    std::string Path;
+    if (!ConvertPath(State, TakeField(Value, ','), Path)) return;
+    const std::string_view LogTitle = TakeField(Value, ',');
+    CutSettings_T Settings;
+    ParseCutSettings(Value, Settings);
+    if (Task >= 0) {
+        TaskCfg[Task].*Log = Path;
+        TaskCfg[Task].*Cut = Settings;
+        return;
+    }
+    Title = CutTo(TrimTrailingBlanks(LogTitle), CFG_TEXT_LEN);
+    for (int I = 0; I < MAX_TASK_SLOTS; ++I) {
+        TaskCfg[I].*Log = ExpandTaskMacro(Path, I, Options.TaskLetters);
+        TaskCfg[I].*Cut = Settings;
+    }
+}
+
+void MailerLog(State_T& State, std::string_view Value) {
+    TaskLog(State, Value, &TaskCfg_T::MailerLog, &TaskCfg_T::MailerCut, State.MailerLogTitle);
+}
+
+void BbsLog(State_T& State, std::string_view Value) {
+    TaskLog(State, Value, &TaskCfg_T::BbsLog, &TaskCfg_T::BbsCut, State.BbsLogTitle);
+}
+
+void FaxLog(State_T& State, std::string_view Value) {
+    const std::string Kind = UpperAscii(TakeField(Value, ','));
+    if (Kind.starts_with("INTERN"))
+        Options.FaxLogType = FaxLog_T::internal;
+    else if (Kind.starts_with("BGFAX"))
+        Options.FaxLogType = FaxLog_T::bgfax;
+    else if (Kind.starts_with("TM") || Kind.starts_with("T-MAIL"))
+        Options.FaxLogType = FaxLog_T::tm;
+    else if (Kind.starts_with("ZFAX"))
+        Options.FaxLogType = FaxLog_T::zfax;
+    if (!ConvertPath(State, TakeField(Value, ','), CfgStrings.FaxLogPath)) return;
+    State.FaxLogTitle = CutTo(TrimTrailingBlanks(TakeField(Value, ',')), CFG_TEXT_LEN);
+}
+
+WORD_PATH(FaxPath, FaxPath)
+WORD_PATH(Netmail, NetmailDir)
+WORD_PATH(NewmailNm, NewmailDir)
+
+void ReportText(State_T& State, std::string_view Value) {
+    if (!Options.CmdReportText) SetPath(State, CfgStrings.ReportText, Word(Value));
+}
+
+void StatistText(State_T& State, std::string_view Value) {
+    if (!Options.CmdStatistText) SetPath(State, CfgStrings.StatistText, Word(Value));
+}
+
+WORD_PATH(SaveFile, SaveFile)
+
+void Append(State_T&, std::string_view Value) {
+    Options.OverwriteOutput = !IsYes(Value);
+}
+
+SWITCH(KillNetmail, KillNetmail)
+SWITCH(ReportToSysop, ReportToSysop)
+
+void ReportToLine(State_T& State, std::string_view Value) {
+    if (ReportTo.size() >= MAX_REPORT_TO_LINES) return;
+    ReportRecipient_T R;
+    R.Name = CutTo(TakeField(Value, ','), 40);
+    R.Address = CutTo(TrimTrailingBlanks(TakeField(Value, ',')), 23);
+    while (!Value.empty()) {
+        const std::string_view Field = TrimTrailingBlanks(TakeField(Value, ','));
+        // Only '-' marks a flag: a template path may well begin with '/'.
+        if (!Field.empty() && Field.front() == '-') {
+            const std::string Flag = UpperAscii(Field.substr(1, 3));
+            if (Flag == "CRA") R.Crash = 1;
+            if (Flag == "HLD") R.Hold = 1;
+            if (Flag == "IMM") R.Immediate = 1;
+            if (Flag == "DIR") R.Direct = 1;
+        } else if (!Field.empty()) {
+            ConvertPath(State, Field, R.Text);
+        }
+    }
+    ReportTo.push_back(std::move(R));
+}
+
+QUOTED(RepNmSubj, RepNmSubj)
+QUOTED(RepEmSubj, RepEmSubj)
+QUOTED(StatNmSubj, StatNmSubj)
+QUOTED(StatEmSubj, StatEmSubj)
+QUOTED(CallerSubj, CallerSubj)
+SWITCH(TimeSlices, TimeSlices)
+SWITCH(UseIndex, UseIndex)
+
+void UseP2K(State_T&, std::string_view Value) {
+    if (IsYes(Value)) Options.UseP2K = PKT_T::P2K;
+}
+
+PATH(RescanSema, RescanSema)
+PATH(TossSema, TossSema)
+
+void Language(State_T&, std::string_view Value) {
+    RunEnv.German = FirstLetter(Value) != 'E';
+}
+
+void FaxCaller(State_T&, std::string_view Value) {
+    if (FaxCallers.size() >= MAX_FAX_CALLERS) return;
+    FaxCaller_T C;
+    C.Number = CutTo(TrimTrailingBlanks(TakeField(Value, ',')), 20);
+    C.Name = CutTo(Value, 35);
+    FaxCallers.push_back(std::move(C));
+}
+
+void ReplaceInFaxNr(State_T&, std::string_view Value) {
+    if (FaxNrReplace.size() >= MAX_FAX_NR_REPLACE) return;
+    FaxNrReplace_T R;
+    R.From = CutTo(TakeField(Value, ','), 10);
+    R.To = CutTo(Value, 10);
+    FaxNrReplace.push_back(std::move(R));
+}
+
+void AddLogEntry(std::string Path, std::string Title, const LogListEntry_T& Settings) {
+    if (LogList.size() >= MAX_LOG_LIST || Path.size() > CFG_PATH_LEN || !FileExists(Path)) return;
+    LogListEntry_T Entry = Settings;
+    Entry.Path = std::move(Path);
+    Entry.Title = CutTo(Title, CFG_TEXT_LEN);
+    LogList.push_back(std::move(Entry));
+}
+
+void AddLogMonths(const std::string& Path, const std::string& Title,
+                  const LogListEntry_T& Settings) {
+    if (UpperAscii(Path).find("$MONTH$") == std::string::npos) {
+        AddLogEntry(Path, Title, Settings);
+        return;
+    }
+    for (int Month = 1; Month <= 12; ++Month)
+        AddLogEntry(ExpandMonthMacro(Path, Month), ExpandMonthMacro(Title, Month), Settings);
+}
+
+// LOG: "path, title[, cut style, archive choice, four cut values]"; adds the
+// files that exist, per task for $TASK$ and per month for $MONTH$.
+void Log(State_T& State, std::string_view Value) {
+    std::string Path;
+    if (!ConvertPath(State, TakeField(Value, ','), Path)) return;
+    const std::string Title(StripOneQuotePair(TrimTrailingBlanks(TakeField(Value, ','))));
+    LogListEntry_T Settings;
+    ParseLogCutSettings(Value, Settings);
+    if (UpperAscii(Path).find("$TASK$") == std::string::npos) {
+        AddLogMonths(Path, Title, Settings);
+        return;
+    }
+    if (!Options.MultiLine || Options.MaxTasks == 0 || Options.MaxTasks == CFG_NOT_SET_BYTE) return;
+    const int Last = std::min(Options.BeginCount + Options.MaxTasks - 1, LAST_TASK);
+    for (int Task = Options.BeginCount; Task <= Last; ++Task)
+        AddLogMonths(ExpandTaskMacro(Path, Task, Options.TaskLetters),
+                     ExpandTaskMacro(Title, Task, Options.TaskLetters), Settings);
+}
+
+void ShowAll(State_T& State, std::string_view Value) {
+    State.ShowAll = IsYes(Value);
+}
+
+SWITCH(FdScript, FdScript)
+
+void Highlight(State_T&, std::string_view Value) {
+    ParseHighlightRule(Value);
+}
+void HighlightIf(State_T&, std::string_view Value) {
+    ParseHighlightIfRule(Value);
+}
+void HighlightLine(State_T&, std::string_view Value) {
+    ParseHighlightLineRule(Value);
+}
+void HideLine(State_T&, std::string_view Value) {
+    ParseHideLineRule(Value);
+}
+
+PATH(ReportTemplate, ReportTemplate)
+PATH(StatistTemplate, StatistTemplate)
+PATH(UserNmTemplate, UserNmTemplate)
+
+void BeginCount(State_T& State, std::string_view Value) {
+    const std::string_view Given = TrimTrailingBlanks(Value);
+    if (StrToLong(Given) == NOT_SET_LONG) {
+        const char Letter = FirstLetter(Given);
+        if (Given.size() == 1 && Letter >= 'A' && Letter <= 'Z') {
+            Options.BeginCount = static_cast<uint8_t>(Letter - 'A' + 1);
+            Options.TaskLetters = 1;
+        } else {
+            Options.BeginCount = CFG_NOT_SET_BYTE; // the completion step makes it 1
+        }
+        return;
+    }
+    Options.BeginCount = static_cast<uint8_t>(Ranged(State, Given, 0, LAST_TASK, 1, 1, LAST_TASK));
+}
+
+SWITCH(ShowUser, ShowUser)
+
+void Include(State_T& State, std::string_view Value) {
+    ReadIncludeFile(State, Value);
+}
+void Color(State_T&, std::string_view Value) {
+    ParseColorLine(Value);
+}
+
+SWITCH(SearchAll, SearchAll)
+
+void Editor(State_T& State, std::string_view Value) {
+    if (CfgStrings.Editor.empty()) SetCommand(State, CfgStrings.Editor, Value);
+}
+
+// The OS/2 build's own commands: accepted and left alone here.
+void Os2Only(State_T&, std::string_view) {}
+
+void FaxViewer(State_T& State, std::string_view Value) {
+    if (CfgStrings.FaxViewer.empty()) SetCommand(State, CfgStrings.FaxViewer, Value);
+}
+
+void StartApp(State_T&, std::string_view Value) {
+    Options.StartAppWindowed = FirstLetter(Value) == 'W';
+}
+
+SWITCH(FilterExtract, FilterExtract)
+SWITCH(Intro, Intro)
+
+void ZqFeature(State_T&, std::string_view Value) {
+    Options.ShowClosingBanner = !IsYes(Value);
+}
+
+void Cost(State_T&, std::string_view Value) {
+    ParseCostLine(Value);
+}
+
+void Lines(State_T& State, std::string_view Value) {
+    if (StartsWithUpper(Value, "DETECT") || RunEnv.WorkMode == ModeAuto) {
+        // The terminal's own line count is taken when the screen is opened.
+        RunEnv.DetectLines = 1;
+        return;
+    }
+    const std::string_view Given = Word(Value);
+    if (StrToLong(Given) == NOT_SET_LONG) {
+        OutOfRange(State, Given, 25, 75, RunEnv.ScreenLines);
+        return;
+    }
+    RunEnv.ScreenLines = static_cast<uint8_t>(Clamped(State, Given, 25, 75, 25));
+    RunEnv.DetectLines = 0;
+}
+
+TEXT(DateFormat, DateFormat)
+
+void ArcLogs(State_T&, std::string_view Value) {
+    RunEnv.ArcLogs = IsYes(Value);
+}
+
+PATH(ArcPath, ArcPath)
+TEXT(ArcName, ArcName)
+
+void ArcPacker(State_T& State, std::string_view Value) {
+    SetCommand(State, CfgStrings.ArcPacker, Value);
+}
+
+SWITCH(ArcChgLogExt, ArcChgLogExt)
+SWITCH(SaveLast, SaveLast)
+
+void Saver(State_T& State, std::string_view Value) {
+    Options.SaverMinutes = static_cast<uint8_t>(Clamped(State, Word(Value), 0, 59, 0));
+}
+
+QUOTED(SaverText, SaverText)
+
+// Watcher intervals in seconds; not a number gives 255 as it always did.
+uint16_t Interval(const State_T& State, std::string_view Value) {
+    return static_cast<uint16_t>(Ranged(State, Word(Value), 0, 65535, 255, 1, 65535));
+}
+
+PATH(RereadSema, RereadSema)
+void RereadInt(State_T& State, std::string_view Value) {
+    Options.RereadInterval = Interval(State, Value);
+}
+PATH(ReindexSema, ReindexSema)
+void ReindexInt(State_T& State, std::string_view Value) {
+    Options.ReindexInterval = Interval(State, Value);
+}
+PATH(TerminateSema, TerminateSema)
+void TerminateInt(State_T& State, std::string_view Value) {
+    Options.TerminateInterval = Interval(State, Value);
+}
+
+// SUSPEND_MAILER: "sleep semaphore, wake semaphore[, seconds][, DEL_SLEPT_SEMA]".
+void SuspendMailer(State_T& State, std::string_view Value) {
+    SuspendMailer_T Item;
+    if (!ConvertPath(State, TakeField(Value, ','), Item.SleepSema)) return;
+    if (!ConvertPath(State, TakeField(Value, ','), Item.WakeSema)) return;
+    while (!Value.empty()) {
+        const std::string_view Field = TrimTrailingBlanks(TakeField(Value, ','));
+        if (UpperAscii(Field) == "DEL_SLEPT_SEMA")
+            Item.Mode = 2;
+        else if (StrToLong(Field) != NOT_SET_LONG)
+            Item.WaitSeconds = static_cast<uint16_t>(Ranged(State, Field, 0, 65535, 60, 60, 65535));
+    }
+    SuspendMailerList.push_back(std::move(Item));
+    Options.SuspendMailer = 1;
+}
+
+SWITCH(HideSmallErrors, HideSmallErrors)
+PATH(EmsiLog, EmsiLog)
+SWITCH(NoPathsInFilelist, NoPathsInFilelist)
+SWITCH(NoPathsInLogExtract, NoPathsInLogExtract)
+SWITCH(ShowFaxPrimarily, ShowFaxPrimarily)
+SWITCH(ExitPrompt, ExitPrompt)
+SWITCH(CreateNmAsPkt, CreateNmAsPkt)
+
+void PktArea(State_T&, std::string_view Value) {
+    if (!Options.CmdPktArea) SetText(CfgStrings.PktArea, Value);
+}
+
+TEXT(NmArea, NmArea)
+PATH(PktPath, PktPath)
+TEXT(PktOrigin, PktOrigin)
+
+void PktAka(State_T&, std::string_view Value) {
+    AkaTable[1] = CutTo(Word(Value), 23);
+}
+void PktPassword(State_T&, std::string_view Value) {
+    Options.PktPassword = CutTo(Value, 8);
+}
+
+PATH(QvLog, OwnLogPath)
+
+void WeeklyStatOn(State_T& State, std::string_view Value) {
+    Options.WeeklyStatOn =
+        static_cast<uint8_t>(Ranged(State, Word(Value), 0, 7, CFG_NOT_SET_BYTE, 0, 0));
+}
+
+void MonthlyStatOn(State_T& State, std::string_view Value) {
+    if (FirstLetter(Value) == 'L') {
+        Options.MonthlyStatOn = 100;
+        return;
+    }
+    Options.MonthlyStatOn =
+        static_cast<uint8_t>(Ranged(State, Word(Value), 0, 31, CFG_NOT_SET_BYTE, 0, 0));
+}
+
+SWITCH(DailyStatAlways, DailyStatAlways)
+TEXT(FaxSetAka, FaxSetAka)
+TEXT(OluserSetAka, OluserSetAka)
+
+void MinutesOnline(State_T& State, std::string_view Value) {
+    const int32_t Minutes = StrToLong(Word(Value));
+    if (Minutes == NOT_SET_LONG || Minutes == 0) return;
+    if (Minutes < 0) {
+        OutOfRange(State, Word(Value), 1, NOT_SET_LONG - 1, Options.MinutesOnline * 5 / 3);
+        return;
+    }
+    Options.MinutesOnline = static_cast<int32_t>(int64_t{Minutes} * 3 / 5);
+}
+
+// BBS_SUBST "task substitute": the substitute's BBS log belongs to the task;
+// a substitute that is no number (the setup writes NO) means no BBS log.
+void BbsSubst(State_T& State, std::string_view Value) {
+    const int32_t Task = StrToLong(TakeWord(Value));
+    if (Task == NOT_SET_LONG || Task < 0 || Task > LAST_TASK) return;
+    const std::string_view Given = Word(Value);
+    const int32_t Substitute = StrToLong(Given);
+    if (Substitute == NOT_SET_LONG || Substitute == NO_TASK) {
+        TaskCfg[Task].BbsSubst = NO_TASK;
+    } else if (Substitute >= 0 && Substitute <= LAST_TASK) {
+        TaskCfg[Task].BbsSubst = static_cast<uint8_t>(Substitute);
+    } else if (State.Interactive()) {
+        State.MessageAtLine(State.Keyword + " " + std::string(Given) +
+                            Lang(": no such task, the line is ignored.",
+                                 ": diesen Task gibt es nicht, die Zeile wird ignoriert."));
+    }
+}
+
+SWITCH(ShowSysopInList, ShowSysopInList)
+
+void NewMailFlag(State_T&, std::string_view Value) {
+    const char Letter = FirstLetter(Value);
+    Options.NewMailCheck = Letter == 'J' || Letter == 'L' || Letter == 'Y';
+    Options.NewMailScanFlags = Letter != 'L';
+}
+
+void NewMailInt(State_T& State, std::string_view Value) {
+    Options.NewMailInterval = Interval(State, Value);
+}
+
+// The command line's -T:M is not switched off again by the file.
+void MixTasks(State_T&, std::string_view Value) {
+    if (IsYes(Value)) Options.MixTasks = 1;
+}
+
+SWITCH(DetailedStat, DetailedStat)
+SWITCH(ShowEmptyStat, ShowEmptyStat)
+SWITCH(ShowEmptyReport, ShowEmptyReport)
+SWITCH(StartInOutbound, StartInOutbound)
+SWITCH(StartAtBottom, StartAtBottom)
+
+void ExtMailer(State_T&, std::string_view Value) {
+    if (ExtMailers.size() < MAX_EXT_MAILERS) ExtMailers.push_back(CutTo(Value, 30));
+}
+
+void OluserShowLog(State_T&, std::string_view Value) {
+    const char Letter = FirstLetter(Value);
+    Options.OnlineUserLogChoice = Letter == 'B' ? 1 : Letter == 'M' ? 2 : 3;
+}
+
+void CutDays(State_T&, std::string_view Value) {
+    if (!Options.CmdCutDays) Options.CutDays = StrToLong(Word(Value));
+}
+void CutAfterDays(State_T&, std::string_view Value) {
+    Options.CutAfterDays = StrToLong(Word(Value));
+}
+void CutSizeAbove(State_T&, std::string_view Value) {
+    Options.CutSizeAbove = StrToLong(Word(Value));
+}
+void CutToSize(State_T&, std::string_view Value) {
+    Options.CutToSize = StrToLong(Word(Value));
+}
+
+void CutLogs(State_T&, std::string_view Value) {
+    if (Options.CmdCutLogs) return;
+    const std::string Letters = UpperAscii(Value.substr(0, 3));
+    Options.CutBbsLogs = Letters.find('B') != std::string::npos;
+    Options.CutMailerLogs = Letters.find('M') != std::string::npos;
+    Options.CutOtherLogs = Letters.find('L') != std::string::npos;
+    if (!Options.CutBbsLogs && !Options.CutMailerLogs && !Options.CutOtherLogs)
+        Options.CutBbsLogs = Options.CutMailerLogs = Options.CutOtherLogs = 1;
+}
+
+#undef TEXT
+#undef QUOTED
+#undef PATH
+#undef WORD_PATH
+#undef SWITCH
+
+constexpr Keyword_T Keywords[] = {
+    {"BBSNAME", BbsName},
+    {"SYSOP", Sysop},
+    {"AKA", Aka},
+    {"MULTI_LINE", MultiLine},
+    {"MAX_TASKS", MaxTasks},
+    {"MAILER", Mailer},
+    {"MAILER_SD", MailerSd},
+    {"BBS_SD", BbsSd},
+    {"BBS", Bbs},
+    {"SEMA", Sema},
+    {"MAILER_LOG", MailerLog},
+    {"BBS_LOG", BbsLog},
+    {"FAX_LOG", FaxLog},
+    {"FAX_PATH", FaxPath},
+    {"NETMAIL", Netmail},
+    {"NEWMAIL_NM", NewmailNm},
+    {"REPORT_TEXT", ReportText},
+    {"STATIST_TEXT", StatistText},
+    {"SAVE_FILE", SaveFile},
+    {"APPEND", Append},
+    {"KILL_NETMAIL", KillNetmail},
+    {"REPORT_TO_SYSOP", ReportToSysop},
+    {"REPORT_TO", ReportToLine},
+    {"REP_NM_SUBJ", RepNmSubj},
+    {"REP_EM_SUBJ", RepEmSubj},
+    {"STAT_NM_SUBJ", StatNmSubj},
+    {"STAT_EM_SUBJ", StatEmSubj},
+    {"CALLER_SUBJ", CallerSubj},
+    {"TIME_SLICES", TimeSlices},
+    {"USE_INDEX", UseIndex},
+    {"USE_P2K", UseP2K},
+    {"RESCAN_SEMA", RescanSema},
+    {"TOSS_SEMA", TossSema},
+    {"LANGUAGE", Language},
+    {"FAX_CALLER", FaxCaller},
+    {"REPLACE_IN_FAXNR", ReplaceInFaxNr},
+    {"LOG", Log},
+    {"SHOW_ALL", ShowAll},
+    {"FD_SCRIPT", FdScript},
+    {"HIGHLIGHT", Highlight},
+    {"HIGHLIGHT_IF", HighlightIf},
+    {"HIGHLIGHT_LINE", HighlightLine},
+    {"HIDE_LINE", HideLine},
+    {"REPORT_TEMPLATE", ReportTemplate},
+    {"STATIST_TEMPLATE", StatistTemplate},
+    {"USER_NM_TEMPLATE", UserNmTemplate},
+    {"BEGIN_COUNT", BeginCount},
+    {"SHOW_USER", ShowUser},
+    {"INCLUDE", Include},
+    {"COLOR", Color},
+    {"SEARCH_ALL", SearchAll},
+    {"EDITOR", Editor},
+    {"EDITOR/2", Os2Only},
+    {"FAX_VIEWER", FaxViewer},
+    {"FAX_VIEWER/2", Os2Only},
+    {"START_APP", StartApp},
+    {"FILTER_EXTRACT", FilterExtract},
+    {"INTRO", Intro},
+    {"ZQ_FEATURE", ZqFeature},
+    {"COST", Cost},
+    {"LINES", Lines},
+    {"DATE_FORMAT", DateFormat},
+    {"ARC_LOGS", ArcLogs},
+    {"ARC_PATH", ArcPath},
+    {"ARC_NAME", ArcName},
+    {"ARC_PACKER", ArcPacker},
+    {"ARC_CHG_LOG_EXT", ArcChgLogExt},
+    {"SAVE_LAST", SaveLast},
+    {"SAVER", Saver},
+    {"SAVER_TEXT", SaverText},
+    {"REREAD_SEMA", RereadSema},
+    {"REREAD_INT", RereadInt},
+    {"REINDEX_SEMA", ReindexSema},
+    {"REINDEX_INT", ReindexInt},
+    {"TERMINATE_SEMA", TerminateSema},
+    {"TERMINATE_INT", TerminateInt},
+    {"SUSPEND_MAILER", SuspendMailer},
+    {"HIDE_SMALL_ERRORS", HideSmallErrors},
+    {"EMSI_LOG", EmsiLog},
+    {"NO_PATHS_IN_FILELIST", NoPathsInFilelist},
+    {"NO_PATHS_IN_LOG_EXTRACT", NoPathsInLogExtract},
+    {"SHOW_FAX_PRIMARILY", ShowFaxPrimarily},
+    {"EXIT_PROMPT", ExitPrompt},
+    {"CREATE_NM_AS_PKT", CreateNmAsPkt},
+    {"PKT_AREA", PktArea},
+    {"NM_AREA", NmArea},
+    {"PKT_PATH", PktPath},
+    {"PKT_ORIGIN", PktOrigin},
+    {"PKT_AKA", PktAka},
+    {"PKT_PASSWORD", PktPassword},
+    {"QV_LOG", QvLog},
+    {"WEEKLY_STAT_ON", WeeklyStatOn},
+    {"MONTHLY_STAT_ON", MonthlyStatOn},
+    {"DAILY_STAT_ALWAYS", DailyStatAlways},
+    {"FAX_SET_AKA", FaxSetAka},
+    {"OLUSER_SET_AKA", OluserSetAka},
+    {"MINUTES_ONLINE", MinutesOnline},
+    {"BBS_SUBST", BbsSubst},
+    {"SHOW_SYSOP_IN_LIST", ShowSysopInList},
+    {"NEW_MAIL_FLAG", NewMailFlag},
+    {"NEW_MAIL_INT", NewMailInt},
+    {"MIX_TASKS", MixTasks},
+    {"DETAILED_STAT", DetailedStat},
+    {"SHOW_EMPTY_STAT", ShowEmptyStat},
+    {"SHOW_EMPTY_REPORT", ShowEmptyReport},
+    {"START_IN_OUTBOUND", StartInOutbound},
+    {"START_AT_BOTTOM", StartAtBottom},
+    {"EXT_MAILER", ExtMailer},
+    {"OLUSER_SHOW_LOG", OluserShowLog},
+    {"CUT_DAYS", CutDays},
+    {"CUT_AFTER_DAYS", CutAfterDays},
+    {"CUT_SIZE_ABOVE", CutSizeAbove},
+    {"CUT_TO_SIZE", CutToSize},
+    {"CUT_LOGS", CutLogs},
+};
+static_assert(std::size(Keywords) == 114);
+
+} // namespace
+
+std::span<const Keyword_T> ConfigKeywords() {
+    return Keywords;
+}
+
+const Keyword_T* FindKeyword(std::string_view UpperName) {
+    for (const Keyword_T& K : Keywords)
+        if (K.Name == UpperName) return &K;
+    return nullptr;
+}
+
+} // namespace qv::cfg

@@ -1,0 +1,201 @@
+#include "config/config_reader.h"
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "config/cfg_text.h"
+#include "config/colors.h"
+#include "config/config_reader_state.h"
+#include "foundation/message_box.h"
+#include "foundation/numbers.h"
+#include "foundation/paths.h"
+#include "foundation/run_env.h"
+
+namespace qv {
+
+namespace {
+
+constexpr size_t KEYWORD_LEN = 40;
+constexpr size_t UNKNOWN_LINE_SHOWN = 58;
+
+// The whole file; false when it is no readable regular file.
+bool ReadWholeFile(const std::string& Path, std::string& Content) {
+    std::error_code Error;
+    if (!std::filesystem::is_regular_file(Path, Error)) return false;
+    std::ifstream In(Path, std::ios::binary);
+    if (!In) return false;
+    Content.assign(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+    return !In.bad();
+}
+
+void HandleLine(cfg::ReadState_T& State, std::string_view Line) {
+    if (Line.empty() || Line.front() == ';') return;
+    const std::string_view Text = cfg::TrimLeadingBlanks(Line);
+    if (Text.empty()) return;
+    const size_t Blank = Text.find(' ');
+    const std::string_view Written = Text.substr(0, Blank);
+    const std::string_view Value = Blank == std::string_view::npos
+                                       ? std::string_view()
+                                       : cfg::TrimLeadingBlanks(Text.substr(Blank));
+    State.Keyword = cfg::UpperAscii(Written.substr(0, KEYWORD_LEN));
+    const cfg::Keyword_T* Keyword = cfg::FindKeyword(State.Keyword);
+    if (Keyword != nullptr && !(State.InInclude && Keyword->Name == "INCLUDE")) {
+        Keyword->Handler(State, Value);
+        return;
+    }
+    if (!State.Interactive()) return;
+    std::string Shown = std::string(Written) + " " + std::string(Value);
+    Shown.resize(std::min(Shown.size(), UNKNOWN_LINE_SHOWN));
+    State.Message(std::string(Lang("Unknown keyword in config file",
+                                   "Unbekanntes Schl\x81sselwort in der Konfigurationsdatei")) +
+                  "\n" + Lang("File: ", "Datei: ") + State.FileName + "\n" +
+                  Lang("Line (", "Zeile (") + std::to_string(State.LineNo) + "): \"" + Shown +
+                  "\"");
+}
+
+// Lines end at CR LF, CR or LF; a final ^Z is no line.
+void ReadLines(cfg::ReadState_T& State, std::string_view Content) {
+    if (!Content.empty() && Content.back() == '\x1A') Content.remove_suffix(1);
+    State.LineNo = 0;
+    size_t Pos = 0;
+    while (Pos < Content.size()) {
+        const size_t End = Content.find_first_of("\r\n", Pos);
+        const std::string_view Line =
+            Content.substr(Pos, End == std::string_view::npos ? std::string_view::npos : End - Pos);
+        ++State.LineNo;
+        HandleLine(State, Line);
+        if (End == std::string_view::npos) break;
+        Pos = End + 1;
+        if (Content[End] == '\r' && Pos < Content.size() && Content[Pos] == '\n') ++Pos;
+    }
+}
+
+struct TypeCode {
+    std::string_view Code;
+    uint8_t Type;
+};
+
+uint8_t TypeByName(std::string_view Code, std::span<const TypeCode> Codes) {
+    const std::string Upper = cfg::UpperAscii(Code.substr(0, 4));
+    for (const TypeCode& C : Codes)
+        if (Upper == C.Code) return C.Type;
+    return UNKNOWN_LOG_TYPE;
+}
+
+arc_t ArcChoice(std::string_view Field) {
+    const std::string Upper = cfg::UpperAscii(cfg::TrimTrailingBlanks(Field));
+    if (Upper == "ARC") return arc_t::arc;
+    if (Upper == "NO_ARC") return arc_t::noarc;
+    return arc_t::default_;
+}
+
+} // namespace
+
+namespace cfg {
+
+bool ReadState_T::Interactive() const {
+    return RunEnv.WorkMode != ModeAuto;
+}
+
+void ReadState_T::Message(std::string_view Text) const {
+    if (Io.Message) Io.Message(Text);
+}
+
+void ReadState_T::MessageAtLine(std::string_view Text) const {
+    Message(std::string(Text) + "\n" + Lang("File: ", "Datei: ") + FileName + "\n" +
+            Lang("Line (", "Zeile (") + std::to_string(LineNo) + ")");
+}
+
+void ReadIncludeFile(ReadState_T& State, std::string_view Value) {
+    std::string Name = PathFromConfig(Value);
+    if (IsBareFileName(Name)) Name = RunEnv.ProgramDir + Name;
+    std::string Content;
+    if (Name.size() > CFG_PATH_LEN || !ReadWholeFile(Name, Content)) {
+        State.Message(std::string(Lang("Include-file ", "Include-Datei ")) + std::string(Value) +
+                      Lang(" not found.", " nicht gefunden."));
+        return;
+    }
+    const std::string MainName = State.FileName;
+    const int MainLine = State.LineNo;
+    State.FileName = Name;
+    State.InInclude = true;
+    ReadLines(State, Content);
+    State.FileName = MainName;
+    State.LineNo = MainLine;
+    State.InInclude = false;
+}
+
+} // namespace cfg
+
+int ConfigExitCode(ConfigStatus Status) {
+    return Status == ConfigStatus::Ok ? 0 : 1;
+}
+
+ConfigIo_T DefaultConfigIo() {
+    ConfigIo_T Io;
+    Io.Message = [](std::string_view Text) { ShowMessage(Text); };
+    Io.Console = [](std::string_view Text) {
+        std::fwrite(Text.data(), 1, Text.size(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    };
+    return Io;
+}
+
+ConfigStatus ReadConfigFile(std::string_view Path, const ConfigIo_T& Io) {
+    if (Io.Console) {
+        Io.Console("");
+        Io.Console("Reading config file...");
+    }
+    ApplyDialogColors();
+    cfg::ReadState_T State(Io);
+    State.FileName = std::string(Path);
+    std::string Content;
+    if (!ReadWholeFile(State.FileName, Content)) {
+        State.Message("Could not find the config file\n" + State.FileName + ".");
+        return ConfigStatus::FileMissing;
+    }
+    ReadLines(State, Content);
+    return cfg::CompleteConfig(State);
+}
+
+uint8_t MailerTypeByName(std::string_view Code) {
+    static constexpr TypeCode Codes[] = {
+        {"MSD", MAILER_MSD}, {"MD", MAILER_MD}, {"FD", MAILER_FD},   {"BINK", MAILER_BINK},
+        {"TM", MAILER_TM},   {"MM", MAILER_MM}, {"IM", MAILER_IM},   {"XM", MAILER_XM},
+        {"CL", MAILER_CL},   {"UU", MAILER_UU}, {"ARG", MAILER_ARG}, {"UUPC", MAILER_UUPC}};
+    return TypeByName(Code, Codes);
+}
+
+uint8_t BbsTypeByName(std::string_view Code) {
+    static constexpr TypeCode Codes[] = {{"BSD", BBS_BSD}, {"RA", BBS_RA}, {"PRO", BBS_PRO},
+                                         {"MAX", BBS_MAX}, {"SB", BBS_SB}, {"CC", BBS_CC},
+                                         {"PCB", BBS_PCB}, {"SG", BBS_SG}, {"ELE", BBS_ELE}};
+    return TypeByName(Code, Codes);
+}
+
+void ParseCutSettings(std::string_view Rest, CutSettings_T& Settings) {
+    Settings.ArcMode = ArcChoice(cfg::TakeField(Rest, ','));
+    Settings.CutSizeAbove = StrToLong(cfg::TakeField(Rest, ','));
+    Settings.CutToSize = StrToLong(cfg::TakeField(Rest, ','));
+    Settings.CutAfterDays = StrToLong(cfg::TakeField(Rest, ','));
+    Settings.CutDays = StrToLong(cfg::TakeField(Rest, ','));
+}
+
+void ParseLogCutSettings(std::string_view Rest, LogListEntry_T& Entry) {
+    const std::string Style = cfg::UpperAscii(cfg::TrimTrailingBlanks(cfg::TakeField(Rest, ',')));
+    Entry.CutStyle = Style == "FD"          ? cutstyle_t::fdstyle
+                     : Style == "BINK"      ? cutstyle_t::binkstyle
+                     : Style == "SIZE_ONLY" ? cutstyle_t::sizeonly
+                                            : cutstyle_t::nocut;
+    Entry.ArcMode = ArcChoice(cfg::TakeField(Rest, ','));
+    Entry.CutSizeAbove = StrToLong(cfg::TakeField(Rest, ','));
+    Entry.CutToSize = StrToLong(cfg::TakeField(Rest, ','));
+    Entry.CutAfterDays = StrToLong(cfg::TakeField(Rest, ','));
+    Entry.CutDays = StrToLong(cfg::TakeField(Rest, ','));
+}
+
+} // namespace qv

@@ -1,0 +1,49 @@
+#pragma once
+// Inside the configuration reader: the state of one reading run, shared by
+// the line reader, the keyword handlers and the completion step.
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "config/config_reader.h"
+
+namespace qv::cfg {
+
+struct ReadState_T {
+    const ConfigIo_T& Io;
+    std::string FileName;   // the file being read, as named
+    int LineNo = 0;         // its physical line, from 1
+    bool InInclude = false; // INCLUDE is known only in the main file
+    std::string Keyword;    // the keyword of the line, upper-cased
+    // Titles of the general MAILER_LOG, BBS_LOG and FAX_LOG lines, for SHOW_ALL.
+    std::string MailerLogTitle;
+    std::string BbsLogTitle;
+    std::string FaxLogTitle;
+    bool ShowAll = false;
+
+    explicit ReadState_T(const ConfigIo_T& TheIo) : Io(TheIo) {}
+
+    void Message(std::string_view Text) const;
+    // Text followed by where the line stands ("File: ...", "Line (n)").
+    void MessageAtLine(std::string_view Text) const;
+    bool Interactive() const;
+};
+
+using KeywordHandler = void (*)(ReadState_T& State, std::string_view Value);
+
+struct Keyword_T {
+    std::string_view Name;
+    KeywordHandler Handler;
+};
+
+// Every keyword in the order the reader tries them.
+std::span<const Keyword_T> ConfigKeywords();
+const Keyword_T* FindKeyword(std::string_view UpperName);
+
+// INCLUDE: reads the named file in place of the line.
+void ReadIncludeFile(ReadState_T& State, std::string_view Value);
+
+// The completion step after the last line.
+ConfigStatus CompleteConfig(ReadState_T& State);
+
+} // namespace qv::cfg
