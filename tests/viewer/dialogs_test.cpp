@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "config/colors.h"
+#include "screen_fixture.h"
+#include "viewer/date_dialog.h"
+#include "viewer/help_box.h"
+
+namespace qv {
+namespace {
+
+using test::HeadlessScreen;
+
+TEST(HelpBoxText, LinesBeyondTheTextAreaAreDropped) {
+    HelpBox_T Box;
+    HelpBoxSetWindow(Box, 5, 2, 72, 22);
+    HelpBoxSetTitle(Box, std::string(80, 't'));
+    EXPECT_EQ(Box.Title.size(), 70u);
+    const std::string Line(99, 'x'); // 100 characters with its carriage return
+    for (int I = 0; I < 20; ++I)
+        HelpBoxAddLine(Box, Line);
+    EXPECT_EQ(Box.Text.size(), 1700u) << "the 18th line would reach 1800";
+    HelpBoxAddLine(Box, std::string(98, 'y'));
+    EXPECT_EQ(Box.Text.size(), 1799u);
+}
+
+class HelpBoxTest : public HeadlessScreen {};
+
+TEST_F(HelpBoxTest, ShowsFrameTitleAndLinesUntilAKey) {
+    console::WriteAt(1, 3, "underneath", 0x17);
+    HelpBox_T Box;
+    HelpBoxSetWindow(Box, 5, 2, 30, 5);
+    HelpBoxSetTitle(Box, "Help");
+    HelpBoxAddLine(Box, "first line");
+    HelpBoxAddLine(Box, "second line");
+    bool Checked = false;
+    Term->PushStep([&] {
+        EXPECT_EQ(Char(5, 2), 0xC9);
+        EXPECT_EQ(Attr(5, 2), 0x0E);
+        EXPECT_EQ(Char(34, 6), 0xBC);
+        EXPECT_EQ(Text(8, 2, 4), "Help");
+        EXPECT_EQ(Attr(8, 2), 0x0F);
+        EXPECT_EQ(Text(8, 3, 10), "first line");
+        EXPECT_EQ(Attr(8, 3), 0x07);
+        EXPECT_EQ(Text(8, 4, 11), "second line");
+        Checked = true;
+        // Any key closes the box (pushed once the box waits for it).
+        Term->PushStep([&] { Term->PushBytes("x"); });
+    });
+    HelpBoxShow(Box);
+    EXPECT_TRUE(Checked);
+    EXPECT_EQ(Text(1, 3, 10), "underneath") << "the screen under the box is restored";
+    EXPECT_EQ(Keyboard.GetKeyCode(), NO_VC) << "the key does not reach the caller";
+}
+
+TEST(DateDialogKeys, FieldsAndWraps) {
+    Date_T Date{31, 12, 1999};
+    DateField Field = FIELD_DAY;
+    DateDialogKey(KEY_RIGHT, Date, Field);
+    EXPECT_EQ(Field, FIELD_MONTH);
+    DateDialogKey(KEY_UP, Date, Field);
+    EXPECT_EQ(Date, (Date_T{31, 1, 2000})) << "the day is not adjusted";
+    Date = {31, 12, 1999};
+    Field = FIELD_DAY;
+    DateDialogKey(KEY_UP, Date, Field);
+    EXPECT_EQ(Date, (Date_T{1, 1, 2000}));
+    DateDialogKey(KEY_DOWN, Date, Field);
+    EXPECT_EQ(Date, (Date_T{31, 12, 1999}));
+    DateDialogKey(KEY_LEFT, Date, Field);
+    EXPECT_EQ(Field, FIELD_YEAR) << "left from the day wraps to the year";
+    DateDialogKey(KEY_DOWN, Date, Field);
+    EXPECT_EQ(Date.Year, 1998);
+    DateDialogKey(KEY_RIGHT, Date, Field);
+    EXPECT_EQ(Field, FIELD_DAY);
+    Field = FIELD_MONTH;
+    Date = {15, 1, 2000};
+    DateDialogKey(KEY_DOWN, Date, Field);
+    EXPECT_EQ(Date, (Date_T{15, 12, 1999}));
+    DateDialogKey(KEY_F1, Date, Field);
+    EXPECT_EQ(Date, (Date_T{15, 12, 1999}));
+}
+
+class DateDialogTest : public HeadlessScreen {};
+
+TEST_F(DateDialogTest, EnterTakesTheEditedDate) {
+    uint16_t Day = 31, Month = 12, Year = 1999;
+    Term->PushStep([&] {
+        // Rows: M = 12; the frame from (31,10) to (50,13), fields on row 12.
+        EXPECT_EQ(Char(31, 10), 0xC9);
+        EXPECT_EQ(Text(35, 10, 11), "Change date");
+        EXPECT_EQ(Text(33, 11, 16), "Day  Month  Year");
+        EXPECT_EQ(Text(34, 12, 2), "31");
+        EXPECT_EQ(Attr(34, 12), Colors.InputInput) << "the day field is selected first";
+        EXPECT_EQ(Text(39, 12, 2), "12");
+        EXPECT_EQ(Attr(39, 12), Colors.InputWindow);
+        EXPECT_EQ(Text(45, 12, 4), "1999");
+        Term->PushBytes(test::KEYS_RIGHT);
+        Term->PushBytes(test::KEYS_UP);
+        Term->PushStep([&] {
+            EXPECT_EQ(Text(39, 12, 2), " 1");
+            EXPECT_EQ(Attr(39, 12), Colors.InputInput);
+            EXPECT_EQ(Text(45, 12, 4), "2000");
+            Term->PushBytes(test::KEYS_RETURN);
+        });
+    });
+    EXPECT_TRUE(DateDialog(Day, Month, Year));
+    EXPECT_EQ(Day, 31);
+    EXPECT_EQ(Month, 1);
+    EXPECT_EQ(Year, 2000);
+}
+
+TEST_F(DateDialogTest, EscKeepsTheDate) {
+    uint16_t Day = 16, Month = 12, Year = 2026;
+    Term->PushBytes(test::KEYS_UP);
+    Term->PushBytes(test::KEYS_UP);
+    Term->PushBytes(test::KEYS_ESC);
+    EXPECT_FALSE(DateDialog(Day, Month, Year));
+    EXPECT_EQ(Day, 16);
+    EXPECT_EQ(Month, 12);
+    EXPECT_EQ(Year, 2026);
+    EXPECT_EQ(Char(31, 10), ' ') << "the screen under the box is restored";
+}
+
+} // namespace
+} // namespace qv
