@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/dates.h"
+#include "foundation/program_log.h"
 #include "output/msg_file_io.h"
 #include "output/msg_reader.h"
 #include "tests/output/output_test_util.h"
@@ -252,6 +253,8 @@ TEST_F(WriteStoredMessageTest, WritesNextNumberAndNeverReplacesAMessage) {
 }
 
 TEST_F(WriteStoredMessageTest, MissingDirectoryOrTextWritesNothing) {
+    std::string logPath = dir.file("QV.LOG");
+    ASSERT_TRUE(OpenProgramLog(logPath));
     std::string name = "old";
     EXPECT_EQ(WriteStoredMessage(SampleHeader(), textFile, dir.dir() + "nothere/", "PID", name, 255,
                                  serials),
@@ -261,6 +264,11 @@ TEST_F(WriteStoredMessageTest, MissingDirectoryOrTextWritesNothing) {
                                  255, serials),
               MAIL_WRITE_FAILED);
     EXPECT_TRUE(Names().empty());
+    CloseProgramLog();
+    // The missing directory is the caller's to report; the failed write is ours.
+    std::string log = test::ReadFileBytes(logPath);
+    EXPECT_EQ(log.rfind("! ", 0), 0u) << log;
+    EXPECT_NE(log.find("Netmail not written: cannot read"), std::string::npos) << log;
 }
 
 TEST_F(WriteStoredMessageTest, WrittenHeaderReadsBack) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include "foundation/program_log.h"
 #include "output/msg_writer.h"
 #include "tests/output/output_test_util.h"
 #include "tests/support/temp_dir.h"
@@ -366,6 +367,25 @@ TEST_F(WritePacketTest, MissingDirectoryAndUnreadableText) {
                           Mail_T::EM, serials),
               MAIL_WRITE_FAILED);
     EXPECT_TRUE(Names("out").empty());
+}
+
+// A packet that could not be written is an error in the program log (and a
+// result the batch run turns into exit code 2); the password never is logged.
+TEST_F(WritePacketTest, FailureIsLoggedWithoutThePassword) {
+    std::string logPath = dir.file("QV.LOG");
+    ASSERT_TRUE(OpenProgramLog(logPath));
+    std::filesystem::create_directory(dir.file("out"));
+    PktMessage_T m = EchoMessage();
+    m.Password = "SECRT";
+    std::string name;
+    EXPECT_EQ(WritePacket(m, dir.file("gone.txt"), dir.file("out"), "PID", name, 255, Mail_T::EM,
+                          serials),
+              MAIL_WRITE_FAILED);
+    CloseProgramLog();
+    std::string log = test::ReadFileBytes(logPath);
+    EXPECT_EQ(log.rfind("! ", 0), 0u) << log;
+    EXPECT_NE(log.find("Packet not written"), std::string::npos) << log;
+    EXPECT_EQ(log.find("SECRT"), std::string::npos);
 }
 
 // The password in the header is no more readable than the configuration.
