@@ -119,6 +119,43 @@ bool OnlineReturnLine(std::string_view Line, uint8_t Type, uint8_t& Column) {
     }
 }
 
+// The modem's words for a failed call, looked for in the line in capitals in
+// one pass: REJECT in both directions, NO CARRIER on incoming calls, and on
+// outgoing ones also NO ANSWER, NO DIALTONE, BUSY, ERROR, DELAYED, ABORT.
+bool HasModemFailureWord(std::string_view Line, uint8_t Direction) {
+    const bool out = Direction == DIRECTION_OUT;
+    const bool in = Direction == DIRECTION_IN;
+    for (size_t i = 0; i < Line.size(); ++i) {
+        const int col = static_cast<int>(i) + 1;
+        switch (cols::AsciiUpper(Line[i])) {
+        case 'R':
+            if (AtNoCase(Line, col, "REJECT")) return true;
+            break;
+        case 'N':
+            if (!AtNoCase(Line, col, "NO ")) break;
+            if ((in || out) && AtNoCase(Line, col + 3, "CARRIER")) return true;
+            if (out && (AtNoCase(Line, col + 3, "ANSWER") || AtNoCase(Line, col + 3, "DIALTONE")))
+                return true;
+            break;
+        case 'B':
+            if (out && AtNoCase(Line, col, "BUSY")) return true;
+            break;
+        case 'E':
+            if (out && AtNoCase(Line, col, "ERROR")) return true;
+            break;
+        case 'D':
+            if (out && AtNoCase(Line, col, "DELAYED")) return true;
+            break;
+        case 'A':
+            if (out && AtNoCase(Line, col, "ABORT")) return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool IsDialLine(std::string_view Line, uint8_t Type, uint8_t Column, bool& MailingSeen) {
@@ -243,15 +280,7 @@ bool ParseFailureReason(std::string_view Line, uint8_t Type, uint8_t Column, uin
         return At(Line, C, "No carrier") && takeLine();
     }
     if (!Reason.empty()) return false;
-    bool failed = ContainsNoCase(Line, "REJECT") || Ch(Line, 1) == '!';
-    if (!failed && Direction == DIRECTION_IN) failed = ContainsNoCase(Line, "NO CARRIER");
-    if (!failed && Direction == DIRECTION_OUT) {
-        failed = (ContainsNoCase(Line, "NO ") &&
-                  (ContainsNoCase(Line, "NO CARRIER") || ContainsNoCase(Line, "NO ANSWER") ||
-                   ContainsNoCase(Line, "NO DIALTONE"))) ||
-                 ContainsNoCase(Line, "BUSY") || ContainsNoCase(Line, "ERROR") ||
-                 ContainsNoCase(Line, "DELAYED") || ContainsNoCase(Line, "ABORT");
-    }
+    const bool failed = Ch(Line, 1) == '!' || HasModemFailureWord(Line, Direction);
     return failed && takeLine();
 }
 

@@ -21,7 +21,13 @@ inline constexpr char AsciiUpper(char C) {
 // Text starting at column Col; never matches a line that is too short.
 inline bool At(std::string_view Line, int Col, std::string_view Text) {
     if (Col < 1 || static_cast<size_t>(Col - 1) + Text.size() > Line.size()) return false;
-    return Line.compare(static_cast<size_t>(Col - 1), Text.size(), Text) == 0;
+    if (Text.empty()) return true;
+    // Most tests fail on the first character; settle those without a call.
+    const char* p = Line.data() + (Col - 1);
+    if (p[0] != Text[0]) return false;
+    for (size_t i = 1; i < Text.size(); ++i)
+        if (p[i] != Text[i]) return false;
+    return true;
 }
 
 // As At, comparing the line in capitals; Upper must already be in capitals.

@@ -3,6 +3,7 @@
 // that reading a line's time allocates nothing.
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -20,8 +21,7 @@ struct LineTime_T {
     static LineTime_T Of(std::string_view Text) {
         LineTime_T T;
         T.Length = static_cast<uint8_t>(Text.size() < 8 ? Text.size() : 8);
-        for (uint8_t i = 0; i < T.Length; ++i)
-            T.Chars[i] = Text[i];
+        std::memcpy(T.Chars.data(), Text.data(), T.Length);
         return T;
     }
     // HH:MM (5 characters) completed with ":59": logs that write no seconds

@@ -5,9 +5,12 @@
 namespace qv {
 namespace {
 
+// Runs for the month of nearly every dated log line: compares in place.
 uint8_t Find(std::string_view Text, uint8_t Language) {
-    for (uint8_t m = 1; m <= 12; ++m)
-        if (MonthAbbrev(m, Language) == Text) return m;
+    for (uint8_t m = 1; m <= 12; ++m) {
+        const std::string_view name = MonthAbbrev(m, Language);
+        if (name[0] == Text[0] && name[1] == Text[1] && name[2] == Text[2]) return m;
+    }
     return 0;
 }
 
