@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/strings.h"
+
 namespace qv::cfg {
 
 inline std::string_view TrimLeadingBlanks(std::string_view S) {
@@ -33,15 +35,8 @@ inline std::string_view TakeWord(std::string_view& Rest) {
     return TakeField(Rest, ' ');
 }
 
-inline std::string UpperAscii(std::string_view S) {
-    std::string Out(S);
-    for (char& C : Out)
-        if (C >= 'a' && C <= 'z') C = static_cast<char>(C - 'a' + 'A');
-    return Out;
-}
-
 inline bool StartsWithUpper(std::string_view S, std::string_view Prefix) {
-    return S.size() >= Prefix.size() && UpperAscii(S.substr(0, Prefix.size())) == Prefix;
+    return S.size() >= Prefix.size() && UpCaseAscii(S.substr(0, Prefix.size())) == Prefix;
 }
 
 // Switches are on when the value begins with J (ja) or Y, either case.

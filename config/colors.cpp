@@ -17,7 +17,7 @@ constexpr std::array<std::string_view, 16> ColorNames = {
     "GRAY",  "LBLUE", "LGREEN", "LCYAN", "LRED", "LMAGENTA", "YELLOW", "WHITE"};
 
 uint8_t ColorByName(std::string_view Word, uint8_t Highest) {
-    const std::string Upper = cfg::UpperAscii(Word);
+    const std::string Upper = UpCaseAscii(Word);
     for (uint8_t I = 0; I <= Highest; ++I)
         if (Upper == ColorNames[I]) return I;
     if (Upper == "LGREY") return 7;
@@ -119,9 +119,9 @@ uint8_t ParseColorAttr(std::string_view Text) {
 
 void ParseColorLine(std::string_view Value) {
     std::string_view Rest = Value;
-    const uint8_t Area = ColorAreaByName(cfg::UpperAscii(cfg::TakeWord(Rest)));
+    const uint8_t Area = ColorAreaByName(UpCaseAscii(cfg::TakeWord(Rest)));
     if (Area == 0) return;
-    const std::string Name = cfg::UpperAscii(cfg::TakeWord(Rest).substr(0, 20));
+    const std::string Name = UpCaseAscii(cfg::TakeWord(Rest).substr(0, 20));
     for (const Element& E : Elements) {
         if (E.Area != Area || E.Name != Name) continue;
         uint8_t Attr = ParseColorAttr(Rest);

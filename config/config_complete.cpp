@@ -71,7 +71,7 @@ void AddShowAllEntry(const std::string& Path, const std::string& Title) {
 
 // A log name with $MONTH$ stands for twelve monthly files.
 void AddShowAllMonths(std::string Path, const std::string& Title) {
-    if (UpperAscii(Path).find("$MONTH$") == std::string::npos) {
+    if (UpCaseAscii(Path).find("$MONTH$") == std::string::npos) {
         ExpandEnvMacros(Path);
         AddShowAllEntry(Path, Title);
         return;
@@ -95,7 +95,7 @@ void AddShowAllLogs(const ReadState_T& State) {
     }
     const std::string& Fax = CfgStrings.FaxLogPath;
     if (Fax.empty()) return;
-    if (UpperAscii(Fax).find("$TASK$") == std::string::npos) {
+    if (UpCaseAscii(Fax).find("$TASK$") == std::string::npos) {
         AddShowAllMonths(Fax, State.FaxLogTitle);
         return;
     }
@@ -206,7 +206,7 @@ ConfigStatus CompleteConfig(ReadState_T& State) {
 
     // 17. The tasks of the range: monthly mailer logs, cut values.
     for (int Task = Options.BeginCount; Task <= LastTask(); ++Task) {
-        if (UpperAscii(TaskCfg[Task].MailerLog).find("$MONTH$") != std::string::npos)
+        if (UpCaseAscii(TaskCfg[Task].MailerLog).find("$MONTH$") != std::string::npos)
             Options.MailerLogPerMonth = 1;
         CompleteCutSettings(TaskCfg[Task].MailerCut);
         CompleteCutSettings(TaskCfg[Task].BbsCut);

@@ -171,7 +171,7 @@ void Mailer(State_T& State, std::string_view Value) {
     const uint8_t Type = MailerTypeByName(Value);
     if (Type == UNKNOWN_LOG_TYPE)
         State.Message(std::string(Lang("Unknown mailer: ", "Unbekannter Mailer: ")) +
-                      UpperAscii(Value.substr(0, 4)));
+                      UpCaseAscii(Value.substr(0, 4)));
     ForTasks(Task, [&](TaskCfg_T& Cfg) { Cfg.MailerType = Type; });
 }
 
@@ -184,7 +184,7 @@ void Bbs(State_T& State, std::string_view Value) {
     const uint8_t Type = BbsTypeByName(Value);
     if (Type == UNKNOWN_LOG_TYPE)
         State.Message(std::string(Lang("Unknown BBS software: ", "Unbekannte BBS-Software: ")) +
-                      UpperAscii(Value.substr(0, 4)));
+                      UpCaseAscii(Value.substr(0, 4)));
     ForTasks(Task, [&](TaskCfg_T& Cfg) { Cfg.BbsType = Type; });
 }
 
@@ -222,7 +222,7 @@ void BbsLog(State_T& State, std::string_view Value) {
 }
 
 void FaxLog(State_T& State, std::string_view Value) {
-    const std::string Kind = UpperAscii(TakeField(Value, ','));
+    const std::string Kind = UpCaseAscii(TakeField(Value, ','));
     if (Kind.starts_with("INTERN"))
         Options.FaxLogType = FaxLog_T::internal;
     else if (Kind.starts_with("BGFAX"))
@@ -265,7 +265,7 @@ void ReportToLine(State_T& State, std::string_view Value) {
         const std::string_view Field = TrimTrailingBlanks(TakeField(Value, ','));
         // Only '-' marks a flag: a template path may well begin with '/'.
         if (!Field.empty() && Field.front() == '-') {
-            const std::string Flag = UpperAscii(Field.substr(1, 3));
+            const std::string Flag = UpCaseAscii(Field.substr(1, 3));
             if (Flag == "CRA") R.Crash = 1;
             if (Flag == "HLD") R.Hold = 1;
             if (Flag == "IMM") R.Immediate = 1;
@@ -322,7 +322,7 @@ void AddLogEntry(std::string Path, std::string Title, const LogListEntry_T& Sett
 
 void AddLogMonths(const std::string& Path, const std::string& Title,
                   const LogListEntry_T& Settings) {
-    if (UpperAscii(Path).find("$MONTH$") == std::string::npos) {
+    if (UpCaseAscii(Path).find("$MONTH$") == std::string::npos) {
         AddLogEntry(Path, Title, Settings);
         return;
     }
@@ -338,7 +338,7 @@ void Log(State_T& State, std::string_view Value) {
     const std::string Title(StripOneQuotePair(TrimTrailingBlanks(TakeField(Value, ','))));
     LogListEntry_T Settings;
     ParseLogCutSettings(Value, Settings);
-    if (UpperAscii(Path).find("$TASK$") == std::string::npos) {
+    if (UpCaseAscii(Path).find("$TASK$") == std::string::npos) {
         AddLogMonths(Path, Title, Settings);
         return;
     }
@@ -486,7 +486,7 @@ void SuspendMailer(State_T& State, std::string_view Value) {
     if (!ConvertPath(State, TakeField(Value, ','), Item.WakeSema)) return;
     while (!Value.empty()) {
         const std::string_view Field = TrimTrailingBlanks(TakeField(Value, ','));
-        if (UpperAscii(Field) == "DEL_SLEPT_SEMA")
+        if (UpCaseAscii(Field) == "DEL_SLEPT_SEMA")
             Item.Mode = 2;
         else if (StrToLong(Field) != NOT_SET_LONG)
             Item.WaitSeconds = static_cast<uint16_t>(Ranged(State, Field, 0, 65535, 60, 60, 65535));
@@ -613,7 +613,7 @@ void CutToSize(State_T&, std::string_view Value) {
 
 void CutLogs(State_T&, std::string_view Value) {
     if (Options.CmdCutLogs) return;
-    const std::string Letters = UpperAscii(Value.substr(0, 3));
+    const std::string Letters = UpCaseAscii(Value.substr(0, 3));
     Options.CutBbsLogs = Letters.find('B') != std::string::npos;
     Options.CutMailerLogs = Letters.find('M') != std::string::npos;
     Options.CutOtherLogs = Letters.find('L') != std::string::npos;

@@ -40,7 +40,7 @@ void HandleLine(cfg::ReadState_T& State, std::string_view Line) {
     const std::string_view Value = Blank == std::string_view::npos
                                        ? std::string_view()
                                        : cfg::TrimLeadingBlanks(Text.substr(Blank));
-    State.Keyword = cfg::UpperAscii(Written.substr(0, KEYWORD_LEN));
+    State.Keyword = UpCaseAscii(Written.substr(0, KEYWORD_LEN));
     const cfg::Keyword_T* Keyword = cfg::FindKeyword(State.Keyword);
     if (Keyword != nullptr && !(State.InInclude && Keyword->Name == "INCLUDE")) {
         Keyword->Handler(State, Value);
@@ -79,14 +79,14 @@ struct TypeCode {
 };
 
 uint8_t TypeByName(std::string_view Code, std::span<const TypeCode> Codes) {
-    const std::string Upper = cfg::UpperAscii(Code.substr(0, 4));
+    const std::string Upper = UpCaseAscii(Code.substr(0, 4));
     for (const TypeCode& C : Codes)
         if (Upper == C.Code) return C.Type;
     return UNKNOWN_LOG_TYPE;
 }
 
 arc_t ArcChoice(std::string_view Field) {
-    const std::string Upper = cfg::UpperAscii(cfg::TrimTrailingBlanks(Field));
+    const std::string Upper = UpCaseAscii(cfg::TrimTrailingBlanks(Field));
     if (Upper == "ARC") return arc_t::arc;
     if (Upper == "NO_ARC") return arc_t::noarc;
     return arc_t::default_;
@@ -186,7 +186,7 @@ void ParseCutSettings(std::string_view Rest, CutSettings_T& Settings) {
 }
 
 void ParseLogCutSettings(std::string_view Rest, LogListEntry_T& Entry) {
-    const std::string Style = cfg::UpperAscii(cfg::TrimTrailingBlanks(cfg::TakeField(Rest, ',')));
+    const std::string Style = UpCaseAscii(cfg::TrimTrailingBlanks(cfg::TakeField(Rest, ',')));
     Entry.CutStyle = Style == "FD"          ? cutstyle_t::fdstyle
                      : Style == "BINK"      ? cutstyle_t::binkstyle
                      : Style == "SIZE_ONLY" ? cutstyle_t::sizeonly

@@ -41,7 +41,7 @@ bool ParseRule(std::string_view Value, int Fields, HighlightRule_T& Rule) {
         Rule.Bg = BgColorByName(cfg::TrimTrailingBlanks(cfg::TakeField(Rest, ',')));
     }
     Rule.CaseSensitive = !Rest.empty() && Rest.front() == '+';
-    if (!Rule.CaseSensitive) Rule.Text = cfg::UpperAscii(Rule.Text);
+    if (!Rule.CaseSensitive) Rule.Text = UpCaseAscii(Rule.Text);
     return true;
 }
 
@@ -59,7 +59,7 @@ class LineForms {
     std::string_view For(const HighlightRule_T& Rule) {
         if (Rule.CaseSensitive) return Line_;
         if (!HaveUpper_) {
-            Upper_ = cfg::UpperAscii(Line_);
+            Upper_ = UpCaseAscii(Line_);
             HaveUpper_ = true;
         }
         return Upper_;

@@ -77,7 +77,7 @@ bool WindowValidOn(const TariffZone_T& Window, const Date_T& Date) {
         const uint8_t Weekday = GetWeekday(Date.Day, Date.Month, Date.Year); // 1 = Monday
         return Weekday >= 1 && Weekday <= 7 && Window.Days[Weekday - 1] == '+';
     }
-    return cfg::UpperAscii(Window.Days) == "HOLIDAY" && IsHoliday(Date);
+    return UpCaseAscii(Window.Days) == "HOLIDAY" && IsHoliday(Date);
 }
 
 const TariffNode_T* FindNode(std::string_view Address, std::string_view AltText) {
@@ -87,9 +87,9 @@ const TariffNode_T* FindNode(std::string_view Address, std::string_view AltText)
             if (MatchFtnAddress(Normal, Node.Pattern)) return &Node;
         return nullptr;
     }
-    const std::string Alt = cfg::UpperAscii(AltText);
+    const std::string Alt = UpCaseAscii(AltText);
     for (const TariffNode_T& Node : TariffNodes)
-        if (cfg::UpperAscii(Node.Pattern) == Alt) return &Node;
+        if (UpCaseAscii(Node.Pattern) == Alt) return &Node;
     return nullptr;
 }
 
@@ -142,7 +142,7 @@ void InitCostUnit() {
 
 void ParseCostLine(std::string_view Value) {
     std::string_view Rest = Value;
-    const std::string Item = cfg::UpperAscii(cfg::TakeWord(Rest));
+    const std::string Item = UpCaseAscii(cfg::TakeWord(Rest));
     if (Item == "NODES") {
         if (TariffNodes.size() >= MAX_TARIFF_NODES) return;
         TariffNode_T Node;

@@ -279,6 +279,18 @@ TEST_F(ConfigReaderTest, OverlongPathsAreRefused) {
     EXPECT_TRUE(Messages.empty());
 }
 
+TEST_F(ConfigReaderTest, GarbageAndHugeLinesAreOnlyUnknownKeywords) {
+    std::string Text = "MAILER_LOG /x\r\n";
+    Text += std::string("\x00\x01\xFF\x1A garbage\r\n", 14);
+    Text += "SYSOP " + std::string(10'000'000, 'x') + "\r\n";
+    Text += std::string(1'000'000, 'k') + " value\r\n";
+    ASSERT_EQ(ReadText(Text), ConfigStatus::Ok);
+    EXPECT_EQ(CfgStrings.SysopName, std::string(66, 'x'));
+    ASSERT_EQ(Messages.size(), 2u);
+    EXPECT_NE(Messages[0].find("Line (2): \""), std::string::npos);
+    EXPECT_NE(Messages[1].find("Line (4): \"" + std::string(58, 'k') + "\""), std::string::npos);
+}
+
 TEST_F(ConfigReaderTest, TemporaryDirectoryThatCannotBeMade) {
     Temp.write("blocker", "a file where the directory should be");
     RunEnv.TempDir = Temp.file("blocker") + "/QUORVTMP/";
