@@ -248,8 +248,19 @@ void CopyRange(BufFileSlot_T& S, BufOffset_T From, size_t Count, std::string& Ou
 
 bool ReadPrevLine(BufFileSlot_T& S, std::string& Out) {
     Out.clear();
-    BufOffset_T E = Position(S);
-    if (E <= 0) return false;
+    const BufOffset_T From = Position(S);
+    BufOffset_T E = From;
+    if (E > 0 && ByteAt(S, E - 1) < 0) {
+        // The position lies beyond the end (the file was cut meanwhile, or a
+        // seek went past it): go on from the end the file has now.
+        struct stat St {};
+        E = ::fstat(S.Fd.Get(), &St) == 0 ? std::min<BufOffset_T>(E, St.st_size) : 0;
+        SetPosition(S, E);
+    }
+    if (E <= 0) {
+        SetPosition(S, 0);
+        return false;
+    }
     // A ^Z that ends the file belongs to no line.
     if (ByteAt(S, E - 1) == EOF_MARK && !HasByteAt(S, E)) {
         if (--E == 0) {
@@ -267,6 +278,10 @@ bool ReadPrevLine(BufFileSlot_T& S, std::string& Out) {
         --E;
     }
     BufOffset_T Start = FindLineStart(S, E);
+    if (Start >= From) { // no step back possible: the file changed under the scan
+        SetPosition(S, 0);
+        return false;
+    }
     CopyRange(S, Start, static_cast<size_t>(std::min<BufOffset_T>(E - Start, BUF_LINE_MAX)), Out);
     SetPosition(S, Start);
     return true;

@@ -231,6 +231,27 @@ TEST(BufFile, SeekIntoTheMiddleOfALine) {
     EXPECT_FALSE(BufReadLn(F.Get(), S));
 }
 
+TEST(BufFile, BackwardReadAfterTheFileWasCutUnderneath) {
+    test::TempDir Dir;
+    std::string Path = Dir.write("f", "one\r\ntwo\r\nthree\r\nfour\r\n");
+    ScopedBufFile F(BufOpenRead(Path));
+    std::string S;
+    std::filesystem::resize_file(Path, 10); // "one\r\ntwo\r\n"
+    BufSeek(F.Get(), 27);                   // the old end
+    ASSERT_TRUE(BufReadPrevLn(F.Get(), S));
+    EXPECT_EQ(S, "two");
+    ASSERT_TRUE(BufReadPrevLn(F.Get(), S));
+    EXPECT_EQ(S, "one");
+    EXPECT_FALSE(BufReadPrevLn(F.Get(), S));
+    EXPECT_TRUE(BufBof(F.Get()));
+
+    std::filesystem::resize_file(Path, 0);
+    BufSeek(F.Get(), 8);
+    EXPECT_FALSE(BufReadPrevLn(F.Get(), S));
+    EXPECT_TRUE(BufBof(F.Get()));
+    EXPECT_FALSE(BufReadLn(F.Get(), S));
+}
+
 TEST(BufFile, ReadLinePartContinuesACutLine) {
     test::TempDir Dir;
     std::string Hundred;
