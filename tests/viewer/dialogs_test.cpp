@@ -122,3 +122,127 @@ TEST_F(DateDialogTest, EscKeepsTheDate) {
 
 } // namespace
 } // namespace qv
+
+#include "config/config_records.h"
+#include "foundation/run_env.h"
+#include "tests/support/temp_dir.h"
+#include "viewer/day_task_dialogs.h"
+
+namespace qv {
+namespace {
+
+TEST(TaskInput, NumbersUpTo49LoweredToTheLastTask) {
+    ResetConfigRecords();
+    Options.BeginCount = 1;
+    Options.MaxTasks = 4;
+    Options.MultiLine = 1;
+    struct Case {
+        const char* Text;
+        uint8_t Task;
+        uint8_t Result;
+    };
+    const Case Cases[] = {{"9", 4, 2}, {"2", 2, 2}, {"", 3, 2}, {"50", 3, 2}, {"x", 3, 2}};
+    for (const Case& C : Cases) {
+        uint8_t Task = 3;
+        EXPECT_EQ(ApplyTaskInput(C.Text, Task), C.Result) << C.Text;
+        EXPECT_EQ(Task, C.Task) << C.Text;
+    }
+    Options.MultiLine = 0;
+    uint8_t Task = 3;
+    EXPECT_EQ(ApplyTaskInput("2", Task), 1);
+    EXPECT_EQ(Task, 0) << "without MULTI_LINE only task 0 exists";
+    ResetConfigRecords();
+}
+
+class SmallDialogTest : public test::HeadlessScreen {
+  protected:
+    void SetUp() override {
+        HeadlessScreen::SetUp();
+        ResetConfigRecords();
+        RunEnv.German = 0;
+    }
+    void TearDown() override {
+        ResetConfigRecords();
+        HeadlessScreen::TearDown();
+    }
+};
+
+TEST_F(SmallDialogTest, TaskDialogTakesTheTypedTask) {
+    Options.BeginCount = 1;
+    Options.MaxTasks = 4;
+    Options.MultiLine = 1;
+    uint8_t Task = 1;
+    Term->PushBytes("9\r");
+    EXPECT_EQ(TaskDialog(Task), 2);
+    EXPECT_EQ(Task, 4);
+    Term->PushBytes("2" + std::string(test::KEYS_ESC));
+    EXPECT_EQ(TaskDialog(Task), 1);
+    EXPECT_EQ(Task, 4) << "Esc leaves the task alone";
+}
+
+TEST_F(SmallDialogTest, LogChooserReturnsThePathUnderTheCursor) {
+    LogList.push_back({"/logs/FD1.LOG", "FrontDoor, line 1"});
+    LogList.push_back({"/logs/RA.LOG", ""});
+    LogChooserTop = LogChooserCursor = 1;
+    std::string Path;
+    Term->PushStep([&] {
+        EXPECT_EQ(Text(9, 5, 30), "Choose one of these log files:");
+        EXPECT_EQ(Text(8, 6, 17), "FrontDoor, line 1");
+        EXPECT_EQ(Attr(8, 6), Colors.LogBar);
+        EXPECT_EQ(Text(8, 7, 12), "/logs/RA.LOG") << "no title: the path";
+        EXPECT_EQ(Attr(8, 7), Colors.LogText);
+        Term->PushBytes(std::string(test::KEYS_DOWN) + test::KEYS_DOWN + test::KEYS_RETURN);
+    });
+    ChooseLogFile(Path);
+    EXPECT_EQ(Path, "/logs/RA.LOG");
+    Term->PushBytes(test::KEYS_ESC);
+    ChooseLogFile(Path);
+    EXPECT_EQ(Path, "");
+}
+
+TEST_F(SmallDialogTest, EmptyLogChooser) {
+    std::string Path = "x";
+    Term->PushBytes(test::KEYS_RETURN);
+    ChooseLogFile(Path);
+    EXPECT_EQ(Path, "") << "nothing under the cursor: nothing chosen";
+}
+
+TEST_F(SmallDialogTest, ConfirmExit) {
+    EXPECT_TRUE(ConfirmExit(false));
+    Term->PushBytes(test::KEYS_RETURN);
+    EXPECT_TRUE(ConfirmExit(true)) << "starts on Yes";
+    Term->PushBytes(std::string(test::KEYS_DOWN) + test::KEYS_RETURN);
+    EXPECT_FALSE(ConfirmExit(true));
+    Term->PushBytes(test::KEYS_ESC);
+    EXPECT_FALSE(ConfirmExit(true));
+}
+
+TEST_F(SmallDialogTest, AskOverwrite) {
+    Term->PushBytes(test::KEYS_RETURN);
+    EXPECT_EQ(AskOverwrite(true), 1);
+    Term->PushBytes(test::KEYS_RETURN);
+    EXPECT_EQ(AskOverwrite(false), 2);
+    Term->PushBytes(std::string(test::KEYS_DOWN) + test::KEYS_RETURN);
+    EXPECT_EQ(AskOverwrite(false), 0);
+    Term->PushBytes(test::KEYS_ESC);
+    EXPECT_EQ(AskOverwrite(true), 0);
+}
+
+TEST_F(SmallDialogTest, CopyToDestination) {
+    test::TempDir Dir;
+    const std::string Source = Dir.write("QUORV.TMP", "extract\r\n");
+    const std::string Dest = Dir.dir() + "out/sub/save.log";
+    CopyToDestination(Source, Dest, true, true);
+    EXPECT_EQ(test::ReadFileBytes(Dest), "extract\r\n") << "the directory is created";
+    Term->PushBytes(std::string(test::KEYS_DOWN) + test::KEYS_RETURN); // Append
+    CopyToDestination(Source, Dest, true, true);
+    EXPECT_EQ(test::ReadFileBytes(Dest), "extract\r\nextract\r\n");
+    Term->PushBytes(test::KEYS_ESC); // write nothing
+    CopyToDestination(Source, Dest, true, true);
+    EXPECT_EQ(test::ReadFileBytes(Dest), "extract\r\nextract\r\n");
+    CopyToDestination(Source, Dest, false, false);
+    EXPECT_EQ(test::ReadFileBytes(Dest), "extract\r\n") << "without asking: overwritten";
+}
+
+} // namespace
+} // namespace qv
