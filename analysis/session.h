@@ -44,7 +44,8 @@ struct Session_T {
     bool ErrorFlag = false;
     int64_t LogOffset = 0; // offset of the line that began the call
     uint8_t HighlightClass = 0;
-    uint8_t Task = 0;
+    uint8_t Task = 0;      // the task whose mailer log holds the call
+    uint8_t BbsTask = 255; // BBS caller: the task whose BBS log holds the visit
     uint8_t Direction = 0; // DIR_INBOUND or DIR_OUTBOUND
     double Cost = COST_NOT_COMPUTED;
     bool OnlineUser = false;

@@ -1,11 +1,29 @@
 #pragma once
 // Lines of a mailer log that tell about a transferred file, per mailer type.
+// Name, size and rate may come from different lines; some types are read
+// ahead a few lines (and given back, so that the scan reads them again).
 #include <cstdint>
+#include <string_view>
+
+#include "analysis/session.h"
 
 namespace qv {
+
+class LogReader;
 
 // MSD only: each of the name, size and rate signs counts as found in advance
 // when the MAILER_SD file defines no sign for it.
 void ResetFileSignFlags();
+
+// Applies the current mailer type's rule to Line (an owned copy: reading ahead
+// moves Log), filling Entry. True when Entry is complete; with AddToSession a
+// complete file is added to the current session's totals.
+bool ParseTransferLine(std::string_view Line, FileEntry_T& Entry, LogReader& Log,
+                       bool AddToSession);
+
+// The totals step: files, bytes and seconds (round(size / CPS), at least 1; 0
+// without a rate) of the current session.
+void AddReceivedFile(const FileEntry_T& Entry);
+void AddSentFile(const FileEntry_T& Entry);
 
 } // namespace qv

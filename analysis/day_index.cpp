@@ -1,0 +1,199 @@
+// Keeping the day index of a task's log in step with the log: checked before
+// each use, shifted when the log was cut at the front, read on when the log
+// has grown, and written back after a scan.
+#include <filesystem>
+#include <system_error>
+
+#include "analysis/day_loader.h"
+#include "analysis/index_file.h"
+#include "analysis/log_line.h"
+#include "analysis/log_state.h"
+#include "analysis/program_log_line.h"
+#include "analysis/task_log.h"
+#include "config/config_records.h"
+#include "foundation/dates.h"
+#include "foundation/message_box.h"
+#include "foundation/run_env.h"
+
+namespace qv {
+
+namespace {
+
+bool IsAfter(const IndexRecord_T& R, const Date_T& D) {
+    return IsDateAfter(R.Year, R.Month, R.Day, D.Year, D.Month, D.Day);
+}
+
+bool IsAfterOrEqual(const IndexRecord_T& R, const Date_T& D) {
+    return IsDateAfterOrEqual(R.Year, R.Month, R.Day, D.Year % 100, D.Month, D.Day);
+}
+
+// The first occurrence of Text in the file from its start; -1 when none.
+int64_t FindTextInLog(LogReader& Log, std::string_view Text) {
+    if (Text.empty()) {
+        return -1;
+    }
+    Log.Seek(0);
+    std::string_view line;
+    while (Log.ReadLine(line)) {
+        if (line.size() >= Text.size() && line.substr(0, Text.size()) == Text) {
+            return Log.LineOffset();
+        }
+    }
+    return -1;
+}
+
+// The log's line at Offset equals Text.
+bool LineAtIs(LogReader& Log, int64_t Offset, std::string_view Text) {
+    Log.Seek(Offset);
+    std::string_view line;
+    return Log.ReadLine(line) && line.substr(0, INDEX_LINE_LEN) == Text;
+}
+
+void DeleteOldLocation(const std::string& Old) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(Old, ec) && std::filesystem::file_size(Old, ec) > 0) {
+        std::filesystem::remove(Old, ec);
+    }
+}
+
+} // namespace
+
+std::string TaskIndexFileName(uint8_t Task, bool InIndexDir) {
+    return MakeIndexFileName(TaskMailerLogName(Task, ViewDate.Month), RunEnv.ProgramDir, InIndexDir,
+                             Task);
+}
+
+int LoadIndexFile() {
+    CreatingIndex = true;
+    const uint8_t task = DayLog.Task;
+    std::string name = TaskIndexFileName(task, true);
+    std::optional<IndexFile_T> index = ReadIndexFile(name);
+    if (!index) {
+        // An index in the older location is removed; the log is scanned anew.
+        DeleteOldLocation(TaskIndexFileName(task, false));
+        return 0;
+    }
+    CreatingIndex = false;
+    LogReader& log = DayLog.Log;
+    if (!log.IsOpen() && !log.Open(TaskMailerLogName(task, ViewDate.Month))) {
+        return 0;
+    }
+    // The log's first date.
+    Date_T first;
+    bool dated = false;
+    std::string_view line;
+    log.Seek(0);
+    while (log.ReadLine(line)) {
+        uint8_t column = MsgColumn;
+        if (ParseMailerDate(line, CurMailerType, first, column)) {
+            dated = true;
+            break;
+        }
+    }
+    if (!dated) {
+        CreatingIndex = true;
+        return 0;
+    }
+    std::vector<IndexRecord_T>& recs = index->Records;
+    size_t probe = 0;
+    while (probe < recs.size() && !IsAfter(recs[probe], first)) {
+        ++probe;
+    }
+    if (probe + 1 >= recs.size()) {
+        // No later record, or only the last one: the index tells too little.
+        CreatingIndex = true;
+        return 0;
+    }
+    const IndexRecord_T& check = recs[probe];
+    if (!LineAtIs(log, check.LineOffset, check.LineText)) {
+        int64_t found = FindTextInLog(log, check.LineText);
+        int64_t delta = found < 0 ? -1 : int64_t(check.LineOffset) - found;
+        if (delta <= 0) {
+            CreatingIndex = true;
+            return 0; // the index no longer fits the log
+        }
+        // The log was cut at the front by delta bytes: keep the days still in
+        // it, moved up by delta. A record that would fall before the cut goes.
+        std::vector<IndexRecord_T> kept;
+        bool keeping = false;
+        for (const IndexRecord_T& r : recs) {
+            keeping = keeping || IsAfterOrEqual(r, first);
+            if (keeping && int64_t(r.LineOffset) - delta >= 0) {
+                IndexRecord_T moved = r;
+                moved.LineOffset = int32_t(r.LineOffset - delta);
+                kept.push_back(std::move(moved));
+            }
+        }
+        int64_t valid = std::max<int64_t>(int64_t(index->ValidUpTo) - delta, 0);
+        index->ValidUpTo = int32_t(valid);
+        recs = std::move(kept);
+        WriteIndexFileAt(name, index->ValidUpTo, recs);
+        if (recs.empty()) {
+            CreatingIndex = true;
+            return 0;
+        }
+    }
+    const IndexRecord_T last = recs.back();
+    const int64_t size = log.FileSize();
+    IndexTable = std::move(recs);
+    const Date_T& v = ViewDate;
+    bool lastAfterView = IsAfter(last, v);
+    if (size <= index->ValidUpTo || lastAfterView) {
+        log.Close();
+        return 2;
+    }
+    if (IsDateAfter(v.Year % 100, v.Month, v.Day, last.Year, last.Month, last.Day)) {
+        log.Seek(index->ValidUpTo);
+    } else {
+        log.Seek(last.LineOffset);
+    }
+    DayLog.ReadEnd = size;
+    return 1;
+}
+
+LoadResult_T WriteIndexFile(int64_t ValidUpTo, uint8_t Task) {
+    if (ValidUpTo < 0 || ValidUpTo > INDEX_MAX_OFFSET) {
+        return LoadResult_T::Loaded; // a log this large is not indexed
+    }
+    std::string dir = RunEnv.ProgramDir + "INDEX";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!std::filesystem::is_directory(dir, ec)) {
+        ShowMessage(std::string(Lang("Unable to create directory for indexes (",
+                                     "Kann das Index-Verzeichnis (")) +
+                    dir + Lang(").", ") nicht erzeugen."));
+        return LoadResult_T::Fatal;
+    }
+    WriteIndexFileAt(TaskIndexFileName(Task, true), int32_t(ValidUpTo), IndexTable);
+    return LoadResult_T::Loaded;
+}
+
+void ReindexTask(uint8_t Task) {
+    std::string name = TaskIndexFileName(Task, true);
+    std::error_code ec;
+    std::filesystem::remove(name, ec);
+    CreatingIndex = true;
+    WriteEngineLog("Reindex: " + name, ':');
+}
+
+LoadResult_T PositionLogAtDay(bool FromStart, bool IsOpen) {
+    LogReader& log = DayLog.Log;
+    if (!IsOpen || !log.IsOpen()) {
+        if (!OpenTaskMailerLog(log, DayLog.Task, ViewDate.Month)) {
+            return LoadResult_T::Fatal;
+        }
+    }
+    int64_t size = log.FileSize();
+    int64_t at = FindIndexedDay(ViewDate.Day, ViewDate.Month, ViewDate.Year);
+    if (at >= 0) {
+        log.Seek(at);
+        int64_t next = GetIndexedOffset(at, 1);
+        DayLog.ReadEnd = next >= 0 ? next : size;
+    } else {
+        log.Seek(FromStart ? 0 : size);
+        DayLog.ReadEnd = size;
+    }
+    return LoadResult_T::Loaded;
+}
+
+} // namespace qv

@@ -1,0 +1,521 @@
+#include "analysis/day_loader.h"
+
+#include <algorithm>
+
+#include "analysis/call_events.h"
+#include "analysis/cost_lines.h"
+#include "analysis/fax_number.h"
+#include "analysis/index_file.h"
+#include "analysis/line_columns.h"
+#include "analysis/log_line.h"
+#include "analysis/log_linking.h"
+#include "analysis/log_state.h"
+#include "analysis/session_builder.h"
+#include "analysis/session_time.h"
+#include "analysis/task_log.h"
+#include "analysis/transfer_line.h"
+#include "config/config_records.h"
+#include "config/tariffs.h"
+#include "foundation/dates.h"
+#include "foundation/message_box.h"
+#include "foundation/money.h"
+#include "foundation/run_env.h"
+
+namespace qv {
+
+Date_T ViewDate;
+std::string MailerName;
+std::string CurrentLine;
+DayLog_T DayLog;
+
+namespace {
+
+constexpr size_t MAILER_NAME_LEN = 66;
+
+ReadingStatusFn ShowStatus;
+std::function<void()> RestoreStatus;
+
+// The builder state of the current scan; reset by PrepareLogRead.
+ScanState_T Scan;
+
+uint8_t LastTaskOfRange() {
+    return uint8_t(
+        std::min(int(Options.BeginCount) + int(Options.MaxTasks) - 1, MAX_TASK_SLOTS - 1));
+}
+
+bool IsViewDay(const Date_T& D) {
+    return D.Day == ViewDate.Day && D.Month == ViewDate.Month &&
+           (D.Year == ViewDate.Year % 100 || D.Year == YEAR_UNKNOWN);
+}
+
+void PrepareLogRead(bool FreeSessions) {
+    if (FreeSessions) {
+        FreeAllSessions();
+    }
+    Scan.CallDirection = 0;
+    Scan.LookedBack = false;
+    if (ShowStatus) {
+        ReadingStatus_T st;
+        st.LogName = DayLog.Log.Path();
+        st.PleaseWait = DayLog.DayPositioned;
+        st.CreatingIndex = CreatingIndex;
+        ShowStatus(st);
+    }
+    Scan.ProvisionalOut = false;
+    OutOfMemory = false;
+}
+
+void RestoreStatusWindow() {
+    if (RestoreStatus) {
+        RestoreStatus();
+    }
+}
+
+// The current session in the ways the call-event tests ask about it.
+CallState_T CurrentCallState() {
+    const Session_T& s = CurrentSession();
+    return CallState_T{!s.Address.empty(), s.FaxCall};
+}
+
+void ActOnCallStart(ScanState_T& S) {
+    bool info = false;
+    if (IsRingLine(S.Line, info)) {
+        S.HasCallerInfo = info;
+        StartIncomingCall(S, info);
+    } else if (IsDialLine(S.Line, S.MailingSeen)) {
+        StartOutgoingCall(S);
+    }
+}
+
+void ActOnConnectedLine(ScanState_T& S) {
+    const int C = MsgColumn;
+    Session_T* s = &CurrentSession();
+    S.HandoverBlocked = !s->Address.empty();
+    if (S.AwaitSystemLine && S.CallStarted) {
+        ParseRemoteSystemLine(S);
+    }
+    if (!S.CallConnected) {
+        return; // a rejected call was discarded
+    }
+    ParseFaxLine(S);
+    s = &CurrentSession();
+    if (S.CallStarted && S.CallConnected) {
+        if (IsBbsHandoverLine(S.Line, S.MailerType, CurrentCallState(), s->SystemName,
+                              SESSION_NAME_LEN)) {
+            MarkOnlineUser(S);
+        }
+        s = &CurrentSession();
+        if (S.CallConnected && !s->OnlineUser && !s->FaxCall) {
+            if (S.MailerType == MAILER_MSD) {
+                ExtractSysopName(S.Line, s->SysopName, SESSION_NAME_LEN);
+            } else if (cols::Ch(S.Line, C) == 'S' && cols::AtNoCase(S.Line, C, "SYSOP")) {
+                ExtractSysopName(S.Line, s->SysopName, SESSION_NAME_LEN);
+            }
+            ParseRemoteIdentity(S);
+            if (ParseTransferLine(S.Line, S.Entry, DayLog.Log, true)) {
+                S.Entry = FileEntry_T{};
+            }
+        }
+        if (S.CallStarted && S.CallConnected) {
+            SetSessionHighlight(S);
+        }
+    }
+    if (!S.CallConnected) {
+        return;
+    }
+    MatchExternalMailer(S);
+    DetectSessionError(S);
+    bool wasConnected = S.CallConnected;
+    if (wasConnected) {
+        CheckSessionEnd(S);
+    }
+    if (wasConnected && !S.CallConnected && S.MailerType == MAILER_CL) {
+        // Cantaloup reports mail it could not deliver just after the session.
+        LogReader& log = DayLog.Log;
+        int64_t back = log.Position();
+        std::string_view next;
+        if (log.ReadLine(next) && cols::Ch(next, 1) == '!' &&
+            cols::At(next, C, "Still have mail for") && !Options.HideSmallErrors) {
+            CurrentSession().ErrorFlag = true;
+        }
+        log.Seek(back);
+    }
+    if (S.ProvisionalOut) {
+        DropBusyScriptCall(S);
+    }
+    ApplyClockSync(S);
+    S.LastLineTime = GetLineTime(S.Line, S.MailerType).Str();
+}
+
+void ScanMailerLog() {
+    ScanState_T& S = Scan;
+    LogReader& log = DayLog.Log;
+    S.Log = &log;
+    S.Task = DayLog.Task;
+    S.MailerType = CurMailerType;
+    S.ViewDate = ViewDate;
+    S.UseIndex = Options.UseIndex != 0;
+    S.ReadEnd = DayLog.ReadEnd;
+    S.Entry = FileEntry_T{};
+    ClearFileList();
+    S.CallStarted = false;
+    S.CallConnected = false;
+    S.MailingSeen = false;
+    S.CallOffset = log.Position();
+    S.Line.clear();
+    S.PreviousLine.clear();
+    bool inDay = false;
+    const bool addIndex = !DayLog.DayPositioned;
+    const bool readCost = ReadCostFromLog != 0;
+    std::string_view view;
+    for (;;) {
+        if (OutOfMemory || (log.Position() >= DayLog.ReadEnd && !S.CallConnected)) {
+            break;
+        }
+        if (!log.ReadLine(view)) {
+            break;
+        }
+        S.PreviousLine.swap(S.Line);
+        S.Line.assign(view);
+        S.LineOffset = log.LineOffset();
+        if (readCost) {
+            ParseChargeLine(S.Line, CurrentSession().Cost, CurrentSession().Direction,
+                            GetUnitPrice());
+        }
+        Date_T date;
+        uint8_t& column = MsgColumn;
+        if (ParseMailerDate(S.Line, S.MailerType, date, column)) {
+            inDay = IsViewDay(date);
+            if (addIndex) {
+                AddIndexRecord(date, S.LineOffset, S.Line);
+            }
+            ParseMailerVersion(S.Line, S.MailerType, MailerName, MAILER_NAME_LEN, column);
+        }
+        if (readCost) {
+            ParseFeeLine(S.Line, CurrentSession().Cost);
+        }
+        if (!IsMailerValidLine(S.Line, S.MailerType, column)) {
+            continue;
+        }
+        if (inDay || S.CallConnected) {
+            ActOnCallStart(S);
+            if (S.CallStarted && !S.CallConnected) {
+                ParseFailureReason(S.Line, S.CallDirection, S.FailureReason, FAILURE_REASON_LEN);
+            }
+            DetectConnect(S);
+            if (S.SeekRequest >= 0) {
+                // The call began before midnight: read the previous day again.
+                log.Seek(S.SeekRequest);
+                S.SeekRequest = -1;
+                inDay = false;
+                continue;
+            }
+            if (S.CallConnected) {
+                ActOnConnectedLine(S);
+            } else {
+                S.Entry = FileEntry_T{};
+                SetPendingCallHighlight(S);
+            }
+        } else if (S.LookedBack) {
+            ActOnCallStart(S);
+        }
+    }
+    FlushUnconnectedCall(S);
+    DayLog.ScannedUpTo = log.Position();
+    CurrentLine = S.Line;
+}
+
+LoadResult_T FinishLogRead() {
+    LoadResult_T result = LoadResult_T::Loaded;
+    if (OutOfMemory) {
+        OutOfMemory = false;
+        std::string n = std::to_string(SessionCount);
+        if (RunEnv.German) {
+            ShowMessage("Nicht genug Speicher f\x81r mehr als " + n +
+                        " Eintr\x84ge!\rDas Einlesen wurde abgebrochen.");
+        } else {
+            ShowMessage("Not enough memory for more than " + n + " entries!\rReading stopped.");
+        }
+    }
+    if (Options.UseIndex && !DayLog.DayPositioned) {
+        result = WriteIndexFile(DayLog.ScannedUpTo, DayLog.Task);
+    }
+    DayLog.Log.Close();
+    DayLog.DayPositioned = true;
+    return result;
+}
+
+LoadResult_T LoadOneTask(uint8_t Task, bool& Freed) {
+    DayLog.Task = Task;
+    Options.CurrentTask = Task;
+    LoadResult_T r = OpenDayLog();
+    if (r != LoadResult_T::Loaded) {
+        return r;
+    }
+    PrepareLogRead(!Freed);
+    Freed = true;
+    ScanMailerLog();
+    RestoreStatusWindow();
+    return FinishLogRead();
+}
+
+void Complete(LoadResult_T&) {
+    TallySessions();
+    SumTaskStatistics(Options.BeginCount, Options.MaxTasks);
+    InboundCount = SortSessions();
+}
+
+} // namespace
+
+void SetReadingStatusCallbacks(ReadingStatusFn Show, std::function<void()> Restore) {
+    ShowStatus = std::move(Show);
+    RestoreStatus = std::move(Restore);
+}
+
+void InitDayLoaderUnit() {
+    Scan = ScanState_T{};
+    if (SessionTable.empty()) {
+        FreeAllSessions();
+    }
+}
+
+LoadResult_T OpenDayLog() {
+    ClearIndexTable();
+    DayLog.DayPositioned = false;
+    BbsLogMissingReported = false;
+    uint8_t task = DayLog.Task;
+    SetMailerLogType(TaskCfg[task % MAX_TASK_SLOTS].MailerType);
+    LogReader& log = DayLog.Log;
+    if (!OpenTaskLogWithFallback(log, task, ViewDate.Month)) {
+        return LoadResult_T::NoLog;
+    }
+    if (task != DayLog.Task) {
+        DayLog.Task = task;
+        Options.CurrentTask = task;
+        SetMailerLogType(TaskCfg[task].MailerType);
+    }
+    if (Options.UseIndex) {
+        int r = LoadIndexFile();
+        if (r == 1) {
+            DayLog.DayPositioned = false;
+            return LoadResult_T::Loaded;
+        }
+        if (r == 2) {
+            LoadResult_T p = PositionLogAtDay(false, false);
+            DayLog.DayPositioned = true;
+            return p;
+        }
+        ClearIndexTable();
+    }
+    if (!log.IsOpen() && !log.Open(TaskMailerLogName(task, ViewDate.Month))) {
+        return LoadResult_T::NoLog;
+    }
+    log.Seek(0);
+    DayLog.ReadEnd = log.FileSize();
+    return LoadResult_T::Loaded;
+}
+
+LoadResult_T LoadDay(uint8_t Task) {
+    ClearStatistics();
+    // The previous day's sessions go first, also when no log can be read: a
+    // day without a log is empty, never the day shown before.
+    FreeAllSessions();
+    bool freed = true;
+    LoadResult_T result = LoadResult_T::NoLog;
+    if (Task == 255) {
+        const uint8_t saved = Options.CurrentTask;
+        for (int t = Options.BeginCount; t <= LastTaskOfRange(); ++t) {
+            LoadResult_T r = LoadOneTask(uint8_t(t), freed);
+            if (r == LoadResult_T::Fatal) {
+                result = r;
+                break;
+            }
+            if (r == LoadResult_T::Loaded) {
+                result = r;
+            }
+        }
+        Options.CurrentTask = saved;
+    } else {
+        result = LoadOneTask(Task, freed);
+    }
+    Complete(result);
+    return result;
+}
+
+LoadResult_T ReloadDay(uint8_t Task) {
+    DayLog.Task = Task;
+    Options.CurrentTask = Task;
+    ClearStatistics();
+    PrepareLogRead(true);
+    LoadResult_T result = LoadResult_T::Loaded;
+    if (DayLog.Log.IsOpen()) {
+        ScanMailerLog();
+        RestoreStatusWindow();
+        result = FinishLogRead();
+    }
+    Complete(result);
+    return result;
+}
+
+LoadResult_T LoadPeriod(uint8_t Task, uint16_t Days) {
+    ClearStatistics();
+    const Date_T saved = ViewDate;
+    const uint8_t savedTask = Options.CurrentTask;
+    int first = Task == 255 ? Options.BeginCount : Task;
+    int last = Task == 255 ? LastTaskOfRange() : Task;
+    LoadResult_T result = LoadResult_T::NoLog;
+    const bool monthly = Options.MailerLogPerMonth != 0;
+    for (int t = first; t <= last && result != LoadResult_T::Fatal; ++t) {
+        DayLog.Task = uint8_t(t);
+        Options.CurrentTask = uint8_t(t);
+        ViewDate = saved;
+        for (int back = 1; back < Days; ++back) {
+            DecDate(ViewDate);
+        }
+        if (OpenDayLog() != LoadResult_T::Loaded) {
+            continue;
+        }
+        result = LoadResult_T::Loaded;
+        for (int i = Days; i >= 1; --i) {
+            ViewDate = saved;
+            for (int back = 1; back < i; ++back) {
+                DecDate(ViewDate);
+            }
+            if (monthly && i != Days) {
+                if (OpenDayLog() != LoadResult_T::Loaded) {
+                    continue;
+                }
+            }
+            PrepareLogRead(true);
+            LoadResult_T p = PositionLogAtDay(i == Days || monthly, true);
+            if (p == LoadResult_T::Fatal) {
+                result = p;
+                break;
+            }
+            ScanMailerLog();
+            if (monthly) {
+                FinishLogRead();
+            }
+            TallySessions();
+            RestoreStatusWindow();
+        }
+        if (!monthly) {
+            FinishLogRead();
+        }
+    }
+    SumTaskStatistics(Options.BeginCount, Options.MaxTasks);
+    ViewDate = saved;
+    Options.CurrentTask = savedTask;
+    return result;
+}
+
+void TallySessions() {
+    std::vector<FaxNrReplacement> replace;
+    for (const FaxNrReplace_T& r : FaxNrReplace) {
+        replace.emplace_back(r.From, r.To);
+    }
+    for (uint16_t i = 1; i <= SessionCount; ++i) {
+        Session_T& s = *SessionTable[i];
+        TaskStat_T& st = TaskStats[s.Task % MAX_TASK_SLOTS];
+        if (s.OnlineUser) {
+            s.HighlightClass = 0;
+            if (Options.ShowUser) {
+                st.OnlineSecondsUser += std::max<int32_t>(HmsTextToSeconds(s.OnlineTime), 0);
+            } else {
+                s.OnlineTime = "n/a";
+            }
+            if (!CfgStrings.OluserSetAka.empty()) {
+                SetField(s.Address, CfgStrings.OluserSetAka, SESSION_NAME_LEN);
+            }
+        }
+        if (s.FaxCall) {
+            s.HighlightClass = 0;
+            std::string id = NormalizeFaxNumber(s.SysopName, replace);
+            for (const FaxCaller_T& caller : FaxCallers) {
+                // An empty number would match every fax without an id.
+                if (!id.empty() && NormalizeFaxNumber(caller.Number, replace) == id) {
+                    SetField(s.SysopName, caller.Name, SESSION_NAME_LEN);
+                    break;
+                }
+            }
+            if (!CfgStrings.FaxSetAka.empty()) {
+                SetField(s.Address, CfgStrings.FaxSetAka, SESSION_NAME_LEN);
+            }
+        }
+        const bool in = s.Direction == DIR_INBOUND;
+        if (in) {
+            st.FilesRecvIn += s.FilesReceived;
+            st.FilesSentIn += s.FilesSent;
+            st.RecvSecondsIn += s.SecondsReceiving;
+            st.SendSecondsIn += s.SecondsSending;
+            st.BytesRecvIn += s.BytesReceived;
+            st.BytesSentIn += s.BytesSent;
+        } else {
+            st.FilesRecvOut += s.FilesReceived;
+            st.FilesSentOut += s.FilesSent;
+            st.RecvSecondsOut += s.SecondsReceiving;
+            st.SendSecondsOut += s.SecondsSending;
+            st.BytesRecvOut += s.BytesReceived;
+            st.BytesSentOut += s.BytesSent;
+        }
+        st.FilesRecv += s.FilesReceived;
+        st.FilesSent += s.FilesSent;
+        st.RecvSeconds += s.SecondsReceiving;
+        st.SendSeconds += s.SecondsSending;
+        st.BytesRecv += s.BytesReceived;
+        st.BytesSent += s.BytesSent;
+        for (std::string* f : {&s.SystemName, &s.Address, &s.Location, &s.SysopName,
+                               &s.RemoteMailer, &s.OnlineTime}) {
+            if (f->empty()) {
+                *f = "n/a";
+            }
+        }
+        int64_t online = std::max<int32_t>(HmsTextToSeconds(s.OnlineTime), 0);
+        (in ? st.OnlineSecondsIn : st.OnlineSecondsOut) += online;
+        if (FormatMoney(s.Cost, 1, 2) != "-1.00") {
+            (in ? st.CostIn : st.CostOut) += s.Cost;
+        }
+    }
+}
+
+namespace {
+
+template <typename Greater> void GapSort(uint16_t First, uint16_t Last, Greater greater) {
+    if (Last < First) {
+        return;
+    }
+    int gap = Last - First + 1;
+    while (gap != 1) {
+        gap /= 2;
+        bool exchanged = true;
+        while (exchanged) {
+            exchanged = false;
+            for (int d = First; d <= int(Last) - gap; ++d) {
+                if (greater(*SessionTable[size_t(d)], *SessionTable[size_t(d + gap)])) {
+                    std::swap(SessionTable[size_t(d)], SessionTable[size_t(d + gap)]);
+                    exchanged = true;
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
+uint16_t SortSessions() {
+    if (SessionCount == 0) {
+        return 0;
+    }
+    GapSort(1, SessionCount,
+            [](const Session_T& a, const Session_T& b) { return a.Direction > b.Direction; });
+    uint16_t n = 0;
+    while (n < SessionCount && SessionTable[n + 1]->Direction != DIR_OUTBOUND) {
+        ++n;
+    }
+    auto byTime = [](const Session_T& a, const Session_T& b) { return a.StartTime > b.StartTime; };
+    GapSort(1, n, byTime);
+    GapSort(uint16_t(n + 1), SessionCount, byTime);
+    return n;
+}
+
+} // namespace qv

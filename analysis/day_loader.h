@@ -1,0 +1,81 @@
+#pragma once
+// The engine's entry point: for a task (or all tasks mixed) and the day in
+// ViewDate, open the task's mailer log, position it at the day through the day
+// index, scan the day's lines through the session builder, write the index back,
+// complete the sessions, add them up into the per-task statistics and sort the
+// session table into its inbound and outbound halves.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "analysis/log_reader.h"
+#include "foundation/date.h"
+
+namespace qv {
+
+// The day being loaded (four-digit year), the local mailer's name and version
+// as its log names them, and the last line the scan read.
+extern Date_T ViewDate;
+extern std::string MailerName;
+extern std::string CurrentLine;
+
+// The open mailer log of the load and how far the day's scan reads.
+struct DayLog_T {
+    LogReader Log;
+    uint8_t Task = 0;
+    int64_t ReadEnd = 0;
+    // The log was positioned from a valid index: no records are added and the
+    // index is not rewritten.
+    bool DayPositioned = false;
+    // Where the scan stopped: the index is valid up to here.
+    int64_t ScannedUpTo = 0;
+};
+extern DayLog_T DayLog;
+
+// What the viewer shows while a log is read: the log's name, "please wait"
+// when the day was positioned from the index, and whether an index is being
+// created. In batch mode the viewer writes the console line instead.
+struct ReadingStatus_T {
+    std::string LogName;
+    bool PleaseWait = false;
+    bool CreatingIndex = false;
+};
+using ReadingStatusFn = std::function<void(const ReadingStatus_T&)>;
+// Show is called before a log is scanned, Restore after it (either may be
+// empty). The engine never calls into the viewer otherwise.
+void SetReadingStatusCallbacks(ReadingStatusFn Show, std::function<void()> Restore);
+
+enum class LoadResult_T : uint8_t {
+    Loaded, // the day was read (possibly from no log at all: then it is empty)
+    NoLog,  // no log could be opened; the day is empty
+    Fatal,  // a fatal error (message shown): the program ends with exit code 1
+};
+
+LoadResult_T LoadDay(uint8_t Task); // Task 255: every task of the range, mixed
+LoadResult_T ReloadDay(uint8_t Task);
+LoadResult_T LoadPeriod(uint8_t Task, uint16_t Days);
+
+// Opens and positions the current task's log (DayLog.Task; a fallback may
+// switch it). NoLog when no log could be opened.
+LoadResult_T OpenDayLog();
+// Positions the log at ViewDate from the day-index table; without IsOpen the
+// log is opened first (Fatal when that fails).
+LoadResult_T PositionLogAtDay(bool FromStart, bool IsOpen);
+void InitDayLoaderUnit();
+
+// The index: check it against the log and load it (0: none usable, the log is
+// to be scanned from its start; 1: the log is open and positioned to read on
+// from the indexed part; 2: the day can be positioned from the index).
+int LoadIndexFile();
+// Writes the index of Task's log valid up to ValidUpTo; Fatal when the index
+// directory cannot be created.
+LoadResult_T WriteIndexFile(int64_t ValidUpTo, uint8_t Task);
+// Deletes Task's index file so that the next load rebuilds it.
+void ReindexTask(uint8_t Task);
+// The index file of Task's log for the month of ViewDate.
+std::string TaskIndexFileName(uint8_t Task, bool InIndexDir);
+
+void TallySessions();
+uint16_t SortSessions();
+
+} // namespace qv

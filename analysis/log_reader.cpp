@@ -1,0 +1,226 @@
+#include "analysis/log_reader.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qv {
+
+namespace {
+constexpr char CR = '\r';
+constexpr char LF = '\n';
+constexpr char EOF_MARK = '\x1a';
+constexpr size_t BACK_BLOCK = 4096;
+} // namespace
+
+LogReader::LogReader() = default;
+
+LogReader::~LogReader() {
+    Close();
+}
+
+bool LogReader::Open(const std::string& Path) {
+    Close();
+    int fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    path_ = Path;
+    refill_ = LARGE_REFILL;
+    buf_.resize(LARGE_REFILL);
+    bufStart_ = 0;
+    bufLen_ = 0;
+    pos_ = 0;
+    lineOffset_ = 0;
+    return true;
+}
+
+void LogReader::Close() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+    fd_ = -1;
+    bufLen_ = 0;
+    bufStart_ = 0;
+    pos_ = 0;
+}
+
+int64_t LogReader::FileSize() const {
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) {
+        return 0;
+    }
+    return st.st_size;
+}
+
+void LogReader::Seek(int64_t Pos) {
+    pos_ = std::max<int64_t>(Pos, 0);
+}
+
+void LogReader::SetRefillSize(size_t Bytes) {
+    refill_ = std::clamp<size_t>(Bytes, 1, LARGE_REFILL);
+    if (buf_.size() < refill_) {
+        buf_.resize(refill_);
+    }
+}
+
+int64_t LogReader::Pread(char* Dst, size_t Count, int64_t At) const {
+    size_t done = 0;
+    while (done < Count) {
+        ssize_t n = ::pread(fd_, Dst + done, Count - done, At + int64_t(done));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        done += size_t(n);
+    }
+    return int64_t(done);
+}
+
+bool LogReader::Fill(int64_t At) {
+    bufStart_ = At;
+    int64_t n = Pread(buf_.data(), refill_, At);
+    bufLen_ = n > 0 ? size_t(n) : 0;
+    return bufLen_ > 0;
+}
+
+bool LogReader::ReadLine(std::string_view& Line) {
+    if (fd_ < 0) {
+        return false;
+    }
+    line_.clear();
+    bool crossed = false;
+    int64_t start = pos_;
+    bool any = false;
+    for (;;) {
+        if (pos_ < bufStart_ || pos_ >= bufStart_ + int64_t(bufLen_)) {
+            if (!Fill(pos_)) {
+                break; // end of file
+            }
+        }
+        const char* base = buf_.data() + (pos_ - bufStart_);
+        size_t avail = size_t(bufStart_ + int64_t(bufLen_) - pos_);
+        const char* lf = static_cast<const char*>(std::memchr(base, LF, avail));
+        size_t scan = lf ? size_t(lf - base) : avail;
+        const char* cr = static_cast<const char*>(std::memchr(base, CR, scan));
+        size_t len = cr ? size_t(cr - base) : scan;
+        any = any || len > 0 || cr || lf;
+        if (!crossed && (cr || lf)) {
+            // The common case: the whole line lies in the buffer.
+            Line = std::string_view(base, std::min(len, MAX_LOG_LINE));
+            pos_ += int64_t(len) + 1;
+            lineOffset_ = start;
+            if (cr) {
+                // A LF right after the CR belongs to the line end.
+                if (size_t(cr - base) + 1 < avail) {
+                    if (base[len + 1] == LF) {
+                        ++pos_;
+                    }
+                } else {
+                    // The LF may lie in the next block: keep the line before
+                    // refilling over it.
+                    line_.assign(Line);
+                    Line = line_;
+                    if (Fill(pos_) && buf_[0] == LF) {
+                        ++pos_;
+                    }
+                }
+            }
+            return true;
+        }
+        if (line_.size() < MAX_LOG_LINE) {
+            line_.append(base, std::min(len, MAX_LOG_LINE - line_.size()));
+        }
+        crossed = true;
+        pos_ += int64_t(len);
+        if (cr || lf) {
+            ++pos_;
+            if (cr) {
+                if (pos_ >= bufStart_ + int64_t(bufLen_)) {
+                    Fill(pos_);
+                }
+                if (pos_ < bufStart_ + int64_t(bufLen_) && buf_[size_t(pos_ - bufStart_)] == LF) {
+                    ++pos_;
+                }
+            }
+            lineOffset_ = start;
+            Line = line_;
+            return true;
+        }
+    }
+    // End of file: a last line without a line end, unless it is only the ^Z mark.
+    lineOffset_ = start;
+    if (!line_.empty() && line_.back() == EOF_MARK) {
+        line_.pop_back(); // the end-of-file mark is no part of the last line
+        if (line_.empty()) {
+            any = false;
+        }
+    }
+    if (!any) {
+        Line = {};
+        return false;
+    }
+    Line = line_;
+    return true;
+}
+
+bool LogReader::ReadPrevLine(std::string_view& Line) {
+    if (fd_ < 0 || pos_ <= 0) {
+        return false;
+    }
+    // Step back over the line end of the previous line.
+    int64_t end = pos_;
+    char tail[2] = {0, 0};
+    int64_t k = std::min<int64_t>(2, end);
+    Pread(tail + (2 - k), size_t(k), end - k);
+    if (tail[1] == LF) {
+        --end;
+        if (end > 0 && tail[0] == CR) {
+            --end;
+        }
+    } else if (tail[1] == CR) {
+        --end;
+    }
+    // Find the start of that line: the byte after the previous CR or LF.
+    int64_t start = 0;
+    int64_t at = end;
+    std::vector<char> block(BACK_BLOCK);
+    while (at > 0) {
+        size_t n = size_t(std::min<int64_t>(BACK_BLOCK, at));
+        Pread(block.data(), n, at - int64_t(n));
+        bool found = false;
+        for (size_t i = n; i-- > 0;) {
+            if (block[i] == CR || block[i] == LF) {
+                start = at - int64_t(n) + int64_t(i) + 1;
+                found = true;
+                break;
+            }
+        }
+        if (found) {
+            break;
+        }
+        at -= int64_t(n);
+    }
+    int64_t len = end - start;
+    int64_t keep = std::min<int64_t>(len, int64_t(MAX_LOG_LINE));
+    line_.assign(size_t(keep), '\0');
+    Pread(line_.data(), size_t(keep), end - keep);
+    pos_ = start;
+    lineOffset_ = start;
+    bufLen_ = 0; // the next forward read refills at the new position
+    Line = line_;
+    return true;
+}
+
+} // namespace qv

@@ -1,0 +1,66 @@
+#pragma once
+// Reading a log line by line, forwards and backwards, with exact byte offsets of
+// the line starts: the day index stores those offsets and the session records
+// keep the offset of the line that began the call.
+//
+// A line ends at CR LF, CR or LF; a final ^Z is dropped. Lines are returned cut
+// to MAX_LOG_LINE characters (the rest of a longer line is skipped), so a
+// 10 MB line costs no more memory than a short one.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv {
+
+inline constexpr size_t MAX_LOG_LINE = 254;
+
+class LogReader {
+  public:
+    LogReader();
+    ~LogReader();
+    LogReader(const LogReader&) = delete;
+    LogReader& operator=(const LogReader&) = delete;
+
+    bool Open(const std::string& Path);
+    void Close();
+    bool IsOpen() const { return fd_ >= 0; }
+    const std::string& Path() const { return path_; }
+
+    // The current size of the file (asked anew each time; the mailer may be
+    // appending).
+    int64_t FileSize() const;
+    // Offset of the next line to be read.
+    int64_t Position() const { return pos_; }
+    // Offset of the line the last ReadLine or ReadPrevLine returned.
+    int64_t LineOffset() const { return lineOffset_; }
+    void Seek(int64_t Pos);
+
+    // The next line (cut to MAX_LOG_LINE); false at the end of the file. The view
+    // stays valid until the next call on this reader.
+    bool ReadLine(std::string_view& Line);
+    // The line before the current position (its last MAX_LOG_LINE characters);
+    // the position moves to that line's start. False at the start of the file.
+    bool ReadPrevLine(std::string_view& Line);
+
+    // Bytes per refill: small while a log is bisected, large for scanning.
+    void SetRefillSize(size_t Bytes);
+    static constexpr size_t LARGE_REFILL = 256 * 1024;
+    static constexpr size_t SMALL_REFILL = 256;
+
+  private:
+    bool Fill(int64_t At);
+    int64_t Pread(char* Dst, size_t Count, int64_t At) const;
+
+    int fd_ = -1;
+    std::string path_;
+    std::vector<char> buf_;
+    size_t refill_ = LARGE_REFILL;
+    int64_t bufStart_ = 0; // file offset of buf_[0]
+    size_t bufLen_ = 0;
+    int64_t pos_ = 0;
+    int64_t lineOffset_ = 0;
+    std::string line_; // a line that crossed a buffer boundary or was read backwards
+};
+
+} // namespace qv

@@ -1,0 +1,142 @@
+#include "analysis/task_log.h"
+
+#include <cstdlib>
+
+#include "analysis/log_reader.h"
+#include "analysis/program_log_line.h"
+#include "config/config_records.h"
+#include "foundation/message_box.h"
+#include "foundation/run_env.h"
+
+namespace qv {
+
+std::array<uint8_t, 50> LogMissingReported{};
+uint8_t PrevTask = 255;
+bool TaskSearchUp = false;
+bool TaskSearchDown = false;
+bool StatisticsRun = false;
+bool RecreatingIndexes = false;
+
+namespace {
+
+constexpr const char* MONTHS[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+void ReplaceAll(std::string& S, std::string_view From, std::string_view To) {
+    size_t at = 0;
+    while ((at = S.find(From, at)) != std::string::npos) {
+        S.replace(at, From.size(), To);
+        at += To.size();
+    }
+}
+
+// $ENV:name$ becomes the variable's value (empty when unset).
+void ExpandEnv(std::string& S) {
+    size_t at = 0;
+    while ((at = S.find("$ENV:", at)) != std::string::npos) {
+        size_t end = S.find('$', at + 5);
+        if (end == std::string::npos) {
+            return;
+        }
+        std::string name = S.substr(at + 5, end - at - 5);
+        const char* value = name.empty() ? nullptr : std::getenv(name.c_str());
+        std::string v = value ? value : "";
+        S.replace(at, end - at + 1, v);
+        at += v.size();
+    }
+}
+
+} // namespace
+
+std::string ExpandLogPath(std::string_view Path, uint16_t Month, uint8_t Task) {
+    std::string s(Path);
+    if (Month >= 1 && Month <= 12) {
+        ReplaceAll(s, "$MONTH$", MONTHS[Month - 1]);
+    }
+    std::string task = std::to_string(Task);
+    ReplaceAll(s, "$TASK$", task);
+    ExpandEnv(s);
+    return s;
+}
+
+std::string TaskMailerLogName(uint8_t Task, uint16_t Month) {
+    if (Task >= MAX_TASK_SLOTS) {
+        return {};
+    }
+    return ExpandLogPath(TaskCfg[Task].MailerLog, Month, Task);
+}
+
+void ReportLogNotFound(std::string_view Name) {
+    std::string quoted = "\"" + std::string(Name) + "\"";
+    if (RunEnv.German) {
+        ShowMessage("Kann das Logfile\r" + quoted + "\rnicht finden.");
+    } else {
+        ShowMessage("Unable to find the logfile\r" + quoted);
+    }
+    WriteEngineLog(std::string(Name) + Lang(" not found", " nicht gefunden"), '!');
+}
+
+namespace {
+
+bool TryOpen(LogReader& Log, uint8_t Task, uint16_t Month) {
+    std::string name = TaskMailerLogName(Task, Month);
+    return !name.empty() && Log.Open(name);
+}
+
+void ReportOnce(uint8_t Task, uint16_t Month) {
+    if (Task < LogMissingReported.size() && !LogMissingReported[Task]) {
+        LogMissingReported[Task] = 1;
+        ReportLogNotFound(TaskMailerLogName(Task, Month));
+    }
+}
+
+} // namespace
+
+bool OpenTaskMailerLog(LogReader& Log, uint8_t Task, uint16_t Month) {
+    if (TryOpen(Log, Task, Month)) {
+        return true;
+    }
+    ReportOnce(Task, Month);
+    return false;
+}
+
+bool OpenTaskLogWithFallback(LogReader& Log, uint8_t& Task, uint16_t Month) {
+    if (TryOpen(Log, Task, Month)) {
+        PrevTask = Task;
+        return true;
+    }
+    const uint8_t entry = Task;
+    const int first = Options.BeginCount;
+    const int last =
+        std::min(int(Options.BeginCount) + int(Options.MaxTasks) - 1, MAX_TASK_SLOTS - 1);
+    if (TaskSearchUp) {
+        for (int t = entry; t <= last; ++t) {
+            if (TryOpen(Log, uint8_t(t), Month)) {
+                Task = uint8_t(t);
+                PrevTask = Task;
+                return true;
+            }
+        }
+    }
+    if (TaskSearchDown) {
+        // Counted in int: a range that starts at task 0 must end there.
+        for (int t = entry; t >= first; --t) {
+            if (TryOpen(Log, uint8_t(t), Month)) {
+                Task = uint8_t(t);
+                PrevTask = Task;
+                return true;
+            }
+        }
+    }
+    Task = entry;
+    ReportOnce(Task, Month);
+    if (PrevTask == 255 || RecreatingIndexes || Options.MixTasks || StatisticsRun ||
+        Options.AllTasksSeparate || RunEnv.WorkMode == ModeAuto) {
+        return false;
+    }
+    Task = PrevTask;
+    PrevTask = 255;
+    return TryOpen(Log, Task, Month);
+}
+
+} // namespace qv

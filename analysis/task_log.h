@@ -1,0 +1,43 @@
+#pragma once
+// Opening the mailer log of a task, and what happens when it is missing: it is
+// reported once per task and run, and while the user steps through the tasks
+// the neighbouring tasks or the task shown before are tried.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qv {
+
+class LogReader;
+
+// The missing log of a task was reported in this run (cleared at start-up).
+extern std::array<uint8_t, 50> LogMissingReported;
+// The task whose mailer log was opened last; 255 = none.
+extern uint8_t PrevTask;
+// Set by the next-task and previous-task commands: a missing log makes the
+// search go on in that direction.
+extern bool TaskSearchUp;
+extern bool TaskSearchDown;
+// Loads that cover many tasks or days never fall back to the task shown
+// before.
+extern bool StatisticsRun;
+extern bool RecreatingIndexes;
+
+// A log path with $MONTH$ as the English month abbreviation of Month (1..12),
+// $TASK$ as the task number, and $ENV:name$ macros expanded.
+std::string ExpandLogPath(std::string_view Path, uint16_t Month, uint8_t Task);
+// The mailer log of Task for the month of the loaded day.
+std::string TaskMailerLogName(uint8_t Task, uint16_t Month);
+
+// "Unable to find the logfile" with the name, and the program-log line.
+void ReportLogNotFound(std::string_view Name);
+
+// Opens the current task's log; reports a missing log once.
+bool OpenTaskMailerLog(LogReader& Log, uint8_t Task, uint16_t Month);
+// Opens Task's log, else searches up or down (TaskSearchUp/Down) through the
+// task range, else (interactive single-task loads only) falls back to the
+// task shown before. Task names the task whose log was opened.
+bool OpenTaskLogWithFallback(LogReader& Log, uint8_t& Task, uint16_t Month);
+
+} // namespace qv

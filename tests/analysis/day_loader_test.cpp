@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "analysis/day_loader.h"
+#include "analysis/index_file.h"
+#include "analysis/session.h"
+#include "analysis/task_log.h"
+#include "config/config_records.h"
+#include "config/highlight_rules.h"
+#include "config/tariffs.h"
+#include "foundation/dates.h"
+#include "foundation/run_env.h"
+#include "tests/support/temp_dir.h"
+
+namespace qv {
+namespace {
+
+std::string Fixture(std::string_view name) {
+    return test::ReadFileBytes(std::string(QV_TEST_DATA_DIR) + "/" + std::string(name));
+}
+
+class DayLoaderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ResetConfigRecords();
+        ResetHighlightRules();
+        ResetTariffTables();
+        RunEnv.ProgramDir = dir.dir();
+        RunEnv.WorkMode = ModeAuto;
+        Options.BeginCount = 1;
+        Options.MaxTasks = 1;
+        Options.MultiLine = 1;
+        Options.UseIndex = 1;
+        Options.ShowUser = 1;
+        Options.HideSmallErrors = 0;
+        LogMissingReported = {};
+        PrevTask = 255;
+        TaskSearchUp = TaskSearchDown = false;
+        InitDayLoaderUnit();
+        ViewDate = Date_T{15, 12, 1999};
+    }
+    void TearDown() override {
+        FreeAllSessions();
+        ClearStatistics();
+    }
+
+    // Installs a fixture (or given bytes) as the mailer log of a task.
+    std::string UseLog(uint8_t task, uint8_t type, std::string_view name,
+                       const std::string& bytes) {
+        std::string path = dir.write(name, bytes);
+        TaskCfg[task].MailerLog = path;
+        TaskCfg[task].MailerType = type;
+        return path;
+    }
+    std::string IndexPath(std::string_view log, uint8_t task) {
+        return MakeIndexFileName(log, dir.dir(), true, task);
+    }
+    const Session_T& At(int i) { return *SessionTable[size_t(i)]; }
+
+    test::TempDir dir;
+    // Dates without a year (Binkley) are read as the last year before this day.
+    ScopedClockOverride clock{Date_T{10, 1, 2000}};
+};
+
+TEST_F(DayLoaderTest, FrontDoorInboundCallWithReceivedFile) {
+    UseLog(1, MAILER_FD, "FD.LOG", Fixture("fd_inbound_file.log"));
+    for (int pass = 0; pass < 2; ++pass) { // a full scan, then through the index
+        SCOPED_TRACE(pass);
+        ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
+        ASSERT_EQ(SessionCount, 1);
+        EXPECT_EQ(InboundCount, 1);
+        const Session_T& s = At(1);
+        EXPECT_EQ(s.StartTime, "14:02:40");
+        EXPECT_EQ(s.SystemName, "Fido System, Berlin");
+        EXPECT_EQ(s.Address, "2:240/1234");
+        EXPECT_EQ(s.Location, "Berlin");
+        EXPECT_EQ(s.RemoteMailer, "FrontDoor 2.33");
+        EXPECT_TRUE(s.PasswordProtected);
+        EXPECT_TRUE(s.Connected);
+        EXPECT_EQ(s.OnlineTime, "00:00:31");
+        EXPECT_EQ(s.FilesReceived, 1u);
+        EXPECT_EQ(s.BytesReceived, 12345);
+        EXPECT_EQ(s.SecondsReceiving, 10); // round(12345 / 1234)
+        EXPECT_EQ(s.Direction, DIR_INBOUND);
+        EXPECT_EQ(s.Task, 1);
+        std::string log = Fixture("fd_inbound_file.log");
+        EXPECT_EQ(log.substr(size_t(s.LogOffset), 16), "  14:02:33  RING");
+        EXPECT_EQ(TaskStats[1].CallsIn, 1u);
+        EXPECT_EQ(TaskStats[1].FilesRecvIn, 1u);
+        EXPECT_EQ(TotalStats.BytesRecv, 12345);
+        EXPECT_EQ(TotalStats.OnlineSecondsIn, 31);
+    }
+}
+
+TEST_F(DayLoaderTest, IndexHoldsValidUpToThenOneRecordPerDay) {
+    std::string log = Fixture("fd_inbound_file.log");
+    std::string path = UseLog(1, MAILER_FD, "FD.LOG", log);
+    ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
+    std::string bytes = test::ReadFileBytes(IndexPath(path, 1));
+    ASSERT_EQ(bytes.size(), 4u + 3 * 136u);
+    int32_t valid = int32_t(uint8_t(bytes[0]) | uint8_t(bytes[1]) << 8 | uint8_t(bytes[2]) << 16 |
+                            uint32_t(uint8_t(bytes[3])) << 24);
+    EXPECT_EQ(valid, int32_t(log.size()));
+    const size_t day2 = log.find("----------  Wed");
+    std::string rec = bytes.substr(4 + 136, 136);
+    EXPECT_EQ(rec[0], 15);
+    EXPECT_EQ(rec[1], 12);
+    EXPECT_EQ(rec[2], 99);
+    EXPECT_EQ(uint8_t(rec[3]) | uint8_t(rec[4]) << 8, int(day2));
+    const std::string text = "----------  Wed 15 Dec 1999, FrontDoor 2.26";
+    EXPECT_EQ(size_t(uint8_t(rec[7])), text.size());
+    EXPECT_EQ(rec.substr(8, text.size()), text);
+    EXPECT_EQ(rec.substr(8 + text.size()), std::string(128 - text.size(), '\0'));
+}
+
+TEST_F(DayLoaderTest, CallAcrossMidnightKeepsItsFullDuration) {
+    for (int useIndex = 0; useIndex < 2; ++useIndex) {
+        SCOPED_TRACE(useIndex);
+        Options.UseIndex = uint8_t(useIndex);
+        UseLog(1, MAILER_FD, useIndex ? "MID.LOG" : "MIDNOIX.LOG", Fixture("fd_midnight.log"));
+        for (int pass = 0; pass < 2; ++pass) {
+            ViewDate = Date_T{15, 12, 1999};
+            ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
+            ASSERT_EQ(SessionCount, 1);
+            EXPECT_EQ(At(1).StartTime, "23:59:10");
+            EXPECT_EQ(At(1).OnlineTime, "00:02:50");
+            EXPECT_EQ(At(1).FilesReceived, 1u); // its file came after midnight
+            ViewDate = Date_T{16, 12, 1999};
+            ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
+            ASSERT_EQ(SessionCount, 1);
+            EXPECT_EQ(At(1).SystemName, "Morning Box");
+        }
+    }
+}
+
+TEST_F(DayLoaderTest, LogCutAtTheFrontShiftsTheIndex) {
+    std::string log = Fixture("fd_inbound_file.log");
+    std::string path = UseLog(1, MAILER_FD, "FD.LOG", log);
+    ViewDate = Date_T{16, 12, 1999};
+    ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
+    // Cut the first day away.
+    const size_t cut = log.find("----------  Wed");
+    test::WriteFileBytes(path, log.substr(cut));
+    ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
+    ASSERT_EQ(SessionCount, 1);
+    EXPECT_EQ(At(1).SystemName, "Tomorrow Box");
+    auto index = ReadIndexFile(IndexPath(path, 1));
+    ASSERT_TRUE(index);
+    EXPECT_EQ(index->ValidUpTo, int32_t(log.size() - cut));
+    ASSERT_EQ(index->Records.size(), 2u);
+    EXPECT_EQ(index->Records[0].LineOffset, 0);
+    EXPECT_EQ(index->Records[1].LineOffset, int32_t(log.find("----------  Thu") - cut));
+    EXPECT_EQ(test::ReadFileBytes(IndexPath(path, 1)).size(), 4u + 2 * 136u);
+    ViewDate = Date_T{15, 12, 1999};
+    ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
+    ASSERT_EQ(SessionCount, 1);
+    EXPECT_EQ(At(1).SystemName, "Fido System, Berlin");
+    EXPECT_EQ(At(1).LogOffset, int64_t(log.find("  14:02:33  RING") - cut));
+}
+
+TEST_F(DayLoaderTest, DayAppendedAfterIndexingIsFound) {
+    std::string log = Fixture("fd_inbound_file.log");
+    const size_t thu = log.find("----------  Thu");
+    std::string path = UseLog(1, MAILER_FD, "FD.LOG", log.substr(0, thu));
+    ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
+    ASSERT_EQ(ReadIndexFile(IndexPath(path, 1))->ValidUpTo, int32_t(thu));
+    test::WriteFileBytes(path, log); // the mailer wrote the next day
+    ViewDate = Date_T{16, 12, 1999};
+    ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
+    ASSERT_EQ(SessionCount, 1);
+    EXPECT_EQ(At(1).SystemName, "Tomorrow Box");
+    auto index = ReadIndexFile(IndexPath(path, 1));
+    ASSERT_TRUE(index);
+    EXPECT_EQ(index->ValidUpTo, int32_t(log.size()));
+    EXPECT_EQ(index->Records.size(), 3u);
+    // And the earlier days still load through it.
+    ViewDate = Date_T{15, 12, 1999};
+    ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
+    EXPECT_EQ(At(1).SystemName, "Fido System, Berlin");
+}
+
+TEST_F(DayLoaderTest, FailedOutboundCallIsRecordedWithItsReason) {
+    UseLog(1, MAILER_FD, "OUT.LOG", Fixture("fd_failed_out.log"));
+    ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
+    ASSERT_EQ(SessionCount, 2);
+    EXPECT_EQ(InboundCount, 0);
+    const Session_T& failed = At(1);
+    EXPECT_FALSE(failed.Connected);
+    EXPECT_EQ(failed.StartTime, "10:00:00");
+    EXPECT_EQ(failed.SystemName, "Bad System");
+    EXPECT_EQ(failed.Address, "2:240/99");
+    EXPECT_EQ(failed.RemoteMailer, "NO CARRIER");
+    EXPECT_EQ(failed.OnlineTime, "n/a");
+    const Session_T& good = At(2);
+    EXPECT_TRUE(good.Connected);
+    EXPECT_EQ(good.Direction, DIR_OUTBOUND);
+    EXPECT_EQ(good.FilesSent, 1u);
+    EXPECT_EQ(TaskStats[1].NoConnectOut, 1u);
+    EXPECT_EQ(TaskStats[1].CallsOut, 1u);
+}
+
+TEST_F(DayLoaderTest, BbsCallerLinkedToRemoteAccessVisitAndFaxToBgfax) {
+    UseLog(1, MAILER_FD, "BBS.LOG", Fixture("fd_bbs_caller.log"));
+    TaskCfg[1].BbsSubst = 1;
+    TaskCfg[1].BbsType = BBS_RA;
+    TaskCfg[1].BbsLog = dir.write("RA.LOG", Fixture("ra_bbs.log"));
+    Options.FaxLogType = FaxLog_T::bgfax;
+    CfgStrings.FaxLogPath = dir.write("BGFAX.LOG", Fixture("bgfax.log"));
+    FaxCallers.push_back({"+49-30-1234567", "Office Fax"});
+    ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
+    ASSERT_EQ(SessionCount, 2);
+    const Session_T& user = At(1);
+    EXPECT_TRUE(user.OnlineUser);
+    EXPECT_EQ(user.SystemName, "O: John Doe");
+    EXPECT_EQ(user.SysopName, "John Doe");
+    EXPECT_EQ(user.Address, "100");
+    EXPECT_EQ(user.OnlineTime, "00:14:55");
+    EXPECT_EQ(user.Cost, COST_NOT_COMPUTED);
+    EXPECT_EQ(user.Task, 1);
+    EXPECT_EQ(user.BbsTask, 1);
+    const Session_T& fax = At(2);
+    EXPECT_TRUE(fax.FaxCall);
+    EXPECT_EQ(fax.SysopName, "Office Fax");
+    EXPECT_EQ(fax.FaxFile, "/fax/in/FAX0001.FAX");
+    EXPECT_EQ(fax.BytesReceived, 34567);
+    EXPECT_EQ(fax.OnlineTime, "00:01:25"); // from the fax log, not the mailer's hand-over line
+    EXPECT_EQ(TaskStats[1].OnlineUsers, 1u);
+}
+
+TEST_F(DayLoaderTest, TwoTasksMixed) {
+    Options.MaxTasks = 2;
+    UseLog(1, MAILER_FD, "FD1.LOG", Fixture("fd_inbound_file.log"));
+    UseLog(2, MAILER_BINK, "BT2.LOG", Fixture("bink_task2.log"));
+    ASSERT_EQ(LoadDay(255), LoadResult_T::Loaded);
+    ASSERT_EQ(SessionCount, 2);
+    EXPECT_EQ(InboundCount, 2);
+    EXPECT_EQ(At(1).Task, 1);
+    EXPECT_EQ(At(2).Task, 2);
+    EXPECT_EQ(At(2).SystemName, "Bink Point");
+    EXPECT_EQ(At(2).Address, "2:240/5555.1");
+    EXPECT_EQ(At(2).RemoteMailer, "BinkleyTerm 2.60");
+    EXPECT_EQ(At(2).BytesReceived, 30000);
+    EXPECT_EQ(At(2).OnlineTime, "00:00:55");
+    EXPECT_EQ(TotalStats.CallsIn, 2u);
+    EXPECT_EQ(TotalStats.FilesRecv, 2u);
+}
+
+TEST_F(DayLoaderTest, MissingLogGivesAnEmptyDayNotThePreviousOne) {
+    UseLog(1, MAILER_FD, "FD.LOG", Fixture("fd_inbound_file.log"));
+    ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
+    ASSERT_EQ(SessionCount, 1);
+    TaskCfg[1].MailerLog = dir.file("GONE.LOG");
+    EXPECT_EQ(LoadDay(1), LoadResult_T::NoLog);
+    EXPECT_EQ(SessionCount, 0);
+    EXPECT_EQ(TotalStats.CallsIn, 0u);
+}
+
+TEST_F(DayLoaderTest, CorruptIndexIsRebuilt) {
+    std::string path = UseLog(1, MAILER_FD, "FD.LOG", Fixture("fd_inbound_file.log"));
+    std::filesystem::create_directories(dir.dir() + "INDEX");
+    for (std::string junk :
+         {std::string("\x01\x02"), std::string(4 + 136, '\xff'), std::string(4 + 200, '\0')}) {
+        test::WriteFileBytes(IndexPath(path, 1), junk);
+        ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
+        ASSERT_EQ(SessionCount, 1);
+        EXPECT_EQ(At(1).SystemName, "Fido System, Berlin");
+        EXPECT_TRUE(ReadIndexFile(IndexPath(path, 1)));
+    }
+}
+
+} // namespace
+} // namespace qv

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "analysis/log_reader.h"
+#include "tests/support/temp_dir.h"
+
+namespace qv {
+namespace {
+
+struct Read {
+    std::string text;
+    int64_t offset;
+};
+
+std::vector<Read> ReadAll(LogReader& r) {
+    std::vector<Read> out;
+    std::string_view line;
+    while (r.ReadLine(line)) {
+        out.push_back({std::string(line), r.LineOffset()});
+    }
+    return out;
+}
+
+TEST(LogReader, LineEndsAndOffsetsWithAnyRefillSize) {
+    test::TempDir dir;
+    std::string path = dir.write("log", "one\r\ntwo\rthree\nfour\r\n\r\nlast\x1a");
+    for (size_t refill : {size_t(1), size_t(2), size_t(3), size_t(7), LogReader::LARGE_REFILL}) {
+        LogReader r;
+        ASSERT_TRUE(r.Open(path));
+        r.SetRefillSize(refill);
+        auto lines = ReadAll(r);
+        ASSERT_EQ(lines.size(), 6u) << "refill " << refill;
+        EXPECT_EQ(lines[0].text, "one");
+        EXPECT_EQ(lines[1].text, "two");
+        EXPECT_EQ(lines[1].offset, 5);
+        EXPECT_EQ(lines[2].text, "three");
+        EXPECT_EQ(lines[2].offset, 9);
+        EXPECT_EQ(lines[3].text, "four");
+        EXPECT_EQ(lines[4].text, "");
+        EXPECT_EQ(lines[5].text, "last");
+        EXPECT_EQ(lines[5].offset, 23);
+    }
+}
+
+TEST(LogReader, HugeLineIsCutAndTheNextLineFollows) {
+    test::TempDir dir;
+    std::string big(10 * 1024 * 1024, 'x');
+    std::string path = dir.write("log", big + "\r\nnext\r\n");
+    LogReader r;
+    ASSERT_TRUE(r.Open(path));
+    auto lines = ReadAll(r);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].text.size(), MAX_LOG_LINE);
+    EXPECT_EQ(lines[1].text, "next");
+    EXPECT_EQ(lines[1].offset, int64_t(big.size() + 2));
+}
+
+TEST(LogReader, ReadsBackwardsToLineStarts) {
+    test::TempDir dir;
+    std::string path = dir.write("log", "first\r\nsecond\r\n\r\nfourth\nfifth");
+    LogReader r;
+    ASSERT_TRUE(r.Open(path));
+    auto lines = ReadAll(r);
+    ASSERT_EQ(lines.size(), 5u);
+    std::string_view line;
+    r.Seek(lines[4].offset);
+    std::vector<std::string> back;
+    while (r.ReadPrevLine(line)) {
+        back.emplace_back(line);
+    }
+    EXPECT_EQ(back, (std::vector<std::string>{"fourth", "", "second", "first"}));
+    EXPECT_EQ(r.Position(), 0);
+    ASSERT_TRUE(r.ReadLine(line));
+    EXPECT_EQ(line, "first");
+    r.Seek(lines[2].offset);
+    ASSERT_TRUE(r.ReadPrevLine(line));
+    EXPECT_EQ(line, "second");
+    ASSERT_TRUE(r.ReadLine(line));
+    EXPECT_EQ(line, "second");
+}
+
+TEST(LogReader, MissingFileAndEmptyFile) {
+    test::TempDir dir;
+    LogReader r;
+    EXPECT_FALSE(r.Open(dir.file("nope")));
+    EXPECT_FALSE(r.Open(dir.dir()));
+    ASSERT_TRUE(r.Open(dir.write("empty", "")));
+    std::string_view line;
+    EXPECT_FALSE(r.ReadLine(line));
+    EXPECT_FALSE(r.ReadPrevLine(line));
+    ASSERT_TRUE(r.Open(dir.write("z", "\x1a")));
+    EXPECT_FALSE(r.ReadLine(line));
+}
+
+} // namespace
+} // namespace qv
