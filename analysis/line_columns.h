@@ -46,8 +46,13 @@ inline std::string_view From(std::string_view Line, int Col) {
     return Line.substr(static_cast<size_t>(Col - 1));
 }
 
-// Count characters from column Col, clipped to the line.
+// Count characters from column Col, clipped to the line: only the columns
+// of Col..Col+Count-1 that the line has.
 inline std::string_view Slice(std::string_view Line, int Col, int Count) {
+    if (Col < 1) {
+        Count += Col - 1;
+        Col = 1;
+    }
     if (Count <= 0) return {};
     return From(Line, Col).substr(0, static_cast<size_t>(Count));
 }

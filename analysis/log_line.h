@@ -46,7 +46,8 @@ bool IsMailerLogLine(std::string_view Line, uint8_t Type, uint8_t& Column);
 // True and Date filled when Line is a date line with a valid date.
 bool ParseMailerDate(std::string_view Line, uint8_t Type, Date_T& Date, uint8_t& Column,
                      const Date_T& Today);
-// As above with today's date from the clock.
+// As above with today's date from the clock, read for every line without a
+// year: a scan reads "today" once and passes it.
 bool ParseMailerDate(std::string_view Line, uint8_t Type, Date_T& Date, uint8_t& Column);
 
 // The line's HH:MM:SS at the kind's time column (MM and ARG: by Column);

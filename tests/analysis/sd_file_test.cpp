@@ -243,6 +243,11 @@ TEST(SdFile, BbsDefinition) {
     EXPECT_EQ(ExtractSdField("12:34:56 level |a|100|b|", sd.UserLevel), "100");
     EXPECT_EQ(ExtractSdField("12:34:56 from Berlin", sd.UserLocation), "Berlin");
     EXPECT_EQ(sd.EndOfSession.Count, 1);
+    BbsSd = sd;
+    bool separator = false, ended = false;
+    EXPECT_TRUE(IsBbsLogoffLine(BBS_BSD, "12:34:56 Logoff John Doe", 1, separator, ended));
+    EXPECT_FALSE(IsBbsLogoffLine(BBS_BSD, "12:34:56 Login John Doe", 1, separator, ended));
+    BbsSd = BbsSd_T{};
 
     // A marker of six characters and +6 up to EOL reads to column 127.
     const std::string longLine = "12:34:56 Login " + std::string(150, 'n');

@@ -121,6 +121,16 @@ TEST(SdPattern, DatesAndTimes) {
     EXPECT_EQ(month, 7);
     EXPECT_EQ(year, 97);
 
+    // A date part whose column lies before the line reads what the line has.
+    SdDate_T before;
+    before.Day = {-1, "", 1};
+    day = 0;
+    ParseSdDate("7. Dec", before, day, month, year);
+    EXPECT_EQ(day, 0); // columns -1..0 hold nothing
+    before.Day = {0, "", 1};
+    ParseSdDate("7. Dec", before, day, month, year);
+    EXPECT_EQ(day, 7); // columns 0..1: the '7'
+
     EXPECT_EQ(GetSdTime("12:34 Call", 1, 5).View(), "12:34:59");
     EXPECT_EQ(GetSdTime("12:34:56 Call", 1, 8).View(), "12:34:56");
     EXPECT_EQ(GetSdTime("x 12:34:56", 3, 0).View(), "12:34:56");
