@@ -127,7 +127,7 @@ void ApplyHighlightLineColors(std::string_view Line, TextColors_T& Current) {
 }
 
 std::vector<HighlightSpan_T> FindHighlightWords(std::string_view Line, int FirstColumn,
-                                                TextColors_T Current) {
+                                                TextColors_T& Current) {
     std::vector<HighlightSpan_T> Spans;
     if (FirstColumn < 1) FirstColumn = 1;
     LineForms Forms(Line);

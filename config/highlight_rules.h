@@ -69,10 +69,11 @@ inline constexpr int LOG_TEXT_FIRST_COLUMN = 4;
 inline constexpr int LOG_TEXT_WIDTH = 74;
 
 // The pieces to write over a row showing Line from character FirstColumn on
-// (1-based), each word rule in order; Current is the row's colours before the
-// first rule and carry from rule to rule as the screen's colours would.
+// (1-based), each word rule in order. Current holds the row's colours before
+// the first rule; every rule whose text occurs sets its colours into it, as
+// the screen's colours would be set, even when its match is not visible.
 std::vector<HighlightSpan_T> FindHighlightWords(std::string_view Line, int FirstColumn,
-                                                TextColors_T Current);
+                                                TextColors_T& Current);
 
 // Index := the 1-based number of the last session rule whose text occurs in
 // Line; unchanged when none does.
@@ -80,6 +81,13 @@ void FindHighlightIfRule(std::string_view Line, uint8_t& Index);
 
 // The session rule's colours (each unless RULE_KEEP_COLOR); 0 changes nothing.
 void ApplyHighlightIfColors(uint8_t RuleIndex, TextColors_T& Current);
+
+// The same three on the console: the current text attribute (TextAttr) is
+// the colours, and DrawHighlightWords writes the pieces on the output
+// position's row, leaving the last rule's colours set.
+void ApplyHighlightLineColors(std::string_view Line);
+void DrawHighlightWords(std::string_view Line, int FirstColumn);
+void ApplyHighlightIfColors(uint8_t RuleIndex);
 
 // Empties all four tables.
 void ResetHighlightRules();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/console.h"
+
 #include <string>
 
 namespace qv {
@@ -83,7 +85,8 @@ TEST_F(HighlightRulesTest, LaterLineRuleWinsColourByColour) {
 TEST_F(HighlightRulesTest, WordRuleColoursOnlyTheFirstOccurrence) {
     ParseHighlightRule("CPS,LGREEN,BLACK");
     const std::string Line = "Sent 1000 cps, received 900 CPS";
-    auto Spans = FindHighlightWords(Line, 1, {7, 0});
+    TextColors_T C{7, 0};
+    auto Spans = FindHighlightWords(Line, 1, C);
     ASSERT_EQ(Spans.size(), 1u);
     EXPECT_EQ(Spans[0].ScreenColumn, 4 + 10);
     EXPECT_EQ(Spans[0].Text, "cps"); // the line's own characters
@@ -93,21 +96,22 @@ TEST_F(HighlightRulesTest, WordRuleColoursOnlyTheFirstOccurrence) {
 TEST_F(HighlightRulesTest, WordRuleClippedToTheVisiblePart) {
     ParseHighlightRule("ABCDEF,WHITE");
     const std::string Line = "xxABCDEFyy";
+    TextColors_T C{7, 0};
     // Shown from character 5: the match starts left of it, drawn from column 4.
-    auto Spans = FindHighlightWords(Line, 5, {7, 0});
+    auto Spans = FindHighlightWords(Line, 5, C);
     ASSERT_EQ(Spans.size(), 1u);
     EXPECT_EQ(Spans[0].ScreenColumn, 4);
     EXPECT_EQ(Spans[0].Text, "CDEF");
     EXPECT_EQ(Spans[0].Colors, (TextColors_T{15, 0}));
-    EXPECT_TRUE(FindHighlightWords(Line, 9, {7, 0}).empty());
+    EXPECT_TRUE(FindHighlightWords(Line, 9, C).empty());
 
     // At the right edge only what fits.
     const std::string Long = std::string(70, '.') + "ABCDEF";
-    Spans = FindHighlightWords(Long, 1, {7, 0});
+    Spans = FindHighlightWords(Long, 1, C);
     ASSERT_EQ(Spans.size(), 1u);
     EXPECT_EQ(Spans[0].ScreenColumn, 74);
     EXPECT_EQ(Spans[0].Text, "ABCD");
-    EXPECT_TRUE(FindHighlightWords(std::string(80, '.') + "ABCDEF", 1, {7, 0}).empty());
+    EXPECT_TRUE(FindHighlightWords(std::string(80, '.') + "ABCDEF", 1, C).empty());
 }
 
 TEST_F(HighlightRulesTest, FiftyRulesPerTable) {
@@ -133,6 +137,35 @@ TEST_F(HighlightRulesTest, SessionRuleIsTheLastMatching) {
     ApplyHighlightIfColors(0, C);
     ApplyHighlightIfColors(9, C);
     EXPECT_EQ(C, (TextColors_T{14, 1}));
+}
+
+TEST_F(HighlightRulesTest, DrawnOverTheRowOnTheConsole) {
+    console::OpenHeadless(25, 80);
+    ParseHighlightRule("cps,YELLOW,BLUE");
+    ParseHighlightRule("nothere,GREEN");
+    ParseHighlightRule("Sent,LRED");
+    const std::string Line = "Sent 1000 cps";
+    console::TextAttr = 0x07;
+    console::WriteAt(4, 6, Line, 0x07);
+    console::GotoXY(1, 6);
+    DrawHighlightWords(Line, 1);
+    const auto& Cells = console::Cells();
+    EXPECT_EQ(Cells.At(14, 6).Char, 'c');
+    EXPECT_EQ(Cells.At(14, 6).Attr, 0x1E);
+    EXPECT_EQ(Cells.At(16, 6).Attr, 0x1E);
+    EXPECT_EQ(Cells.At(13, 6).Attr, 0x07);
+    // The later rule keeps the background of the one before it.
+    EXPECT_EQ(Cells.At(4, 6).Attr, 0x1C);
+    EXPECT_EQ(console::TextAttr, 0x1C);
+
+    ParseHighlightLineRule("1000,0,WHITE,RED");
+    console::TextAttr = 0x07;
+    ApplyHighlightLineColors(Line);
+    EXPECT_EQ(console::TextAttr, 0x4F);
+    ParseHighlightIfRule("Sent,LGREEN");
+    ApplyHighlightIfColors(1);
+    EXPECT_EQ(console::TextAttr, 0x4A);
+    console::Close();
 }
 
 } // namespace
