@@ -1,7 +1,6 @@
 #include "config/config_reader.h"
 
 #include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +12,7 @@
 #include "foundation/numbers.h"
 #include "foundation/paths.h"
 #include "foundation/run_env.h"
+#include "platform/console.h"
 
 namespace qv {
 
@@ -137,11 +137,7 @@ int ConfigExitCode(ConfigStatus Status) {
 ConfigIo_T DefaultConfigIo() {
     ConfigIo_T Io;
     Io.Message = [](std::string_view Text) { ShowMessage(Text); };
-    Io.Console = [](std::string_view Text) {
-        std::fwrite(Text.data(), 1, Text.size(), stdout);
-        std::fputc('\n', stdout);
-        std::fflush(stdout);
-    };
+    Io.Console = [](std::string_view Text) { console::WriteLn(Text); };
     return Io;
 }
 

@@ -30,7 +30,7 @@ struct ConfigIo_T {
     std::function<void(std::string_view)> Console;
 };
 
-// ShowMessage and standard output.
+// ShowMessage and console lines (standard output until the screen is open).
 ConfigIo_T DefaultConfigIo();
 
 // Reads Path and its INCLUDE files, then completes the records. On a fatal

@@ -279,6 +279,17 @@ TEST_F(ConfigReaderTest, OverlongPathsAreRefused) {
     EXPECT_TRUE(Messages.empty());
 }
 
+TEST_F(ConfigReaderTest, DefaultConsoleLinesGoToStandardOutput) {
+    RunEnv.WorkMode = ModeAuto; // batch: no terminal, messages are console lines too
+    const std::string Path = Temp.write("quorv.cfg", "SYSOP x\r\n");
+    ::testing::internal::CaptureStdout();
+    const ConfigStatus Status = ReadConfigFile(Path);
+    const std::string Out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Status, ConfigStatus::NoMailerLog);
+    EXPECT_NE(Out.find("\nReading config file...\n"), std::string::npos) << Out;
+    EXPECT_NE(Out.find("You have not set the mailer logfile.\n"), std::string::npos) << Out;
+}
+
 TEST_F(ConfigReaderTest, GarbageAndHugeLinesAreOnlyUnknownKeywords) {
     std::string Text = "MAILER_LOG /x\r\n";
     Text += std::string("\x00\x01\xFF\x1A garbage\r\n", 14);
