@@ -21,7 +21,7 @@ struct LineTime_T {
     static LineTime_T Of(std::string_view Text) {
         LineTime_T T;
         T.Length = static_cast<uint8_t>(Text.size() < 8 ? Text.size() : 8);
-        std::memcpy(T.Chars.data(), Text.data(), T.Length);
+        if (T.Length > 0) std::memcpy(T.Chars.data(), Text.data(), T.Length);
         return T;
     }
     // HH:MM (5 characters) completed with ":59": logs that write no seconds
