@@ -1,8 +1,11 @@
 #include "config/config_records.h"
 
+#include "foundation/numbers.h"
 #include "foundation/run_env.h"
 
 namespace qv {
+
+static_assert(CFG_NOT_SET_LONG == NOT_SET_LONG && CFG_NOT_SET_BYTE == NOT_SET_BYTE);
 
 Options_T Options;
 CfgStrings_T CfgStrings;
