@@ -1,6 +1,7 @@
 #include "analysis/sd_file.h"
 
 #include <string>
+#include <type_traits>
 #include <variant>
 
 #include "analysis/line_columns.h"
