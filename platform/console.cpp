@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 #include "platform/clock.h"
 #include "platform/cp437.h"
@@ -140,6 +141,10 @@ void attach(std::unique_ptr<platform::Terminal> t) {
 
 bool OpenTerminal(std::string& Error) {
     if (IsOpen()) return true;
+    if (!::isatty(0) || !::isatty(1)) {
+        Error = "standard input and output are not a terminal";
+        return false;
+    }
     platform::NcursesOptions opts;
     auto t = platform::OpenNcursesTerminal(opts, Error);
     if (!t) return false;

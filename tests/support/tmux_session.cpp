@@ -1,0 +1,215 @@
+#include "tests/support/tmux_session.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace qv::test {
+
+namespace {
+
+std::vector<std::string> splitRows(const std::string& s) {
+    std::vector<std::string> rows;
+    size_t start = 0;
+    while (start < s.size()) {
+        size_t end = s.find('\n', start);
+        if (end == std::string::npos) end = s.size();
+        std::string row = s.substr(start, end - start);
+        while (!row.empty() && row.back() == ' ')
+            row.pop_back();
+        rows.push_back(std::move(row));
+        start = end + 1;
+    }
+    return rows;
+}
+
+} // namespace
+
+CommandResult RunCommand(const std::vector<std::string>& Argv) {
+    CommandResult result;
+    if (Argv.empty()) return result;
+    int fds[2];
+    if (::pipe(fds) != 0) return result;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addclose(&actions, fds[1]);
+    std::vector<char*> args;
+    for (const auto& a : Argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    if (rc == 0) {
+        char buf[4096];
+        ssize_t n;
+        while ((n = ::read(fds[0], buf, sizeof buf)) > 0)
+            result.Output.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fds[0]);
+    if (rc != 0) return result;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (WIFEXITED(status)) result.ExitCode = WEXITSTATUS(status);
+    return result;
+}
+
+bool TmuxSession::Available() {
+    static const bool available = RunCommand({"tmux", "-V"}).ExitCode == 0;
+    return available;
+}
+
+TmuxSession::TmuxSession(const std::vector<std::string>& Argv, int Columns, int Rows) {
+    static std::atomic<int> counter{0};
+    socket_ = "qvtest-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    char dirTemplate[] = "/tmp/qvtmux-XXXXXX";
+    if (!::mkdtemp(dirTemplate)) return;
+    configDir_ = dirTemplate;
+    {
+        std::ofstream conf(configDir_ + "/tmux.conf");
+        conf << "set -g remain-on-exit on\n"
+                "set -g default-terminal tmux-256color\n"
+                "set -g escape-time 0\n"
+                "set -g status off\n"
+                "set -g history-limit 0\n";
+    }
+    std::vector<std::string> args = {"tmux",        "-u",
+                                     "-L",          socket_,
+                                     "-f",          configDir_ + "/tmux.conf",
+                                     "new-session", "-d",
+                                     "-s",          "qv",
+                                     "-x",          std::to_string(Columns),
+                                     "-y",          std::to_string(Rows),
+                                     "--"};
+    // tmux does not always learn a pane's exit status: a small shell notes it.
+    args.insert(args.end(), {"sh", "-c", "\"$@\"; echo $? > \"$QV_TMUX_STATUS\"", "sh"});
+    args.insert(args.end(), Argv.begin(), Argv.end());
+    ::setenv("QV_TMUX_STATUS", (configDir_ + "/status").c_str(), 1);
+    started_ = RunCommand(args).ExitCode == 0;
+    ::unsetenv("QV_TMUX_STATUS");
+}
+
+TmuxSession::~TmuxSession() {
+    if (!socket_.empty()) RunCommand({"tmux", "-L", socket_, "kill-server"});
+    if (!configDir_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(configDir_, ec);
+    }
+}
+
+CommandResult TmuxSession::run(const std::vector<std::string>& Args) const {
+    std::vector<std::string> argv = {"tmux", "-u", "-L", socket_};
+    argv.insert(argv.end(), Args.begin(), Args.end());
+    return RunCommand(argv);
+}
+
+std::vector<std::string> TmuxSession::tmux(std::initializer_list<std::string_view> Args) const {
+    std::vector<std::string> a;
+    for (auto s : Args)
+        a.emplace_back(s);
+    return splitRows(run(a).Output);
+}
+
+void TmuxSession::SendKeys(std::initializer_list<std::string_view> Keys) {
+    std::vector<std::string> a = {"send-keys", "-t", "qv"};
+    for (auto k : Keys)
+        a.emplace_back(k);
+    run(a);
+}
+
+void TmuxSession::SendText(std::string_view Text) {
+    run({"send-keys", "-t", "qv", "-l", std::string(Text)});
+}
+
+void TmuxSession::Resize(int Columns, int Rows) {
+    run({"resize-window", "-t", "qv", "-x", std::to_string(Columns), "-y", std::to_string(Rows)});
+}
+
+std::vector<std::string> TmuxSession::Screen() {
+    return tmux({"capture-pane", "-p", "-t", "qv"});
+}
+
+std::string TmuxSession::ScreenText() {
+    std::string out;
+    for (const auto& r : Screen())
+        out += r + "\n";
+    return out;
+}
+
+bool TmuxSession::WaitForText(std::string_view Text, int TimeoutMs) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
+    do {
+        if (ScreenText().find(Text) != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    } while (std::chrono::steady_clock::now() < until);
+    return false;
+}
+
+bool TmuxSession::WaitForTextGone(std::string_view Text, int TimeoutMs) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
+    do {
+        if (ScreenText().find(Text) == std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    } while (std::chrono::steady_clock::now() < until);
+    return false;
+}
+
+std::string TmuxSession::Format(std::string_view Fmt) {
+    const auto rows = tmux({"display-message", "-p", "-t", "qv", Fmt});
+    return rows.empty() ? std::string() : rows.front();
+}
+
+bool TmuxSession::WaitForExit(int TimeoutMs) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
+    do {
+        if (ExitStatus() >= 0) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    } while (std::chrono::steady_clock::now() < until);
+    return false;
+}
+
+int TmuxSession::ExitStatus() {
+    std::ifstream in(configDir_ + "/status");
+    int code = -1;
+    if (!(in >> code)) return -1;
+    return code;
+}
+
+int TmuxSession::FindProcess(std::string_view Name) {
+    // Breadth-first through the children of the pane's process.
+    std::vector<int> queue = {PanePid()};
+    for (size_t i = 0; i < queue.size() && i < 1000; ++i) {
+        const std::string task =
+            "/proc/" + std::to_string(queue[i]) + "/task/" + std::to_string(queue[i]);
+        std::ifstream comm(task + "/../../comm");
+        std::string name;
+        std::getline(comm, name);
+        if (i > 0 && name == Name) return queue[i];
+        std::ifstream children(task + "/children");
+        int child;
+        while (children >> child)
+            queue.push_back(child);
+    }
+    return -1;
+}
+
+int TmuxSession::PanePid() {
+    const std::string s = Format("#{pane_pid}");
+    return s.empty() ? -1 : std::atoi(s.c_str());
+}
+
+} // namespace qv::test
