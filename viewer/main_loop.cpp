@@ -1,0 +1,206 @@
+#include "viewer/main_loop.h"
+
+#include <string>
+
+#include "analysis/day_loader.h"
+#include "analysis/session.h"
+#include "analysis/task_log.h"
+#include "config/config_records.h"
+#include "foundation/dates.h"
+#include "foundation/message_box.h"
+#include "foundation/run_env.h"
+#include "viewer/date_dialog.h"
+#include "viewer/day_task_dialogs.h"
+#include "viewer/main_window.h"
+#include "viewer/rebuild_indexes.h"
+#include "viewer/session_list.h"
+#include "viewer/viewer_state.h"
+#include "viewer/watchers.h"
+
+namespace qv {
+
+namespace {
+
+ListPosition_T OtherSide{1, 1};
+
+ListPosition_T SideStart() {
+    return ListPosition_T{ListSide == SIDE_INBOUND ? 1 : InboundCount + 1, 1};
+}
+
+bool ReloadThroughIndex() {
+    return Options.MixTasks || Options.MailerLogPerMonth;
+}
+
+void DayMoved(ReloadFlags_T& Flags) {
+    Flags.DayChanged = true;
+    if (ReloadThroughIndex()) Flags.FullReload = true;
+}
+
+bool Load(const ReloadFlags_T& Flags) {
+    // Cleared as the load starts: a request raised while it runs must survive
+    // until the list acts on it.
+    RereadRequested = false;
+    ReindexRequested = false;
+    LoadResult_T Result;
+    if (Options.MixTasks)
+        Result = LoadDay(NO_TASK);
+    else if (Flags.FullReload)
+        Result = LoadDay(Options.CurrentTask);
+    else
+        Result = ReloadDay(Options.CurrentTask);
+    return Result != LoadResult_T::Fatal;
+}
+
+} // namespace
+
+bool RunListCommand(int16_t Code, ReloadFlags_T& Flags) {
+    switch (Code) {
+    case CMD_SWITCH_SIDE:
+        ListSide = ListSide == SIDE_INBOUND ? SIDE_OUTBOUND : SIDE_INBOUND;
+        if (OtherSide == ListPosition_T{1, 1}) {
+            OtherSide = ListPos;
+            ListPos = SideStart();
+        } else {
+            std::swap(OtherSide, ListPos);
+        }
+        break;
+    case CMD_TASK_DIALOG: {
+        uint8_t Task = Options.CurrentTask;
+        if (TaskDialog(Task) == 2) Flags.FullReload = true;
+        Options.CurrentTask = Task;
+        break;
+    }
+    case CMD_DATE_DIALOG:
+        if (DateDialog(ViewDate.Day, ViewDate.Month, ViewDate.Year)) DayMoved(Flags);
+        break;
+    case CMD_REREAD:
+        if (IsYesterday(ViewDate.Day, ViewDate.Month, ViewDate.Year)) ViewDate = GetToday();
+        Flags.FullReload = true;
+        break;
+    case CMD_VIEW_LOG: {
+        LogChooserTop = LogChooserCursor = 1;
+        std::string Path;
+        ChooseLogFile(Path);
+        // The internal log viewer shows the chosen file once it exists here.
+        break;
+    }
+    case CMD_REINDEX_TASK:
+        ReindexTask(Options.CurrentTask);
+        Flags.FullReload = true;
+        break;
+    case CMD_NEXT_DAY:
+        if (!IsToday(ViewDate.Day, ViewDate.Month, ViewDate.Year)) {
+            IncDate(ViewDate);
+            DayMoved(Flags);
+        }
+        break;
+    case CMD_PREV_DAY:
+        DecDate(ViewDate);
+        DayMoved(Flags);
+        break;
+    case CMD_NEXT_TASK:
+        if (Options.MultiLine && Options.CurrentTask < Options.BeginCount + Options.MaxTasks - 1) {
+            ++Options.CurrentTask;
+            Flags.FullReload = true;
+            TaskSearchUp = true;
+        }
+        break;
+    case CMD_PREV_TASK:
+        if (Options.MultiLine && Options.CurrentTask > Options.BeginCount) {
+            --Options.CurrentTask;
+            Flags.FullReload = true;
+            TaskSearchDown = true;
+        }
+        break;
+    case CMD_MIX_TASKS:
+        Flags.FullReload = true;
+        Options.CurrentTask = Options.BeginCount;
+        break;
+    case CMD_TODAY:
+        ViewDate = GetToday();
+        DayMoved(Flags);
+        break;
+    case CMD_REBUILD_ALL: {
+        const uint8_t Task = Options.CurrentTask;
+        const bool Done = RebuildAllIndexes();
+        Options.CurrentTask = Task;
+        Flags.FullReload = true;
+        if (!Done) return false;
+        break;
+    }
+    case CMD_LIST_KIND:
+        ListKind = ListKind == NormalList ? NoConnectList : NormalList;
+        ListPos = SideStart();
+        break;
+    case CMD_SESSION_KIND:
+        ShowFilter = ShowFilter == ShowAll      ? MailerOnly
+                     : ShowFilter == MailerOnly ? OnlineOnly
+                                                : ShowAll;
+        break;
+    case CMD_CLEAR_FILTER:
+    case CMD_SEARCH:
+        ShowFilter = ShowAll;
+        ListKind = NormalList;
+        break;
+    case CMD_RELOAD:
+        Flags.FullReload = true;
+        break;
+    default:
+        // Reports and statistics arrive with their own modules.
+        break;
+    }
+    return true;
+}
+
+BatchResult_T RunBatchWork() {
+    BatchResult_T Result;
+    if (!Options.BatchReport && !Options.BatchStatistics && !Options.BatchCut) return Result;
+    Result.Ran = true;
+    // Reports, statistics and cutting are delivered by their own modules; until
+    // they are part of this program, asking for them cannot deliver anything.
+    if (Options.BatchReport) {
+        ShowMessage("Creating reports is not available in this build.");
+        Result.Failed = true;
+    }
+    if (Options.BatchStatistics) {
+        ShowMessage("Creating statistics is not available in this build.");
+        Result.Failed = true;
+    }
+    if (Options.BatchCut) {
+        ShowMessage("Cutting logs is not available in this build.");
+        Result.Failed = true;
+    }
+    return Result;
+}
+
+int RunInteractiveLoop() {
+    ReloadFlags_T Flags{true, false};
+    if (Options.StartInOutbound) ListSide = SIDE_OUTBOUND;
+    for (;;) {
+        if (!Load(Flags)) return 1;
+        Flags = ReloadFlags_T{};
+        ListPos = SideStart();
+        bool OpenAtEnd =
+            Options.StartAtBottom && IsToday(ViewDate.Day, ViewDate.Month, ViewDate.Year);
+        TaskSearchUp = TaskSearchDown = false;
+        OtherSide = SideStart();
+        for (;;) {
+            ResumeListWatchers();
+            const int16_t Code = ListSide == SIDE_INBOUND
+                                     ? ShowSessionList(1, InboundCount, OpenAtEnd)
+                                     : ShowSessionList(static_cast<uint16_t>(InboundCount + 1),
+                                                       SessionCount, OpenAtEnd);
+            OpenAtEnd = false;
+            PauseListWatchers();
+            if (Code > 0) continue; // the detail views arrive with their own module
+            if (Code == CMD_QUIT) return 0;
+            if (!RunListCommand(Code, Flags)) return 1;
+            if (!Flags.FullReload && !Flags.DayChanged) continue;
+            if (!Flags.FullReload && PositionLogAtDay(false, false) == LoadResult_T::Fatal)
+                return 1;
+            break;
+        }
+    }
+}
+
+} // namespace qv

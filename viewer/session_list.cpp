@@ -1,0 +1,414 @@
+#include "viewer/session_list.h"
+
+#include <string>
+
+#include "analysis/session.h"
+#include "config/colors.h"
+#include "config/config_records.h"
+#include "config/highlight_rules.h"
+#include "config/tariffs.h"
+#include "foundation/program_log.h"
+#include "foundation/run_env.h"
+#include "viewer/buffers.h"
+#include "viewer/day_task_dialogs.h"
+#include "viewer/help_box.h"
+#include "viewer/main_window.h"
+#include "viewer/main_window_text.h"
+#include "viewer/ui.h"
+#include "viewer/viewer_state.h"
+#include "viewer/watchers.h"
+
+namespace qv {
+
+namespace {
+
+// The side being shown.
+struct ListView_T {
+    uint16_t First = 1;
+    ListRange_T Range;
+};
+ListView_T View;
+
+const Session_T* SessionAt(int32_t Position) {
+    if (Position < View.Range.First || Position > View.Range.LastRow) return nullptr;
+    const uint16_t Number = RowMap[static_cast<size_t>(Position)];
+    if (Number < 1 || Number > SessionCount) return nullptr;
+    return SessionTable[Number].get();
+}
+
+const Session_T* SessionUnderCursor() {
+    return SessionAt(CursorRow(ListPos, View.Range));
+}
+
+uint8_t WithHighlight(uint8_t Attr, uint8_t HighlightClass) {
+    TextColors_T Text{static_cast<uint8_t>(Attr & 0x0F), static_cast<uint8_t>(Attr >> 4)};
+    ApplyHighlightIfColors(HighlightClass, Text);
+    return static_cast<uint8_t>((Text.Bg << 4) | (Text.Fg & 0x0F));
+}
+
+void DrawSessionRow(const Session_T& S, int Row, bool Selected) {
+    uint8_t TimeAttr = Colors.MainBar;
+    uint8_t NameAttr = Colors.MainBar;
+    if (!Selected) {
+        TimeAttr = S.OnlineUser ? Colors.MainOtime : S.FaxCall ? Colors.MainFtime : Colors.MainTime;
+        NameAttr = S.OnlineUser ? Colors.MainOsite : S.FaxCall ? Colors.MainFsite : Colors.MainSite;
+        TimeAttr = WithHighlight(TimeAttr, S.HighlightClass);
+        NameAttr = WithHighlight(NameAttr, S.HighlightClass);
+    }
+    const RowStyle_T Style{Options.MixTasks != 0,
+                           NeedsTwoDigitTasks(Options.BeginCount, Options.MaxTasks),
+                           Options.ShowSysopInList != 0};
+    const std::string Text = SessionRowText(S, Style);
+    ui::Write(7, Row, std::string_view(Text).substr(0, 8), TimeAttr);
+    ui::Write(15, Row, std::string_view(Text).substr(8), NameAttr);
+    if (S.ErrorFlag)
+        ui::Write(6, Row, "!", Colors.MainError);
+    else
+        ui::Write(6, Row, " ", static_cast<uint8_t>(Colors.MainError ^ 0x80));
+}
+
+void DrawRowAt(int32_t Position) {
+    const Session_T* S = SessionAt(Position);
+    if (S == nullptr) return;
+    const int Row = 4 + (Position - ListPos.Top);
+    DrawSessionRow(*S, Row, Position == CursorRow(ListPos, View.Range));
+}
+
+void DrawCounters() {
+    const int N = MainWindowRows();
+    ui::Repeat(22, N, ' ', 7, Colors.DesktopCounter);
+    ui::Repeat(36, N, ' ', 7, Colors.DesktopCounter);
+    ui::Repeat(52, N, ' ', 10, Colors.DesktopCounter);
+    ui::Repeat(69, N, ' ', 10, Colors.DesktopCounter);
+    const TaskStat_T& T = TotalStats;
+    ui::Write(17, N, CounterText(T.CallsIn, static_cast<int64_t>(T.CallsIn) - T.ErrorsIn),
+              Colors.DesktopCounter);
+    ui::Write(31, N, CounterText(T.CallsOut, static_cast<int64_t>(T.CallsOut) - T.ErrorsOut),
+              Colors.DesktopCounter);
+    ui::Write(47, N, CounterText(T.FilesRecv, KiloBytes(T.BytesRecv)), Colors.DesktopCounter);
+    ui::Write(64, N, CounterText(T.FilesSent, KiloBytes(T.BytesSent)), Colors.DesktopCounter);
+}
+
+void DrawListHeader() {
+    int X = 8;
+    auto Put = [&X](std::string_view Text, uint8_t Attr) {
+        ui::Write(X, 3, Text, Attr);
+        X += static_cast<int>(Text.size());
+    };
+    if (ListSide == SIDE_INBOUND) {
+        Put("Inbound", Colors.MainHeader);
+        Put("\xCD\xCD", Colors.MainWindow);
+    } else {
+        Put("Outbound", Colors.MainHeader);
+        Put("\xCD", Colors.MainWindow);
+    }
+    if (ListKind == NoConnectList) {
+        Put(Lang("(no Connect)", "(Fehlanrufe)"), Colors.MainHeader);
+    } else if (ShowFilter == MailerOnly || ShowFilter == OnlineOnly) {
+        Put(ShowFilter == MailerOnly ? "(Mailer)" : "(Online)", Colors.MainHeader);
+        Put("\xCD\xCD\xCD\xCD", Colors.MainWindow);
+    } else {
+        Put("\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD", Colors.MainWindow);
+    }
+}
+
+// Redraws the old and the new cursor row and the details.
+void MoveListBar(int32_t OldPosition) {
+    DrawRowAt(OldPosition);
+    DrawRowAt(CursorRow(ListPos, View.Range));
+    ShowSessionDetails();
+}
+
+void ListToEnd() {
+    ListEnd(ListPos, View.Range);
+    DrawSessionRows();
+}
+
+// A key that moves the list: redraw what changed.
+void Move(bool (*Step)(ListPosition_T&, const ListRange_T&)) {
+    const int32_t Old = CursorRow(ListPos, View.Range);
+    if (Step(ListPos, View.Range))
+        DrawSessionRows();
+    else if (CursorRow(ListPos, View.Range) != Old)
+        MoveListBar(Old);
+}
+
+bool MultiTaskKeys() {
+    return !Options.MixTasks;
+}
+
+} // namespace
+
+int32_t BuildRowMap(uint16_t First, uint16_t Last) {
+    if (RowMap.size() < ROW_MAP_SIZE + 1) AllocBuffers();
+    int32_t N = static_cast<int32_t>(First) - 1;
+    for (uint32_t S = First; S <= Last && S <= SessionCount; ++S)
+        if (SessionTable[S] && SessionTable[S]->Visible && N < static_cast<int32_t>(ROW_MAP_SIZE))
+            RowMap[static_cast<size_t>(++N)] = static_cast<uint16_t>(S);
+    return N;
+}
+
+void DrawSessionRows() {
+    const int N = MainWindowRows();
+    const int R = View.Range.Rows;
+    for (int Row = 0; Row < R; ++Row) {
+        const int32_t Position = ListPos.Top + Row;
+        if (Position <= View.Range.LastRow)
+            DrawRowAt(Position);
+        else
+            ui::Repeat(6, 4 + Row, ' ', 38, Colors.MainWindow);
+    }
+    if (ListPos.Top > View.Range.First)
+        ui::Write(37, N - 5, "\x1E", Colors.MainScroll);
+    else
+        ui::Write(37, N - 5, "\xCD", Colors.MainWindow);
+    if (View.Range.LastRow > ListPos.Top + R - 1)
+        ui::Write(38, N - 5, "\x1F", Colors.MainScroll);
+    else
+        ui::Write(38, N - 5, "\xCD", Colors.MainWindow);
+    ShowSessionDetails();
+}
+
+void ShowSessionDetails() {
+    const uint8_t Item = Colors.InfoItem;
+    const uint8_t Data = Colors.InfoData;
+    ui::Write(51, 13,
+              ListKind == NoConnectList ? Lang("Failure reason:   ", "Grund f\x81r Abbruch:")
+                                        : "Using:            ",
+              Item);
+    const Session_T* S = SessionUnderCursor();
+    if (S == nullptr) {
+        ui::Write(51, 9, Options.ShowSysopInList ? "System:" : "Sysop: ", Item);
+        ui::Write(51, 15, "AKA: ", Item);
+        ui::Repeat(51, 10, ' ', 25, Data);
+        ui::Repeat(51, 12, ' ', 25, Data);
+        ui::Repeat(51, 14, ' ', 25, Data);
+        ui::Repeat(56, 15, ' ', 20, Data);
+        ui::Repeat(59, 16, ' ', 8, Data);
+        ui::Repeat(59, 17, ' ', 15, Data);
+        ui::Repeat(56, 18, ' ', 20, Data);
+        ui::Repeat(56, 19, ' ', 20, Data);
+        ui::CursorHome();
+        return;
+    }
+    const bool SysopInList = Options.ShowSysopInList && !S->OnlineUser && !S->FaxCall;
+    ui::Write(51, 9, SysopInList ? "System:" : "Sysop: ", Item);
+    ui::Write(51, 10, Fit(SysopInList ? S->SystemName : S->SysopName, 25), Data);
+    ui::Write(51, 12, Fit(S->Location, 25), Data);
+    ui::Write(51, 14, Fit(S->RemoteMailer, 25), Data);
+    if (S->OnlineUser) {
+        ui::Write(51, 15, "Level: ", Item);
+        ui::Write(58, 15, Fit(S->Address, 18), Data);
+    } else {
+        ui::Write(51, 15, "AKA: ", Item);
+        ui::Write(56, 15, Fit(S->Address, 20), Data);
+    }
+    ui::Write(59, 16, Fit(S->OnlineTime, 17), Data);
+    ui::Write(59, 17, CostText(S->Cost, GetCurrency()), Data);
+    ui::Write(56, 18, TransferText(S->FilesReceived, S->BytesReceived), Data);
+    ui::Write(56, 19, TransferText(S->FilesSent, S->BytesSent), Data);
+    ui::CursorHome();
+}
+
+void ShowListKeyHelp() {
+    static const char* const English[] = {
+        "Space or F4         - switch between inbound and outbound",
+        "Alt+A or F2         - switch between one task and all tasks",
+        "Alt+S or F3         - create statistics",
+        "Alt+T or F5         - change task/line",
+        "Alt+D or F6         - change date",
+        "Alt+R or F7         - create report",
+        "Alt+N or F8         - reread logfile",
+        "Alt+L or F9         - internal logfile-viewer",
+        "Alt+I or F10        - rebuild index",
+        "Alt+F or Alt+F1     - search",
+        "TAB   or Alt+F2     - swap system- and sysop-name",
+        "Alt+G or Alt+F3     - group filter: all/mailer/online calls",
+        "Alt+Y or Alt+F5     - show list of transfered files",
+        "Alt+W or Alt+F6     - switch: normal list <=> no connect list",
+        "Ctrl+F              - clear search filter",
+        "Cursor left / right - previous / next day",
+        "Ctrl + End          - today's date",
+        "Ctrl+Cursor le / ri - previous / next task (line)",
+        "Ctrl+Enter/Return   - show log extract (FILTER_EXTRACT inverted)",
+        "Alt+X or ESC        - exit Quorvel",
+    };
+    static const char* const German[] = {
+        "Leertaste oder F4     - Umschalten zwischen In- und Outbound",
+        "Alt+A oder F2         - Umschalten: Einzeltask <=> alle Tasks",
+        "Alt+S oder F3         - Statistik erstellen",
+        "Alt+T oder F5         - Task/Line wechseln",
+        "Alt+D oder F6         - Datum \x84ndern",
+        "Alt+R oder F7         - Report erstellen",
+        "Alt+N oder F8         - Logfile neu lesen",
+        "Alt+L oder F9         - andere Logfiles anzeigen",
+        "Alt+I oder F10        - Index neu erstellen",
+        "Alt+F oder Alt+F1     - Suchen",
+        "TAB   oder Alt+F2     - System- und Sysop-Name vertauschen",
+        "Alt+G oder Alt+F3     - Gruppenfilter: alle/Mailer-/Online- Anrufe",
+        "Alt+Y oder Alt+F5     - Liste der \x81"
+        "bertragenen Dateien anzeigen",
+        "Alt+W oder Alt+F6     - Wechsel: normale Liste <=> No-Connect-Liste",
+        "Strg+F                - Suchfilter l\x94schen",
+        "Cursor links / rechts - vorheriger / n\x84"
+        "chster Tag",
+        "Strg + Ende           - heutiges Datum",
+        "Strg + Cursor li / re - vorheriger / n\x84"
+        "chster Task (Line)",
+        "Strg + Eingabe/Return - Logauszug (FILTER_EXTRACT invertiert)",
+        "Alt+X oder ESC        - Quorvel beenden",
+    };
+    HelpBox_T Box;
+    HelpBoxSetWindow(Box, 5, 2, 72, 22);
+    HelpBoxSetTitle(Box, Lang("Help", "Tastenbelegung"));
+    for (const char* Line : RunEnv.German ? German : English)
+        HelpBoxAddLine(Box, Line);
+    PauseListWatchers();
+    HelpBoxShow(Box);
+    ResumeListWatchers();
+    HelpBoxDone(Box);
+}
+
+int16_t ShowSessionList(uint16_t First, uint16_t Last, bool OpenAtEnd) {
+    InvertedChoice = 0;
+    ClearListWindow();
+    DrawCounters();
+    DrawListHeader();
+    View.First = First;
+    View.Range = ListRange_T{First, BuildRowMap(First, Last), ListRows()};
+    ClampListPosition(ListPos, View.Range);
+    DrawSessionRows();
+    ui::FlushKeys();
+    if (OpenAtEnd) ListToEnd();
+    for (;;) {
+        if (ui::KeyPressed()) {
+            ui::ReadKey();
+            const bool HasSession = SessionUnderCursor() != nullptr;
+            switch (ui::Key()) {
+            case KEY_UP:
+                Move(ListUp);
+                break;
+            case KEY_DOWN:
+                Move(ListDown);
+                break;
+            case KEY_PAGEDOWN:
+                Move(ListPageDown);
+                break;
+            case KEY_PAGEUP:
+                Move(ListPageUp);
+                break;
+            case KEY_HOME:
+                Move(ListHome);
+                break;
+            case KEY_END:
+                Move(ListEnd);
+                break;
+            case KEY_F1:
+                ShowListKeyHelp();
+                break;
+            case KEY_F4:
+                return CMD_SWITCH_SIDE;
+            case KEY_F5:
+            case KEY_ALTT:
+                if (MultiTaskKeys()) return CMD_TASK_DIALOG;
+                break;
+            case KEY_F6:
+            case KEY_ALTD:
+                return CMD_DATE_DIALOG;
+            case KEY_F7:
+            case KEY_ALTR:
+                return CMD_REPORT;
+            case KEY_F8:
+            case KEY_ALTN:
+                return CMD_RELOAD;
+            case KEY_F9:
+            case KEY_ALTL:
+                return CMD_VIEW_LOG;
+            case KEY_F10:
+            case KEY_ALTI:
+                if (Options.UseIndex) return CMD_REINDEX_TASK;
+                break;
+            case KEY_RIGHT:
+                return CMD_NEXT_DAY;
+            case KEY_LEFT:
+                return CMD_PREV_DAY;
+            // As Left and Right move the day, Ctrl+Left and Ctrl+Right move the task.
+            case KEY_CTRL_LEFT:
+                if (MultiTaskKeys()) return CMD_PREV_TASK;
+                break;
+            case KEY_CTRL_RIGHT:
+                if (MultiTaskKeys()) return CMD_NEXT_TASK;
+                break;
+            case KEY_F2:
+            case KEY_ALTA:
+                if (Options.MultiLine) {
+                    Options.MixTasks = Options.MixTasks ? 0 : 1;
+                    if (Options.MixTasks) Options.CurrentTask = Options.BeginCount;
+                    return CMD_MIX_TASKS;
+                }
+                break;
+            case KEY_F3:
+            case KEY_ALTS:
+                return CMD_STATISTICS;
+            case KEY_CTRL_END:
+            case KEY_INS:
+                return CMD_TODAY;
+            case KEY_ALT_F1:
+            case KEY_ALTF:
+                return CMD_SEARCH;
+            case KEY_CTRLF:
+                return CMD_CLEAR_FILTER;
+            case KEY_ALT_F3:
+            case KEY_ALTG:
+                return CMD_SESSION_KIND;
+            case KEY_ALT_F6:
+            case KEY_ALTW:
+                return CMD_LIST_KIND;
+            case KEY_ALT_F2:
+            case KEY_TAB:
+                Options.ShowSysopInList = Options.ShowSysopInList ? 0 : 1;
+                DrawSessionRows();
+                break;
+            case KEY_RETURN:
+            case KEY_CTRL_RETURN:
+                if (HasSession) {
+                    DetailKind = 1;
+                    InvertedChoice = ui::Key() == KEY_CTRL_RETURN ? 1 : 0;
+                    return static_cast<int16_t>(
+                        RowMap[static_cast<size_t>(CursorRow(ListPos, View.Range))]);
+                }
+                break;
+            case KEY_ALT_F5:
+            case KEY_ALTY: {
+                const Session_T* S = SessionUnderCursor();
+                if (S != nullptr && !S->FaxCall && !S->OnlineUser) {
+                    DetailKind = 0;
+                    return static_cast<int16_t>(
+                        RowMap[static_cast<size_t>(CursorRow(ListPos, View.Range))]);
+                }
+                break;
+            }
+            case KEY_ESC:
+            case KEY_ALTX:
+                if (ConfirmExit(Options.ExitPrompt != 0)) return CMD_QUIT;
+                break;
+            default:
+                if (ui::Char() == ' ') return CMD_SWITCH_SIDE;
+                break;
+            }
+        }
+        if (ReindexRequested) {
+            WriteProgramLog(Lang("Reindex semaphore appeared", "Reindex-Semaphore entdeckt"),
+                            LOG_INFO);
+            ReindexRequested = false;
+            return CMD_REBUILD_ALL;
+        }
+        if (RereadRequested) {
+            RereadRequested = false;
+            return CMD_REREAD;
+        }
+        if (TerminateRequested) return CMD_QUIT;
+    }
+}
+
+} // namespace qv

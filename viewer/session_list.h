@@ -1,0 +1,48 @@
+#pragma once
+// The session list of the main window: one side (inbound or outbound) of the
+// loaded day in the list window, the detail panel of the session under the
+// cursor, the day's counters and the list's keys.
+#include <cstdint>
+
+namespace qv {
+
+// Command codes the list returns to the main loop (a session number > 0 opens
+// that session, 0 quits).
+enum ListCommand : int16_t {
+    CMD_QUIT = 0,
+    CMD_SWITCH_SIDE = -1,
+    CMD_TASK_DIALOG = -2,
+    CMD_DATE_DIALOG = -3,
+    CMD_REPORT = -4,
+    CMD_REREAD = -5,
+    CMD_VIEW_LOG = -6,
+    CMD_REINDEX_TASK = -7,
+    CMD_NEXT_DAY = -8,
+    CMD_PREV_DAY = -9,
+    CMD_NEXT_TASK = -10,
+    CMD_PREV_TASK = -11,
+    CMD_MIX_TASKS = -12,
+    CMD_STATISTICS = -13,
+    CMD_TODAY = -14,
+    CMD_SEARCH = -15,
+    CMD_CLEAR_FILTER = -16,
+    CMD_SESSION_KIND = -17,
+    CMD_REBUILD_ALL = -18,
+    CMD_LIST_KIND = -19,
+    CMD_RELOAD = -20,
+};
+
+// Shows the sessions First..Last (the side's session numbers) and serves the
+// keys until a session is chosen, a command is given or the user quits.
+int16_t ShowSessionList(uint16_t First, uint16_t Last, bool OpenAtEnd);
+
+// Builds the row map of the sessions First..Last whose Visible flag is set;
+// returns the last filled position (First - 1 when none).
+int32_t BuildRowMap(uint16_t First, uint16_t Last);
+
+void DrawSessionRows();
+void ShowSessionDetails();
+// The list's key help box.
+void ShowListKeyHelp();
+
+} // namespace qv

@@ -1,0 +1,215 @@
+#include "viewer/startup.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "analysis/day_loader.h"
+#include "analysis/index_file.h"
+#include "analysis/sd_file.h"
+#include "analysis/session.h"
+#include "analysis/session_builder.h"
+#include "analysis/task_log.h"
+#include "analysis/temp_files.h"
+#include "config/colors.h"
+#include "config/config_reader.h"
+#include "config/config_records.h"
+#include "config/highlight_rules.h"
+#include "config/tariffs.h"
+#include "foundation/dates.h"
+#include "foundation/dialogs.h"
+#include "foundation/file_utils.h"
+#include "foundation/keyboard.h"
+#include "foundation/message_box.h"
+#include "foundation/program_log.h"
+#include "foundation/run_env.h"
+#include "foundation/screen.h"
+#include "platform/console.h"
+#include "viewer/buffers.h"
+#include "viewer/command_line.h"
+#include "viewer/main_loop.h"
+#include "viewer/main_window.h"
+#include "viewer/rebuild_indexes.h"
+#include "viewer/viewer_state.h"
+#include "viewer/watchers.h"
+
+namespace qv {
+
+namespace {
+
+Date_T PendingStartDay{DAY_NOT_SET, 0, 0};
+
+std::string WithSlash(std::string Dir) {
+    if (!Dir.empty() && Dir.back() != '/') Dir.push_back('/');
+    return Dir;
+}
+
+void DeleteSemaphores() {
+    for (const std::string* Sema :
+         {&CfgStrings.RereadSema, &CfgStrings.TerminateSema, &CfgStrings.ReindexSema})
+        if (!Sema->empty()) DeleteFile(*Sema);
+}
+
+// The definition files of the tasks whose BBS or mailer is described by one;
+// read again for every such task, as each task's lines go through it.
+bool ReadSoftwareDefinitions() {
+    const int First = Options.BeginCount;
+    const int Last = First + Options.MaxTasks - 1;
+    for (int Task = First; Task <= Last && Task < MAX_TASK_SLOTS; ++Task)
+        if (TaskCfg[static_cast<size_t>(Task)].BbsType == BBS_BSD &&
+            !ReadBbsSdFile(CfgStrings.BbsSdFile))
+            return false;
+    for (int Task = First; Task <= Last && Task < MAX_TASK_SLOTS; ++Task)
+        if (TaskCfg[static_cast<size_t>(Task)].MailerType == MAILER_MSD &&
+            !ReadMailerSdFile(CfgStrings.MailerSdFile))
+            return false;
+    return true;
+}
+
+void ShowBatchBanner() {
+    std::cout << '\n'
+              << ProgramTitle
+              << std::string(ProgramTitle.size() < 22 ? 22 - ProgramTitle.size() : 1, ' ')
+              << Lang("     Comfortable logfile-viewer", "     Komfortabler Logfile-Betrachter")
+              << "\n    FidoNet mailer, BBS and fax logs\n\n\n";
+}
+
+// Ends the program through one path: the watchers stop, the terminal is given
+// back and the program log says so.
+struct ShutdownGuard {
+    ~ShutdownGuard() {
+        StopWatchers();
+        if (console::IsOpen()) console::Close();
+        FreeBuffers();
+        FreeIndexTable();
+        WriteProgramLog(ProgramTitle + Lang(" terminated", " beendet"), LOG_INFO);
+        CloseProgramLog();
+    }
+};
+
+} // namespace
+
+std::string FindProgramDir(std::string_view ExecutablePath) {
+    if (const char* Home = std::getenv("QUORVEL_HOME"); Home != nullptr && *Home != '\0')
+        return WithSlash(Home);
+    std::error_code Error;
+    std::filesystem::path Exe = std::filesystem::canonical("/proc/self/exe", Error);
+    if (Error) Exe = std::filesystem::absolute(std::filesystem::path(ExecutablePath), Error);
+    return WithSlash(Exe.parent_path().string());
+}
+
+void InitDefaults(std::string_view ProgramDir) {
+    RunEnv.ProgramDir = std::string(ProgramDir);
+    ResetConfiguration(ProgramTitle);
+    ConfigPath = RunEnv.ProgramDir + "QUORV.CFG";
+    const char* Temp = std::getenv("TEMP");
+    if (Temp == nullptr || *Temp == '\0') Temp = std::getenv("TMP");
+    RunEnv.TempDir =
+        WithSlash(Temp != nullptr && *Temp != '\0' ? Temp : RunEnv.ProgramDir) + "QUORVTMP/";
+    TempFiles.Dir = RunEnv.ProgramDir;
+    RunEnv.WorkMode = ModeInteractive;
+    ListKind = NormalList;
+    ShowFilter = ShowAll;
+    DebugMode = false;
+    PendingStartDay = Date_T{DAY_NOT_SET, 0, 0};
+}
+
+void SetTextModeLines() {
+    const uint8_t Requested = RunEnv.ScreenLines;
+    uint8_t Lines = Requested;
+    if (!RunEnv.DetectLines)
+        Screen.SetTextLines(Lines);
+    else
+        Lines = Screen.GetRows();
+    if (!RunEnv.DetectLines && Lines != Requested) {
+        const std::string N = std::to_string(Requested);
+        const std::string M = std::to_string(Lines);
+        ShowMessage(RunEnv.German ? "Kann den Textmodus mit " + N +
+                                        " Zeilen nicht setzen.\r"
+                                        "Verwende den bereits gesetzten Modus mit " +
+                                        M + " Zeilen."
+                                  : "Unable to set the textmode with " + N +
+                                        " lines.\r"
+                                        "Using already set textmode with " +
+                                        M + " lines.");
+        WriteProgramLog(RunEnv.German ? "Fehler beim Setzen des Textmodus mit " + N + " Zeilen"
+                                      : "Error switching to text mode with " + N + " lines",
+                        LOG_ERROR);
+    }
+    RunEnv.ScreenLines = Lines;
+}
+
+void SetStartDay() {
+    ViewDate = PendingStartDay.Day == DAY_NOT_SET ? GetToday() : PendingStartDay;
+    if (Options.Yesterday) DecDate(ViewDate);
+}
+
+int ViewerMain(const std::vector<std::string>& Args, std::string_view ExecutablePath) {
+    ShutdownGuard Guard;
+    InitScreenUnit();
+    InitKeyboardUnit();
+    InitCostUnit();
+    InitHighlightUnit();
+    InitProgramLogUnit();
+    AllocBuffers();
+    InitDayLoaderUnit();
+    AllocConfigLists();
+
+    InitDefaults(FindProgramDir(ExecutablePath));
+    const CommandLinePass1_T Pass1 = ReadCommandLine(Args);
+    if (Pass1.HelpRequested) {
+        RunEnv.WorkMode = ModeAuto;
+        WriteCommandLineHelp(std::cout, ProgramTitle);
+        return EXIT_OK;
+    }
+    if (Pass1.ConfigGiven) ConfigPath = Pass1.ConfigPath;
+    DebugMode = Pass1.DebugMode;
+    PendingStartDay = Pass1.ViewDate;
+    if (RunEnv.WorkMode == ModeAuto) SetErrorMode(ERROR_MODE_SCROLL);
+
+    const ConfigStatus Status = ReadConfigFile(ConfigPath);
+    if (Status != ConfigStatus::Ok) return ConfigExitCode(Status);
+    DeleteSemaphores();
+    if (!ReadSoftwareDefinitions()) return EXIT_FATAL;
+
+    const bool Interactive = RunEnv.WorkMode == ModeInteractive;
+    if (Interactive) {
+        std::string Error;
+        if (!console::OpenTerminal(Error)) {
+            std::cerr << Error << '\n';
+            return EXIT_FATAL;
+        }
+        Screen.Init();
+        CreateWatchers();
+        SetTextModeLines();
+        Screen.HideCursor();
+    }
+    ReadCommandLinePass2(Args);
+    FaxCallName = Lang("Fax call", "Fax-Anruf");
+    ComputeMainHeaderLayout();
+    SetStartDay();
+    if (!Interactive) ShowBatchBanner();
+    AllocIndexTable();
+    if (Interactive) RegisterReadingStatus();
+
+    WriteProgramLog("", ' ');
+    WriteProgramLog(ProgramTitle + Lang(" started", " gestartet"), LOG_INFO);
+    if (Pass1.ReindexOnly) return RebuildAllIndexes() ? EXIT_OK : EXIT_FATAL;
+    if (CfgStrings.RepNmSubj.empty()) CfgStrings.RepNmSubj = "Logfile-Report";
+    if (CfgStrings.RepEmSubj.empty()) CfgStrings.RepEmSubj = "Logfile-Report";
+    if (Options.BatchReport && Options.AllTasksSeparate && Options.MultiLine)
+        Options.CurrentTask = Options.BeginCount;
+
+    if (!Interactive) {
+        const BatchResult_T Result = RunBatchWork();
+        return Result.Failed ? EXIT_BATCH_FAILED : EXIT_OK;
+    }
+    ResumeScreenWatchers();
+    DrawMainWindow();
+    ListSide = SIDE_INBOUND;
+    const int ExitCode = RunInteractiveLoop();
+    FreeAllSessions();
+    return ExitCode;
+}
+
+} // namespace qv
