@@ -158,15 +158,33 @@ TEST_F(TerminalE2E, ResizeRedrawsAtTheNewSize) {
     EXPECT_EQ(s.ExitStatus(), 0);
 }
 
-TEST_F(TerminalE2E, SigtermWhileWaitingRestoresTheTerminal) {
+class SignalE2E : public TerminalE2E, public ::testing::WithParamInterface<int> {};
+
+// The program ends through its normal exit path with 128 + the signal.
+TEST_P(SignalE2E, SignalWhileWaitingRestoresTheTerminal) {
     TmuxSession s(wrapped("wait"), 80, 25);
     ASSERT_TRUE(s.Started());
     ASSERT_TRUE(s.WaitForText("Quorvel demo: wait")) << s.ScreenText();
     const int program = s.FindProcess("qv_demo_box");
     ASSERT_GT(program, 0);
-    ASSERT_EQ(::kill(program, SIGTERM), 0);
-    expectRestored(s, "EXIT=143");
+    ASSERT_EQ(::kill(program, GetParam()), 0);
+    expectRestored(s, "EXIT=" + std::to_string(128 + GetParam()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalE2E, ::testing::Values(SIGTERM, SIGHUP, SIGINT));
+
+class CrashE2E : public TerminalE2E, public ::testing::WithParamInterface<const char*> {};
+
+// A crash still gives the terminal back before the program dies.
+TEST_P(CrashE2E, FatalEndRestoresTheTerminal) {
+    TmuxSession s(wrapped(GetParam()), 80, 25);
+    ASSERT_TRUE(s.Started());
+    ASSERT_TRUE(s.WaitForText("Quorvel demo:")) << s.ScreenText();
+    s.SendKeys({"Enter"});
+    expectRestored(s, "EXIT=134"); // SIGABRT
+}
+
+INSTANTIATE_TEST_SUITE_P(Crashes, CrashE2E, ::testing::Values("abort", "throw"));
 
 TEST(TerminalBatch, NoTerminalGivesAMessageAndNoScreen) {
     if (demo.empty()) GTEST_SKIP() << "qv_demo_box is not built";

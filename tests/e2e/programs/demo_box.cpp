@@ -5,8 +5,11 @@
 //   qv_demo_box input     an input dialog; prints what was entered
 //   qv_demo_box keys      shows the code of every key until Ctrl+C
 //   qv_demo_box wait      waits for keys in the idle loop until Esc
+//   qv_demo_box abort     dies of SIGABRT after the first key
+//   qv_demo_box throw     ends by an uncaught exception after the first key
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -69,6 +72,11 @@ int main(int argc, char** argv) {
     } else if (mode == "keys") {
         echoKeys();
         result = "keys done";
+    } else if (mode == "abort" || mode == "throw") {
+        Keyboard.WaitKey();
+        Keyboard.ReadKey();
+        if (mode == "abort") std::abort();
+        throw std::runtime_error("an unexpected state");
     } else if (mode == "wait") {
         do {
             Keyboard.WaitKey();
