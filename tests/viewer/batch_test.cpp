@@ -1,0 +1,92 @@
+// Batch runs of the real program: no terminal is touched, the result is the
+// exit code and the console lines.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/support/temp_dir.h"
+#include "tests/support/tmux_session.h"
+
+namespace qv {
+namespace {
+
+#ifdef QV_PROGRAM_QUORVEL
+const std::string Program = QV_PROGRAM_QUORVEL;
+#else
+const std::string Program;
+#endif
+
+class BatchRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (Program.empty()) GTEST_SKIP() << "quorvel is not built";
+        std::filesystem::copy(std::string(QV_SOURCE_DIR) + "/examples", Dir.path(),
+                              std::filesystem::copy_options::recursive);
+    }
+    // The program with the sample as its program directory; standard input is
+    // no terminal, as under cron.
+    test::CommandResult Run(std::vector<std::string> Args) {
+        std::vector<std::string> Argv{"sh",   "-c",  "exec \"$@\" </dev/null",
+                                      "sh",   "env", "QUORVEL_HOME=" + Dir.path().string(),
+                                      Program};
+        Argv.insert(Argv.end(), Args.begin(), Args.end());
+        return test::RunCommand(Argv);
+    }
+    std::string Config() const { return "-C:" + Dir.dir() + "QUORV.CFG"; }
+
+    test::TempDir Dir;
+};
+
+TEST_F(BatchRun, HelpIsPrintedAndEndsWithZero) {
+    const test::CommandResult R = Run({"-?"});
+    EXPECT_EQ(R.ExitCode, 0);
+    EXPECT_NE(R.Output.find("Quorvel v1.40a6"), std::string::npos) << R.Output;
+    EXPECT_NE(R.Output.find(" -C:<config>   Sets path and file name of the config file"),
+              std::string::npos)
+        << R.Output;
+    EXPECT_NE(R.Output.find(" -I            The index files of all mailer logs are recreated."),
+              std::string::npos);
+}
+
+TEST_F(BatchRun, MissingConfigurationEndsWithOne) {
+    const test::CommandResult R = Run({"-C:" + Dir.dir() + "Missing.Cfg", "-I"});
+    EXPECT_EQ(R.ExitCode, 1);
+    EXPECT_NE(R.Output.find("Could not find the config file"), std::string::npos) << R.Output;
+    EXPECT_NE(R.Output.find("Missing.Cfg"), std::string::npos) << "the path keeps its case";
+}
+
+TEST_F(BatchRun, ReindexWritesTheIndexFilesAndTheProgramLog) {
+    const test::CommandResult R = Run({Config(), "-I"});
+    EXPECT_EQ(R.ExitCode, 0) << R.Output;
+    EXPECT_TRUE(std::filesystem::exists(Dir.path() / "INDEX" / "LINE1.x01"));
+    EXPECT_TRUE(std::filesystem::exists(Dir.path() / "INDEX" / "LINE2.x02"));
+    const std::string Log = Dir.read("QUORV.LOG");
+    EXPECT_NE(Log.find("Quorvel v1.40a6 started"), std::string::npos) << Log;
+    EXPECT_NE(Log.find("Recreating all index files..."), std::string::npos) << Log;
+}
+
+TEST_F(BatchRun, ReindexWinsOverAReport) {
+    const test::CommandResult R = Run({Config(), "-R:N", "-I"});
+    EXPECT_EQ(R.ExitCode, 0) << R.Output;
+    EXPECT_TRUE(std::filesystem::exists(Dir.path() / "INDEX" / "LINE1.x01"));
+}
+
+TEST_F(BatchRun, WorkThatCannotBeDeliveredEndsWithTwo) {
+    const test::CommandResult R = Run({Config(), "-K:MB"});
+    EXPECT_EQ(R.ExitCode, 2) << R.Output;
+    EXPECT_NE(R.Output.find("Cutting logs"), std::string::npos) << R.Output;
+}
+
+TEST_F(BatchRun, SemaphoresLeftFromAnEarlierRunAreDeleted) {
+    Dir.write("QUORV.CFG", Dir.read("QUORV.CFG") + "REREAD_SEMA " + Dir.dir() +
+                               "REREAD.QV\r\nTERMINATE_SEMA " + Dir.dir() + "END.QV\r\n");
+    Dir.write("REREAD.QV", "");
+    Dir.write("END.QV", "");
+    EXPECT_EQ(Run({Config(), "-I"}).ExitCode, 0);
+    EXPECT_FALSE(std::filesystem::exists(Dir.path() / "REREAD.QV"));
+    EXPECT_FALSE(std::filesystem::exists(Dir.path() / "END.QV"));
+}
+
+} // namespace
+} // namespace qv
