@@ -127,7 +127,11 @@ void resetForScreen(int rows) {
 void attach(std::unique_ptr<platform::Terminal> t) {
     State& s = st();
     s.term = std::move(t);
-    s.decoder = platform::KeyDecoder(s.term->Utf8());
+    // The Linux console and rxvt send Shift+F1 and Shift+F2 as F11 and F12.
+    const char* term = std::getenv("TERM");
+    const std::string_view termName = term ? term : "";
+    const bool vtShiftKeys = termName.starts_with("linux") || termName.starts_with("rxvt");
+    s.decoder = platform::KeyDecoder(s.term->Utf8(), vtShiftKeys);
     resetForScreen(clampRows(s.term->Rows()));
     s.resized = false;
     if (const char* e = std::getenv("ESCDELAY")) {

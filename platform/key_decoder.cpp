@@ -117,6 +117,21 @@ Named tildeKey(int code, int& fn) {
     case 24:
         fn = code - 12;
         return Named::Fn;
+    // Linux console and rxvt: Shift+F3..F10 (their Shift+F1/F2 are 23 and 24).
+    case 25:
+    case 26:
+        fn = code - 22;
+        return Named::Fn;
+    case 28:
+    case 29:
+        fn = code - 23;
+        return Named::Fn;
+    case 31:
+    case 32:
+    case 33:
+    case 34:
+        fn = code - 24;
+        return Named::Fn;
     default:
         return Named::None;
     }
@@ -337,6 +352,11 @@ size_t KeyDecoder::decodeCsi(std::string_view s, bool AltPrefix, bool Final) {
         }
         key = tildeKey(code, fn);
         m |= modsFromParam(param(1, 1));
+        if (code >= 25 && code <= 34) m |= Shift;
+        if ((code == 23 || code == 24) && vtShiftKeys_) {
+            fn -= 10;
+            m |= Shift;
+        }
         if (fin == '^') m |= Ctrl;
         if (fin == '$') m |= Shift;
         if (fin == '@') m |= Ctrl | Shift;

@@ -40,7 +40,9 @@ uint8_t AltLetter(char Letter);
 class KeyDecoder {
   public:
     // Utf8: the terminal sends UTF-8 (else bytes 128-255 are read as Latin-1).
-    explicit KeyDecoder(bool Utf8 = true) : utf8_(Utf8) {}
+    // VtShiftKeys: the terminal sends Shift+F1/F2 as F11/F12 (Linux console, rxvt).
+    explicit KeyDecoder(bool Utf8 = true, bool VtShiftKeys = false)
+        : utf8_(Utf8), vtShiftKeys_(VtShiftKeys) {}
 
     void Feed(std::string_view Bytes) { in_.append(Bytes); }
     // Decodes the bytes fed so far. Bytes that may be the start of a longer
@@ -66,6 +68,7 @@ class KeyDecoder {
     void emitPlainByte(uint8_t b);
 
     bool utf8_;
+    bool vtShiftKeys_;
     std::string in_;
     std::deque<BiosKey> keys_;
 };

@@ -180,6 +180,20 @@ TEST(KeyDecoder, HalfAUtf8CharacterWaits) {
     EXPECT_EQ(d.PopKey(), ch(0x94));
 }
 
+TEST(KeyDecoder, LinuxConsoleShiftedFunctionKeys) {
+    KeyDecoder d(true, true);
+    d.Feed("\x1b[23~\x1b[24~\x1b[25~\x1b[34~");
+    d.Decode(true);
+    const uint8_t want[] = {0x54, 0x55, 0x56, 0x5D}; // Shift+F1, F2, F3, F10
+    for (uint8_t w : want) {
+        ASSERT_TRUE(d.HasKey());
+        EXPECT_EQ(d.PopKey(), ext(w));
+    }
+    // Elsewhere 23 and 24 are F11 and F12.
+    EXPECT_EQ(decodeAll("\x1b[23~")[0], ext(0x85));
+    EXPECT_EQ(decodeAll("\x1b[25~")[0], ext(0x56));
+}
+
 TEST(KeyDecoder, Latin1TerminalBytes) {
     const auto got = decodeAll("\xe4", false);
     ASSERT_EQ(got.size(), 1u);
