@@ -1,8 +1,10 @@
 #include "platform/console.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <poll.h>
 #include <unistd.h>
 
 #include "platform/clock.h"
@@ -105,6 +107,14 @@ void pump(int TimeoutMs) {
             s.decoder.Decode(true);
         }
     }
+}
+
+// Without a terminal a key is a byte of standard input (line by line on a
+// terminal in its normal mode; at once when input is a file, a pipe or gone).
+bool stdinReady(int TimeoutMs) {
+    pollfd p{0, POLLIN, 0};
+    const int r = ::poll(&p, 1, TimeoutMs);
+    return r > 0 || (r < 0 && errno != EINTR);
 }
 
 bool haveKey() {
@@ -349,7 +359,7 @@ platform::CursorShape GetCursorShape() {
 
 bool KeyPressed() {
     State& s = st();
-    if (!s.term) return false;
+    if (!s.term) return stdinReady(0);
     present(false);
     if (haveKey()) return true;
     pump(0);
@@ -358,10 +368,7 @@ bool KeyPressed() {
 
 bool WaitInput(int Ms) {
     State& s = st();
-    if (!s.term) {
-        platform::CurrentClock().SleepMs(Ms);
-        return false;
-    }
+    if (!s.term) return stdinReady(Ms);
     present(false);
     if (haveKey()) return true;
     const int64_t until = platform::MonotonicMs() + Ms;
@@ -382,9 +389,10 @@ uint8_t ReadKey() {
         return sc;
     }
     if (!s.term) {
-        // No terminal: a line-buffered key from standard input; none at all is Enter.
-        const int c = std::fgetc(stdin);
-        return c == EOF ? 13 : static_cast<uint8_t>(c == '\n' ? 13 : c);
+        // No terminal: a byte of standard input; a line end or none at all is Enter.
+        unsigned char c = 0;
+        if (::read(0, &c, 1) != 1 || c == '\n') return 13;
+        return c;
     }
     present(false);
     while (!s.decoder.HasKey()) {

@@ -118,6 +118,9 @@ void SetCursorShape(platform::CursorShape Shape);
 platform::CursorShape GetCursorShape();
 
 // ---- keys ----
+// Without a terminal, keys are the bytes of standard input (a line end is
+// Enter; end of input is Enter as well), so a wait for a key never hangs in
+// a batch run.
 
 // A key is waiting (never waits itself).
 bool KeyPressed();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <unistd.h>
 
 #include "platform/clock.h"
 #include "platform/cp437.h"
@@ -208,6 +209,24 @@ TEST(ConsoleBatch, WritesAreConsoleLinesWithoutTerminal) {
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(out, "Gr\xc3\xb6\xc3\x9f"
                    "e: tab here, bell?, esc?[2J\n");
+}
+
+TEST(ConsoleBatch, KeysComeFromStandardInputAndNeverHang) {
+    ASSERT_FALSE(console::IsOpen());
+    const int saved = ::dup(0);
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    ASSERT_EQ(::write(fds[1], "y\n", 2), 2);
+    ::close(fds[1]);
+    ::dup2(fds[0], 0);
+    ::close(fds[0]);
+    EXPECT_TRUE(console::KeyPressed());
+    EXPECT_EQ(console::ReadKey(), 'y');
+    EXPECT_EQ(console::ReadKey(), 13);   // the line end
+    EXPECT_TRUE(console::WaitInput(50)); // end of input: a key at once
+    EXPECT_EQ(console::ReadKey(), 13);
+    ::dup2(saved, 0);
+    ::close(saved);
 }
 
 TEST(Cp437, ConsoleTextInAnAsciiLocaleReplacesWhatItCannotShow) {
