@@ -105,8 +105,8 @@ int LoadIndexFile() {
         return 0;
     }
     const IndexRecord_T& check = recs[probe];
-    if (!LineAtIs(log, check.LineOffset, check.LineText)) {
-        int64_t found = FindTextInLog(log, check.LineText);
+    if (!LineAtIs(log, check.LineOffset, check.LineText.view())) {
+        int64_t found = FindTextInLog(log, check.LineText.view());
         int64_t delta = found < 0 ? -1 : int64_t(check.LineOffset) - found;
         if (delta <= 0) {
             CreatingIndex = true;

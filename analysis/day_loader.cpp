@@ -167,6 +167,11 @@ void ScanMailerLog() {
     bool inDay = false;
     const bool addIndex = !DayLog.DayPositioned;
     const bool readCost = ReadCostFromLog != 0;
+    // Most lines of a full scan lie outside the loaded day: they are only tested
+    // for a date and never copied. The line before an examined line is fetched
+    // when that one was skipped.
+    bool prevCopied = false;
+    int64_t prevOffset = -1;
     std::string_view view;
     for (;;) {
         if (OutOfMemory || (log.Position() >= DayLog.ReadEnd && !S.CallConnected)) {
@@ -175,24 +180,35 @@ void ScanMailerLog() {
         if (!log.ReadLine(view)) {
             break;
         }
-        S.PreviousLine.swap(S.Line);
-        S.Line.assign(view);
-        S.LineOffset = log.LineOffset();
-        if (readCost) {
-            ParseChargeLine(S.Line, CurrentSession().Cost, CurrentSession().Direction,
-                            GetUnitPrice());
-        }
+        const int64_t offset = log.LineOffset();
         Date_T date;
         uint8_t& column = MsgColumn;
-        if (ParseMailerDate(S.Line, S.MailerType, date, column)) {
+        if (ParseMailerDate(view, S.MailerType, date, column)) {
             inDay = IsViewDay(date);
             if (addIndex) {
-                AddIndexRecord(date, S.LineOffset, S.Line);
+                AddIndexRecord(date, offset, view);
             }
-            ParseMailerVersion(S.Line, S.MailerType, MailerName, MAILER_NAME_LEN, column);
+            ParseMailerVersion(view, S.MailerType, MailerName, MAILER_NAME_LEN, column);
         }
+        if (!inDay && !S.CallConnected && !S.LookedBack) {
+            // Charge and fee lines outside the day belong to calls of other days.
+            prevCopied = false;
+            prevOffset = offset;
+            continue;
+        }
+        if (prevCopied) {
+            S.PreviousLine.swap(S.Line);
+        } else {
+            log.LineAt(prevOffset, S.PreviousLine);
+        }
+        S.Line.assign(view);
+        S.LineOffset = offset;
+        prevCopied = true;
+        prevOffset = offset;
         if (readCost) {
-            ParseFeeLine(S.Line, CurrentSession().Cost);
+            Session_T& cur = CurrentSession();
+            ParseChargeLine(S.Line, cur.Cost, cur.Direction, GetUnitPrice());
+            ParseFeeLine(S.Line, cur.Cost);
         }
         if (!IsMailerValidLine(S.Line, S.MailerType, column)) {
             continue;
@@ -208,6 +224,8 @@ void ScanMailerLog() {
                 log.Seek(S.SeekRequest);
                 S.SeekRequest = -1;
                 inDay = false;
+                prevCopied = false;
+                prevOffset = -1;
                 continue;
             }
             if (S.CallConnected) {
@@ -219,6 +237,11 @@ void ScanMailerLog() {
         } else if (S.LookedBack) {
             ActOnCallStart(S);
         }
+    }
+    if (!prevCopied && prevOffset >= 0) {
+        // The scan ended on skipped lines: the last line read is the current one.
+        S.Line.swap(S.PreviousLine);
+        log.LineAt(prevOffset, S.Line);
     }
     FlushUnconnectedCall(S);
     DayLog.ScannedUpTo = log.Position();

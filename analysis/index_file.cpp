@@ -64,7 +64,7 @@ void AddIndexRecord(const Date_T& Date, int64_t Offset, std::string_view Line) {
     rec.Month = static_cast<uint8_t>(Date.Month);
     rec.Year = year;
     rec.LineOffset = static_cast<int32_t>(Offset);
-    rec.LineText.assign(Line.substr(0, INDEX_LINE_LEN));
+    rec.LineText.assign(Line);
     IndexTable.push_back(std::move(rec));
 }
 
@@ -130,7 +130,7 @@ std::string EncodeIndexFile(int32_t ValidUpTo, const std::vector<IndexRecord_T>&
         PutInt32(out, r.LineOffset);
         size_t len = std::min(r.LineText.size(), INDEX_LINE_LEN);
         out.push_back(static_cast<char>(len));
-        out.append(r.LineText, 0, len);
+        out.append(r.LineText.view());
         out.append(INDEX_LINE_LEN - len, '\0');
     }
     return out;
@@ -172,12 +172,17 @@ std::optional<IndexFile_T> DecodeIndexFile(std::string_view Bytes) {
 }
 
 std::optional<IndexFile_T> ReadIndexFile(const std::string& Path) {
-    std::ifstream in(Path, std::ios::binary);
+    std::ifstream in(Path, std::ios::binary | std::ios::ate);
     if (!in) {
         return std::nullopt;
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad() || bytes.empty()) {
+    std::streamoff size = in.tellg();
+    if (size <= 0) {
+        return std::nullopt;
+    }
+    std::string bytes(static_cast<size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), size)) {
         return std::nullopt;
     }
     return DecodeIndexFile(bytes);

@@ -7,6 +7,7 @@
 // order: Day, Month, Year mod 100 (80 = unknown), a signed 32-bit LineOffset,
 // and the date line as a length-prefixed text of at most 128 bytes, unused bytes
 // zero.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,12 +24,35 @@ inline constexpr size_t INDEX_LINE_LEN = 128;
 // Offsets are stored in 32 bits; a log beyond this is not indexed past it.
 inline constexpr int64_t INDEX_MAX_OFFSET = INT32_MAX;
 
+// The date line of a record, held in place: a long log has thousands of days,
+// and its index is read without an allocation per day.
+class IndexLineText {
+  public:
+    IndexLineText() = default;
+    IndexLineText(std::string_view Text) { assign(Text); }
+    IndexLineText(const char* Text) : IndexLineText(std::string_view(Text)) {}
+    void assign(std::string_view Text) {
+        len_ = static_cast<uint8_t>(Text.size() < INDEX_LINE_LEN ? Text.size() : INDEX_LINE_LEN);
+        Text.copy(chars_.data(), len_);
+    }
+    std::string_view view() const { return {chars_.data(), len_}; }
+    size_t size() const { return len_; }
+    operator std::string_view() const { return view(); }
+    friend bool operator==(const IndexLineText& A, const IndexLineText& B) {
+        return A.view() == B.view();
+    }
+
+  private:
+    uint8_t len_ = 0;
+    std::array<char, INDEX_LINE_LEN> chars_{};
+};
+
 struct IndexRecord_T {
     uint8_t Day = 0;
     uint8_t Month = 0;
     uint8_t Year = 0; // mod 100; 80 = not known
     int32_t LineOffset = 0;
-    std::string LineText; // at most 128 bytes
+    IndexLineText LineText; // at most 128 bytes
     friend bool operator==(const IndexRecord_T&, const IndexRecord_T&) = default;
 };
 

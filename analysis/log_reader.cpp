@@ -1,11 +1,16 @@
 #include "analysis/log_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace qv {
 
@@ -14,6 +19,30 @@ constexpr char CR = '\r';
 constexpr char LF = '\n';
 constexpr char EOF_MARK = '\x1a';
 constexpr size_t BACK_BLOCK = 4096;
+
+// The index of the first CR or LF in P[0..N), or N. The scan of a large log
+// spends most of its time here: sixteen bytes at a time where the processor
+// allows it.
+size_t FindLineEnd(const char* P, size_t N) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8(CR);
+    const __m128i lf = _mm_set1_epi8(LF);
+    for (; i + 16 <= N; i += 16) {
+        __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + i));
+        int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(w, cr), _mm_cmpeq_epi8(w, lf)));
+        if (mask != 0) {
+            return i + size_t(std::countr_zero(unsigned(mask)));
+        }
+    }
+#endif
+    for (; i < N; ++i) {
+        if (P[i] == CR || P[i] == LF) {
+            return i;
+        }
+    }
+    return N;
+}
 } // namespace
 
 LogReader::LogReader() = default;
@@ -111,10 +140,9 @@ bool LogReader::ReadLine(std::string_view& Line) {
         }
         const char* base = buf_.data() + (pos_ - bufStart_);
         size_t avail = size_t(bufStart_ + int64_t(bufLen_) - pos_);
-        const char* lf = static_cast<const char*>(std::memchr(base, LF, avail));
-        size_t scan = lf ? size_t(lf - base) : avail;
-        const char* cr = static_cast<const char*>(std::memchr(base, CR, scan));
-        size_t len = cr ? size_t(cr - base) : scan;
+        size_t len = FindLineEnd(base, avail);
+        const char* cr = len < avail && base[len] == CR ? base + len : nullptr;
+        const char* lf = len < avail && base[len] == LF ? base + len : nullptr;
         any = any || len > 0 || cr || lf;
         if (!crossed && (cr || lf)) {
             // The common case: the whole line lies in the buffer.
@@ -172,6 +200,24 @@ bool LogReader::ReadLine(std::string_view& Line) {
         return false;
     }
     Line = line_;
+    return true;
+}
+
+bool LogReader::LineAt(int64_t Offset, std::string& Line) const {
+    Line.clear();
+    if (fd_ < 0 || Offset < 0) {
+        return false;
+    }
+    char buf[MAX_LOG_LINE];
+    int64_t n = Pread(buf, sizeof buf, Offset);
+    if (n <= 0) {
+        return false;
+    }
+    size_t len = FindLineEnd(buf, size_t(n));
+    Line.assign(buf, len);
+    if (!Line.empty() && Line.back() == EOF_MARK) {
+        Line.pop_back();
+    }
     return true;
 }
 

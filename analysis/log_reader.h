@@ -43,6 +43,10 @@ class LogReader {
     // the position moves to that line's start. False at the start of the file.
     bool ReadPrevLine(std::string_view& Line);
 
+    // The line that starts at Offset (cut as ReadLine cuts it), without moving
+    // the position. False when nothing can be read there.
+    bool LineAt(int64_t Offset, std::string& Line) const;
+
     // Bytes per refill: small while a log is bisected, large for scanning.
     void SetRefillSize(size_t Bytes);
     static constexpr size_t LARGE_REFILL = 256 * 1024;

@@ -27,7 +27,7 @@ TEST(IndexFile, EncodesHeaderAndFixedRecordsExactly) {
     EXPECT_EQ(bytes[6], 97);
     EXPECT_EQ(bytes.substr(7, 4), std::string("\x04\x03\x02\x01", 4));
     EXPECT_EQ(static_cast<uint8_t>(bytes[11]), recs[0].LineText.size());
-    EXPECT_EQ(bytes.substr(12, recs[0].LineText.size()), recs[0].LineText);
+    EXPECT_EQ(bytes.substr(12, recs[0].LineText.size()), recs[0].LineText.view());
     EXPECT_EQ(bytes.substr(12 + recs[0].LineText.size()),
               std::string(128 - recs[0].LineText.size(), '\0'));
     auto back = DecodeIndexFile(bytes);

@@ -1,0 +1,70 @@
+#include "analysis/file_list.h"
+
+#include "analysis/call_events.h"
+#include "analysis/day_loader.h"
+#include "analysis/log_line.h"
+#include "analysis/log_reader.h"
+#include "analysis/log_state.h"
+#include "analysis/program_log_line.h"
+#include "analysis/session.h"
+#include "analysis/task_log.h"
+#include "analysis/transfer_line.h"
+#include "config/config_records.h"
+#include "foundation/paths.h"
+
+namespace qv {
+
+FileListResult_T RebuildSessionFileList(const Session_T& Session) {
+    ClearFileList();
+    const uint8_t task = Session.Task % MAX_TASK_SLOTS;
+    SetMailerLogType(TaskCfg[task].MailerType);
+    LogReader log;
+    if (!OpenTaskMailerLog(log, task, ViewDate.Month)) {
+        return FileListResult_T::LogNotOpened;
+    }
+    log.Seek(Session.LogOffset);
+    std::string line;
+    std::string_view v;
+    bool first = true;
+    bool mailing = false;
+    while (log.ReadLine(v)) {
+        line.assign(v);
+        uint8_t& column = MsgColumn;
+        if (!IsMailerValidLine(line, CurMailerType, column)) {
+            first = false;
+            continue;
+        }
+        // The call's own start line begins the list; the next ring or dial
+        // line belongs to another call and ends it, as in the log extract.
+        if (!first) {
+            uint8_t c = MsgColumn;
+            bool m = mailing;
+            if (IsSessionEndLine(line, CurMailerType, true, c, m) &&
+                !IsSessionEndLine(line, CurMailerType, false, c, m)) {
+                break;
+            }
+        }
+        first = false;
+        if (ParseTransferLine(line, *FileTable[FileCount], log, false)) {
+            FileEntry_T& done = *FileTable[FileCount];
+            if (Options.NoPathsInFilelist) {
+                done.Name = ExtractFileName(done.Name);
+            }
+            if (FileCount >= MAX_SESSION_FILES) {
+                break;
+            }
+            ++FileCount;
+            if (FileTable.size() <= FileCount) {
+                FileTable.resize(size_t(FileCount) + 1);
+            }
+            FileTable[FileCount] = std::make_unique<FileEntry_T>();
+        }
+        uint8_t c = MsgColumn;
+        if (IsSessionEndLine(line, CurMailerType, false, c, mailing)) {
+            break;
+        }
+    }
+    return FileListResult_T::Built;
+}
+
+} // namespace qv

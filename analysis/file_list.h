@@ -1,0 +1,18 @@
+#pragma once
+// The file list of one session: its part of the mailer log is read again from
+// the session's first line and every transferred file is kept in FileTable.
+#include <cstdint>
+
+namespace qv {
+
+struct Session_T;
+
+enum class FileListResult_T : uint8_t { Built, LogNotOpened };
+
+// Entries 1..FileCount-1 are the session's files in log order; entry FileCount
+// is the empty entry being filled (or the 2000th file after a stop at the
+// limit). The list ends at the session's end line or at the next call's start
+// line.
+FileListResult_T RebuildSessionFileList(const Session_T& Session);
+
+} // namespace qv

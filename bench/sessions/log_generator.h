@@ -1,0 +1,33 @@
+#pragma once
+// Writes realistic multi-day mailer logs for the session benchmarks: inbound
+// and outbound mail sessions with identity lines and files, failed calls, BBS
+// hand-overs, fax calls and calls across midnight, in FrontDoor or Binkley
+// layout. The same seed and sizes give the same bytes.
+#include <cstdint>
+#include <string>
+
+#include "foundation/date.h"
+
+namespace qv::bench {
+
+enum class GenKind : uint8_t { FrontDoor, Binkley };
+
+struct GenOptions {
+    GenKind Kind = GenKind::FrontDoor;
+    uint64_t TargetBytes = 10ull << 20; // the log ends after the day that passes this
+    int CallsPerDay = 300;
+    Date_T FirstDay{1, 1, 1995}; // four-digit year
+    uint32_t Seed = 1;
+};
+
+struct GenResult {
+    uint64_t Bytes = 0;
+    int Days = 0;
+    Date_T LastDay;
+    uint64_t Lines = 0;
+};
+
+// Writes the log to Path (replacing it); nothing on failure (Bytes 0).
+GenResult GenerateLog(const std::string& Path, const GenOptions& Options);
+
+} // namespace qv::bench
