@@ -147,7 +147,9 @@ class Keyboard_T {
     // Longest single wait for input in the idle loop.
     static constexpr int IDLE_WAIT_MS = 50;
 
-    Keyboard_T() { Init(); }
+    // The clock is read by Init (InitKeyboardUnit at start-up), not while
+    // globals are built.
+    Keyboard_T() = default;
     void Init();
 
     // The idle loop: true when a key waits (LastKeyTime := now); otherwise waits
