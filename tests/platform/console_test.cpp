@@ -230,6 +230,7 @@ TEST(ConsoleBatch, KeysComeFromStandardInputAndNeverHang) {
 }
 
 TEST(Cp437, ConsoleTextInAnAsciiLocaleReplacesWhatItCannotShow) {
+    platform::Cp437ToConsole(""); // the first call takes the user's locale
     const std::string saved = std::setlocale(LC_CTYPE, nullptr);
     std::setlocale(LC_CTYPE, "C");
     EXPECT_EQ(platform::Cp437ToConsole("a\x84z\x01"), "a?z?");
