@@ -42,6 +42,6 @@ inline constexpr const char* KEYS_DOWN = "\x1b[B";
 inline constexpr const char* KEYS_RIGHT = "\x1b[C";
 inline constexpr const char* KEYS_LEFT = "\x1b[D";
 inline constexpr const char* KEYS_RETURN = "\r";
-inline constexpr const char* KEYS_ESC = "\x1b\x1b";
+inline constexpr const char* KEYS_ESC = "\x1b";
 
 } // namespace qv::test
