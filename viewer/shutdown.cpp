@@ -1,0 +1,159 @@
+#include "viewer/shutdown.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "analysis/index_file.h"
+#include "config/config_records.h"
+#include "foundation/buf_file.h"
+#include "foundation/file_utils.h"
+#include "foundation/keyboard.h"
+#include "foundation/paths.h"
+#include "foundation/program_log.h"
+#include "foundation/run_env.h"
+#include "foundation/screen.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "viewer/banner.h"
+#include "viewer/buffers.h"
+#include "viewer/viewer_state.h"
+#include "viewer/watcher_callbacks.h"
+#include "viewer/watchers.h"
+
+namespace qv {
+
+namespace {
+
+constexpr int CLOSING_BANNER_PAUSE_MS = 500;
+
+bool Armed = false;
+bool Done = false;
+
+void AtExit() {
+    if (Armed) RunExitProcedure();
+}
+
+template <class T> void ResumeIf(const std::unique_ptr<T>& Thread) {
+    if (Thread) Thread->Resume();
+}
+
+template <class T> void StopIf(const std::unique_ptr<T>& Thread) {
+    if (Thread) Thread->Stop();
+}
+
+// Stops and waits for one watcher; with -DEB the semaphore and new-mail
+// watchers leave a line in the program log.
+template <class T> void StopAndWaitIf(const std::unique_ptr<T>& Thread, const char* DebugName) {
+    if (!Thread) return;
+    Thread->StopAndWait();
+    if (DebugMode && DebugName != nullptr)
+        WriteProgramLog(std::string(DebugName) + " beendet: " + std::to_string(Thread->ThreadId),
+                        LOG_INFO);
+}
+
+template <class T> void Forget(std::unique_ptr<T>& Thread) {
+    if (!Thread) return;
+    Keyboard.RemoveTimer(Thread.get());
+    Thread.reset();
+}
+
+} // namespace
+
+void InstallExitProcedure() {
+    static bool Chained = false;
+    if (!Chained) {
+        std::atexit(AtExit);
+        Chained = true;
+    }
+    Armed = true;
+    Done = false;
+}
+
+bool ExitProcedureDone() {
+    return Done;
+}
+
+void CloseAllFiles() {
+    for (int Handle = 1; Handle <= MAX_BUF_FILES; ++Handle)
+        BufClose(Handle);
+}
+
+void ShutdownWatchers() {
+    console::TextAttr = 7;
+    if (console::IsOpen()) Keyboard.Flush();
+    CloseAllFiles();
+    RemoveTerminateGate();
+    if (RunEnv.WorkMode == ModeAuto) return;
+
+    // A paused watcher of the threaded build must run to see its stop.
+    ResumeIf(TestForRereadSemaThread);
+    ResumeIf(TestForNewMaiThread);
+    ResumeIf(TestForReindexSemaThread);
+
+    StopIf(TestForEndSemaThread);
+    StopIf(TestForRereadSemaThread);
+    StopIf(TestForReindexSemaThread);
+    StopIf(TestForNewMaiThread);
+    StopIf(ScreenSaverTimer);
+    StopIf(ClockThread);
+
+    StopAndWaitIf(TestForEndSemaThread, "TestForEndSemaThread");
+    StopAndWaitIf(TestForRereadSemaThread, "TestForRereadSemaThread");
+    StopAndWaitIf(TestForReindexSemaThread, "TestForReindexSemaThread");
+    StopAndWaitIf(TestForNewMaiThread, "TestForNewMaiThread");
+    StopAndWaitIf(ScreenSaverTimer, nullptr);
+    StopAndWaitIf(ClockThread, nullptr);
+
+    Forget(TestForEndSemaThread);
+    Forget(TestForRereadSemaThread);
+    Forget(TestForReindexSemaThread);
+    Forget(TestForNewMaiThread);
+    Forget(ScreenSaverTimer);
+    Forget(ClockThread);
+
+    if (console::IsOpen()) {
+        console::TextAttr = 7;
+        console::ClrScr();
+        console::Refresh();
+    }
+}
+
+void RunExitProcedure() {
+    if (Done) return;
+    Done = true;
+
+    if (!RunEnv.ProgramDir.empty()) {
+        DeleteFile(RunEnv.ProgramDir + "QUORV.TMP");
+        DeleteFile(RunEnv.ProgramDir + "QUORV2.TMP");
+    }
+    // Removed only when empty; one still in use stays.
+    if (!RunEnv.TempDir.empty()) rmdir(DelBackslash(RunEnv.TempDir).c_str());
+
+    const bool HadTerminal = console::IsOpen();
+    ShutdownWatchers();
+    if (!RunEnv.DetectLines) Screen.RestoreVideoMode();
+    // The terminal goes back as it was found before the banner, which then
+    // stays readable in the shell.
+    if (HadTerminal) {
+        console::Close();
+        if (Options.ShowClosingBanner) WriteBatchBanner();
+        platform::CurrentClock().SleepMs(CLOSING_BANNER_PAUSE_MS);
+    }
+
+    FreeConfigLists();
+    FreeBuffers();
+    FreeIndexTable();
+
+    WriteProgramLog(ProgramTitle + Lang(" terminated", " beendet"), LOG_INFO);
+    CloseProgramLog();
+}
+
+void EndProgram(int Code) {
+    RunExitProcedure();
+    std::exit(Code);
+}
+
+} // namespace qv
