@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "analysis/atomic_write.h"
 #include "analysis/day_loader.h"
 #include "analysis/index_file.h"
 #include "analysis/log_line.h"
@@ -19,11 +20,11 @@ namespace qv {
 
 namespace {
 
-bool IsAfter(const IndexRecord_T& R, const Date_T& D) {
+bool IsAfter(const IndexEntry_T& R, const Date_T& D) {
     return IsDateAfter(R.Year, R.Month, R.Day, D.Year, D.Month, D.Day);
 }
 
-bool IsAfterOrEqual(const IndexRecord_T& R, const Date_T& D) {
+bool IsAfterOrEqual(const IndexEntry_T& R, const Date_T& D) {
     return IsDateAfterOrEqual(R.Year, R.Month, R.Day, D.Year % 100, D.Month, D.Day);
 }
 
@@ -94,7 +95,7 @@ int LoadIndexFile() {
         CreatingIndex = true;
         return 0;
     }
-    std::vector<IndexRecord_T>& recs = index->Records;
+    std::vector<IndexEntry_T>& recs = index->Entries;
     size_t probe = 0;
     while (probe < recs.size() && !IsAfter(recs[probe], first)) {
         ++probe;
@@ -104,9 +105,10 @@ int LoadIndexFile() {
         CreatingIndex = true;
         return 0;
     }
-    const IndexRecord_T& check = recs[probe];
-    if (!LineAtIs(log, check.LineOffset, check.LineText.view())) {
-        int64_t found = FindTextInLog(log, check.LineText.view());
+    const IndexEntry_T& check = recs[probe];
+    const std::string_view checkText = index->Text(check);
+    if (!LineAtIs(log, check.LineOffset, checkText)) {
+        int64_t found = FindTextInLog(log, checkText);
         int64_t delta = found < 0 ? -1 : int64_t(check.LineOffset) - found;
         if (delta <= 0) {
             CreatingIndex = true;
@@ -114,36 +116,37 @@ int LoadIndexFile() {
         }
         // The log was cut at the front by delta bytes: keep the days still in
         // it, moved up by delta. A record that would fall before the cut goes.
-        std::vector<IndexRecord_T> kept;
+        std::vector<IndexEntry_T> kept;
         bool keeping = false;
-        for (const IndexRecord_T& r : recs) {
+        for (const IndexEntry_T& r : recs) {
             keeping = keeping || IsAfterOrEqual(r, first);
             if (keeping && int64_t(r.LineOffset) - delta >= 0) {
-                IndexRecord_T moved = r;
+                IndexEntry_T moved = r;
                 moved.LineOffset = int32_t(r.LineOffset - delta);
-                kept.push_back(std::move(moved));
+                kept.push_back(moved);
             }
         }
         int64_t valid = std::max<int64_t>(int64_t(index->ValidUpTo) - delta, 0);
         index->ValidUpTo = int32_t(valid);
         recs = std::move(kept);
-        WriteIndexFileAt(name, index->ValidUpTo, recs);
+        WriteFileReplacing(name, EncodeIndexFile(index->ValidUpTo, recs, index->Texts));
         if (recs.empty()) {
             CreatingIndex = true;
             return 0;
         }
     }
-    const IndexRecord_T last = recs.back();
+    const IndexEntry_T last = recs.back();
     const int64_t size = log.FileSize();
-    IndexTable = std::move(recs);
+    const int32_t validUpTo = index->ValidUpTo;
+    SetIndexTable(std::move(*index));
     const Date_T& v = ViewDate;
     bool lastAfterView = IsAfter(last, v);
-    if (size <= index->ValidUpTo || lastAfterView) {
+    if (size <= validUpTo || lastAfterView) {
         log.Close();
         return 2;
     }
     if (IsDateAfter(v.Year % 100, v.Month, v.Day, last.Year, last.Month, last.Day)) {
-        log.Seek(index->ValidUpTo);
+        log.Seek(validUpTo);
     } else {
         log.Seek(last.LineOffset);
     }
@@ -164,7 +167,7 @@ LoadResult_T WriteIndexFile(int64_t ValidUpTo, uint8_t Task) {
                     dir + Lang(").", ") nicht erzeugen."));
         return LoadResult_T::Fatal;
     }
-    WriteIndexFileAt(TaskIndexFileName(Task, true), int32_t(ValidUpTo), IndexTable);
+    WriteIndexTableAt(TaskIndexFileName(Task, true), int32_t(ValidUpTo));
     return LoadResult_T::Loaded;
 }
 

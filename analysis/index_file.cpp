@@ -8,7 +8,8 @@
 
 namespace qv {
 
-std::vector<IndexRecord_T> IndexTable;
+std::vector<IndexEntry_T> IndexTable;
+std::string IndexTexts;
 bool CreatingIndex = false;
 
 namespace {
@@ -34,18 +35,43 @@ int32_t GetInt32(std::string_view Bytes, size_t At) {
 
 } // namespace
 
+std::string_view IndexEntryText(const IndexEntry_T& Entry) {
+    return std::string_view(IndexTexts).substr(Entry.TextAt, Entry.TextLength);
+}
+
+IndexRecord_T IndexFile_T::Record(size_t I) const {
+    const IndexEntry_T& e = Entries[I];
+    return IndexRecord_T{e.Day, e.Month, e.Year, e.LineOffset, IndexLineText(Text(e))};
+}
+
+std::vector<IndexRecord_T> IndexFile_T::Records() const {
+    std::vector<IndexRecord_T> out;
+    for (size_t i = 0; i < Entries.size(); ++i) {
+        out.push_back(Record(i));
+    }
+    return out;
+}
+
 void AllocIndexTable() {
-    IndexTable.clear();
+    ClearIndexTable();
     IndexTable.reserve(INITIAL_INDEX_RECORDS);
 }
 
 void FreeIndexTable() {
     IndexTable.clear();
     IndexTable.shrink_to_fit();
+    IndexTexts.clear();
+    IndexTexts.shrink_to_fit();
 }
 
 void ClearIndexTable() {
     IndexTable.clear();
+    IndexTexts.clear();
+}
+
+void SetIndexTable(IndexFile_T&& File) {
+    IndexTable = std::move(File.Entries);
+    IndexTexts = std::move(File.Texts);
 }
 
 void AddIndexRecord(const Date_T& Date, int64_t Offset, std::string_view Line) {
@@ -54,18 +80,21 @@ void AddIndexRecord(const Date_T& Date, int64_t Offset, std::string_view Line) {
     }
     uint8_t year = static_cast<uint8_t>(Date.Year % 100);
     if (!IndexTable.empty()) {
-        const IndexRecord_T& last = IndexTable.back();
+        const IndexEntry_T& last = IndexTable.back();
         if (last.Day == Date.Day && last.Month == Date.Month && last.Year == year) {
             return;
         }
     }
-    IndexRecord_T rec;
-    rec.Day = static_cast<uint8_t>(Date.Day);
-    rec.Month = static_cast<uint8_t>(Date.Month);
-    rec.Year = year;
-    rec.LineOffset = static_cast<int32_t>(Offset);
-    rec.LineText.assign(Line);
-    IndexTable.push_back(std::move(rec));
+    IndexEntry_T e;
+    e.Day = static_cast<uint8_t>(Date.Day);
+    e.Month = static_cast<uint8_t>(Date.Month);
+    e.Year = year;
+    e.LineOffset = static_cast<int32_t>(Offset);
+    Line = Line.substr(0, INDEX_LINE_LEN);
+    e.TextAt = static_cast<uint32_t>(IndexTexts.size());
+    e.TextLength = static_cast<uint8_t>(Line.size());
+    IndexTexts.append(Line);
+    IndexTable.push_back(e);
 }
 
 int64_t GetIndexedOffset(int64_t Offset, int Step) {
@@ -82,7 +111,7 @@ int64_t GetIndexedOffset(int64_t Offset, int Step) {
 }
 
 int64_t FindIndexedDay(uint16_t Day, uint16_t Month, uint16_t Year) {
-    for (const IndexRecord_T& r : IndexTable) {
+    for (const IndexEntry_T& r : IndexTable) {
         if (r.Day == Day && r.Month == Month && (r.Year == Year % 100 || r.Year == YEAR_UNKNOWN)) {
             return r.LineOffset;
         }
@@ -112,6 +141,22 @@ std::string MakeIndexFileName(std::string_view LogName, std::string_view ProgDir
     return name;
 }
 
+namespace {
+
+void EncodeOne(std::string& Out, uint8_t Day, uint8_t Month, uint8_t Year, int32_t Offset,
+               std::string_view Text) {
+    Out.push_back(static_cast<char>(Day));
+    Out.push_back(static_cast<char>(Month));
+    Out.push_back(static_cast<char>(Year));
+    PutInt32(Out, Offset);
+    Text = Text.substr(0, INDEX_LINE_LEN);
+    Out.push_back(static_cast<char>(Text.size()));
+    Out.append(Text);
+    Out.append(INDEX_LINE_LEN - Text.size(), '\0');
+}
+
+} // namespace
+
 std::string EncodeIndexFile(int32_t ValidUpTo, const std::vector<IndexRecord_T>& Records) {
     std::string out;
     out.reserve(INDEX_HEADER_SIZE + Records.size() * INDEX_RECORD_SIZE);
@@ -124,21 +169,32 @@ std::string EncodeIndexFile(int32_t ValidUpTo, const std::vector<IndexRecord_T>&
         }
         first = false;
         lastOffset = r.LineOffset;
-        out.push_back(static_cast<char>(r.Day));
-        out.push_back(static_cast<char>(r.Month));
-        out.push_back(static_cast<char>(r.Year));
-        PutInt32(out, r.LineOffset);
-        size_t len = std::min(r.LineText.size(), INDEX_LINE_LEN);
-        out.push_back(static_cast<char>(len));
-        out.append(r.LineText.view());
-        out.append(INDEX_LINE_LEN - len, '\0');
+        EncodeOne(out, r.Day, r.Month, r.Year, r.LineOffset, r.LineText.view());
     }
     return out;
 }
 
-std::optional<IndexFile_T> DecodeIndexFile(std::string_view Bytes) {
+std::string EncodeIndexFile(int32_t ValidUpTo, const std::vector<IndexEntry_T>& Entries,
+                            std::string_view Texts) {
+    std::string out;
+    out.reserve(INDEX_HEADER_SIZE + Entries.size() * INDEX_RECORD_SIZE);
+    PutInt32(out, ValidUpTo);
+    bool first = true;
+    int32_t lastOffset = 0;
+    for (const IndexEntry_T& e : Entries) {
+        if (!first && e.LineOffset <= lastOffset) {
+            continue;
+        }
+        first = false;
+        lastOffset = e.LineOffset;
+        EncodeOne(out, e.Day, e.Month, e.Year, e.LineOffset, Texts.substr(e.TextAt, e.TextLength));
+    }
+    return out;
+}
+
+std::optional<IndexFile_T> DecodeIndexFile(std::string Bytes) {
     if (Bytes.size() < INDEX_HEADER_SIZE ||
-        (Bytes.size() - INDEX_HEADER_SIZE) % INDEX_RECORD_SIZE != 0) {
+        (Bytes.size() - INDEX_HEADER_SIZE) % INDEX_RECORD_SIZE != 0 || Bytes.size() > UINT32_MAX) {
         return std::nullopt;
     }
     IndexFile_T f;
@@ -147,27 +203,29 @@ std::optional<IndexFile_T> DecodeIndexFile(std::string_view Bytes) {
         return std::nullopt;
     }
     size_t count = (Bytes.size() - INDEX_HEADER_SIZE) / INDEX_RECORD_SIZE;
-    f.Records.reserve(count);
+    f.Entries.reserve(count);
+    const unsigned char* data = reinterpret_cast<const unsigned char*>(Bytes.data());
     for (size_t i = 0; i < count; ++i) {
-        std::string_view rec =
-            Bytes.substr(INDEX_HEADER_SIZE + i * INDEX_RECORD_SIZE, INDEX_RECORD_SIZE);
-        IndexRecord_T r;
-        r.Day = static_cast<uint8_t>(rec[0]);
-        r.Month = static_cast<uint8_t>(rec[1]);
-        r.Year = static_cast<uint8_t>(rec[2]);
-        r.LineOffset = GetInt32(rec, 3);
-        size_t len = static_cast<uint8_t>(rec[7]);
-        if (r.Day < 1 || r.Day > 31 || r.Month < 1 || r.Month > 12 || r.Year > 99 ||
-            r.LineOffset < 0 || r.LineOffset > f.ValidUpTo || len > INDEX_LINE_LEN) {
+        size_t at = INDEX_HEADER_SIZE + i * INDEX_RECORD_SIZE;
+        const unsigned char* rec = data + at;
+        IndexEntry_T e;
+        e.Day = rec[0];
+        e.Month = rec[1];
+        e.Year = rec[2];
+        e.LineOffset = GetInt32(Bytes, at + 3);
+        e.TextLength = rec[7];
+        e.TextAt = static_cast<uint32_t>(at + 8);
+        if (e.Day < 1 || e.Day > 31 || e.Month < 1 || e.Month > 12 || e.Year > 99 ||
+            e.LineOffset < 0 || e.LineOffset > f.ValidUpTo || e.TextLength > INDEX_LINE_LEN) {
             return std::nullopt;
         }
-        r.LineText.assign(rec.substr(8, len));
-        if (!f.Records.empty() &&
-            int64_t(r.LineOffset) <= int64_t(f.Records.back().LineOffset) + 1) {
+        if (!f.Entries.empty() &&
+            int64_t(e.LineOffset) <= int64_t(f.Entries.back().LineOffset) + 1) {
             continue;
         }
-        f.Records.push_back(std::move(r));
+        f.Entries.push_back(e);
     }
+    f.Texts = std::move(Bytes);
     return f;
 }
 
@@ -185,12 +243,16 @@ std::optional<IndexFile_T> ReadIndexFile(const std::string& Path) {
     if (!in.read(bytes.data(), size)) {
         return std::nullopt;
     }
-    return DecodeIndexFile(bytes);
+    return DecodeIndexFile(std::move(bytes));
 }
 
 bool WriteIndexFileAt(const std::string& Path, int32_t ValidUpTo,
                       const std::vector<IndexRecord_T>& Records) {
     return WriteFileReplacing(Path, EncodeIndexFile(ValidUpTo, Records));
+}
+
+bool WriteIndexTableAt(const std::string& Path, int32_t ValidUpTo) {
+    return WriteFileReplacing(Path, EncodeIndexFile(ValidUpTo, IndexTable, IndexTexts));
 }
 
 } // namespace qv

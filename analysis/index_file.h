@@ -56,13 +56,36 @@ struct IndexRecord_T {
     friend bool operator==(const IndexRecord_T&, const IndexRecord_T&) = default;
 };
 
-struct IndexFile_T {
-    int32_t ValidUpTo = 0;
-    std::vector<IndexRecord_T> Records;
+// One day of the table in memory: the date, the offset, and where its date
+// line lies in IndexTexts. Compact, so that the index of a log of many years
+// is read without copying every date line.
+struct IndexEntry_T {
+    uint8_t Day = 0;
+    uint8_t Month = 0;
+    uint8_t Year = 0;
+    uint8_t TextLength = 0;
+    int32_t LineOffset = 0;
+    uint32_t TextAt = 0; // position in the texts buffer
 };
 
-// The day-index table of the log being loaded (entries in log order).
-extern std::vector<IndexRecord_T> IndexTable;
+// A decoded index file. Texts holds the file's bytes (the date lines are read
+// in place) and the lines of records added later.
+struct IndexFile_T {
+    int32_t ValidUpTo = 0;
+    std::vector<IndexEntry_T> Entries;
+    std::string Texts;
+    std::string_view Text(const IndexEntry_T& E) const {
+        return std::string_view(Texts).substr(E.TextAt, E.TextLength);
+    }
+    IndexRecord_T Record(size_t I) const;
+    std::vector<IndexRecord_T> Records() const;
+};
+
+// The day-index table of the log being loaded (entries in log order), with the
+// date lines of its entries.
+extern std::vector<IndexEntry_T> IndexTable;
+extern std::string IndexTexts;
+std::string_view IndexEntryText(const IndexEntry_T& Entry);
 // An index is being created (shown by the reading status).
 extern bool CreatingIndex;
 
@@ -72,6 +95,8 @@ void ClearIndexTable();
 inline size_t IndexCount() {
     return IndexTable.size();
 }
+// Makes a decoded file the table.
+void SetIndexTable(IndexFile_T&& File);
 
 // Appends a record for Date unless the last record already is that day. The
 // table grows as needed. Offsets past INDEX_MAX_OFFSET are not recorded.
@@ -92,16 +117,19 @@ std::string MakeIndexFileName(std::string_view LogName, std::string_view ProgDir
 // Encoding and decoding of the file format. Decoding checks every field and
 // returns nothing for a truncated or corrupt file (which is then rebuilt);
 // records whose offset does not lie beyond the previous kept one + 1 are
-// dropped, as an index written by older versions may hold them.
+// dropped, as an index written by older versions may hold them. Records are
+// encoded in order, each only when its offset lies beyond the last written one.
 std::string EncodeIndexFile(int32_t ValidUpTo, const std::vector<IndexRecord_T>& Records);
-std::optional<IndexFile_T> DecodeIndexFile(std::string_view Bytes);
+std::string EncodeIndexFile(int32_t ValidUpTo, const std::vector<IndexEntry_T>& Entries,
+                            std::string_view Texts);
+std::optional<IndexFile_T> DecodeIndexFile(std::string Bytes);
 
 // Reads and decodes an index file; nothing when missing, empty or unusable.
 std::optional<IndexFile_T> ReadIndexFile(const std::string& Path);
 // Writes the file through a temporary file in the same directory renamed into
-// place. Records are written in order, each only when its offset lies beyond the
-// last written one. False when the file could not be written.
+// place. False when the file could not be written.
 bool WriteIndexFileAt(const std::string& Path, int32_t ValidUpTo,
                       const std::vector<IndexRecord_T>& Records);
+bool WriteIndexTableAt(const std::string& Path, int32_t ValidUpTo);
 
 } // namespace qv

@@ -26,9 +26,24 @@ bool NameFound = false;
 bool SizeFound = false;
 bool RateFound = false;
 
-// Numbers that are no number count 0.
+// The number at the start of Text (leading blanks skipped); 0 when there is
+// none. 64-bit: transfer sizes above 2 GiB are kept.
 int64_t Num(std::string_view Text) {
-    return cols::ReadNumber(Text).value_or(0);
+    size_t i = 0;
+    while (i < Text.size() && Text[i] == ' ') {
+        ++i;
+    }
+    bool negative = i < Text.size() && Text[i] == '-';
+    if (i < Text.size() && (Text[i] == '-' || Text[i] == '+')) {
+        ++i;
+    }
+    int64_t value = 0;
+    for (; i < Text.size() && Text[i] >= '0' && Text[i] <= '9'; ++i) {
+        if (value < INT64_MAX / 10 - 10) {
+            value = value * 10 + (Text[i] - '0');
+        }
+    }
+    return negative ? -value : value;
 }
 // The number in the text before the first Sep.
 int64_t NumBefore(std::string_view Text, std::string_view Sep) {

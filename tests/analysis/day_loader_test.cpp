@@ -148,9 +148,9 @@ TEST_F(DayLoaderTest, LogCutAtTheFrontShiftsTheIndex) {
     auto index = ReadIndexFile(IndexPath(path, 1));
     ASSERT_TRUE(index);
     EXPECT_EQ(index->ValidUpTo, int32_t(log.size() - cut));
-    ASSERT_EQ(index->Records.size(), 2u);
-    EXPECT_EQ(index->Records[0].LineOffset, 0);
-    EXPECT_EQ(index->Records[1].LineOffset, int32_t(log.find("----------  Thu") - cut));
+    ASSERT_EQ(index->Entries.size(), 2u);
+    EXPECT_EQ(index->Entries[0].LineOffset, 0);
+    EXPECT_EQ(index->Entries[1].LineOffset, int32_t(log.find("----------  Thu") - cut));
     EXPECT_EQ(test::ReadFileBytes(IndexPath(path, 1)).size(), 4u + 2 * 136u);
     ViewDate = Date_T{15, 12, 1999};
     ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
@@ -173,7 +173,7 @@ TEST_F(DayLoaderTest, DayAppendedAfterIndexingIsFound) {
     auto index = ReadIndexFile(IndexPath(path, 1));
     ASSERT_TRUE(index);
     EXPECT_EQ(index->ValidUpTo, int32_t(log.size()));
-    EXPECT_EQ(index->Records.size(), 3u);
+    EXPECT_EQ(index->Entries.size(), 3u);
     // And the earlier days still load through it.
     ViewDate = Date_T{15, 12, 1999};
     ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);

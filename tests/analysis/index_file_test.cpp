@@ -33,7 +33,7 @@ TEST(IndexFile, EncodesHeaderAndFixedRecordsExactly) {
     auto back = DecodeIndexFile(bytes);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->ValidUpTo, 0x11223344);
-    EXPECT_EQ(back->Records, recs);
+    EXPECT_EQ(back->Records(), recs);
 }
 
 TEST(IndexFile, DecodingDropsRecordsNotBeyondThePreviousOffsetPlusOne) {
@@ -45,8 +45,8 @@ TEST(IndexFile, DecodingDropsRecordsNotBeyondThePreviousOffsetPlusOne) {
     bytes += EncodeIndexFile(5000, {recs[2]}).substr(4);
     auto back = DecodeIndexFile(bytes);
     ASSERT_TRUE(back);
-    ASSERT_EQ(back->Records.size(), 2u);
-    EXPECT_EQ(back->Records[1].LineOffset, 2000);
+    ASSERT_EQ(back->Entries.size(), 2u);
+    EXPECT_EQ(back->Entries[1].LineOffset, 2000);
 }
 
 TEST(IndexFile, TruncatedOrCorruptFilesAreUnusable) {
@@ -114,7 +114,7 @@ TEST(IndexFile, WritingReplacesTheFileWhole) {
     auto back = ReadIndexFile(path);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->ValidUpTo, 777);
-    EXPECT_EQ(back->Records.size(), 2u);
+    EXPECT_EQ(back->Entries.size(), 2u);
     EXPECT_EQ(test::ReadFileBytes(path).size(), 4u + 2 * 136u);
     EXPECT_FALSE(WriteIndexFileAt(dir.file("missing/dir/LOG.x00"), 1, {}));
 }

@@ -1,0 +1,326 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "analysis/day_loader.h"
+#include "analysis/file_list.h"
+#include "analysis/index_file.h"
+#include "analysis/log_line.h"
+#include "analysis/log_linking.h"
+#include "analysis/log_reader.h"
+#include "analysis/log_state.h"
+#include "analysis/session.h"
+#include "analysis/task_log.h"
+#include "analysis/transfer_line.h"
+#include "config/config_records.h"
+#include "config/highlight_rules.h"
+#include "config/tariffs.h"
+#include "foundation/dates.h"
+#include "foundation/run_env.h"
+#include "tests/support/temp_dir.h"
+
+namespace qv {
+namespace {
+
+std::string Lines(std::initializer_list<std::string_view> lines) {
+    std::string out;
+    for (std::string_view l : lines) {
+        out.append(l);
+        out += "\r\n";
+    }
+    return out;
+}
+
+class BuilderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ResetConfigRecords();
+        ResetHighlightRules();
+        ResetTariffTables();
+        RunEnv.ProgramDir = dir.dir();
+        RunEnv.WorkMode = ModeAuto;
+        Options.BeginCount = 1;
+        Options.MaxTasks = 1;
+        Options.MultiLine = 1;
+        Options.UseIndex = 0;
+        Options.HideSmallErrors = 0;
+        LogMissingReported = {};
+        PrevTask = 255;
+        TaskSearchUp = TaskSearchDown = false;
+        InitDayLoaderUnit();
+        ViewDate = Date_T{15, 12, 1999};
+    }
+    void TearDown() override {
+        FreeAllSessions();
+        ClearStatistics();
+        ClearFileList();
+    }
+    std::string Load(uint8_t task, uint8_t type, const std::string& bytes,
+                     std::string_view name = "M.LOG") {
+        std::string path = dir.write(name, bytes);
+        TaskCfg[task].MailerLog = path;
+        TaskCfg[task].MailerType = type;
+        EXPECT_EQ(LoadDay(task), LoadResult_T::Loaded);
+        return path;
+    }
+    const Session_T& At(int i) { return *SessionTable[size_t(i)]; }
+
+    test::TempDir dir;
+    ScopedClockOverride clock{Date_T{10, 1, 2000}};
+};
+
+const char* FD_DAY = "----------  Wed 15 Dec 1999, FrontDoor 2.26";
+
+TEST_F(BuilderTest, FrontDoorScriptCallsAreProvisionalUntilConnectOrBusy) {
+    Options.FdScript = 1;
+    Load(1, MAILER_FD,
+         Lines({FD_DAY, "  10:00:00  Calling 2:240/5, 030-1", "  10:00:20  BUSY",
+                "  10:05:00  Calling 2:240/6, 030-2", "  10:05:20  CONNECT 33600",
+                "+ 10:05:25  Six, 2:240/6", "$ 10:06:00  End"}));
+    ASSERT_EQ(SessionCount, 1);
+    EXPECT_EQ(At(1).SystemName, "Six");
+    EXPECT_EQ(At(1).StartTime, "10:05:20");
+    EXPECT_EQ(TaskStats[1].CallsOut, 1u);
+    EXPECT_EQ(TaskStats[1].NoConnectOut, 0u);
+}
+
+TEST_F(BuilderTest, RepeatedRingIsOneCallAndRejectedCallsLeaveNothing) {
+    Load(1, MAILER_FD,
+         Lines({FD_DAY, "  09:00:00  RING", "  09:00:00  RING", "  09:00:05  CONNECT 9600",
+                "+ 09:00:09  One, 2:240/1", "$ 09:00:30  End", "  10:00:00  RING",
+                "  10:00:05  CONNECT 9600", "+ 10:00:09  Rejecting incoming call",
+                "  11:00:00  RING"}));
+    // The ring at 11:00 never connected: recorded by the final flush.
+    ASSERT_EQ(SessionCount, 2);
+    EXPECT_EQ(At(1).SystemName, "One");
+    EXPECT_FALSE(At(2).Connected);
+    EXPECT_EQ(At(2).StartTime, "11:00:00");
+    EXPECT_EQ(TaskStats[1].CallsIn, 1u);
+    EXPECT_EQ(TaskStats[1].NoConnectIn, 1u);
+}
+
+TEST_F(BuilderTest, TMailClockSetForwardShortensTheSession) {
+    const std::string end = "15/12 14:01:40 \xFE End of session";
+    Load(1, MAILER_TM,
+         Lines({"15/12 14:00:00 RING detected", "15/12 14:00:05 \xFE Incoming call: 33600",
+                "15/12 14:00:10 Handshaking", "15/12 14:00:40 System clock synchronized", end}));
+    ASSERT_EQ(SessionCount, 1);
+    EXPECT_EQ(At(1).OnlineTime, "00:01:05");
+}
+
+TEST_F(BuilderTest, LoggedCostIsKept) {
+    ReadCostFromLog = 1;
+    Load(1, MAILER_BINK,
+         Lines({"  15 Dec 14:40:00 BINK RING", "  15 Dec 14:40:05 BINK CONNECT 33600",
+                "* 15 Dec 14:40:10 BINK System: Bink Point (2:240/5555.1)",
+                "+ 15 Dec 14:41:00 BINK Seconds: 55  Fee: 150"}));
+    ReadCostFromLog = 0;
+    ASSERT_EQ(SessionCount, 1);
+    EXPECT_DOUBLE_EQ(At(1).Cost, 1.5);
+    EXPECT_DOUBLE_EQ(TotalStats.CostIn, 1.5);
+}
+
+TEST_F(BuilderTest, SortsInboundThenOutboundEachByStartTime) {
+    Load(
+        1, MAILER_FD,
+        Lines({FD_DAY, "  12:00:00  Calling 2:240/5, 030-1", "  12:00:10  CONNECT 9600",
+               "$ 12:01:00  End", "  09:00:00  RING", "  09:00:05  CONNECT 9600", "$ 09:01:00  End",
+               "  08:00:00  Calling 2:240/6, 1", "  08:00:10  CONNECT 9600", "$ 08:01:00  End",
+               "  13:00:00  RING", "  13:00:05  CONNECT 9600", "$ 13:01:00  End",
+               "  07:00:00  RING", "  07:00:05  CONNECT 9600", "$ 07:01:00  End"}));
+    ASSERT_EQ(SessionCount, 5);
+    EXPECT_EQ(InboundCount, 3);
+    std::vector<std::string> order;
+    for (int i = 1; i <= 5; ++i) {
+        order.push_back(At(i).StartTime);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"07:00:05", "09:00:05", "13:00:05", "08:00:10",
+                                               "12:00:10"}));
+}
+
+TEST_F(BuilderTest, ConnectAfterMidnightLooksBackForItsRing) {
+    Options.UseIndex = 1;
+    std::string log =
+        Lines({"----------  Tue 14 Dec 1999, FrontDoor 2.26", "  23:59:50  RING",
+               "----------  Wed 15 Dec 1999, FrontDoor 2.26", "  00:00:05  CONNECT 9600",
+               "+ 00:00:09  Night Owl, 2:240/8", "$ 00:01:00  End",
+               "----------  Thu 16 Dec 1999, FrontDoor 2.26", "  08:00:00  RING"});
+    Load(1, MAILER_FD, log); // builds the index
+    Load(1, MAILER_FD, log); // through it
+    ASSERT_EQ(SessionCount, 1);
+    EXPECT_EQ(At(1).SystemName, "Night Owl");
+    EXPECT_EQ(At(1).LogOffset, int64_t(log.find("  23:59:50  RING")));
+    EXPECT_EQ(TaskStats[1].CallsIn, 1u);
+}
+
+TEST_F(BuilderTest, TransferTotalsKeepLargeSizesAndRates) {
+    FreeAllSessions();
+    ASSERT_TRUE(NewSessionRecord());
+    AddReceivedFile(FileEntry_T{"A", 100, 1000, recv});
+    AddReceivedFile(FileEntry_T{"B", 5000, 0, recv});
+    AddSentFile(FileEntry_T{"C", int64_t(3) << 31, 100000, sent});
+    const Session_T& s = CurrentSession();
+    EXPECT_EQ(s.SecondsReceiving, 1);
+    EXPECT_EQ(s.FilesReceived, 2u);
+    EXPECT_EQ(s.BytesSent, int64_t(3) << 31);
+    EXPECT_EQ(s.SecondsSending, 64425);
+}
+
+TEST_F(BuilderTest, TransferLinesOfOtherMailers) {
+    struct Case {
+        uint8_t type;
+        std::string log;
+        bool complete;
+        int64_t size;
+        uint32_t cps;
+        std::string name;
+    };
+    const std::vector<Case> cases = {
+        // Binkley's CPS line as the last line of the log gives no file.
+        {MAILER_BINK, Lines({"  15 Dec 14:40:20 BINK CPS: 1500 (30000 bytes)"}), false, 0, 0, ""},
+        // Xenia: no CPS line, the file took 30 seconds.
+        {MAILER_XM,
+         Lines({"  15 Dec 14:00:00 XMAI +Receiving FILE.PKT (61440 b), 1 min.",
+                "  15 Dec 14:00:30 XMAI Rcvd-FILE.PKT"}),
+         true, 61440, 2048, "FILE.PKT "},
+        // UUPC counts a received file as one byte.
+        {MAILER_UUPC, Lines({"12/15-14:00 Receiving \"a\" as \"D.in\""}), true, 1, 0, "D.in"},
+        {MAILER_FD, Lines({"  14:02:50  Rcvd BIG.ZIP; 3000000000b, 250000 CPS"}), true,
+         3000000000LL, 250000, "BIG.ZIP"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.type));
+        FreeAllSessions();
+        ASSERT_TRUE(NewSessionRecord());
+        SetMailerLogType(c.type);
+        LogReader log;
+        ASSERT_TRUE(log.Open(dir.write("t.log", c.log)));
+        std::string_view v;
+        ASSERT_TRUE(log.ReadLine(v));
+        uint8_t column = MsgColumn;
+        IsMailerValidLine(v, c.type, column);
+        std::string line(v);
+        FileEntry_T e;
+        EXPECT_EQ(ParseTransferLine(line, e, log, true), c.complete);
+        EXPECT_EQ(e.Size, c.size);
+        EXPECT_EQ(e.Cps, c.cps);
+        EXPECT_EQ(e.Name, c.name);
+        EXPECT_EQ(CurrentSession().FilesReceived, c.complete ? 1u : 0u);
+    }
+}
+
+TEST_F(BuilderTest, FileListStopsAtTheLimitAndAtTheNextCall) {
+    std::vector<std::string> l = {FD_DAY, "  09:00:00  RING", "  09:00:05  CONNECT 9600",
+                                  "+ 09:00:09  Many, 2:240/1"};
+    for (int i = 0; i < 2500; ++i) {
+        l.push_back("  09:10:00  Rcvd F" + std::to_string(i) + ".PKT; 100b, 100 CPS");
+    }
+    l.push_back("$ 09:30:00  End");
+    l.push_back("  10:00:00  RING");
+    l.push_back("  10:00:05  CONNECT 9600");
+    l.push_back("  10:00:10  Rcvd TWO.PKT; 100b, 100 CPS");
+    l.push_back("  10:00:20  RING");
+    l.push_back("  10:00:21  Rcvd NOTMINE.PKT; 100b, 100 CPS");
+    std::string log;
+    for (const std::string& x : l) {
+        log += x + "\r\n";
+    }
+    Load(1, MAILER_FD, log);
+    ASSERT_EQ(SessionCount, 3);
+    ASSERT_EQ(RebuildSessionFileList(At(1)), FileListResult_T::Built);
+    EXPECT_EQ(FileCount, MAX_SESSION_FILES);
+    EXPECT_EQ(FileTable[1]->Name, "F0.PKT");
+    EXPECT_EQ(FileTable[2000]->Name, "F1999.PKT");
+    ASSERT_EQ(RebuildSessionFileList(At(2)), FileListResult_T::Built);
+    EXPECT_EQ(FileCount, 2); // one file, then the empty entry
+    EXPECT_EQ(FileTable[1]->Name, "TWO.PKT");
+    EXPECT_EQ(FileTable[2]->Direction, none);
+}
+
+TEST_F(BuilderTest, BbsWindowIsThreeMinutesAndFaxWindowThirtySeconds) {
+    SetBbsLogType(BBS_RA);
+    std::string ra = dir.write(
+        "ra.log",
+        Lines({"----------  Wed 15 Dec 99  RA 2.50", "> 10:02:59  In window on-line at 2400",
+               "----------  Wed 15 Dec 99  RA 2.50", "> 11:03:01  Too late on-line at 2400"}));
+    Session_T s;
+    LogReader log;
+    std::string line;
+    s.StartTime = "10:00:00";
+    ASSERT_TRUE(log.Open(ra));
+    EXPECT_TRUE(FindSessionInLog(log, line, s, SEARCH_BBS_LOG, BBS_RA, ViewDate));
+    EXPECT_EQ(line, "> 10:02:59  In window on-line at 2400");
+    s.StartTime = "11:00:00";
+    ASSERT_TRUE(log.Open(ra));
+    EXPECT_FALSE(FindSessionInLog(log, line, s, SEARCH_BBS_LOG, BBS_RA, ViewDate));
+    s.StartTime = "10:02:59"; // a session on another day finds nothing
+    ASSERT_TRUE(log.Open(ra));
+    EXPECT_FALSE(FindSessionInLog(log, line, s, SEARCH_BBS_LOG, BBS_RA, Date_T{16, 12, 1999}));
+    std::string fax =
+        dir.write("fax.log", Lines({"--------  12-15-99", "10:00:31  Remote Identity [1]"}));
+    s.StartTime = "10:00:00";
+    ASSERT_TRUE(log.Open(fax));
+    EXPECT_FALSE(
+        FindSessionInLog(log, line, s, SEARCH_FAX_LOG, uint8_t(FaxLog_T::bgfax), ViewDate));
+    s.StartTime = "10:00:01";
+    ASSERT_TRUE(log.Open(fax));
+    EXPECT_TRUE(FindSessionInLog(log, line, s, SEARCH_FAX_LOG, uint8_t(FaxLog_T::bgfax), ViewDate));
+}
+
+TEST_F(BuilderTest, CallerInAnotherTasksBbsLogKeepsItsTask) {
+    Options.MaxTasks = 2;
+    Options.SearchAll = 1;
+    Options.ShowUser = 1;
+    TaskCfg[1].BbsSubst = 1;
+    TaskCfg[2].BbsSubst = 2;
+    TaskCfg[1].BbsType = TaskCfg[2].BbsType = BBS_RA;
+    TaskCfg[1].BbsLog = dir.write(
+        "ra1.log", Lines({"----------  Wed 15 Dec 99  RA 2.50", "> 08:00:00  Other on-line at 1"}));
+    TaskCfg[2].BbsLog =
+        dir.write("ra2.log", Lines({"----------  Wed 15 Dec 99  RA 2.50",
+                                    "> 14:10:30  Jane on-line at 1", "> 14:20:00  User off-line"}));
+    Load(1, MAILER_FD,
+         Lines({FD_DAY, "  14:10:00  RING", "  14:10:05  CONNECT 2400",
+                "  14:10:20  Exiting with errorlevel 50"}));
+    ASSERT_EQ(SessionCount, 1);
+    EXPECT_EQ(At(1).SystemName, "O: Jane");
+    EXPECT_EQ(At(1).Task, 1);
+    EXPECT_EQ(At(1).BbsTask, 2);
+}
+
+TEST_F(BuilderTest, MissingLogReportedOnceAndNextTaskTriedUpwards) {
+    Options.BeginCount = 3;
+    Options.MaxTasks = 3;
+    TaskCfg[3].MailerLog = dir.file("NONE3.LOG");
+    TaskCfg[4].MailerLog = dir.file("NONE4.LOG");
+    TaskCfg[5].MailerLog = dir.write("FIVE.LOG", "");
+    LogReader log;
+    uint8_t task = 3;
+    EXPECT_FALSE(OpenTaskLogWithFallback(log, task, 12));
+    EXPECT_EQ(LogMissingReported[3], 1);
+    TaskSearchUp = true;
+    EXPECT_TRUE(OpenTaskLogWithFallback(log, task, 12));
+    EXPECT_EQ(task, 5);
+    TaskSearchUp = false;
+    // A range that starts at task 0 ends there when searching downwards.
+    Options.BeginCount = 0;
+    TaskCfg[0].MailerLog = dir.file("NONE0.LOG");
+    TaskSearchDown = true;
+    task = 0;
+    EXPECT_FALSE(OpenTaskLogWithFallback(log, task, 12));
+    TaskSearchDown = false;
+}
+
+TEST_F(BuilderTest, ReindexDeletesTheIndexFile) {
+    Options.UseIndex = 1;
+    std::string path = Load(1, MAILER_FD, Lines({FD_DAY, "  09:00:00  RING"}));
+    std::string index = MakeIndexFileName(path, dir.dir(), true, 1);
+    ASSERT_TRUE(std::filesystem::exists(index));
+    CreatingIndex = false;
+    ReindexTask(1);
+    EXPECT_FALSE(std::filesystem::exists(index));
+    EXPECT_TRUE(CreatingIndex);
+}
+
+} // namespace
+} // namespace qv
