@@ -1,10 +1,12 @@
 #include "viewer/shutdown.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "analysis/index_file.h"
 #include "config/config_records.h"
@@ -29,6 +31,7 @@ namespace {
 
 constexpr int CLOSING_BANNER_PAUSE_MS = 500;
 
+std::vector<int*> ShutdownFiles;
 bool Armed = false;
 bool Done = false;
 
@@ -76,9 +79,21 @@ bool ExitProcedureDone() {
     return Done;
 }
 
+void RegisterShutdownFile(int* Handle) {
+    if (Handle != nullptr &&
+        std::find(ShutdownFiles.begin(), ShutdownFiles.end(), Handle) == ShutdownFiles.end())
+        ShutdownFiles.push_back(Handle);
+}
+
+void UnregisterShutdownFile(int* Handle) {
+    std::erase(ShutdownFiles, Handle);
+}
+
 void CloseAllFiles() {
-    for (int Handle = 1; Handle <= MAX_BUF_FILES; ++Handle)
-        BufClose(Handle);
+    for (int* Handle : ShutdownFiles) {
+        if (*Handle > 0) BufClose(*Handle);
+        *Handle = 0;
+    }
 }
 
 void ShutdownWatchers() {

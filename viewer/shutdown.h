@@ -20,8 +20,16 @@ bool ExitProcedureDone();
 // Runs the exit procedure and ends the process with Code.
 [[noreturn]] void EndProgram(int Code);
 
-// Closes every buffered file (scratch, template and netmail-text files, the
-// mailer and BBS logs); errors are ignored.
+// The buffered files the shutdown closes: the modules that keep one open
+// across key waits (the scratch files QUORV.TMP and QUORV2.TMP, the template
+// and the netmail text, the logs read) register the variable that holds its
+// handle; a handle of 0 or less is not open. The program log is closed last,
+// after its end line, and is not one of them.
+void RegisterShutdownFile(int* Handle);
+void UnregisterShutdownFile(int* Handle);
+
+// Closes every registered file that is open (its handle becomes 0); errors
+// are ignored.
 void CloseAllFiles();
 
 // The watchers' part of the shutdown: keys dropped, files closed; in an

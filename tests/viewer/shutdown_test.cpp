@@ -1,0 +1,150 @@
+// The exit procedure: scratch files and an empty temporary directory go, the
+// registered files are closed, the watchers stop in their order, the
+// terminal is given back, and the end line is written exactly once.
+#include "viewer/shutdown.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "foundation/buf_file.h"
+#include "foundation/keyboard.h"
+#include "platform/console.h"
+#include "tests/support/headless_console.h"
+#include "tests/viewer/viewer_services_fixture.h"
+#include "viewer/watchers.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Shutdown : public test::ServicesTest {
+  protected:
+    void SetUp() override {
+        ServicesTest::SetUp();
+        InstallExitProcedure();
+    }
+    void TearDown() override {
+        RunExitProcedure(); // never leave it armed for the test program's own end
+        ServicesTest::TearDown();
+    }
+};
+
+TEST_F(Shutdown, BatchEndDeletesTheScratchFilesAndWritesTheEndLineOnceWhenCalledTwice) {
+    RunEnv.WorkMode = ModeAuto;
+    Dir.write("QUORV.TMP", "extract");
+    Dir.write("QUORV2.TMP", "netmail text");
+    fs::create_directory(Dir.file("QUORVTMP"));
+    testing::internal::CaptureStdout();
+    RunExitProcedure();
+    RunExitProcedure();
+    const std::string Console = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(ExitProcedureDone());
+    EXPECT_FALSE(fs::exists(Dir.file("QUORV.TMP")));
+    EXPECT_FALSE(fs::exists(Dir.file("QUORV2.TMP")));
+    EXPECT_FALSE(fs::exists(Dir.file("QUORVTMP")));
+    EXPECT_EQ(CountLog(": Quorvel v1.40a6 terminated"), 1u) << Dir.read("QV.LOG");
+    EXPECT_EQ(RunEnv.OwnLogOpen, 0);
+    // A batch run shows no closing banner.
+    EXPECT_EQ(Console, "");
+}
+
+TEST_F(Shutdown, ATemporaryDirectoryStillInUseStaysAndMissingScratchFilesAreNoError) {
+    RunEnv.WorkMode = ModeAuto;
+    RunEnv.German = 1;
+    Dir.write("QUORVTMP/MAILER.045", "archive copy");
+    RunExitProcedure();
+    EXPECT_TRUE(fs::exists(Dir.file("QUORVTMP/MAILER.045")));
+    EXPECT_EQ(CountLog(": Quorvel v1.40a6 beendet"), 1u) << Dir.read("QV.LOG");
+}
+
+TEST_F(Shutdown, RegisteredFilesAreClosedAndTheirBufferedLinesKept) {
+    RunEnv.WorkMode = ModeAuto;
+    int Handle = BufOpenAppend(Dir.file("report.txt"));
+    ASSERT_GT(Handle, 0);
+    RegisterShutdownFile(&Handle);
+    ASSERT_TRUE(BufWriteLn(Handle, "last line"));
+    RunExitProcedure();
+    UnregisterShutdownFile(&Handle);
+    EXPECT_EQ(Handle, 0);
+    EXPECT_EQ(Dir.read("report.txt"), "last line\r\n");
+}
+
+class InteractiveShutdown : public Shutdown {
+  protected:
+    void SetUp() override {
+        Shutdown::SetUp();
+        Console = std::make_unique<test::HeadlessConsole>();
+        CfgStrings.RereadSema = Dir.file("REREAD.QV");
+        CfgStrings.TerminateSema = Dir.file("TERMINATE.QV");
+        CfgStrings.ReindexSema = Dir.file("REINDEX.QV");
+        Options.NewMailCheck = 1;
+        Options.SaverMinutes = 5;
+        InstallWatcherCallbacks();
+        CreateWatchers();
+    }
+    void TearDown() override {
+        DebugMode = false;
+        StopWatchers();
+        Console.reset();
+        Shutdown::TearDown();
+    }
+    std::vector<std::string> WatcherLines() const {
+        std::vector<std::string> Lines;
+        for (const std::string& Line : LogLines())
+            if (Line.find("beendet: ") != std::string::npos ||
+                Line.find("terminated") != std::string::npos)
+                Lines.push_back(Line.substr(0, Line.find(':', 2)));
+        return Lines;
+    }
+    std::unique_ptr<test::HeadlessConsole> Console;
+};
+
+TEST_F(InteractiveShutdown, WithDebugModeEachWatcherSaysItEndedBeforeTheEndLine) {
+    DebugMode = true;
+    Options.ShowClosingBanner = 0;
+    RunExitProcedure();
+    const std::vector<std::string> Expected = {
+        ": TestForEndSemaThread beendet", ": TestForRereadSemaThread beendet",
+        ": TestForReindexSemaThread beendet", ": TestForNewMaiThread beendet",
+        ": Quorvel v1.40a6 terminated"};
+    EXPECT_EQ(WatcherLines(), Expected) << Dir.read("QV.LOG");
+    // Stopped and forgotten, and the terminal given back.
+    EXPECT_FALSE(TestForEndSemaThread);
+    EXPECT_FALSE(ClockThread);
+    EXPECT_FALSE(ScreenSaverTimer);
+    EXPECT_EQ(Keyboard.TimerCount, 0);
+    EXPECT_FALSE(console::IsOpen());
+}
+
+TEST_F(InteractiveShutdown, WithoutDebugModeNoWatcherLineAndTheClosingBannerFollowsOnTheConsole) {
+    testing::internal::CaptureStdout();
+    RunExitProcedure();
+    const std::string Banner = testing::internal::GetCapturedStdout();
+    const std::vector<std::string> Expected = {": Quorvel v1.40a6 terminated"};
+    EXPECT_EQ(WatcherLines(), Expected);
+    EXPECT_NE(Banner.find("Quorvel v1.40a6"), std::string::npos) << Banner;
+    EXPECT_NE(Banner.find("Comfortable logfile-viewer"), std::string::npos);
+}
+
+TEST_F(InteractiveShutdown, ZqFeatureLeavesOutTheClosingBanner) {
+    Options.ShowClosingBanner = 0;
+    testing::internal::CaptureStdout();
+    RunExitProcedure();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST_F(Shutdown, EndProgramRunsTheExitProcedureAndEndsWithTheCode) {
+    RunEnv.WorkMode = ModeAuto;
+    Dir.write("QUORV.TMP", "extract");
+    EXPECT_EXIT(EndProgram(0), ::testing::ExitedWithCode(0), "");
+    EXPECT_FALSE(fs::exists(Dir.file("QUORV.TMP")));
+    EXPECT_EQ(CountLog(": Quorvel v1.40a6 terminated"), 1u) << Dir.read("QV.LOG");
+    // Any other end of the process (an error box's exit choice) runs it too.
+    EXPECT_EXIT(std::exit(1), ::testing::ExitedWithCode(1), "");
+    EXPECT_EQ(CountLog(": Quorvel v1.40a6 terminated"), 2u);
+}
+
+} // namespace
+} // namespace qv
