@@ -128,25 +128,12 @@ bool RunListCommand(int16_t Code, ReloadFlags_T& Flags) {
         if (!Done) return false;
         break;
     }
-    case CMD_LIST_KIND:
-        ListKind = ListKind == NormalList ? NoConnectList : NormalList;
-        ListPos = SideStart();
-        break;
-    case CMD_SESSION_KIND:
-        ShowFilter = ShowFilter == ShowAll      ? MailerOnly
-                     : ShowFilter == MailerOnly ? OnlineOnly
-                                                : ShowAll;
-        break;
-    case CMD_CLEAR_FILTER:
-    case CMD_SEARCH:
-        ShowFilter = ShowAll;
-        ListKind = NormalList;
-        break;
     case CMD_RELOAD:
         Flags.FullReload = true;
         break;
     default:
-        // Reports and statistics arrive with their own modules.
+        // Search and filters, reports and statistics act through their own
+        // modules; without them the key changes nothing.
         break;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "viewer/session_list.h"
 
+#include <atomic>
 #include <string>
 
 #include "analysis/session.h"
@@ -137,7 +138,25 @@ bool MultiTaskKeys() {
     return !Options.MixTasks;
 }
 
+std::atomic<bool> ScreenResized{false};
+
+// The terminal changed its size: the whole window at the new rows.
+void RedrawAfterResize() {
+    RunEnv.ScreenLines = static_cast<uint8_t>(MainWindowRows());
+    DrawMainWindow();
+    ClearListWindow();
+    DrawCounters();
+    DrawListHeader();
+    View.Range.Rows = ListRows();
+    ClampListPosition(ListPos, View.Range);
+    DrawSessionRows();
+}
+
 } // namespace
+
+void NoteScreenResized() {
+    ScreenResized = true;
+}
 
 int32_t BuildRowMap(uint16_t First, uint16_t Last) {
     if (RowMap.size() < ROW_MAP_SIZE + 1) AllocBuffers();
@@ -397,6 +416,7 @@ int16_t ShowSessionList(uint16_t First, uint16_t Last, bool OpenAtEnd) {
                 break;
             }
         }
+        if (ScreenResized.exchange(false)) RedrawAfterResize();
         if (ReindexRequested) {
             WriteProgramLog(Lang("Reindex semaphore appeared", "Reindex-Semaphore entdeckt"),
                             LOG_INFO);

@@ -41,6 +41,8 @@ int16_t ShowSessionList(uint16_t First, uint16_t Last, bool OpenAtEnd);
 int32_t BuildRowMap(uint16_t First, uint16_t Last);
 
 void DrawSessionRows();
+// Called when the terminal changed its size; the list redraws the window.
+void NoteScreenResized();
 void ShowSessionDetails();
 // The list's key help box.
 void ShowListKeyHelp();

@@ -30,14 +30,13 @@
 #include "viewer/main_loop.h"
 #include "viewer/main_window.h"
 #include "viewer/rebuild_indexes.h"
+#include "viewer/session_list.h"
 #include "viewer/viewer_state.h"
 #include "viewer/watchers.h"
 
 namespace qv {
 
 namespace {
-
-Date_T PendingStartDay{DAY_NOT_SET, 0, 0};
 
 std::string WithSlash(std::string Dir) {
     if (!Dir.empty() && Dir.back() != '/') Dir.push_back('/');
@@ -111,7 +110,6 @@ void InitDefaults(std::string_view ProgramDir) {
     ListKind = NormalList;
     ShowFilter = ShowAll;
     DebugMode = false;
-    PendingStartDay = Date_T{DAY_NOT_SET, 0, 0};
 }
 
 void SetTextModeLines() {
@@ -139,8 +137,8 @@ void SetTextModeLines() {
     RunEnv.ScreenLines = Lines;
 }
 
-void SetStartDay() {
-    ViewDate = PendingStartDay.Day == DAY_NOT_SET ? GetToday() : PendingStartDay;
+void SetStartDay(const Date_T& Given) {
+    ViewDate = Given.Day == DAY_NOT_SET ? GetToday() : Given;
     if (Options.Yesterday) DecDate(ViewDate);
 }
 
@@ -164,7 +162,6 @@ int ViewerMain(const std::vector<std::string>& Args, std::string_view Executable
     }
     if (Pass1.ConfigGiven) ConfigPath = Pass1.ConfigPath;
     DebugMode = Pass1.DebugMode;
-    PendingStartDay = Pass1.ViewDate;
     if (RunEnv.WorkMode == ModeAuto) SetErrorMode(ERROR_MODE_SCROLL);
 
     const ConfigStatus Status = ReadConfigFile(ConfigPath);
@@ -180,6 +177,7 @@ int ViewerMain(const std::vector<std::string>& Args, std::string_view Executable
             return EXIT_FATAL;
         }
         Screen.Init();
+        Screen.SetResizeHandler(NoteScreenResized);
         CreateWatchers();
         SetTextModeLines();
         Screen.HideCursor();
@@ -187,7 +185,7 @@ int ViewerMain(const std::vector<std::string>& Args, std::string_view Executable
     ReadCommandLinePass2(Args);
     FaxCallName = Lang("Fax call", "Fax-Anruf");
     ComputeMainHeaderLayout();
-    SetStartDay();
+    SetStartDay(Pass1.ViewDate);
     if (!Interactive) ShowBatchBanner();
     AllocIndexTable();
     if (Interactive) RegisterReadingStatus();

@@ -3,6 +3,8 @@
 // the command line around the configuration, decides between an interactive
 // and a batch run, and hands over to the main loop.
 #include <string>
+
+#include "foundation/date.h"
 #include <string_view>
 #include <vector>
 
@@ -26,8 +28,9 @@ void InitDefaults(std::string_view ProgramDir);
 // terminal's rows are used.
 void SetTextModeLines();
 
-// The day to start with: the -D: day or today, moved back one day with -D:G.
-void SetStartDay();
+// The day to start with: Given (the -D: day) or today when its day is not
+// set, moved back one day with -D:G.
+void SetStartDay(const Date_T& Given);
 
 // Runs the whole program; the result is the exit code.
 int ViewerMain(const std::vector<std::string>& Args, std::string_view ExecutablePath);

@@ -5,6 +5,7 @@
 #include "analysis/session.h"
 #include "config/colors.h"
 #include "config/config_records.h"
+#include "foundation/screen.h"
 #include "sample_system.h"
 #include "screen_fixture.h"
 #include "viewer/buffers.h"
@@ -196,6 +197,25 @@ TEST_F(MainWindowTest, KeyHelpNamesTheTaskKeysAsTheyWork) {
         Term->PushStep([&] { Term->PushBytes(test::KEYS_ESC); });
     });
     EXPECT_EQ(RunList(""), CMD_QUIT);
+}
+
+TEST_F(MainWindowTest, AResizeRedrawsAtTheNewSize) {
+    Start(25);
+    Screen.SetResizeHandler(NoteScreenResized);
+    Term->PushStep([&] {
+        Term->SetSize(35, 100);
+        // The keyboard notices the new size at its next wait; the window is
+        // redrawn before the one after.
+        Term->PushPause(2);
+        Term->PushStep([&] {
+            EXPECT_EQ(Char(5, 30), 0xC8) << "the list window ends at row N - 5";
+            EXPECT_EQ(Text(3, 35, 9), "F1 - Help");
+            EXPECT_EQ(Text(7, 4, 23), "10:02:18 Bit Bucket BBS");
+            Term->PushBytes(test::KEYS_ESC);
+        });
+    });
+    EXPECT_EQ(RunList(""), CMD_QUIT);
+    Screen.SetResizeHandler(nullptr);
 }
 
 TEST_F(MainWindowTest, DayAndTaskCommands) {
