@@ -25,13 +25,18 @@
 #include "foundation/run_env.h"
 #include "foundation/screen.h"
 #include "platform/console.h"
+#include "viewer/banner.h"
 #include "viewer/buffers.h"
 #include "viewer/command_line.h"
 #include "viewer/main_loop.h"
 #include "viewer/main_window.h"
 #include "viewer/rebuild_indexes.h"
+#include "viewer/screen_saver.h"
 #include "viewer/session_list.h"
+#include "viewer/shutdown.h"
+#include "viewer/title_screen.h"
 #include "viewer/viewer_state.h"
+#include "viewer/watcher_callbacks.h"
 #include "viewer/watchers.h"
 
 namespace qv {
@@ -65,25 +70,10 @@ bool ReadSoftwareDefinitions() {
     return true;
 }
 
-void ShowBatchBanner() {
-    std::cout << '\n'
-              << ProgramTitle
-              << std::string(ProgramTitle.size() < 22 ? 22 - ProgramTitle.size() : 1, ' ')
-              << Lang("     Comfortable logfile-viewer", "     Komfortabler Logfile-Betrachter")
-              << "\n    FidoNet mailer, BBS and fax logs\n\n\n";
-}
-
-// Ends the program through one path: the watchers stop, the terminal is given
-// back and the program log says so.
-struct ShutdownGuard {
-    ~ShutdownGuard() {
-        StopWatchers();
-        if (console::IsOpen()) console::Close();
-        FreeBuffers();
-        FreeIndexTable();
-        WriteProgramLog(ProgramTitle + Lang(" terminated", " beendet"), LOG_INFO);
-        CloseProgramLog();
-    }
+// Runs the exit procedure however ViewerMain is left, so the terminal is
+// always given back.
+struct ExitProcedureGuard {
+    ~ExitProcedureGuard() { RunExitProcedure(); }
 };
 
 } // namespace
@@ -143,7 +133,11 @@ void SetStartDay(const Date_T& Given) {
 }
 
 int ViewerMain(const std::vector<std::string>& Args, std::string_view ExecutablePath) {
-    ShutdownGuard Guard;
+    InstallExitProcedure();
+    ExitProcedureGuard Guard;
+    const Time_T Now = GetCurrentTime();
+    SeedScreenSaver(static_cast<uint32_t>(((Now.Hour * 60 + Now.Minute) * 60 + Now.Second) * 100 +
+                                          Now.Hundredths));
     InitScreenUnit();
     InitKeyboardUnit();
     InitCostUnit();
@@ -178,6 +172,7 @@ int ViewerMain(const std::vector<std::string>& Args, std::string_view Executable
         }
         Screen.Init();
         Screen.SetResizeHandler(NoteScreenResized);
+        InstallWatcherCallbacks();
         CreateWatchers();
         SetTextModeLines();
         Screen.HideCursor();
@@ -186,7 +181,7 @@ int ViewerMain(const std::vector<std::string>& Args, std::string_view Executable
     FaxCallName = Lang("Fax call", "Fax-Anruf");
     ComputeMainHeaderLayout();
     SetStartDay(Pass1.ViewDate);
-    if (!Interactive) ShowBatchBanner();
+    if (!Interactive) WriteBatchBanner();
     AllocIndexTable();
     if (Interactive) RegisterReadingStatus();
 
@@ -202,6 +197,7 @@ int ViewerMain(const std::vector<std::string>& Args, std::string_view Executable
         const BatchResult_T Result = RunBatchWork();
         return Result.Failed ? EXIT_BATCH_FAILED : EXIT_OK;
     }
+    if (Options.Intro) ShowTitleScreen();
     ResumeScreenWatchers();
     DrawMainWindow();
     ListSide = SIDE_INBOUND;
