@@ -2,6 +2,7 @@
 // each use, shifted when the log was cut at the front, read on when the log
 // has grown, and written back after a scan.
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 
 #include "analysis/atomic_write.h"
@@ -50,6 +51,42 @@ bool LineAtIs(LogReader& Log, int64_t Offset, std::string_view Text) {
     return Log.ReadLine(line) && line.substr(0, INDEX_LINE_LEN) == Text;
 }
 
+// The index last read, kept while its file stays as it was: moving from day to
+// day in the same log then costs no reading of the whole index. Any index this
+// program writes drops it.
+struct IndexCache_T {
+    std::string Path;
+    struct stat Stat {};
+    IndexFile_T File;
+    bool Valid = false;
+} IndexCache;
+
+bool SameFile(const struct stat& A, const struct stat& B) {
+    return A.st_dev == B.st_dev && A.st_ino == B.st_ino && A.st_size == B.st_size &&
+           A.st_mtim.tv_sec == B.st_mtim.tv_sec && A.st_mtim.tv_nsec == B.st_mtim.tv_nsec;
+}
+
+std::optional<IndexFile_T> ReadIndexCached(const std::string& Path) {
+    struct stat st {};
+    if (::stat(Path.c_str(), &st) != 0) {
+        IndexCache.Valid = false;
+        return std::nullopt;
+    }
+    if (IndexCache.Valid && IndexCache.Path == Path && SameFile(IndexCache.Stat, st)) {
+        return IndexCache.File;
+    }
+    IndexCache.Valid = false;
+    std::optional<IndexFile_T> f = ReadIndexFile(Path);
+    struct stat after {};
+    if (f && ::stat(Path.c_str(), &after) == 0 && SameFile(st, after)) {
+        IndexCache.Path = Path;
+        IndexCache.Stat = st;
+        IndexCache.File = *f;
+        IndexCache.Valid = true;
+    }
+    return f;
+}
+
 void DeleteOldLocation(const std::string& Old) {
     std::error_code ec;
     if (std::filesystem::is_regular_file(Old, ec) && std::filesystem::file_size(Old, ec) > 0) {
@@ -68,7 +105,7 @@ int LoadIndexFile() {
     CreatingIndex = true;
     const uint8_t task = DayLog.Task;
     std::string name = TaskIndexFileName(task, true);
-    std::optional<IndexFile_T> index = ReadIndexFile(name);
+    std::optional<IndexFile_T> index = ReadIndexCached(name);
     if (!index) {
         // An index in the older location is removed; the log is scanned anew.
         DeleteOldLocation(TaskIndexFileName(task, false));
@@ -129,6 +166,7 @@ int LoadIndexFile() {
         int64_t valid = std::max<int64_t>(int64_t(index->ValidUpTo) - delta, 0);
         index->ValidUpTo = int32_t(valid);
         recs = std::move(kept);
+        IndexCache.Valid = false;
         WriteFileReplacing(name, EncodeIndexFile(index->ValidUpTo, recs, index->Texts));
         if (recs.empty()) {
             CreatingIndex = true;
@@ -167,6 +205,7 @@ LoadResult_T WriteIndexFile(int64_t ValidUpTo, uint8_t Task) {
                     dir + Lang(").", ") nicht erzeugen."));
         return LoadResult_T::Fatal;
     }
+    IndexCache.Valid = false;
     WriteIndexTableAt(TaskIndexFileName(Task, true), int32_t(ValidUpTo));
     return LoadResult_T::Loaded;
 }
@@ -175,6 +214,7 @@ void ReindexTask(uint8_t Task) {
     std::string name = TaskIndexFileName(Task, true);
     std::error_code ec;
     std::filesystem::remove(name, ec);
+    IndexCache.Valid = false;
     CreatingIndex = true;
     WriteEngineLog("Reindex: " + name, ':');
 }

@@ -172,10 +172,22 @@ void ScanMailerLog() {
     // when that one was skipped.
     bool prevCopied = false;
     int64_t prevOffset = -1;
+    // In logs whose date lines all begin with dashes, the lines between two
+    // date lines outside the day need not be read at all.
+    const bool dashDated =
+        S.MailerType == MAILER_MD || S.MailerType == MAILER_FD || S.MailerType == MAILER_IM;
     std::string_view view;
     for (;;) {
         if (OutOfMemory || (log.Position() >= DayLog.ReadEnd && !S.CallConnected)) {
             break;
+        }
+        if (dashDated && !inDay && !S.CallConnected && !S.LookedBack) {
+            log.SkipToLineBeginning("----------", DayLog.ReadEnd);
+            prevCopied = false;
+            prevOffset = -1;
+            if (log.Position() >= DayLog.ReadEnd) {
+                break;
+            }
         }
         if (!log.ReadLine(view)) {
             break;
@@ -238,10 +250,19 @@ void ScanMailerLog() {
             ActOnCallStart(S);
         }
     }
-    if (!prevCopied && prevOffset >= 0) {
-        // The scan ended on skipped lines: the last line read is the current one.
-        S.Line.swap(S.PreviousLine);
-        log.LineAt(prevOffset, S.Line);
+    if (!prevCopied) {
+        // The scan ended on lines it did not examine: the last line read is the
+        // current one.
+        const int64_t end = log.Position();
+        S.Line.clear();
+        S.PreviousLine.clear();
+        if (log.ReadPrevLine(view)) {
+            S.Line.assign(view);
+            if (log.ReadPrevLine(view)) {
+                S.PreviousLine.assign(view);
+            }
+        }
+        log.Seek(end);
     }
     FlushUnconnectedCall(S);
     DayLog.ScannedUpTo = log.Position();

@@ -1,15 +1,17 @@
 #include "analysis/index_file.h"
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 #include "analysis/atomic_write.h"
 
 namespace qv {
 
 std::vector<IndexEntry_T> IndexTable;
-std::string IndexTexts;
+IndexTextStore IndexTexts;
 bool CreatingIndex = false;
 
 namespace {
@@ -36,7 +38,7 @@ int32_t GetInt32(std::string_view Bytes, size_t At) {
 } // namespace
 
 std::string_view IndexEntryText(const IndexEntry_T& Entry) {
-    return std::string_view(IndexTexts).substr(Entry.TextAt, Entry.TextLength);
+    return IndexTexts.At(Entry.TextAt, Entry.TextLength);
 }
 
 IndexRecord_T IndexFile_T::Record(size_t I) const {
@@ -60,13 +62,12 @@ void AllocIndexTable() {
 void FreeIndexTable() {
     IndexTable.clear();
     IndexTable.shrink_to_fit();
-    IndexTexts.clear();
-    IndexTexts.shrink_to_fit();
+    IndexTexts.Clear();
 }
 
 void ClearIndexTable() {
     IndexTable.clear();
-    IndexTexts.clear();
+    IndexTexts.Clear();
 }
 
 void SetIndexTable(IndexFile_T&& File) {
@@ -91,9 +92,8 @@ void AddIndexRecord(const Date_T& Date, int64_t Offset, std::string_view Line) {
     e.Year = year;
     e.LineOffset = static_cast<int32_t>(Offset);
     Line = Line.substr(0, INDEX_LINE_LEN);
-    e.TextAt = static_cast<uint32_t>(IndexTexts.size());
     e.TextLength = static_cast<uint8_t>(Line.size());
-    IndexTexts.append(Line);
+    e.TextAt = IndexTexts.Append(Line);
     IndexTable.push_back(e);
 }
 
@@ -175,7 +175,7 @@ std::string EncodeIndexFile(int32_t ValidUpTo, const std::vector<IndexRecord_T>&
 }
 
 std::string EncodeIndexFile(int32_t ValidUpTo, const std::vector<IndexEntry_T>& Entries,
-                            std::string_view Texts) {
+                            const IndexTextStore& Texts) {
     std::string out;
     out.reserve(INDEX_HEADER_SIZE + Entries.size() * INDEX_RECORD_SIZE);
     PutInt32(out, ValidUpTo);
@@ -187,24 +187,25 @@ std::string EncodeIndexFile(int32_t ValidUpTo, const std::vector<IndexEntry_T>& 
         }
         first = false;
         lastOffset = e.LineOffset;
-        EncodeOne(out, e.Day, e.Month, e.Year, e.LineOffset, Texts.substr(e.TextAt, e.TextLength));
+        EncodeOne(out, e.Day, e.Month, e.Year, e.LineOffset, Texts.At(e.TextAt, e.TextLength));
     }
     return out;
 }
 
-std::optional<IndexFile_T> DecodeIndexFile(std::string Bytes) {
-    if (Bytes.size() < INDEX_HEADER_SIZE ||
-        (Bytes.size() - INDEX_HEADER_SIZE) % INDEX_RECORD_SIZE != 0 || Bytes.size() > UINT32_MAX) {
+std::optional<IndexFile_T> DecodeIndexFile(std::unique_ptr<char[]> Bytes, size_t Size) {
+    if (Size < INDEX_HEADER_SIZE || (Size - INDEX_HEADER_SIZE) % INDEX_RECORD_SIZE != 0 ||
+        Size > UINT32_MAX) {
         return std::nullopt;
     }
+    const std::string_view bytes(Bytes.get(), Size);
     IndexFile_T f;
-    f.ValidUpTo = GetInt32(Bytes, 0);
+    f.ValidUpTo = GetInt32(bytes, 0);
     if (f.ValidUpTo < 0) {
         return std::nullopt;
     }
-    size_t count = (Bytes.size() - INDEX_HEADER_SIZE) / INDEX_RECORD_SIZE;
+    size_t count = (Size - INDEX_HEADER_SIZE) / INDEX_RECORD_SIZE;
     f.Entries.reserve(count);
-    const unsigned char* data = reinterpret_cast<const unsigned char*>(Bytes.data());
+    const unsigned char* data = reinterpret_cast<const unsigned char*>(Bytes.get());
     for (size_t i = 0; i < count; ++i) {
         size_t at = INDEX_HEADER_SIZE + i * INDEX_RECORD_SIZE;
         const unsigned char* rec = data + at;
@@ -212,7 +213,7 @@ std::optional<IndexFile_T> DecodeIndexFile(std::string Bytes) {
         e.Day = rec[0];
         e.Month = rec[1];
         e.Year = rec[2];
-        e.LineOffset = GetInt32(Bytes, at + 3);
+        e.LineOffset = GetInt32(bytes, at + 3);
         e.TextLength = rec[7];
         e.TextAt = static_cast<uint32_t>(at + 8);
         if (e.Day < 1 || e.Day > 31 || e.Month < 1 || e.Month > 12 || e.Year > 99 ||
@@ -225,25 +226,34 @@ std::optional<IndexFile_T> DecodeIndexFile(std::string Bytes) {
         }
         f.Entries.push_back(e);
     }
-    f.Texts = std::move(Bytes);
+    f.Texts.Adopt(std::move(Bytes), Size);
     return f;
 }
 
+std::optional<IndexFile_T> DecodeIndexFile(std::string_view Bytes) {
+    std::unique_ptr<char[]> copy(new char[Bytes.size() + 1]);
+    Bytes.copy(copy.get(), Bytes.size());
+    return DecodeIndexFile(std::move(copy), Bytes.size());
+}
+
 std::optional<IndexFile_T> ReadIndexFile(const std::string& Path) {
-    std::ifstream in(Path, std::ios::binary | std::ios::ate);
-    if (!in) {
+    std::FILE* f = std::fopen(Path.c_str(), "rb");
+    if (f == nullptr) {
         return std::nullopt;
     }
-    std::streamoff size = in.tellg();
-    if (size <= 0) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(f, &std::fclose);
+    struct stat st {};
+    if (::fstat(::fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
+        st.st_size > INT32_MAX) {
         return std::nullopt;
     }
-    std::string bytes(static_cast<size_t>(size), '\0');
-    in.seekg(0);
-    if (!in.read(bytes.data(), size)) {
+    const size_t size = size_t(st.st_size);
+    // Not value-initialised: the whole block is read over at once.
+    std::unique_ptr<char[]> bytes(new char[size]);
+    if (std::fread(bytes.get(), 1, size, f) != size) {
         return std::nullopt;
     }
-    return DecodeIndexFile(std::move(bytes));
+    return DecodeIndexFile(std::move(bytes), size);
 }
 
 bool WriteIndexFileAt(const std::string& Path, int32_t ValidUpTo,

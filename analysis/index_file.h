@@ -9,6 +9,7 @@
 // zero.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,15 +69,46 @@ struct IndexEntry_T {
     uint32_t TextAt = 0; // position in the texts buffer
 };
 
-// A decoded index file. Texts holds the file's bytes (the date lines are read
-// in place) and the lines of records added later.
+// Where the date lines of a table are kept: the bytes of the index file as
+// read (the lines are used in place) and the lines of records added since.
+class IndexTextStore {
+  public:
+    void Clear() {
+        base_.reset();
+        baseSize_ = 0;
+        added_.clear();
+    }
+    void Adopt(std::unique_ptr<char[]> Bytes, size_t Size) {
+        Clear();
+        base_ = std::shared_ptr<const char[]>(Bytes.release());
+        baseSize_ = Size;
+    }
+    uint32_t Append(std::string_view Text) {
+        uint32_t at = static_cast<uint32_t>(baseSize_ + added_.size());
+        added_.append(Text);
+        return at;
+    }
+    std::string_view At(uint32_t Pos, uint8_t Length) const {
+        if (Pos < baseSize_) {
+            return Pos + Length <= baseSize_ ? std::string_view(base_.get() + Pos, Length)
+                                             : std::string_view{};
+        }
+        return std::string_view(added_).substr(Pos - baseSize_, Length);
+    }
+
+  private:
+    // Shared: a copy of a table (the index cache) keeps the file's bytes once.
+    std::shared_ptr<const char[]> base_;
+    size_t baseSize_ = 0;
+    std::string added_;
+};
+
+// A decoded index file: its entries, with the date lines read in place.
 struct IndexFile_T {
     int32_t ValidUpTo = 0;
     std::vector<IndexEntry_T> Entries;
-    std::string Texts;
-    std::string_view Text(const IndexEntry_T& E) const {
-        return std::string_view(Texts).substr(E.TextAt, E.TextLength);
-    }
+    IndexTextStore Texts;
+    std::string_view Text(const IndexEntry_T& E) const { return Texts.At(E.TextAt, E.TextLength); }
     IndexRecord_T Record(size_t I) const;
     std::vector<IndexRecord_T> Records() const;
 };
@@ -84,7 +116,7 @@ struct IndexFile_T {
 // The day-index table of the log being loaded (entries in log order), with the
 // date lines of its entries.
 extern std::vector<IndexEntry_T> IndexTable;
-extern std::string IndexTexts;
+extern IndexTextStore IndexTexts;
 std::string_view IndexEntryText(const IndexEntry_T& Entry);
 // An index is being created (shown by the reading status).
 extern bool CreatingIndex;
@@ -121,8 +153,9 @@ std::string MakeIndexFileName(std::string_view LogName, std::string_view ProgDir
 // encoded in order, each only when its offset lies beyond the last written one.
 std::string EncodeIndexFile(int32_t ValidUpTo, const std::vector<IndexRecord_T>& Records);
 std::string EncodeIndexFile(int32_t ValidUpTo, const std::vector<IndexEntry_T>& Entries,
-                            std::string_view Texts);
-std::optional<IndexFile_T> DecodeIndexFile(std::string Bytes);
+                            const IndexTextStore& Texts);
+std::optional<IndexFile_T> DecodeIndexFile(std::unique_ptr<char[]> Bytes, size_t Size);
+std::optional<IndexFile_T> DecodeIndexFile(std::string_view Bytes);
 
 // Reads and decodes an index file; nothing when missing, empty or unusable.
 std::optional<IndexFile_T> ReadIndexFile(const std::string& Path);

@@ -19,6 +19,34 @@ constexpr char CR = '\r';
 constexpr char LF = '\n';
 constexpr char EOF_MARK = '\x1a';
 constexpr size_t BACK_BLOCK = 4096;
+// The line-end bitmap covers blocks of this size; the buffer has as many spare
+// bytes after its end so that a block never reads past the allocation.
+constexpr size_t MASK_BLOCK = 64;
+// Skipping searches whole blocks only with refills at least this large.
+constexpr size_t SKIP_BLOCK_MIN = 4096;
+
+uint64_t BlockLineEnds(const char* P) {
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8(CR);
+    const __m128i lf = _mm_set1_epi8(LF);
+    uint64_t m = 0;
+    for (int k = 0; k < 4; ++k) {
+        __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + 16 * k));
+        uint64_t bits =
+            uint32_t(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(w, cr), _mm_cmpeq_epi8(w, lf))));
+        m |= bits << (16 * k);
+    }
+    return m;
+#else
+    uint64_t m = 0;
+    for (size_t k = 0; k < MASK_BLOCK; ++k) {
+        if (P[k] == CR || P[k] == LF) {
+            m |= uint64_t(1) << k;
+        }
+    }
+    return m;
+#endif
+}
 
 // The index of the first CR or LF in P[0..N), or N. The scan of a large log
 // spends most of its time here: sixteen bytes at a time where the processor
@@ -65,7 +93,7 @@ bool LogReader::Open(const std::string& Path) {
     fd_ = fd;
     path_ = Path;
     refill_ = LARGE_REFILL;
-    buf_.resize(LARGE_REFILL);
+    buf_.resize(LARGE_REFILL + MASK_BLOCK);
     bufStart_ = 0;
     bufLen_ = 0;
     pos_ = 0;
@@ -97,8 +125,8 @@ void LogReader::Seek(int64_t Pos) {
 
 void LogReader::SetRefillSize(size_t Bytes) {
     refill_ = std::clamp<size_t>(Bytes, 1, LARGE_REFILL);
-    if (buf_.size() < refill_) {
-        buf_.resize(refill_);
+    if (buf_.size() < refill_ + MASK_BLOCK) {
+        buf_.resize(refill_ + MASK_BLOCK);
     }
 }
 
@@ -118,13 +146,51 @@ int64_t LogReader::Pread(char* Dst, size_t Count, int64_t At) const {
 }
 
 bool LogReader::Fill(int64_t At) {
+    maskBlock_ = SIZE_MAX;
     bufStart_ = At;
     int64_t n = Pread(buf_.data(), refill_, At);
     bufLen_ = n > 0 ? size_t(n) : 0;
     return bufLen_ > 0;
 }
 
+size_t LogReader::NextLineEnd(size_t From) {
+    while (From < bufLen_) {
+        size_t block = From & ~(MASK_BLOCK - 1);
+        if (block != maskBlock_) {
+            endMask_ = BlockLineEnds(buf_.data() + block);
+            maskBlock_ = block;
+        }
+        uint64_t m = endMask_ & (~uint64_t(0) << (From - block));
+        if (m != 0) {
+            size_t e = block + size_t(std::countr_zero(m));
+            return e < bufLen_ ? e : bufLen_; // bytes past the data are stale
+        }
+        From = block + MASK_BLOCK;
+    }
+    return bufLen_;
+}
+
 bool LogReader::ReadLine(std::string_view& Line) {
+    // The common case: the whole line and the byte after its end lie in the
+    // buffer.
+    if (fd_ >= 0 && pos_ >= bufStart_ && pos_ < bufStart_ + int64_t(bufLen_)) {
+        size_t from = size_t(pos_ - bufStart_);
+        size_t e = NextLineEnd(from);
+        if (e + 1 < bufLen_) {
+            Line = std::string_view(buf_.data() + from, std::min(e - from, MAX_LOG_LINE));
+            lineOffset_ = pos_;
+            size_t next = e + 1;
+            if (buf_[e] == CR && buf_[next] == LF) {
+                ++next;
+            }
+            pos_ = bufStart_ + int64_t(next);
+            return true;
+        }
+    }
+    return ReadLineSlow(Line);
+}
+
+bool LogReader::ReadLineSlow(std::string_view& Line) {
     if (fd_ < 0) {
         return false;
     }
@@ -201,6 +267,93 @@ bool LogReader::ReadLine(std::string_view& Line) {
     }
     Line = line_;
     return true;
+}
+
+bool LogReader::SkipToLineBeginning(std::string_view Prefix, int64_t Limit) {
+    if (fd_ < 0 || Prefix.empty()) {
+        return false;
+    }
+    for (;;) {
+        if (pos_ >= Limit) {
+            pos_ = Limit;
+            return false;
+        }
+        if (pos_ < bufStart_ || pos_ + int64_t(Prefix.size()) >= bufStart_ + int64_t(bufLen_)) {
+            if (!Fill(pos_)) {
+                return false; // the end of the file
+            }
+        }
+        const char* data = buf_.data();
+        const size_t from = size_t(pos_ - bufStart_);
+        if (bufLen_ - from <= Prefix.size() || refill_ < SKIP_BLOCK_MIN) {
+            // Too little in the buffer to tell (near the end of the file, or
+            // small refills): look at this line, then read on line by line.
+            char head[MAX_LOG_LINE];
+            size_t n = std::min(Prefix.size(), sizeof head);
+            if (Pread(head, n, pos_) == int64_t(n) &&
+                std::string_view(head, n) == Prefix.substr(0, n)) {
+                return true;
+            }
+            std::string_view line;
+            if (!ReadLine(line)) {
+                return false;
+            }
+            continue;
+        }
+        // Candidates start at the current line start or just after a CR or LF.
+        const size_t last = bufLen_ - Prefix.size(); // a candidate must fit
+        size_t i = from;
+        while (i <= last) {
+            if (data[i] == Prefix[0] && (i == from || data[i - 1] == CR || data[i - 1] == LF) &&
+                std::string_view(data + i, Prefix.size()) == Prefix) {
+                int64_t at = bufStart_ + int64_t(i);
+                if (at >= Limit) {
+                    pos_ = Limit;
+                    return false;
+                }
+                pos_ = at;
+                return true;
+            }
+            const void* next = std::memchr(data + i + 1, Prefix[0], last - i);
+            if (next == nullptr) {
+                break;
+            }
+            i = size_t(static_cast<const char*>(next) - data);
+        }
+        // None in this block: go on from the start of its last whole line, so
+        // that the position stays a line start and that line is looked at again
+        // with the bytes after it.
+        size_t restart = from;
+        size_t k = bufLen_;
+        int ends = 0;
+        while (k-- > from) {
+            if (data[k] == LF && k > from && data[k - 1] == CR) {
+                --k; // one CR LF line end
+            } else if (data[k] != CR && data[k] != LF) {
+                continue;
+            }
+            if (++ends == 2) {
+                restart = k + 1;
+                if (data[k] == CR && restart < bufLen_ && data[restart] == LF) {
+                    ++restart;
+                }
+                break;
+            }
+        }
+        if (restart <= from) {
+            // At most one line end in the block: step over one line the
+            // ordinary way.
+            std::string_view line;
+            if (!ReadLine(line)) {
+                return false;
+            }
+            continue;
+        }
+        pos_ = bufStart_ + int64_t(restart);
+        if (!Fill(pos_)) {
+            return false;
+        }
+    }
 }
 
 bool LogReader::LineAt(int64_t Offset, std::string& Line) const {

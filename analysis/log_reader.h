@@ -43,6 +43,12 @@ class LogReader {
     // the position moves to that line's start. False at the start of the file.
     bool ReadPrevLine(std::string_view& Line);
 
+    // Moves to the start of the next line (from the current position, which is
+    // a line start) that begins with Prefix, without reading the lines in
+    // between. Stops at Limit (a line start) or at the end of the file: false
+    // then, with the position there.
+    bool SkipToLineBeginning(std::string_view Prefix, int64_t Limit);
+
     // The line that starts at Offset (cut as ReadLine cuts it), without moving
     // the position. False when nothing can be read there.
     bool LineAt(int64_t Offset, std::string& Line) const;
@@ -54,6 +60,10 @@ class LogReader {
 
   private:
     bool Fill(int64_t At);
+    bool ReadLineSlow(std::string_view& Line);
+    // The buffer index of the first CR or LF at or after From; bufLen_ when
+    // the buffer holds none.
+    size_t NextLineEnd(size_t From);
     int64_t Pread(char* Dst, size_t Count, int64_t At) const;
 
     int fd_ = -1;
@@ -65,6 +75,9 @@ class LogReader {
     int64_t pos_ = 0;
     int64_t lineOffset_ = 0;
     std::string line_; // a line that crossed a buffer boundary or was read backwards
+    // Line ends of one 64-byte block of the buffer, one bit per byte.
+    uint64_t endMask_ = 0;
+    size_t maskBlock_ = SIZE_MAX;
 };
 
 } // namespace qv

@@ -93,3 +93,66 @@ TEST(LogReader, MissingFileAndEmptyFile) {
 
 } // namespace
 } // namespace qv
+
+namespace qv {
+namespace {
+
+TEST(LogReader, SkipsToTheNextLineWithAPrefixWithAnyRefillSize) {
+    test::TempDir dir;
+    std::string text = "--head\r\nx --no\r\nabc\n--mid\rline\r\n -- no\r\n--last";
+    std::string path = dir.write("log", text);
+    const int64_t mid = int64_t(text.find("--mid"));
+    const int64_t last = int64_t(text.find("--last"));
+    for (size_t refill : {size_t(1), size_t(3), size_t(8), size_t(16), LogReader::LARGE_REFILL}) {
+        SCOPED_TRACE(refill);
+        LogReader r;
+        ASSERT_TRUE(r.Open(path));
+        r.SetRefillSize(refill);
+        ASSERT_TRUE(r.SkipToLineBeginning("--", INT64_MAX));
+        EXPECT_EQ(r.Position(), 0);
+        std::string_view line;
+        ASSERT_TRUE(r.ReadLine(line));
+        ASSERT_TRUE(r.SkipToLineBeginning("--", INT64_MAX));
+        EXPECT_EQ(r.Position(), mid);
+        ASSERT_TRUE(r.ReadLine(line));
+        EXPECT_EQ(line, "--mid");
+        ASSERT_TRUE(r.SkipToLineBeginning("--", INT64_MAX));
+        EXPECT_EQ(r.Position(), last);
+        ASSERT_TRUE(r.ReadLine(line));
+        EXPECT_EQ(line, "--last");
+        EXPECT_FALSE(r.SkipToLineBeginning("--", INT64_MAX));
+        // A limit stops the skip at that line start.
+        r.Seek(1);
+        ASSERT_TRUE(r.ReadLine(line));
+        EXPECT_FALSE(r.SkipToLineBeginning("--", mid));
+        EXPECT_EQ(r.Position(), mid);
+    }
+}
+
+TEST(LogReader, SkipFindsPrefixesAcrossManyBlocks) {
+    test::TempDir dir;
+    std::string text;
+    std::vector<int64_t> starts;
+    for (int i = 0; i < 20000; ++i) {
+        if (i % 997 == 0) {
+            starts.push_back(int64_t(text.size()));
+            text += "----------  day " + std::to_string(i) + "\r\n";
+        } else {
+            text += "  12:00:00  some text - with -- dashes " + std::to_string(i) +
+                    (i % 3 ? "\r\n" : "\n");
+        }
+    }
+    std::string path = dir.write("log", text);
+    LogReader r;
+    ASSERT_TRUE(r.Open(path));
+    std::vector<int64_t> found;
+    std::string_view line;
+    while (r.SkipToLineBeginning("----------", INT64_MAX)) {
+        found.push_back(r.Position());
+        ASSERT_TRUE(r.ReadLine(line));
+    }
+    EXPECT_EQ(found, starts);
+}
+
+} // namespace
+} // namespace qv
