@@ -5,16 +5,16 @@
 #include <sys/stat.h>
 #include <system_error>
 
-#include "analysis/atomic_write.h"
 #include "analysis/day_loader.h"
 #include "analysis/index_file.h"
 #include "analysis/log_line.h"
 #include "analysis/log_state.h"
-#include "analysis/program_log_line.h"
 #include "analysis/task_log.h"
 #include "config/config_records.h"
 #include "foundation/dates.h"
+#include "foundation/file_utils.h"
 #include "foundation/message_box.h"
+#include "foundation/program_log.h"
 #include "foundation/run_env.h"
 
 namespace qv {
@@ -167,7 +167,7 @@ int LoadIndexFile() {
         index->ValidUpTo = int32_t(valid);
         recs = std::move(kept);
         IndexCache.Valid = false;
-        WriteFileReplacing(name, EncodeIndexFile(index->ValidUpTo, recs, index->Texts));
+        WriteFileAtomically(name, EncodeIndexFile(index->ValidUpTo, recs, index->Texts));
         if (recs.empty()) {
             CreatingIndex = true;
             return 0;
@@ -216,7 +216,7 @@ void ReindexTask(uint8_t Task) {
     std::filesystem::remove(name, ec);
     IndexCache.Valid = false;
     CreatingIndex = true;
-    WriteEngineLog("Reindex: " + name, ':');
+    WriteProgramLog("Reindex: " + name, ':');
 }
 
 LoadResult_T PositionLogAtDay(bool FromStart, bool IsOpen) {

@@ -5,7 +5,6 @@
 #include "analysis/log_line.h"
 #include "analysis/log_reader.h"
 #include "analysis/log_state.h"
-#include "analysis/program_log_line.h"
 #include "analysis/session.h"
 #include "analysis/task_log.h"
 #include "analysis/transfer_line.h"

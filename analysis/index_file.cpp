@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sys/stat.h>
 
-#include "analysis/atomic_write.h"
+#include "foundation/file_utils.h"
 
 namespace qv {
 
@@ -258,11 +258,11 @@ std::optional<IndexFile_T> ReadIndexFile(const std::string& Path) {
 
 bool WriteIndexFileAt(const std::string& Path, int32_t ValidUpTo,
                       const std::vector<IndexRecord_T>& Records) {
-    return WriteFileReplacing(Path, EncodeIndexFile(ValidUpTo, Records));
+    return WriteFileAtomically(Path, EncodeIndexFile(ValidUpTo, Records)) == 0;
 }
 
 bool WriteIndexTableAt(const std::string& Path, int32_t ValidUpTo) {
-    return WriteFileReplacing(Path, EncodeIndexFile(ValidUpTo, IndexTable, IndexTexts));
+    return WriteFileAtomically(Path, EncodeIndexFile(ValidUpTo, IndexTable, IndexTexts)) == 0;
 }
 
 } // namespace qv

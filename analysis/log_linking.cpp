@@ -15,6 +15,7 @@
 #include "analysis/zfax_log.h"
 #include "config/config_records.h"
 #include "foundation/dates.h"
+#include "foundation/path_macros.h"
 
 namespace qv {
 
@@ -352,7 +353,7 @@ void LookUpBbsCaller(ScanState_T& S) {
                 return;
             }
             SetBbsLogType(TaskCfg[subst].BbsType);
-            if (!log.Open(ExpandLogPath(TaskCfg[subst].BbsLog, S.ViewDate.Month, subst))) {
+            if (!log.Open(ExpandMonthMacro(TaskCfg[subst].BbsLog, S.ViewDate.Month))) {
                 BbsLogMissingReported = true;
                 continue;
             }
@@ -373,7 +374,7 @@ void LookUpBbsCaller(ScanState_T& S) {
     uint8_t subst = TaskCfg[S.Task % MAX_TASK_SLOTS].BbsSubst;
     if (subst < MAX_TASK_SLOTS && !TaskCfg[subst].BbsLog.empty()) {
         SetBbsLogType(TaskCfg[subst].BbsType);
-        std::string name = ExpandLogPath(TaskCfg[subst].BbsLog, S.ViewDate.Month, subst);
+        std::string name = ExpandMonthMacro(TaskCfg[subst].BbsLog, S.ViewDate.Month);
         if (log.Open(name)) {
             SearchBbsLog(S, log);
             return;
@@ -483,7 +484,8 @@ void ReadZfax(ScanState_T& S, const std::string& Name) {
 } // namespace
 
 void LookUpFaxLog(ScanState_T& S) {
-    std::string name = ExpandLogPath(CfgStrings.FaxLogPath, S.ViewDate.Month, S.Task);
+    std::string name = ExpandMonthMacro(
+        ExpandTaskMacro(CfgStrings.FaxLogPath, S.Task, Options.TaskLetters != 0), S.ViewDate.Month);
     if (Options.FaxLogType == FaxLog_T::zfax) {
         ReadZfax(S, name);
         return;

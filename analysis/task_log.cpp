@@ -1,11 +1,12 @@
 #include "analysis/task_log.h"
 
-#include <cstdlib>
+#include <algorithm>
 
 #include "analysis/log_reader.h"
-#include "analysis/program_log_line.h"
 #include "config/config_records.h"
 #include "foundation/message_box.h"
+#include "foundation/path_macros.h"
+#include "foundation/program_log.h"
 #include "foundation/run_env.h"
 
 namespace qv {
@@ -17,53 +18,11 @@ bool TaskSearchDown = false;
 bool StatisticsRun = false;
 bool RecreatingIndexes = false;
 
-namespace {
-
-constexpr const char* MONTHS[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
-void ReplaceAll(std::string& S, std::string_view From, std::string_view To) {
-    size_t at = 0;
-    while ((at = S.find(From, at)) != std::string::npos) {
-        S.replace(at, From.size(), To);
-        at += To.size();
-    }
-}
-
-// $ENV:name$ becomes the variable's value (empty when unset).
-void ExpandEnv(std::string& S) {
-    size_t at = 0;
-    while ((at = S.find("$ENV:", at)) != std::string::npos) {
-        size_t end = S.find('$', at + 5);
-        if (end == std::string::npos) {
-            return;
-        }
-        std::string name = S.substr(at + 5, end - at - 5);
-        const char* value = name.empty() ? nullptr : std::getenv(name.c_str());
-        std::string v = value ? value : "";
-        S.replace(at, end - at + 1, v);
-        at += v.size();
-    }
-}
-
-} // namespace
-
-std::string ExpandLogPath(std::string_view Path, uint16_t Month, uint8_t Task) {
-    std::string s(Path);
-    if (Month >= 1 && Month <= 12) {
-        ReplaceAll(s, "$MONTH$", MONTHS[Month - 1]);
-    }
-    std::string task = std::to_string(Task);
-    ReplaceAll(s, "$TASK$", task);
-    ExpandEnv(s);
-    return s;
-}
-
 std::string TaskMailerLogName(uint8_t Task, uint16_t Month) {
     if (Task >= MAX_TASK_SLOTS) {
         return {};
     }
-    return ExpandLogPath(TaskCfg[Task].MailerLog, Month, Task);
+    return ExpandMonthMacro(TaskCfg[Task].MailerLog, Month);
 }
 
 void ReportLogNotFound(std::string_view Name) {
@@ -73,7 +32,7 @@ void ReportLogNotFound(std::string_view Name) {
     } else {
         ShowMessage("Unable to find the logfile\r" + quoted);
     }
-    WriteEngineLog(std::string(Name) + Lang(" not found", " nicht gefunden"), '!');
+    WriteProgramLog(std::string(Name) + Lang(" not found", " nicht gefunden"), '!');
 }
 
 namespace {

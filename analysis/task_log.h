@@ -24,9 +24,6 @@ extern bool TaskSearchDown;
 extern bool StatisticsRun;
 extern bool RecreatingIndexes;
 
-// A log path with $MONTH$ as the English month abbreviation of Month (1..12),
-// $TASK$ as the task number, and $ENV:name$ macros expanded.
-std::string ExpandLogPath(std::string_view Path, uint16_t Month, uint8_t Task);
 // The mailer log of Task for the month of the loaded day.
 std::string TaskMailerLogName(uint8_t Task, uint16_t Month);
 
