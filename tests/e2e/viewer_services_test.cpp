@@ -1,0 +1,107 @@
+// The viewer's background duties on a real terminal: a terminate semaphore
+// ends it from the session list's key wait with exit code 0 and the terminal
+// given back; the title screen waits for a key; new mail for the sysop shows
+// its mark.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/support/temp_dir.h"
+#include "tests/support/tmux_session.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TmuxSession;
+
+#ifdef QV_PROGRAM_QUORVEL
+const std::string Viewer = QV_PROGRAM_QUORVEL;
+#else
+const std::string Viewer;
+#endif
+
+class ViewerServicesE2E : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+        if (Viewer.empty()) GTEST_SKIP() << "quorvel is not built";
+        fs::copy(std::string(QV_SOURCE_DIR) + "/examples", Dir.path(), fs::copy_options::recursive);
+    }
+    // Lines added to the sample configuration.
+    void Configure(const std::string& Lines) {
+        std::ofstream(Dir.file("QUORV.CFG"), std::ios::app) << "\r\n" << Lines;
+    }
+    // The viewer inside a shell that shows its exit code and the terminal's
+    // state afterwards.
+    std::vector<std::string> Command() const {
+        return {"sh", "-c",
+                "QUORVEL_HOME=\"$0\" \"$1\" \"-C:$0/QUORV.CFG\" -D:16-12-2026; "
+                "echo \"EXIT=$?\"; stty -a | tr ';' '\\n' | grep -o -w -e '-\\?icanon' | "
+                "tr '\\n' ' '; echo; exec sleep 60",
+                Dir.path().string(), Viewer};
+    }
+    size_t LogCount(const std::string& Text) const {
+        const std::string Log = Dir.read("QUORV.LOG");
+        size_t N = 0;
+        for (size_t At = Log.find(Text); At != std::string::npos; At = Log.find(Text, At + 1))
+            ++N;
+        return N;
+    }
+
+    test::TempDir Dir;
+};
+
+TEST_F(ViewerServicesE2E, TerminateSemaphoreEndsTheViewerWithExitZeroAndTheTerminalRestored) {
+    Configure("TERMINATE_SEMA TERMINATE.QV\r\nREREAD_SEMA REREAD.QV\r\n");
+    TmuxSession S(Command(), 80, 25);
+    ASSERT_TRUE(S.Started());
+    ASSERT_TRUE(S.WaitForText("Bit Bucket BBS")) << S.ScreenText();
+
+    // A reread request is taken (the semaphore goes) and the viewer stays
+    // (showing today when the day shown was yesterday).
+    Dir.write("REREAD.QV", "");
+    for (int I = 0; I < 50 && fs::exists(Dir.file("REREAD.QV")); ++I)
+        S.WaitForText("never shown", 100);
+    EXPECT_FALSE(fs::exists(Dir.file("REREAD.QV")));
+    ASSERT_TRUE(S.WaitForText("F1 - Help")) << S.ScreenText();
+
+    Dir.write("TERMINATE.QV", "");
+    ASSERT_TRUE(S.WaitForText("EXIT=0")) << S.ScreenText();
+    ASSERT_TRUE(S.WaitForText("icanon")) << S.ScreenText();
+    const std::string Screen = S.ScreenText();
+    EXPECT_EQ(Screen.find("-icanon"), std::string::npos) << Screen;
+    EXPECT_EQ(S.Format("#{alternate_on}"), "0");
+    EXPECT_EQ(S.Format("#{cursor_flag}"), "1");
+    // The closing banner stays readable in the shell.
+    EXPECT_NE(Screen.find("Comfortable logfile-viewer"), std::string::npos) << Screen;
+    EXPECT_FALSE(fs::exists(Dir.file("TERMINATE.QV")));
+    EXPECT_EQ(LogCount("Quorvel v1.40a6 terminated"), 1u) << Dir.read("QUORV.LOG");
+}
+
+TEST_F(ViewerServicesE2E, TitleScreenWaitsForAKeyAndNewMailShowsItsMark) {
+    fs::create_directory(Dir.file("netmail"));
+    std::string Msg(190, '\0');
+    Msg.replace(0, 11, "Karl Klein");
+    Msg.replace(36, 15, "Hans Mustermann");
+    Dir.write("netmail/1.MSG", Msg + "Hello\r\n");
+    Configure("INTRO Y\r\nNEW_MAIL_FLAG Y\r\nNETMAIL " + Dir.file("netmail") + "\r\n");
+    TmuxSession S(Command(), 80, 25);
+    ASSERT_TRUE(S.Started());
+    ASSERT_TRUE(S.WaitForText("Version 1.40 Alpha6")) << S.ScreenText();
+    EXPECT_NE(S.ScreenText().find("The comfortable logfile-viewer"), std::string::npos);
+    S.SendKeys({"Space"});
+    ASSERT_TRUE(S.WaitForText("Bit Bucket BBS")) << S.ScreenText();
+    ASSERT_TRUE(S.WaitForText("New Mail")) << S.ScreenText();
+
+    // The mail read: the mark goes.
+    fs::remove(Dir.file("netmail/1.MSG"));
+    ASSERT_TRUE(S.WaitForTextGone("New Mail")) << S.ScreenText();
+    S.SendKeys({"Escape"});
+    ASSERT_TRUE(S.WaitForText("EXIT=0")) << S.ScreenText();
+}
+
+} // namespace
+} // namespace qv
