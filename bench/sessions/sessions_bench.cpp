@@ -339,6 +339,13 @@ int main(int argc, char** argv) {
                 dayBig.Seconds * 1000, dayBig.MaxRssKiB / 1024.0);
     std::printf("| one day through a valid index, small log, repeated | %.2f ms | %.1f MiB |\n",
                 daySmall.Seconds * 1000, daySmall.MaxRssKiB / 1024.0);
+    if (reindexBig.Sessions != dayBig.Sessions || noIndexBig.Sessions != dayBig.Sessions ||
+        reindexSmall.Sessions != daySmall.Sessions || noIndexSmall.Sessions != daySmall.Sessions) {
+        std::printf(
+            "\nWARNING: the scenarios found different sessions for the day (%d %d %d / %d %d %d)\n",
+            reindexBig.Sessions, noIndexBig.Sessions, dayBig.Sessions, reindexSmall.Sessions,
+            noIndexSmall.Sessions, daySmall.Sessions);
+    }
     std::printf("\nreindex throughput / `wc -l` throughput: %.2f (goal >= 0.5)\n",
                 wc.Seconds / reindexBig.Seconds);
     std::printf("indexed day, big / small: first load %.2fx, repeated %.2fx (goal <= 1.5x)\n",
