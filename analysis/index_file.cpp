@@ -85,6 +85,11 @@ void AddIndexRecord(const Date_T& Date, int64_t Offset, std::string_view Line) {
         if (last.Day == Date.Day && last.Month == Date.Month && last.Year == year) {
             return;
         }
+        // The table stays in log order: a part of the log read again (the days
+        // of a statistics period after a full scan) adds nothing.
+        if (Offset <= last.LineOffset) {
+            return;
+        }
     }
     IndexEntry_T e;
     e.Day = static_cast<uint8_t>(Date.Day);

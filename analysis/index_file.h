@@ -130,8 +130,9 @@ inline size_t IndexCount() {
 // Makes a decoded file the table.
 void SetIndexTable(IndexFile_T&& File);
 
-// Appends a record for Date unless the last record already is that day. The
-// table grows as needed. Offsets past INDEX_MAX_OFFSET are not recorded.
+// Appends a record for Date unless the last record already is that day or
+// lies at or after Offset. The table grows as needed. Offsets past
+// INDEX_MAX_OFFSET are not recorded.
 void AddIndexRecord(const Date_T& Date, int64_t Offset, std::string_view Line);
 
 // The LineOffset of the record Step places after the one at Offset; -1 when no

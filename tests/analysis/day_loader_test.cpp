@@ -271,3 +271,56 @@ TEST_F(DayLoaderTest, CorruptIndexIsRebuilt) {
 
 } // namespace
 } // namespace qv
+
+namespace qv {
+namespace {
+
+TEST_F(DayLoaderTest, PeriodSumsTheStatisticsOfItsDays) {
+    UseLog(1, MAILER_FD, "FD.LOG", Fixture("fd_inbound_file.log"));
+    ViewDate = Date_T{16, 12, 1999};
+    for (int pass = 0; pass < 2; ++pass) { // without an index, then through it
+        SCOPED_TRACE(pass);
+        ASSERT_EQ(LoadPeriod(1, 3), LoadResult_T::Loaded);
+        EXPECT_EQ(TotalStats.CallsIn, 3u);
+        EXPECT_EQ(TotalStats.FilesRecv, 1u);
+        EXPECT_EQ(TotalStats.BytesRecv, 12345);
+        EXPECT_EQ(ViewDate, (Date_T{16, 12, 1999}));
+        ASSERT_EQ(LoadPeriod(1, 1), LoadResult_T::Loaded);
+        EXPECT_EQ(TotalStats.CallsIn, 1u);
+    }
+}
+
+TEST_F(DayLoaderTest, FaxCallLinkedToTheZfaxLog) {
+    auto record = [](uint8_t hour, uint8_t minute, std::string_view path, std::string_view id) {
+        std::string r(245, '\0');
+        r[2] = 15; // day
+        r[3] = 12; // month
+        r[4] = char(minute);
+        r[5] = char(hour);
+        r.replace(12, path.size(), path);
+        r.replace(211, id.size(), id);
+        r[235] = 2; // 2:10 long
+        r[236] = 10;
+        return r;
+    };
+    std::string zfax(16, '\0');
+    zfax += record(14, 29, "/fax/in/1.fx", "early"); // before the session's start
+    zfax += record(14, 30, "/fax/in/2.fx", "  4930123 ");
+    Options.FaxLogType = FaxLog_T::zfax;
+    CfgStrings.FaxLogPath = dir.write("ZFAX.LOG", zfax);
+    UseLog(1, MAILER_FD, "FAX.LOG",
+           "----------  Wed 15 Dec 1999, FrontDoor 2.26\r\n  14:29:40  RING\r\n  14:29:45  CONNECT "
+           "9600 FAX\r\n"
+           "  14:29:50  Exiting with errorlevel 60\r\n");
+    ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
+    ASSERT_EQ(SessionCount, 1);
+    const Session_T& fax = At(1);
+    EXPECT_TRUE(fax.FaxCall);
+    EXPECT_EQ(fax.FaxFile, "/fax/in/2.fx");
+    EXPECT_EQ(fax.SysopName, "4930123");
+    EXPECT_EQ(fax.OnlineTime, "00:02:25"); // 14:30:00 + 2:10 - 14:29:45
+    EXPECT_EQ(fax.FilesReceived, 1u);
+}
+
+} // namespace
+} // namespace qv
