@@ -35,7 +35,13 @@ std::vector<int*> ShutdownFiles;
 bool Armed = false;
 bool Done = false;
 
+// Set while the exit procedure runs from the process's end (an exit called
+// from deep inside, such as an error box's exit choice or a terminal that
+// hung up): the terminal has been given back already and no key is read.
+bool AtProcessEnd = false;
+
 void AtExit() {
+    AtProcessEnd = true;
     if (Armed) RunExitProcedure();
 }
 
@@ -98,7 +104,8 @@ void CloseAllFiles() {
 
 void ShutdownWatchers() {
     console::TextAttr = 7;
-    if (console::IsOpen()) Keyboard.Flush();
+    // Keys typed ahead are dropped here, so the shell never runs them.
+    if (console::IsOpen() && !AtProcessEnd) Keyboard.Flush();
     CloseAllFiles();
     RemoveTerminateGate();
     if (RunEnv.WorkMode == ModeAuto) return;
