@@ -9,6 +9,7 @@
 #include "analysis/log_linking.h"
 #include "analysis/log_reader.h"
 #include "analysis/log_state.h"
+#include "analysis/sd_file.h"
 #include "analysis/session.h"
 #include "analysis/task_log.h"
 #include "analysis/transfer_line.h"
@@ -320,6 +321,34 @@ TEST_F(BuilderTest, ReindexDeletesTheIndexFile) {
     ReindexTask(1);
     EXPECT_FALSE(std::filesystem::exists(index));
     EXPECT_TRUE(CreatingIndex);
+}
+
+} // namespace
+} // namespace qv
+
+namespace qv {
+namespace {
+
+TEST_F(BuilderTest, MailerDescribedByASoftwareDefinition) {
+    ASSERT_TRUE(ReadMailerSdFile(std::string(QV_TEST_DATA_DIR) + "/zephyr_mailer.sd"));
+    Load(1, MAILER_MSD,
+         Lines({"=== Zephyr 1.2, Date: 15-Dec-1999 ===", "12:34:56 Ring 0123456",
+                "12:35:00 Connected in 28800", "12:35:01 System |2:2/3|Some BBS|Berlin|",
+                "12:35:01 System |9:9/9|Later Name|x|",
+                "12:35:02 Rcvd FILE.PKT; 2048 bytes in, 1024 cps in", "12:35:03 CRC Error",
+                "12:37:00 Hangup after 120 s"}));
+    MailerSd = MailerSd_T{};
+    ResetFileSignFlags();
+    ASSERT_EQ(SessionCount, 1);
+    const Session_T& s = At(1);
+    EXPECT_EQ(s.StartTime, "12:35:00");
+    EXPECT_EQ(s.SystemName, "Some BBS"); // the first one found stays
+    EXPECT_EQ(s.OnlineTime, "00:02:00");
+    EXPECT_EQ(s.FilesReceived, 1u);
+    EXPECT_EQ(s.BytesReceived, 2048);
+    EXPECT_EQ(s.SecondsReceiving, 2);
+    EXPECT_TRUE(s.ErrorFlag);
+    EXPECT_EQ(TaskStats[1].ErrorsIn, 1u);
 }
 
 } // namespace
