@@ -32,6 +32,7 @@ class MainWindowTest : public test::HeadlessScreen {
         ListPos = ListPosition_T{1, 1};
         ListKind = NormalList;
         ShowFilter = ShowAll;
+        RereadRequested = ReindexRequested = false;
         DrawMainWindow();
         ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
     }
@@ -185,6 +186,12 @@ TEST_F(MainWindowTest, RequestRaisedDuringALoadIsKept) {
     RereadRequested = true;
     EXPECT_EQ(RunList(""), CMD_REREAD);
     EXPECT_FALSE(RereadRequested);
+    // Both at once: the rebuild first; the load it causes clears the reread.
+    ReindexRequested = true;
+    RereadRequested = true;
+    EXPECT_EQ(RunList(""), CMD_REBUILD_ALL);
+    EXPECT_TRUE(RereadRequested);
+    RereadRequested = false;
 }
 
 TEST_F(MainWindowTest, KeyHelpNamesTheTaskKeysAsTheyWork) {
