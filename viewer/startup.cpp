@@ -48,10 +48,11 @@ std::string WithSlash(std::string Dir) {
     return Dir;
 }
 
+// Semaphores left from an earlier run must not fire in this one.
 void DeleteSemaphores() {
     for (const std::string* Sema :
          {&CfgStrings.RereadSema, &CfgStrings.TerminateSema, &CfgStrings.ReindexSema})
-        if (!Sema->empty()) DeleteFile(*Sema);
+        if (!Sema->empty()) DeleteFile(SemaphorePath(*Sema));
 }
 
 // The definition files of the tasks whose BBS or mailer is described by one;

@@ -80,12 +80,15 @@ TEST_F(BatchRun, WorkThatCannotBeDeliveredEndsWithTwo) {
 
 TEST_F(BatchRun, SemaphoresLeftFromAnEarlierRunAreDeleted) {
     Dir.write("QUORV.CFG", Dir.read("QUORV.CFG") + "REREAD_SEMA " + Dir.dir() +
-                               "REREAD.QV\r\nTERMINATE_SEMA " + Dir.dir() + "END.QV\r\n");
+                               "REREAD.QV\r\nTERMINATE_SEMA " + Dir.dir() +
+                               "END.QV\r\nREINDEX_SEMA REINDEX.QV\r\n");
     Dir.write("REREAD.QV", "");
     Dir.write("END.QV", "");
+    Dir.write("REINDEX.QV", ""); // a bare name lies in the program directory
     EXPECT_EQ(Run({Config(), "-I"}).ExitCode, 0);
     EXPECT_FALSE(std::filesystem::exists(Dir.path() / "REREAD.QV"));
     EXPECT_FALSE(std::filesystem::exists(Dir.path() / "END.QV"));
+    EXPECT_FALSE(std::filesystem::exists(Dir.path() / "REINDEX.QV"));
 }
 
 } // namespace
