@@ -303,7 +303,8 @@ LoadResult_T LoadOneTask(uint8_t Task, bool& Freed) {
     return FinishLogRead();
 }
 
-void Complete(LoadResult_T&) {
+// After the scans: the sessions completed and counted, the table sorted.
+void CompleteDay() {
     TallySessions();
     SumTaskStatistics(Options.BeginCount, Options.MaxTasks);
     InboundCount = SortSessions();
@@ -382,7 +383,7 @@ LoadResult_T LoadDay(uint8_t Task) {
     } else {
         result = LoadOneTask(Task, freed);
     }
-    Complete(result);
+    CompleteDay();
     return result;
 }
 
@@ -397,7 +398,7 @@ LoadResult_T ReloadDay(uint8_t Task) {
         RestoreStatusWindow();
         result = FinishLogRead();
     }
-    Complete(result);
+    CompleteDay();
     return result;
 }
 

@@ -182,7 +182,6 @@ bool FindSessionInLog(LogReader& Log, std::string& Line, const Session_T& Sessio
         return false;
     }
     // Walk back over the lines of the window, then forward to its first line.
-    int64_t after = Log.Position();
     Log.Seek(Log.LineOffset());
     while (Log.ReadPrevLine(v)) {
         std::string back(v);
@@ -197,7 +196,6 @@ bool FindSessionInLog(LogReader& Log, std::string& Line, const Session_T& Sessio
             break;
         }
     }
-    (void)after;
     while (Log.ReadLine(v)) {
         Line.assign(v);
         stamp.Update(Line);

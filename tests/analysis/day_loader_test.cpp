@@ -324,3 +324,28 @@ TEST_F(DayLoaderTest, FaxCallLinkedToTheZfaxLog) {
 
 } // namespace
 } // namespace qv
+
+namespace qv {
+namespace {
+
+TEST_F(DayLoaderTest, BinaryGarbageAndHugeLinesNeverCrash) {
+    std::string junk;
+    uint32_t x = 12345;
+    for (int i = 0; i < 200000; ++i) {
+        x = x * 1103515245u + 12345u;
+        junk += char(x >> 24);
+    }
+    std::string log = "----------  Wed 15 Dec 1999, FrontDoor 2.26\r\n  10:00:00  RING\r\n  "
+                      "10:00:05  CONNECT 9600\r\n" +
+                      std::string(3 * 1024 * 1024, 'A') + "\r\n" + junk + "\r\n$ 10:01:00  End\r\n";
+    for (uint8_t type : std::initializer_list<uint8_t>{MAILER_FD, MAILER_BINK, MAILER_TM, MAILER_XM,
+                                                       MAILER_ARG, MAILER_UUPC, 200}) {
+        SCOPED_TRACE(int(type));
+        UseLog(1, type, "JUNK.LOG", log);
+        EXPECT_EQ(LoadDay(1), LoadResult_T::Loaded);
+        EXPECT_EQ(LoadDay(1), LoadResult_T::Loaded); // through whatever index the first load wrote
+    }
+}
+
+} // namespace
+} // namespace qv
