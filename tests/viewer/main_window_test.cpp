@@ -225,6 +225,27 @@ TEST_F(MainWindowTest, AResizeRedrawsAtTheNewSize) {
     Screen.SetResizeHandler(nullptr);
 }
 
+TEST_F(MainWindowTest, ReadingStatusAndGermanLabels) {
+    Start(25);
+    ShowReadingStatus(false, true, "/logs/LINE1.LOG");
+    EXPECT_NE(Text(1, 12, 80).find("Creating Index for /logs/LINE1.LOG"), std::string::npos)
+        << Text(1, 12, 80);
+    RestoreReadingStatus();
+    EXPECT_EQ(Text(1, 12, 80).find("Creating Index"), std::string::npos);
+    ShowReadingStatus(true, false, "/logs/LINE1.LOG");
+    EXPECT_NE(Text(1, 12, 80).find("Please wait..."), std::string::npos);
+    RestoreReadingStatus();
+
+    RunEnv.German = 1;
+    DrawMainWindow();
+    EXPECT_EQ(Text(8, 25, 5), "Hilfe");
+    EXPECT_EQ(Text(31, 3, 11), "F4-Wechseln");
+    EXPECT_EQ(Text(48, 24, 28), "Dateien in/out (Gr\x94\xE1"
+                                "e in KB)");
+    EXPECT_EQ(Text(7, 20, 17), "ENTER - Logauszug");
+    RunEnv.German = 0;
+}
+
 TEST_F(MainWindowTest, DayAndTaskCommands) {
     Start(25);
     Options.MultiLine = 1;
