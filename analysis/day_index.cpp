@@ -66,17 +66,20 @@ bool SameFile(const struct stat& A, const struct stat& B) {
            A.st_mtim.tv_sec == B.st_mtim.tv_sec && A.st_mtim.tv_nsec == B.st_mtim.tv_nsec;
 }
 
-std::optional<IndexFile_T> ReadIndexCached(const std::string& Path) {
+// With Full the date lines are read too (needed when the index is to be
+// rewritten); without, only what positioning a day needs.
+std::optional<IndexFile_T> ReadIndexCached(const std::string& Path, bool Full) {
     struct stat st {};
     if (::stat(Path.c_str(), &st) != 0) {
         IndexCache.Valid = false;
         return std::nullopt;
     }
-    if (IndexCache.Valid && IndexCache.Path == Path && SameFile(IndexCache.Stat, st)) {
+    if (IndexCache.Valid && IndexCache.Path == Path && SameFile(IndexCache.Stat, st) &&
+        (IndexCache.File.TextsLoaded || !Full)) {
         return IndexCache.File;
     }
     IndexCache.Valid = false;
-    std::optional<IndexFile_T> f = ReadIndexFile(Path);
+    std::optional<IndexFile_T> f = Full ? ReadIndexFile(Path) : ReadIndexEntries(Path);
     struct stat after {};
     if (f && ::stat(Path.c_str(), &after) == 0 && SameFile(st, after)) {
         IndexCache.Path = Path;
@@ -101,11 +104,13 @@ std::string TaskIndexFileName(uint8_t Task, bool InIndexDir) {
                              Task);
 }
 
-int LoadIndexFile() {
+namespace {
+
+int LoadIndexFileAs(bool Full) {
     CreatingIndex = true;
     const uint8_t task = DayLog.Task;
     std::string name = TaskIndexFileName(task, true);
-    std::optional<IndexFile_T> index = ReadIndexCached(name);
+    std::optional<IndexFile_T> index = ReadIndexCached(name, Full);
     if (!index) {
         // An index in the older location is removed; the log is scanned anew.
         DeleteOldLocation(TaskIndexFileName(task, false));
@@ -143,8 +148,15 @@ int LoadIndexFile() {
         return 0;
     }
     const IndexEntry_T& check = recs[probe];
-    const std::string_view checkText = index->Text(check);
+    std::string checkText(index->Text(check));
+    if (!index->TextsLoaded && !ReadIndexText(name, check, checkText)) {
+        CreatingIndex = true;
+        return 0;
+    }
     if (!LineAtIs(log, check.LineOffset, checkText)) {
+        if (!index->TextsLoaded) {
+            return LoadIndexFileAs(true); // rewriting the index needs its date lines
+        }
         int64_t found = FindTextInLog(log, checkText);
         int64_t delta = found < 0 ? -1 : int64_t(check.LineOffset) - found;
         if (delta <= 0) {
@@ -176,12 +188,19 @@ int LoadIndexFile() {
     const IndexEntry_T last = recs.back();
     const int64_t size = log.FileSize();
     const int32_t validUpTo = index->ValidUpTo;
+    const bool textsLoaded = index->TextsLoaded;
     SetIndexTable(std::move(*index));
     const Date_T& v = ViewDate;
     bool lastAfterView = IsAfter(last, v);
     if (size <= validUpTo || lastAfterView) {
         log.Close();
         return 2;
+    }
+    if (!textsLoaded) {
+        // The scan will add days and the index be written back: that needs
+        // the date lines of the days already indexed.
+        ClearIndexTable();
+        return LoadIndexFileAs(true);
     }
     if (IsDateAfter(v.Year % 100, v.Month, v.Day, last.Year, last.Month, last.Day)) {
         log.Seek(validUpTo);
@@ -190,6 +209,12 @@ int LoadIndexFile() {
     }
     DayLog.ReadEnd = size;
     return 1;
+}
+
+} // namespace
+
+int LoadIndexFile() {
+    return LoadIndexFileAs(false);
 }
 
 LoadResult_T WriteIndexFile(int64_t ValidUpTo, uint8_t Task) {

@@ -197,9 +197,39 @@ std::string EncodeIndexFile(int32_t ValidUpTo, const std::vector<IndexEntry_T>& 
     return out;
 }
 
+namespace {
+
+bool IndexSizeFits(size_t Size) {
+    return Size >= INDEX_HEADER_SIZE && (Size - INDEX_HEADER_SIZE) % INDEX_RECORD_SIZE == 0 &&
+           Size <= UINT32_MAX;
+}
+
+// Decodes the record that starts at file offset At; false when a field is out
+// of range.
+bool DecodeEntry(const unsigned char* Rec, size_t At, int32_t ValidUpTo, IndexEntry_T& E) {
+    E.Day = Rec[0];
+    E.Month = Rec[1];
+    E.Year = Rec[2];
+    E.LineOffset = int32_t(uint32_t(Rec[3]) | uint32_t(Rec[4]) << 8 | uint32_t(Rec[5]) << 16 |
+                           uint32_t(Rec[6]) << 24);
+    E.TextLength = Rec[7];
+    E.TextAt = static_cast<uint32_t>(At + 8);
+    return E.Day >= 1 && E.Day <= 31 && E.Month >= 1 && E.Month <= 12 && E.Year <= 99 &&
+           E.LineOffset >= 0 && E.LineOffset <= ValidUpTo && E.TextLength <= INDEX_LINE_LEN;
+}
+
+// Keeps an entry unless its offset does not lie beyond the last kept one + 1.
+void KeepEntry(std::vector<IndexEntry_T>& Entries, const IndexEntry_T& E) {
+    if (!Entries.empty() && int64_t(E.LineOffset) <= int64_t(Entries.back().LineOffset) + 1) {
+        return;
+    }
+    Entries.push_back(E);
+}
+
+} // namespace
+
 std::optional<IndexFile_T> DecodeIndexFile(std::unique_ptr<char[]> Bytes, size_t Size) {
-    if (Size < INDEX_HEADER_SIZE || (Size - INDEX_HEADER_SIZE) % INDEX_RECORD_SIZE != 0 ||
-        Size > UINT32_MAX) {
+    if (!IndexSizeFits(Size)) {
         return std::nullopt;
     }
     const std::string_view bytes(Bytes.get(), Size);
@@ -213,23 +243,11 @@ std::optional<IndexFile_T> DecodeIndexFile(std::unique_ptr<char[]> Bytes, size_t
     const unsigned char* data = reinterpret_cast<const unsigned char*>(Bytes.get());
     for (size_t i = 0; i < count; ++i) {
         size_t at = INDEX_HEADER_SIZE + i * INDEX_RECORD_SIZE;
-        const unsigned char* rec = data + at;
         IndexEntry_T e;
-        e.Day = rec[0];
-        e.Month = rec[1];
-        e.Year = rec[2];
-        e.LineOffset = GetInt32(bytes, at + 3);
-        e.TextLength = rec[7];
-        e.TextAt = static_cast<uint32_t>(at + 8);
-        if (e.Day < 1 || e.Day > 31 || e.Month < 1 || e.Month > 12 || e.Year > 99 ||
-            e.LineOffset < 0 || e.LineOffset > f.ValidUpTo || e.TextLength > INDEX_LINE_LEN) {
+        if (!DecodeEntry(data + at, at, f.ValidUpTo, e)) {
             return std::nullopt;
         }
-        if (!f.Entries.empty() &&
-            int64_t(e.LineOffset) <= int64_t(f.Entries.back().LineOffset) + 1) {
-            continue;
-        }
-        f.Entries.push_back(e);
+        KeepEntry(f.Entries, e);
     }
     f.Texts.Adopt(std::move(Bytes), Size);
     return f;
@@ -259,6 +277,69 @@ std::optional<IndexFile_T> ReadIndexFile(const std::string& Path) {
         return std::nullopt;
     }
     return DecodeIndexFile(std::move(bytes), size);
+}
+
+std::optional<IndexFile_T> ReadIndexEntries(const std::string& Path) {
+    std::FILE* f = std::fopen(Path.c_str(), "rb");
+    if (f == nullptr) {
+        return std::nullopt;
+    }
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(f, &std::fclose);
+    struct stat st {};
+    if (::fstat(::fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
+        st.st_size > INT32_MAX || !IndexSizeFits(size_t(st.st_size))) {
+        return std::nullopt;
+    }
+    const size_t size = size_t(st.st_size);
+    char header[INDEX_HEADER_SIZE];
+    if (std::fread(header, 1, sizeof header, f) != sizeof header) {
+        return std::nullopt;
+    }
+    IndexFile_T out;
+    out.ValidUpTo = GetInt32(std::string_view(header, sizeof header), 0);
+    if (out.ValidUpTo < 0) {
+        return std::nullopt;
+    }
+    const size_t count = (size - INDEX_HEADER_SIZE) / INDEX_RECORD_SIZE;
+    out.Entries.reserve(count);
+    // One block of records at a time through a buffer that stays in the cache.
+    constexpr size_t BLOCK_RECORDS = 480;
+    static std::vector<unsigned char> block(BLOCK_RECORDS * INDEX_RECORD_SIZE);
+    size_t done = 0;
+    while (done < count) {
+        size_t n = std::min(BLOCK_RECORDS, count - done);
+        if (std::fread(block.data(), INDEX_RECORD_SIZE, n, f) != n) {
+            return std::nullopt; // shorter than it was a moment ago
+        }
+        for (size_t i = 0; i < n; ++i) {
+            size_t at = INDEX_HEADER_SIZE + (done + i) * INDEX_RECORD_SIZE;
+            IndexEntry_T e;
+            if (!DecodeEntry(block.data() + i * INDEX_RECORD_SIZE, at, out.ValidUpTo, e)) {
+                return std::nullopt;
+            }
+            KeepEntry(out.Entries, e);
+        }
+        done += n;
+    }
+    out.Texts.Unloaded(size);
+    out.TextsLoaded = false;
+    return out;
+}
+
+bool ReadIndexText(const std::string& Path, const IndexEntry_T& Entry, std::string& Text) {
+    Text.clear();
+    std::FILE* f = std::fopen(Path.c_str(), "rb");
+    if (f == nullptr) {
+        return false;
+    }
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(f, &std::fclose);
+    char buf[INDEX_LINE_LEN];
+    size_t n = std::min<size_t>(Entry.TextLength, sizeof buf);
+    if (std::fseek(f, long(Entry.TextAt), SEEK_SET) != 0 || std::fread(buf, 1, n, f) != n) {
+        return false;
+    }
+    Text.assign(buf, n);
+    return true;
 }
 
 bool WriteIndexFileAt(const std::string& Path, int32_t ValidUpTo,

@@ -83,6 +83,12 @@ class IndexTextStore {
         base_ = std::shared_ptr<const char[]>(Bytes.release());
         baseSize_ = Size;
     }
+    // The file's date lines were not read: positions below Size name them in
+    // the file, and At gives an empty text for them.
+    void Unloaded(size_t Size) {
+        Clear();
+        baseSize_ = Size;
+    }
     uint32_t Append(std::string_view Text) {
         uint32_t at = static_cast<uint32_t>(baseSize_ + added_.size());
         added_.append(Text);
@@ -90,8 +96,8 @@ class IndexTextStore {
     }
     std::string_view At(uint32_t Pos, uint8_t Length) const {
         if (Pos < baseSize_) {
-            return Pos + Length <= baseSize_ ? std::string_view(base_.get() + Pos, Length)
-                                             : std::string_view{};
+            return base_ && Pos + Length <= baseSize_ ? std::string_view(base_.get() + Pos, Length)
+                                                      : std::string_view{};
         }
         return std::string_view(added_).substr(Pos - baseSize_, Length);
     }
@@ -108,6 +114,7 @@ struct IndexFile_T {
     int32_t ValidUpTo = 0;
     std::vector<IndexEntry_T> Entries;
     IndexTextStore Texts;
+    bool TextsLoaded = true; // false: the date lines are still only in the file
     std::string_view Text(const IndexEntry_T& E) const { return Texts.At(E.TextAt, E.TextLength); }
     IndexRecord_T Record(size_t I) const;
     std::vector<IndexRecord_T> Records() const;
@@ -160,6 +167,12 @@ std::optional<IndexFile_T> DecodeIndexFile(std::string_view Bytes);
 
 // Reads and decodes an index file; nothing when missing, empty or unusable.
 std::optional<IndexFile_T> ReadIndexFile(const std::string& Path);
+// The same without the date lines (they stay in the file: TextsLoaded false),
+// read through a small buffer: what positioning a day needs, at a fraction of
+// the cost for the index of a long log.
+std::optional<IndexFile_T> ReadIndexEntries(const std::string& Path);
+// One date line of an index file read by ReadIndexEntries.
+bool ReadIndexText(const std::string& Path, const IndexEntry_T& Entry, std::string& Text);
 // Writes the file through a temporary file in the same directory renamed into
 // place. False when the file could not be written.
 bool WriteIndexFileAt(const std::string& Path, int32_t ValidUpTo,

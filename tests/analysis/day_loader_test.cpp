@@ -349,3 +349,18 @@ TEST_F(DayLoaderTest, BinaryGarbageAndHugeLinesNeverCrash) {
 
 } // namespace
 } // namespace qv
+
+namespace qv {
+namespace {
+
+TEST_F(DayLoaderTest, DayBeforeEveryIndexedDayIsEmpty) {
+    UseLog(1, MAILER_FD, "FD.LOG", Fixture("fd_inbound_file.log"));
+    ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded); // writes the index
+    ViewDate = Date_T{10, 12, 1999};
+    ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
+    EXPECT_EQ(SessionCount, 0);
+    EXPECT_EQ(TotalStats.CallsIn, 0u);
+}
+
+} // namespace
+} // namespace qv
