@@ -44,7 +44,7 @@ TEST_F(HelpBoxTest, ShowsFrameTitleAndLinesUntilAKey) {
         EXPECT_EQ(Text(8, 4, 11), "second line");
         Checked = true;
         // Any key closes the box (pushed once the box waits for it).
-        Term->PushStep([&] { Term->PushBytes("x"); });
+        Term->PushStep([&] { Term->PushBytes("\x1bOP"); }); // F1
     });
     HelpBoxShow(Box);
     EXPECT_TRUE(Checked);
