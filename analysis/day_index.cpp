@@ -58,7 +58,8 @@ struct IndexCache_T {
     std::string Path;
     struct stat Stat {};
     IndexFile_T File;
-    bool Valid = false;
+    bool Valid = false; // File holds the index as it is on disk
+    bool Seen = false;  // the file was read once as it is now: keep it next time
 } IndexCache;
 
 bool SameFile(const struct stat& A, const struct stat& B) {
@@ -67,25 +68,30 @@ bool SameFile(const struct stat& A, const struct stat& B) {
 }
 
 // With Full the date lines are read too (needed when the index is to be
-// rewritten); without, only what positioning a day needs.
+// rewritten); without, only what positioning a day needs. An index read twice
+// unchanged is kept in memory from then on; a single load pays no copy.
 std::optional<IndexFile_T> ReadIndexCached(const std::string& Path, bool Full) {
     struct stat st {};
     if (::stat(Path.c_str(), &st) != 0) {
-        IndexCache.Valid = false;
+        IndexCache.Valid = IndexCache.Seen = false;
         return std::nullopt;
     }
-    if (IndexCache.Valid && IndexCache.Path == Path && SameFile(IndexCache.Stat, st) &&
-        (IndexCache.File.TextsLoaded || !Full)) {
+    const bool same = IndexCache.Path == Path && SameFile(IndexCache.Stat, st);
+    if (same && IndexCache.Valid && (IndexCache.File.TextsLoaded || !Full)) {
         return IndexCache.File;
     }
-    IndexCache.Valid = false;
+    const bool keep = same && IndexCache.Seen;
+    IndexCache.Valid = IndexCache.Seen = false;
     std::optional<IndexFile_T> f = Full ? ReadIndexFile(Path) : ReadIndexEntries(Path);
     struct stat after {};
     if (f && ::stat(Path.c_str(), &after) == 0 && SameFile(st, after)) {
         IndexCache.Path = Path;
         IndexCache.Stat = st;
-        IndexCache.File = *f;
-        IndexCache.Valid = true;
+        IndexCache.Seen = true;
+        if (keep) {
+            IndexCache.File = *f;
+            IndexCache.Valid = true;
+        }
     }
     return f;
 }
@@ -178,7 +184,7 @@ int LoadIndexFileAs(bool Full) {
         int64_t valid = std::max<int64_t>(int64_t(index->ValidUpTo) - delta, 0);
         index->ValidUpTo = int32_t(valid);
         recs = std::move(kept);
-        IndexCache.Valid = false;
+        IndexCache.Valid = IndexCache.Seen = false;
         WriteFileAtomically(name, EncodeIndexFile(index->ValidUpTo, recs, index->Texts));
         if (recs.empty()) {
             CreatingIndex = true;
@@ -230,7 +236,7 @@ LoadResult_T WriteIndexFile(int64_t ValidUpTo, uint8_t Task) {
                     dir + Lang(").", ") nicht erzeugen."));
         return LoadResult_T::Fatal;
     }
-    IndexCache.Valid = false;
+    IndexCache.Valid = IndexCache.Seen = false;
     WriteIndexTableAt(TaskIndexFileName(Task, true), int32_t(ValidUpTo));
     return LoadResult_T::Loaded;
 }
@@ -239,7 +245,7 @@ void ReindexTask(uint8_t Task) {
     std::string name = TaskIndexFileName(Task, true);
     std::error_code ec;
     std::filesystem::remove(name, ec);
-    IndexCache.Valid = false;
+    IndexCache.Valid = IndexCache.Seen = false;
     CreatingIndex = true;
     WriteProgramLog("Reindex: " + name, ':');
 }

@@ -293,13 +293,13 @@ int main(int argc, char** argv) {
     Run reindexSmall = child("reindex", small, 5);
     Run noIndexBig = child("noindex", big, 1);
     Run noIndexSmall = child("noindex", small, 5);
-    // Cold: the first load of a fresh process (best of five processes); warm:
-    // the best of twenty loads in one process.
+    // Cold: the first load of a fresh process (best of ten processes); warm:
+    // the best of fifty loads in one process (best of the ten).
     auto indexed = [&](const LogInfo& log, Run& cold) {
         cold = Run{1e9, 0, 0, 1e9};
         Run warm{};
-        for (int i = 0; i < 5; ++i) {
-            Run r = child("indexed", log, 20);
+        for (int i = 0; i < 10; ++i) {
+            Run r = child("indexed", log, 50);
             cold.First = std::min(cold.First, r.First);
             cold.MaxRssKiB = std::max(cold.MaxRssKiB, r.MaxRssKiB);
             warm = i == 0 || r.Seconds < warm.Seconds ? r : warm;
