@@ -13,9 +13,18 @@ namespace {
 
 constexpr size_t kMaxLines = 6;
 
+// Lines are separated by carriage returns; a line feed (alone or after the
+// CR) counts the same, so a text written with C line breaks shows no stray byte.
 std::vector<std::string> messageLines(std::string_view Text) {
-    std::vector<std::string> lines;
     std::string rest(Text);
+    size_t pos = 0;
+    while ((pos = rest.find('\n', pos)) != std::string::npos) {
+        if (pos > 0 && rest[pos - 1] == '\r')
+            rest.erase(pos, 1);
+        else
+            rest[pos] = '\r';
+    }
+    std::vector<std::string> lines;
     while (!rest.empty() && lines.size() < kMaxLines)
         lines.push_back(CutToken(rest, "\r"));
     return lines;

@@ -484,6 +484,13 @@ TEST(MessageBox, WithoutTerminalMessagesAreConsoleLines) {
     EXPECT_EQ(out, "Config missing:\n/etc/quorv.cfg?\n");
 }
 
+TEST(MessageBox, LineFeedsBreakLinesLikeCarriageReturns) {
+    ASSERT_FALSE(console::IsOpen());
+    ::testing::internal::CaptureStdout();
+    ShowMessage("one\ntwo\r\nthree\rfour");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "one\ntwo\nthree\nfour\n");
+}
+
 using MessageBoxDeathTest = Dialogs;
 
 TEST_F(MessageBoxDeathTest, AltXEndsTheProgramWithTheExitCodeTheErrorCallsFor) {
