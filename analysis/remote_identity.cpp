@@ -73,7 +73,7 @@ void ParseRemoteSystemLine(ScanState_T& S) {
     if (!S.AwaitSystemLine) {
         return;
     }
-    const int C = Col();
+    const int C = ScanColumn();
     std::string_view line = S.Line;
     Session_T& s = CurrentSession();
     switch (S.MailerType) {
@@ -120,7 +120,7 @@ void ParseRemoteSystemLine(ScanState_T& S) {
 }
 
 void ParseRemoteIdentity(ScanState_T& S) {
-    const int C = Col();
+    const int C = ScanColumn();
     std::string_view line = S.Line;
     Session_T& s = CurrentSession();
     switch (S.MailerType) {
@@ -307,7 +307,7 @@ void MatchExternalMailer(ScanState_T& S) {
 }
 
 void DetectSessionError(ScanState_T& S) {
-    const int C = Col();
+    const int C = ScanColumn();
     std::string_view line = S.Line;
     const bool hide = Options.HideSmallErrors != 0;
     switch (S.MailerType) {

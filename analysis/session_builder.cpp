@@ -38,7 +38,7 @@ TaskStat_T& ScanStats(const ScanState_T& S) {
     return TaskStats[S.Task % MAX_TASK_SLOTS];
 }
 
-int Col() {
+int ScanColumn() {
     return MsgColumn;
 }
 
@@ -100,7 +100,7 @@ void StartIncomingCall(ScanState_T& S, bool HasCallerInfo) {
     S.CalledName.clear();
     S.PendingAddress.clear();
     if (HasCallerInfo) {
-        const int C = Col();
+        const int C = ScanColumn();
         std::string_view line = S.Line;
         switch (S.MailerType) {
         case MAILER_TM:
@@ -140,7 +140,7 @@ void StartOutgoingCall(ScanState_T& S) {
     S.CalledName.clear();
     S.PendingAddress.clear();
     S.CallerId.clear();
-    const int C = Col();
+    const int C = ScanColumn();
     std::string_view line = S.Line;
     switch (S.MailerType) {
     case MAILER_MD:
@@ -211,7 +211,7 @@ void FlushUnconnectedCall(ScanState_T& S) {
     if (!S.CallStarted || S.CallConnected) {
         return;
     }
-    const int C = Col();
+    const int C = ScanColumn();
     if (int(S.Line.size()) >= C) {
         std::string_view cur = Slice(S.Line, C, 127);
         std::string_view prev = Slice(S.PreviousLine, C, 127);
@@ -252,7 +252,7 @@ void FlushUnconnectedCall(ScanState_T& S) {
 }
 
 void DetectConnect(ScanState_T& S) {
-    const int C = Col();
+    const int C = ScanColumn();
     std::string_view line = S.Line;
     const char c = Ch(line, C);
     switch (S.MailerType) {
@@ -521,14 +521,14 @@ void DropBusyScriptCall(ScanState_T& S) {
     if (S.MailerType != MAILER_FD || !CurrentSession().SystemName.empty()) {
         return;
     }
-    const int C = Col();
+    const int C = ScanColumn();
     if (At(S.Line, C, "BUSY") || At(S.Line, C, "NO ANSWER") || At(S.Line, C, "NO CARRIER")) {
         DropProvisionalRecord(S);
     }
 }
 
 void ApplyClockSync(ScanState_T& S) {
-    if (S.MailerType != MAILER_TM || !At(S.Line, Col(), "System clock synchronized")) {
+    if (S.MailerType != MAILER_TM || !At(S.Line, ScanColumn(), "System clock synchronized")) {
         return;
     }
     int32_t now = HmsTextToSeconds(Slice(S.Line, 7, 8));

@@ -66,7 +66,7 @@ struct ScanState_T {
 // The per-task counters of the task being read.
 TaskStat_T& ScanStats(const ScanState_T& S);
 // The message column of the line being read.
-int Col();
+int ScanColumn();
 
 void StartIncomingCall(ScanState_T& S, bool HasCallerInfo);
 void StartOutgoingCall(ScanState_T& S);
