@@ -194,6 +194,7 @@ int LoadIndexFileAs(bool Full) {
     const IndexEntry_T last = recs.back();
     const int64_t size = log.FileSize();
     const int32_t validUpTo = index->ValidUpTo;
+    DayLog.IndexedUpTo = validUpTo;
     const bool textsLoaded = index->TextsLoaded;
     SetIndexTable(std::move(*index));
     const Date_T& v = ViewDate;
@@ -259,6 +260,21 @@ LoadResult_T PositionLogAtDay(bool FromStart, bool IsOpen) {
     }
     int64_t size = log.FileSize();
     int64_t at = FindIndexedDay(ViewDate.Day, ViewDate.Month, ViewDate.Year);
+    static bool checking = false;
+    if (at < 0 && !FromStart && !IsOpen && !checking && Options.UseIndex && !IndexTable.empty() &&
+        size > DayLog.IndexedUpTo) {
+        const IndexEntry_T& last = IndexTable.back();
+        const Date_T& v = ViewDate;
+        if (IsDateAfter(v.Year % 100, v.Month, v.Day, last.Year, last.Month, last.Day)) {
+            // A day after the last one indexed, and the log has grown since:
+            // the day may have been written meanwhile. Check the index against
+            // the log again, which reads on from its end.
+            checking = true;
+            LoadResult_T r = OpenDayLog();
+            checking = false;
+            return r == LoadResult_T::Loaded ? r : LoadResult_T::Fatal;
+        }
+    }
     if (at >= 0) {
         log.Seek(at);
         int64_t next = GetIndexedOffset(at, 1);

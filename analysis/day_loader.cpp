@@ -283,6 +283,7 @@ LoadResult_T FinishLogRead() {
     }
     if (Options.UseIndex && !DayLog.DayPositioned) {
         result = WriteIndexFile(DayLog.ScannedUpTo, DayLog.Task);
+        DayLog.IndexedUpTo = DayLog.ScannedUpTo;
     }
     DayLog.Log.Close();
     DayLog.DayPositioned = true;
@@ -326,6 +327,7 @@ void InitDayLoaderUnit() {
 
 LoadResult_T OpenDayLog() {
     ClearIndexTable();
+    DayLog.IndexedUpTo = 0;
     DayLog.DayPositioned = false;
     BbsLogMissingReported = false;
     uint8_t task = DayLog.Task;

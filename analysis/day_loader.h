@@ -29,6 +29,8 @@ struct DayLog_T {
     bool DayPositioned = false;
     // Where the scan stopped: the index is valid up to here.
     int64_t ScannedUpTo = 0;
+    // How far the day table in memory describes the log.
+    int64_t IndexedUpTo = 0;
 };
 extern DayLog_T DayLog;
 

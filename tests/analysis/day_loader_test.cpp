@@ -364,3 +364,31 @@ TEST_F(DayLoaderTest, DayBeforeEveryIndexedDayIsEmpty) {
 
 } // namespace
 } // namespace qv
+
+namespace qv {
+namespace {
+
+TEST_F(DayLoaderTest, MovingToADayWrittenSinceTheLastLoadFindsIt) {
+    std::string log = Fixture("fd_inbound_file.log");
+    const size_t thu = log.find("----------  Thu");
+    std::string path = UseLog(1, MAILER_FD, "FD.LOG", log.substr(0, thu));
+    ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
+    ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded); // now positioned from the index
+    test::WriteFileBytes(path, log);             // the mailer wrote the next day
+    // The next-day command: re-position, then read the day again.
+    ViewDate = Date_T{16, 12, 1999};
+    ASSERT_EQ(PositionLogAtDay(false, false), LoadResult_T::Loaded);
+    ASSERT_EQ(ReloadDay(1), LoadResult_T::Loaded);
+    ASSERT_EQ(SessionCount, 1);
+    EXPECT_EQ(At(1).SystemName, "Tomorrow Box");
+    EXPECT_EQ(ReadIndexFile(IndexPath(path, 1))->Entries.size(), 3u);
+    // And back to the day before, the same way.
+    ViewDate = Date_T{15, 12, 1999};
+    ASSERT_EQ(PositionLogAtDay(false, false), LoadResult_T::Loaded);
+    ASSERT_EQ(ReloadDay(1), LoadResult_T::Loaded);
+    ASSERT_EQ(SessionCount, 1);
+    EXPECT_EQ(At(1).SystemName, "Fido System, Berlin");
+}
+
+} // namespace
+} // namespace qv
