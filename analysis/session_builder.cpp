@@ -147,7 +147,7 @@ void StartOutgoingCall(ScanState_T& S) {
     case MAILER_FD:
     case MAILER_MM:
     case MAILER_IM:
-        if (!(S.MailerType == MAILER_FD && Options.FdScript)) {
+        if (!Options.FdScript) {
             std::string_view rest = From(line, C + 8);
             size_t c1 = rest.find(',');
             SetField(S.CalledName, rest.substr(0, c1), PENDING_NAME_LEN);
