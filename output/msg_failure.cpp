@@ -5,6 +5,7 @@
 #include "foundation/message_box.h"
 #include "foundation/program_log.h"
 #include "foundation/run_env.h"
+#include "output/msg_text.h"
 
 namespace qv {
 
@@ -12,6 +13,22 @@ void ReportMailFailure(std::string_view English, std::string_view German) {
     std::string text(RunEnv.German ? German : English);
     ShowMessage(text);
     WriteProgramLog(text, LOG_ERROR);
+}
+
+bool ReadMailTextOrReport(const std::string& TextFile, std::string& Text,
+                          std::string_view WhatEnglish, std::string_view WhatGerman) {
+    std::error_code ec;
+    if (ReadMessageText(TextFile, Text, ec)) return true;
+    ReportMailFailure(
+        WithReason(std::string(WhatEnglish) + " not written: cannot read " + TextFile, ec),
+        WithReason(
+            std::string(WhatGerman) + " nicht geschrieben: kann " + TextFile + " nicht lesen", ec));
+    return false;
+}
+
+std::string WithReason(std::string Text, const std::error_code& Error) {
+    if (Error) Text += " (" + Error.message() + ")";
+    return Text;
 }
 
 } // namespace qv

@@ -106,4 +106,40 @@ PlaceResult_T PlaceUnderNewName(const std::string& TempPath, const std::string& 
     return PlaceResult_T::Placed;
 }
 
+std::string ExistingDirWithSlash(const std::string& Dir) {
+    std::string dir = Dir;
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    std::error_code ec;
+    if (dir.empty() || !fs::is_directory(dir, ec)) return {};
+    return dir;
+}
+
+bool WriteUnderFreeName(const std::string& Dir, std::string_view Bytes, unsigned Mode,
+                        const FreeNameFinder& FindFree, std::string& FinalPath,
+                        std::error_code& Error) {
+    FinalPath.clear();
+    std::string temp;
+    if (!WriteTempFile(Dir, Bytes, temp, Error, Mode)) return false;
+    uint64_t from = 1;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        Error.clear();
+        FreeName_T name = FindFree(from, Error);
+        if (name.Path.empty()) {
+            if (!Error) Error = std::make_error_code(std::errc::file_exists);
+            break;
+        }
+        PlaceResult_T placed = PlaceUnderNewName(temp, name.Path, Error);
+        if (placed == PlaceResult_T::Placed) {
+            FinalPath = name.Path;
+            return true;
+        }
+        if (placed == PlaceResult_T::Failed) break;
+        from = name.Number + 1; // taken since the directory was read
+    }
+    if (!Error) Error = std::make_error_code(std::errc::file_exists);
+    std::error_code ignored;
+    fs::remove(temp, ignored);
+    return false;
+}
+
 } // namespace qv

@@ -22,8 +22,12 @@ uint64_t SystemMillis() {
 bool ReadState(const std::string& path, uint32_t& value) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    std::string text;
-    std::getline(in, text);
+    // Eight hex digits and a line end; a longer or binary file is damaged and
+    // is not read further.
+    char buf[10] = {};
+    in.read(buf, sizeof buf);
+    std::string text(buf, static_cast<size_t>(in.gcount()));
+    if (text.size() > 8 && text[8] == '\n') text.resize(8);
     if (text.size() != 8) return false;
     uint32_t v = 0;
     for (char c : text) {

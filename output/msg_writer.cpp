@@ -43,11 +43,6 @@ void AppendTextLines(std::string& out, std::string_view text) {
     }
 }
 
-std::string WithReason(std::string text, const std::error_code& ec) {
-    if (ec) text += " (" + ec.message() + ")";
-    return text;
-}
-
 } // namespace
 
 std::optional<uint32_t> NextMessageNumber(const std::string& NetmailDir) {
@@ -107,45 +102,29 @@ MailWriteResult_T WriteStoredMessage(const MsgHeader_T& Header, const std::strin
                                      const std::string& NetmailDir, std::string_view PidText,
                                      std::string& FileName, size_t MaxLen, MsgIdSource& Serials) {
     FileName.clear();
-    std::string dir = NetmailDir;
-    if (!dir.empty() && dir.back() != '/') dir += '/';
-    std::error_code ec;
-    if (dir.empty() || !fs::is_directory(dir, ec)) return MAIL_DIR_MISSING;
+    std::string dir = ExistingDirWithSlash(NetmailDir);
+    if (dir.empty()) return MAIL_DIR_MISSING;
     std::string text;
-    if (!ReadMessageText(TextFile, text, ec)) {
-        ReportMailFailure(
-            WithReason("Netmail not written: cannot read " + TextFile, ec),
-            WithReason("Netmail nicht geschrieben: kann " + TextFile + " nicht lesen", ec));
-        return MAIL_WRITE_FAILED;
-    }
+    if (!ReadMailTextOrReport(TextFile, text, "Netmail", "Netmail")) return MAIL_WRITE_FAILED;
     std::string bytes =
         BuildStoredMessage(Header, text, CurrentMsgStamp(), MakeMsgIdSerial(Serials), PidText);
-    std::string temp;
-    if (WriteTempFile(dir, bytes, temp, ec)) {
-        // The directory is looked at again right before each try, so a number
-        // another writer took meanwhile (in whatever case) is not used twice.
-        uint64_t next = 1;
-        for (int attempt = 0; attempt < 1000; ++attempt) {
-            std::optional<uint32_t> scanned = NextMessageNumber(dir);
-            if (!scanned) {
-                ec = std::make_error_code(std::errc::no_such_file_or_directory);
-                break;
-            }
-            uint64_t number = std::max<uint64_t>(*scanned, next);
-            if (number > 0xFFFFFFFFu) break;
-            std::string path = dir + std::to_string(number) + ".MSG";
-            PlaceResult_T placed = PlaceUnderNewName(temp, path, ec);
-            if (placed == PlaceResult_T::Placed) {
-                FileName = path.substr(0, MaxLen);
-                return MAIL_WRITTEN;
-            }
-            if (placed == PlaceResult_T::Failed) break;
-            next = number + 1;
+    // The directory is looked at again right before each try, so a number
+    // another writer took meanwhile (in whatever case) is not used twice.
+    auto findFree = [&dir](uint64_t from, std::error_code& ec) -> FreeName_T {
+        std::optional<uint32_t> scanned = NextMessageNumber(dir);
+        if (!scanned) {
+            ec = std::make_error_code(std::errc::no_such_file_or_directory);
+            return {};
         }
-    }
-    if (!temp.empty()) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
+        uint64_t number = std::max<uint64_t>(*scanned, from);
+        if (number > 0xFFFFFFFFu) return {};
+        return {dir + std::to_string(number) + ".MSG", number};
+    };
+    std::string path;
+    std::error_code ec;
+    if (WriteUnderFreeName(dir, bytes, 0666, findFree, path, ec)) {
+        FileName = path.substr(0, MaxLen);
+        return MAIL_WRITTEN;
     }
     ReportMailFailure(WithReason("Netmail not written to " + dir, ec),
                       WithReason("Netmail nicht geschrieben nach " + dir, ec));

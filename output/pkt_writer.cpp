@@ -207,11 +207,6 @@ unsigned PacketMode(const PktMessage_T& m) {
     return 0600;
 }
 
-std::string WithReason(std::string text, const std::error_code& ec) {
-    if (ec) text += " (" + ec.message() + ")";
-    return text;
-}
-
 } // namespace
 
 std::vector<std::string_view> SplitPacketText(std::string_view Text, int32_t SplitSize) {
@@ -279,40 +274,23 @@ MailWriteResult_T WritePacket(const PktMessage_T& Message, const std::string& Te
                               std::string& FileName, size_t MaxLen, Mail_T Kind,
                               MsgIdSource& Serials) {
     FileName.clear();
-    std::string dir = PktDir;
-    if (!dir.empty() && dir.back() != '/') dir += '/';
-    std::error_code ec;
-    if (dir.empty() || !fs::is_directory(dir, ec)) return MAIL_DIR_MISSING;
-
+    std::string dir = ExistingDirWithSlash(PktDir);
+    if (dir.empty()) return MAIL_DIR_MISSING;
     std::string text;
-    if (!ReadMessageText(TextFile, text, ec)) {
-        ReportMailFailure(
-            WithReason("Packet not written: cannot read " + TextFile, ec),
-            WithReason("Paket nicht geschrieben: kann " + TextFile + " nicht lesen", ec));
-        return MAIL_WRITE_FAILED;
-    }
+    if (!ReadMailTextOrReport(TextFile, text, "Packet", "Paket")) return MAIL_WRITE_FAILED;
     std::string bytes = BuildPacket(Message, text, Kind, CurrentMsgStamp(), PidText,
                                     [&Serials] { return MakeMsgIdSerial(Serials); });
-    std::string temp;
-    if (WriteTempFile(dir, bytes, temp, ec, PacketMode(Message))) {
-        uint32_t from = 1;
-        for (int attempt = 0; attempt < 1000; ++attempt) {
-            std::string path = NextPacketName(dir, from);
-            if (path.empty()) {
-                ec = std::make_error_code(std::errc::file_exists);
-                break;
-            }
-            PlaceResult_T placed = PlaceUnderNewName(temp, path, ec);
-            if (placed == PlaceResult_T::Placed) {
-                FileName = path.substr(0, MaxLen);
-                return MAIL_WRITTEN;
-            }
-            if (placed == PlaceResult_T::Failed) break;
-            // Taken since the scan: go on after it.
-            from = static_cast<uint32_t>(std::stoul(path.substr(path.size() - 12, 8))) + 1;
-        }
-        std::error_code ignored;
-        fs::remove(temp, ignored);
+    auto findFree = [&dir](uint64_t from, std::error_code&) -> FreeName_T {
+        if (from > 99999999u) return {};
+        std::string path = NextPacketName(dir, static_cast<uint32_t>(from));
+        if (path.empty()) return {};
+        return {path, std::stoull(path.substr(path.size() - 12, 8))};
+    };
+    std::string path;
+    std::error_code ec;
+    if (WriteUnderFreeName(dir, bytes, PacketMode(Message), findFree, path, ec)) {
+        FileName = path.substr(0, MaxLen);
+        return MAIL_WRITTEN;
     }
     ReportMailFailure(WithReason("Packet not written to " + dir, ec),
                       WithReason("Paket nicht geschrieben nach " + dir, ec));

@@ -131,6 +131,16 @@ class CrashmailTest : public ::testing::Test {
     }
 
     std::string Log() const { return test::ReadFileBytes(sys + "crashmail.log"); }
+
+    // Writes M as a packet into crashmail's inbound, tosses it, and gives the
+    // messages that arrived in the folder Arrived (below the peer system).
+    std::vector<StoredMsg> TossPacket(const PktMessage_T& M, const std::string& Text, Mail_T Kind,
+                                      const std::string& Arrived) {
+        std::string name;
+        EXPECT_EQ(WritePacket(M, Text, sys + "inb/", kPid, name, 255, Kind, serials), MAIL_WRITTEN);
+        Toss();
+        return ReadMsgDir(sys + Arrived);
+    }
 };
 
 PktMessage_T Echomail() {
@@ -146,11 +156,7 @@ PktMessage_T Echomail() {
 }
 
 TEST_F(CrashmailTest, EchomailPacketIsTossedIntoItsArea) {
-    std::string name;
-    ASSERT_EQ(WritePacket(Echomail(), textFile, sys + "inb/", kPid, name, 255, Mail_T::EM, serials),
-              MAIL_WRITTEN);
-    Toss();
-    auto msgs = ReadMsgDir(sys + "areas/test");
+    auto msgs = TossPacket(Echomail(), textFile, Mail_T::EM, "areas/test");
     ASSERT_EQ(msgs.size(), 1u) << Log();
     const StoredMsg& m = msgs[0];
     EXPECT_EQ(m.From, kPid);
@@ -170,11 +176,7 @@ TEST_F(CrashmailTest, LargeEchomailArrivesAsNumberedPartsWithoutDupes) {
     std::string bigFile = dir.write("big.txt", big);
     PktMessage_T m = Echomail();
     m.SplitSize = static_cast<int32_t>(big.size() / 3 + 10);
-    std::string name;
-    ASSERT_EQ(WritePacket(m, bigFile, sys + "inb/", kPid, name, 255, Mail_T::EM, serials),
-              MAIL_WRITTEN);
-    Toss();
-    auto msgs = ReadMsgDir(sys + "areas/test");
+    auto msgs = TossPacket(m, bigFile, Mail_T::EM, "areas/test");
     ASSERT_EQ(msgs.size(), 3u) << Log();
     std::string joined;
     for (size_t i = 0; i < 3; ++i) {
@@ -198,11 +200,7 @@ TEST_F(CrashmailTest, NetmailPacketWithPointsAndDomainsArrivesWhole) {
     m.Area.clear();
     m.Flags.Private = true;
     m.Flags.Local = true;
-    std::string name;
-    ASSERT_EQ(WritePacket(m, textFile, sys + "inb/", kPid, name, 255, Mail_T::NM, serials),
-              MAIL_WRITTEN);
-    Toss();
-    auto msgs = ReadMsgDir(sys + "netmail");
+    auto msgs = TossPacket(m, textFile, Mail_T::NM, "netmail");
     ASSERT_EQ(msgs.size(), 1u) << Log();
     const StoredMsg& got = msgs[0];
     EXPECT_EQ(got.From, kPid);
@@ -278,7 +276,13 @@ TEST_F(CrashmailTest, StoredNetmailIsScannedExportedAndArrives) {
     ASSERT_EQ(WriteStoredMessage(h, textFile, nm, kPid, first, 255, serials), MAIL_WRITTEN);
     ASSERT_EQ(WriteStoredMessage(h, textFile, nm, kPid, second, 255, serials), MAIL_WRITTEN);
     ASSERT_EQ(second, nm + "2.MSG");
-    // crashmail finds *.MSG in any case but opens "<n>.msg" by that spelling.
+    // We name our messages n.MSG on purpose: the names the program makes keep
+    // their designed spelling, and the new-mail check and our own numbering
+    // find *.MSG in any case. crashmail on Linux lists *.msg in any case too,
+    // but then opens each message as "<n>.msg" in lower case, so on a
+    // case-sensitive file system it would miss ours. The rename stands in for
+    // the case-insensitive file system such a tosser expects; the bytes it
+    // reads are exactly the ones we wrote.
     fs::rename(nm + "1.MSG", nm + "1.msg");
     fs::rename(nm + "2.MSG", nm + "2.msg");
 

@@ -1,5 +1,6 @@
 #include "output/msg_id.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -65,6 +66,57 @@ TEST(MsgIdSerial, DamagedStateFileIsIgnored) {
     uint32_t serial = MsgIdSource(state, [&now] { return now; }).Next();
     EXPECT_EQ(serial, static_cast<uint32_t>(now / 125));
     EXPECT_EQ(dir.read("QUORV.MID"), MsgIdSerialText(serial) + "\n");
+}
+
+// Every damaged form is ignored and replaced by a whole new value; the value
+// is written beside the file and renamed over it, so no scratch file stays.
+TEST(MsgIdSerial, DamagedStateFilesOfEveryKindAreReplacedWhole) {
+    const uint64_t now = 1'800'000'000'000;
+    const uint32_t clock = static_cast<uint32_t>(now / 125);
+    const std::string ahead = MsgIdSerialText(clock + 100);
+    struct Case {
+        std::string Content;
+        uint32_t Expected;
+    };
+    const Case cases[] = {
+        {"", clock},                                                 // empty
+        {ahead, clock + 101},                                        // no line end: still read
+        {"0BADCAFE\n", clock},                                       // upper case is not ours
+        {ahead + "0\n", clock},                                      // nine digits
+        {ahead.substr(0, 4) + "\n" + ahead.substr(4) + "\n", clock}, // cut line
+        {std::string(3 << 20, '\xff'), clock},                       // large binary file
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        std::string state = dir.write("QUORV.MID", c.Content);
+        uint32_t serial = MsgIdSource(state, [now] { return now; }).Next();
+        EXPECT_EQ(serial, c.Expected) << c.Content.substr(0, 12);
+        EXPECT_EQ(dir.read("QUORV.MID"), MsgIdSerialText(serial) + "\n");
+        size_t files = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir.dir())) {
+            (void)e;
+            ++files;
+        }
+        EXPECT_EQ(files, 1u) << "scratch file left beside the state file";
+    }
+}
+
+// A directory where the state file should be: serials still come, nothing is
+// left behind.
+TEST(MsgIdSerial, StateFileThatCannotBeWrittenDoesNotStopSerials) {
+    test::TempDir dir;
+    std::filesystem::create_directory(dir.file("QUORV.MID"));
+    uint64_t now = 1'800'000'000'000;
+    MsgIdSource source(dir.file("QUORV.MID"), [&now] { return now; });
+    uint32_t a = source.Next();
+    uint32_t b = source.Next();
+    EXPECT_EQ(b, a + 1);
+    size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.dir())) {
+        (void)e;
+        ++files;
+    }
+    EXPECT_EQ(files, 1u);
 }
 
 } // namespace
