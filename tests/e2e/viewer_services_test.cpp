@@ -4,9 +4,12 @@
 // its mark.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
@@ -22,6 +25,21 @@ const std::string Viewer = QV_PROGRAM_QUORVEL;
 #else
 const std::string Viewer;
 #endif
+
+// Every wait polls for what it expects and gives up only after this long: a
+// loaded two-core machine running a sanitizer build may take seconds for what
+// takes milliseconds elsewhere, and a passing test never waits it out.
+constexpr int SLOW_MS = 30000;
+
+// Polls Done until it holds (true) or TimeoutMs passed (false).
+bool WaitUntil(const std::function<bool()>& Done, int TimeoutMs = SLOW_MS) {
+    const auto Until = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
+    while (!Done()) {
+        if (std::chrono::steady_clock::now() >= Until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
 
 class ViewerServicesE2E : public ::testing::Test {
   protected:
@@ -58,19 +76,18 @@ TEST_F(ViewerServicesE2E, TerminateSemaphoreEndsTheViewerWithExitZeroAndTheTermi
     Configure("TERMINATE_SEMA TERMINATE.QV\r\nREREAD_SEMA REREAD.QV\r\n");
     TmuxSession S(Command(), 80, 25);
     ASSERT_TRUE(S.Started());
-    ASSERT_TRUE(S.WaitForText("Bit Bucket BBS")) << S.ScreenText();
+    ASSERT_TRUE(S.WaitForText("Bit Bucket BBS", SLOW_MS)) << S.ScreenText();
 
     // A reread request is taken (the semaphore goes) and the viewer stays
     // (showing today when the day shown was yesterday).
     Dir.write("REREAD.QV", "");
-    for (int I = 0; I < 50 && fs::exists(Dir.file("REREAD.QV")); ++I)
-        S.WaitForText("never shown", 100);
-    EXPECT_FALSE(fs::exists(Dir.file("REREAD.QV")));
-    ASSERT_TRUE(S.WaitForText("F1 - Help")) << S.ScreenText();
+    EXPECT_TRUE(WaitUntil([&] { return !fs::exists(Dir.file("REREAD.QV")); }))
+        << "reread semaphore not taken";
+    ASSERT_TRUE(S.WaitForText("F1 - Help", SLOW_MS)) << S.ScreenText();
 
     Dir.write("TERMINATE.QV", "");
-    ASSERT_TRUE(S.WaitForText("EXIT=0")) << S.ScreenText();
-    ASSERT_TRUE(S.WaitForText("icanon")) << S.ScreenText();
+    ASSERT_TRUE(S.WaitForText("EXIT=0", SLOW_MS)) << S.ScreenText();
+    ASSERT_TRUE(S.WaitForText("icanon", SLOW_MS)) << S.ScreenText();
     const std::string Screen = S.ScreenText();
     EXPECT_EQ(Screen.find("-icanon"), std::string::npos) << Screen;
     EXPECT_EQ(S.Format("#{alternate_on}"), "0");
@@ -90,17 +107,17 @@ TEST_F(ViewerServicesE2E, TitleScreenWaitsForAKeyAndNewMailShowsItsMark) {
     Configure("INTRO Y\r\nNEW_MAIL_FLAG Y\r\nNETMAIL " + Dir.file("netmail") + "\r\n");
     TmuxSession S(Command(), 80, 25);
     ASSERT_TRUE(S.Started());
-    ASSERT_TRUE(S.WaitForText("Version 1.40 Alpha6")) << S.ScreenText();
-    EXPECT_NE(S.ScreenText().find("The comfortable logfile-viewer"), std::string::npos);
+    ASSERT_TRUE(S.WaitForText("Version 1.40 Alpha6", SLOW_MS)) << S.ScreenText();
+    EXPECT_TRUE(S.WaitForText("The comfortable logfile-viewer", SLOW_MS)) << S.ScreenText();
     S.SendKeys({"Space"});
-    ASSERT_TRUE(S.WaitForText("Bit Bucket BBS")) << S.ScreenText();
-    ASSERT_TRUE(S.WaitForText("New Mail")) << S.ScreenText();
+    ASSERT_TRUE(S.WaitForText("Bit Bucket BBS", SLOW_MS)) << S.ScreenText();
+    ASSERT_TRUE(S.WaitForText("New Mail", SLOW_MS)) << S.ScreenText();
 
     // The mail read: the mark goes.
     fs::remove(Dir.file("netmail/1.MSG"));
-    ASSERT_TRUE(S.WaitForTextGone("New Mail")) << S.ScreenText();
+    ASSERT_TRUE(S.WaitForTextGone("New Mail", SLOW_MS)) << S.ScreenText();
     S.SendKeys({"Escape"});
-    ASSERT_TRUE(S.WaitForText("EXIT=0")) << S.ScreenText();
+    ASSERT_TRUE(S.WaitForText("EXIT=0", SLOW_MS)) << S.ScreenText();
 }
 
 } // namespace
