@@ -30,17 +30,14 @@ void CompleteCut(int32_t& Value, int32_t Global) {
     if (Value == NOT_SET_LONG) Value = Global;
 }
 
-arc_t CompleteArc(arc_t Mode) {
-    if (Mode != arc_t::default_) return Mode;
-    return RunEnv.ArcLogs ? arc_t::arc : arc_t::noarc;
-}
-
-void CompleteCutSettings(CutSettings_T& Cut) {
+// A task's cut settings and a LOG entry alike: what they leave open takes the
+// global CUT_* values, and the archive choice follows ARC_LOGS.
+template <class Cut_T> void CompleteCutSettings(Cut_T& Cut) {
     CompleteCut(Cut.CutDays, Options.CutDays);
     CompleteCut(Cut.CutAfterDays, Options.CutAfterDays);
     CompleteCut(Cut.CutSizeAbove, Options.CutSizeAbove);
     CompleteCut(Cut.CutToSize, Options.CutToSize);
-    Cut.ArcMode = CompleteArc(Cut.ArcMode);
+    if (Cut.ArcMode == arc_t::default_) Cut.ArcMode = RunEnv.ArcLogs ? arc_t::arc : arc_t::noarc;
 }
 
 // The task range; BEGIN_COUNT and MAX_TASKS never reach past the last task.
@@ -59,14 +56,9 @@ int LastTask() {
     return Options.BeginCount + Options.MaxTasks - 1;
 }
 
+// SHOW_ALL offers each file once, however many tasks share it.
 void AddShowAllEntry(const std::string& Path, const std::string& Title) {
-    if (LogList.size() >= MAX_LOG_LIST || Path.empty() || Path.size() > CFG_PATH_LEN ||
-        !FileExists(Path))
-        return;
-    LogListEntry_T Entry;
-    Entry.Path = Path;
-    Entry.Title = CutTo(Title, CFG_TEXT_LEN);
-    LogList.push_back(std::move(Entry));
+    AddLogListEntry(Path, Title, LogListEntry_T{}, true);
 }
 
 // A log name with $MONTH$ stands for twelve monthly files.
@@ -76,7 +68,7 @@ void AddShowAllMonths(std::string Path, const std::string& Title) {
         AddShowAllEntry(Path, Title);
         return;
     }
-    for (int Month = 1; Month <= 12; ++Month)
+    for (uint16_t Month = 1; Month <= 12; ++Month)
         AddShowAllEntry(ExpandMonthMacro(Path, Month), ExpandMonthMacro(Title, Month));
 }
 
@@ -89,9 +81,9 @@ void AddShowAllLogs(const ReadState_T& State) {
     for (int Task = Options.BeginCount; Task <= LastTask(); ++Task) {
         const uint8_t Substitute = TaskCfg[Task].BbsSubst;
         if (TaskCfg[Task].BbsLog.empty() || Substitute > LAST_TASK) continue;
-        std::string Path = TaskCfg[Substitute].BbsLog;
-        ExpandEnvMacros(Path);
-        AddShowAllEntry(Path, ExpandTaskMacro(State.BbsLogTitle, Substitute, Letters));
+        // BBS logs are opened month by month as mailer logs are.
+        AddShowAllMonths(TaskCfg[Substitute].BbsLog,
+                         ExpandTaskMacro(State.BbsLogTitle, Substitute, Letters));
     }
     const std::string& Fax = CfgStrings.FaxLogPath;
     if (Fax.empty()) return;
@@ -196,13 +188,8 @@ ConfigStatus CompleteConfig(ReadState_T& State) {
         if (Task < Options.BeginCount || Task > LastTask()) TaskCfg[Task].BbsSubst = NO_TASK;
 
     // 16. The LOG entries take the global cut values they do not set.
-    for (LogListEntry_T& Entry : LogList) {
-        CompleteCut(Entry.CutDays, Options.CutDays);
-        CompleteCut(Entry.CutAfterDays, Options.CutAfterDays);
-        CompleteCut(Entry.CutSizeAbove, Options.CutSizeAbove);
-        CompleteCut(Entry.CutToSize, Options.CutToSize);
-        Entry.ArcMode = CompleteArc(Entry.ArcMode);
-    }
+    for (LogListEntry_T& Entry : LogList)
+        CompleteCutSettings(Entry);
 
     // 17. The tasks of the range: monthly mailer logs, cut values.
     for (int Task = Options.BeginCount; Task <= LastTask(); ++Task) {

@@ -1,7 +1,10 @@
 // The keywords of the configuration file, in the order the reader tries
 // them, and what each does with its value.
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "config/cfg_text.h"
 #include "config/colors.h"
@@ -165,27 +168,28 @@ void ForTasks(int Task, auto&& Set) {
         Set(Cfg);
 }
 
-void Mailer(State_T& State, std::string_view Value) {
+// MAILER and BBS: "code" for every task or "[n] code" for task n alone.
+void TaskType(State_T& State, std::string_view Value, uint8_t (*TypeByCode)(std::string_view),
+              uint8_t TaskCfg_T::*Field, std::string_view Unknown) {
     int Task;
     if (!SplitTask(Value, Task)) return;
-    const uint8_t Type = MailerTypeByName(Value);
+    const uint8_t Type = TypeByCode(Value);
     if (Type == UNKNOWN_LOG_TYPE)
-        State.Message(std::string(Lang("Unknown mailer: ", "Unbekannter Mailer: ")) +
-                      UpCaseAscii(Value.substr(0, 4)));
-    ForTasks(Task, [&](TaskCfg_T& Cfg) { Cfg.MailerType = Type; });
+        State.Message(std::string(Unknown) + UpCaseAscii(Value.substr(0, 4)));
+    ForTasks(Task, [&](TaskCfg_T& Cfg) { Cfg.*Field = Type; });
+}
+
+void Mailer(State_T& State, std::string_view Value) {
+    TaskType(State, Value, MailerTypeByName, &TaskCfg_T::MailerType,
+             Lang("Unknown mailer: ", "Unbekannter Mailer: "));
 }
 
 PATH(MailerSd, MailerSdFile)
 PATH(BbsSd, BbsSdFile)
 
 void Bbs(State_T& State, std::string_view Value) {
-    int Task;
-    if (!SplitTask(Value, Task)) return;
-    const uint8_t Type = BbsTypeByName(Value);
-    if (Type == UNKNOWN_LOG_TYPE)
-        State.Message(std::string(Lang("Unknown BBS software: ", "Unbekannte BBS-Software: ")) +
-                      UpCaseAscii(Value.substr(0, 4)));
-    ForTasks(Task, [&](TaskCfg_T& Cfg) { Cfg.BbsType = Type; });
+    TaskType(State, Value, BbsTypeByName, &TaskCfg_T::BbsType,
+             Lang("Unknown BBS software: ", "Unbekannte BBS-Software: "));
 }
 
 WORD_PATH(Sema, SemaDir)
@@ -206,9 +210,15 @@ void TaskLog(State_T& State, std::string_view Value, std::string TaskCfg_T::*Log
         TaskCfg[Task].*Cut = Settings;
         return;
     }
+    // $ENV:name$ may make a name longer than a path can be: then no task gets it.
+    std::array<std::string, MAX_TASK_SLOTS> Names;
+    for (int I = 0; I < MAX_TASK_SLOTS; ++I) {
+        Names[I] = ExpandTaskMacro(Path, I, Options.TaskLetters);
+        if (!FitsPath(State, Names[I])) return;
+    }
     Title = CutTo(TrimTrailingBlanks(LogTitle), CFG_TEXT_LEN);
     for (int I = 0; I < MAX_TASK_SLOTS; ++I) {
-        TaskCfg[I].*Log = ExpandTaskMacro(Path, I, Options.TaskLetters);
+        TaskCfg[I].*Log = std::move(Names[I]);
         TaskCfg[I].*Cut = Settings;
     }
 }
@@ -312,22 +322,16 @@ void ReplaceInFaxNr(State_T&, std::string_view Value) {
     FaxNrReplace.push_back(std::move(R));
 }
 
-void AddLogEntry(std::string Path, std::string Title, const LogListEntry_T& Settings) {
-    if (LogList.size() >= MAX_LOG_LIST || Path.size() > CFG_PATH_LEN || !FileExists(Path)) return;
-    LogListEntry_T Entry = Settings;
-    Entry.Path = std::move(Path);
-    Entry.Title = CutTo(Title, CFG_TEXT_LEN);
-    LogList.push_back(std::move(Entry));
-}
+// The files a LOG line names: per task for $TASK$, per month for $MONTH$.
+using LogCandidates = std::vector<std::pair<std::string, std::string>>;
 
-void AddLogMonths(const std::string& Path, const std::string& Title,
-                  const LogListEntry_T& Settings) {
+void AddMonths(LogCandidates& Candidates, const std::string& Path, const std::string& Title) {
     if (UpCaseAscii(Path).find("$MONTH$") == std::string::npos) {
-        AddLogEntry(Path, Title, Settings);
+        Candidates.emplace_back(Path, Title);
         return;
     }
-    for (int Month = 1; Month <= 12; ++Month)
-        AddLogEntry(ExpandMonthMacro(Path, Month), ExpandMonthMacro(Title, Month), Settings);
+    for (uint16_t Month = 1; Month <= 12; ++Month)
+        Candidates.emplace_back(ExpandMonthMacro(Path, Month), ExpandMonthMacro(Title, Month));
 }
 
 // LOG: "path, title[, cut style, archive choice, four cut values]"; adds the
@@ -335,18 +339,30 @@ void AddLogMonths(const std::string& Path, const std::string& Title,
 void Log(State_T& State, std::string_view Value) {
     std::string Path;
     if (!ConvertPath(State, TakeField(Value, ','), Path)) return;
-    const std::string Title(StripOneQuotePair(TrimTrailingBlanks(TakeField(Value, ','))));
+    std::string Title(StripOneQuotePair(TrimTrailingBlanks(TakeField(Value, ','))));
     LogListEntry_T Settings;
     ParseLogCutSettings(Value, Settings);
+    LogCandidates Candidates;
     if (UpCaseAscii(Path).find("$TASK$") == std::string::npos) {
-        AddLogMonths(Path, Title, Settings);
-        return;
+        // $ENV:name$ is filled in whether or not the line holds another macro.
+        ExpandEnvMacros(Path);
+        ExpandEnvMacros(Title);
+        AddMonths(Candidates, Path, Title);
+    } else if (Options.MultiLine && Options.MaxTasks != 0 && Options.MaxTasks != CFG_NOT_SET_BYTE) {
+        const int Last = std::min(Options.BeginCount + Options.MaxTasks - 1, LAST_TASK);
+        for (int Task = Options.BeginCount; Task <= Last; ++Task)
+            AddMonths(Candidates, ExpandTaskMacro(Path, Task, Options.TaskLetters),
+                      ExpandTaskMacro(Title, Task, Options.TaskLetters));
     }
-    if (!Options.MultiLine || Options.MaxTasks == 0 || Options.MaxTasks == CFG_NOT_SET_BYTE) return;
-    const int Last = std::min(Options.BeginCount + Options.MaxTasks - 1, LAST_TASK);
-    for (int Task = Options.BeginCount; Task <= Last; ++Task)
-        AddLogMonths(ExpandTaskMacro(Path, Task, Options.TaskLetters),
-                     ExpandTaskMacro(Title, Task, Options.TaskLetters), Settings);
+    bool Refused = false;
+    for (const auto& [File, FileTitle] : Candidates) {
+        if (File.size() > CFG_PATH_LEN) {
+            if (!Refused) FitsPath(State, File);
+            Refused = true;
+            continue;
+        }
+        AddLogListEntry(File, FileTitle, Settings, false);
+    }
 }
 
 void ShowAll(State_T& State, std::string_view Value) {
@@ -746,6 +762,19 @@ constexpr Keyword_T Keywords[] = {
 static_assert(std::size(Keywords) == 114);
 
 } // namespace
+
+void AddLogListEntry(const std::string& Path, std::string_view Title,
+                     const LogListEntry_T& Settings, bool Unique) {
+    if (LogList.size() >= MAX_LOG_LIST || Path.empty() || Path.size() > CFG_PATH_LEN) return;
+    if (Unique && std::any_of(LogList.begin(), LogList.end(),
+                              [&](const LogListEntry_T& E) { return E.Path == Path; }))
+        return;
+    if (!FileExists(Path)) return;
+    LogListEntry_T Entry = Settings;
+    Entry.Path = Path;
+    Entry.Title = CutTo(Title, CFG_TEXT_LEN);
+    LogList.push_back(std::move(Entry));
+}
 
 std::span<const Keyword_T> ConfigKeywords() {
     return Keywords;

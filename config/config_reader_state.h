@@ -46,4 +46,9 @@ void ReadIncludeFile(ReadState_T& State, std::string_view Value);
 // The completion step after the last line.
 ConfigStatus CompleteConfig(ReadState_T& State);
 
+// Appends Path to LogList while the list has room and the file exists. With
+// Unique, a file that the list already offers is not added a second time.
+void AddLogListEntry(const std::string& Path, std::string_view Title,
+                     const LogListEntry_T& Settings, bool Unique);
+
 } // namespace qv::cfg

@@ -279,12 +279,12 @@ std::vector<KeywordCase> Cases() {
          "$TASK$\nBBS_LOG @TMP@other.log,BBS $TASK$\nFAX_LOG TM,@TMP@$MONTH$.log,Fax "
          "$MONTH$\nSHOW_ALL Y",
          [] {
-             ASSERT_EQ(LogList.size(), 5u);
+             // The BBS log both tasks share is offered once.
+             ASSERT_EQ(LogList.size(), 4u);
              EXPECT_EQ(LogList[0].Title, "Mailer 2"); // task 1 has no file
              EXPECT_EQ(LogList[1].Title, "BBS 1");
-             EXPECT_EQ(LogList[2].Title, "BBS 2");
-             EXPECT_EQ(LogList[3].Title, "Fax Jan");
-             EXPECT_EQ(LogList[4].Title, "Fax Mar");
+             EXPECT_EQ(LogList[2].Title, "Fax Jan");
+             EXPECT_EQ(LogList[3].Title, "Fax Mar");
              EXPECT_EQ(LogList[0].CutStyle, cutstyle_t::nocut);
              EXPECT_EQ(LogList[0].CutDays, NOT_SET_LONG);
          },

@@ -279,6 +279,81 @@ TEST_F(ConfigReaderTest, OverlongPathsAreRefused) {
     EXPECT_TRUE(Messages.empty());
 }
 
+TEST_F(ConfigReaderTest, LogLinesFillInEnvironmentVariables) {
+    for (const char* Name : {"env.log", "Jan.log", "Feb.log"})
+        Temp.write(std::string("logs/") + Name, "log\r\n");
+    setenv("QV_TEST_LOGS", (Temp.dir() + "logs").c_str(), 1);
+    setenv("QV_TEST_TITLE", "Env", 1);
+    // Without $TASK$ or $MONTH$ as well as with them.
+    ASSERT_EQ(ReadText("MAILER_LOG /x\r\n"
+                       "LOG $ENV:QV_TEST_LOGS$/env.log,\"$env:QV_TEST_TITLE$ log\",FD\r\n"
+                       "LOG $ENV:QV_TEST_LOGS$/$MONTH$.log,$ENV:QV_TEST_TITLE$ $MONTH$\r\n"),
+              ConfigStatus::Ok);
+    unsetenv("QV_TEST_LOGS");
+    unsetenv("QV_TEST_TITLE");
+    EXPECT_TRUE(Messages.empty());
+    ASSERT_EQ(LogList.size(), 3u);
+    EXPECT_EQ(LogList[0].Path, Temp.dir() + "logs/env.log");
+    EXPECT_EQ(LogList[0].Title, "Env log");
+    EXPECT_EQ(LogList[0].CutStyle, cutstyle_t::fdstyle);
+    EXPECT_EQ(LogList[1].Title, "Env Jan");
+    EXPECT_EQ(LogList[2].Path, Temp.dir() + "logs/Feb.log");
+}
+
+TEST_F(ConfigReaderTest, NamesThatGrowPastAPathAreRefused) {
+    setenv("QV_TEST_LONG", ("/" + std::string(250, 'd')).c_str(), 1);
+    ASSERT_EQ(ReadText("MAILER_LOG /ok$TASK$.log\r\n"
+                       "MAILER_LOG $ENV:QV_TEST_LONG$/mail$TASK$.log\r\n"
+                       "MULTI_LINE Y\r\nMAX_TASKS 12\r\n"
+                       "LOG $ENV:QV_TEST_LONG$/l$TASK$.log,Long\r\n"),
+              ConfigStatus::Ok);
+    unsetenv("QV_TEST_LONG");
+    // The general line fits task 1 but not task 10: no task takes it.
+    EXPECT_EQ(TaskCfg[1].MailerLog, "/ok1.log");
+    EXPECT_EQ(TaskCfg[10].MailerLog, "/ok10.log");
+    EXPECT_TRUE(LogList.empty());
+    // One message for each refused line, not one for each task.
+    ASSERT_EQ(Messages.size(), 2u);
+    EXPECT_EQ(Messages[0],
+              "MAILER_LOG: the value is longer than 255 characters and was ignored.\nFile: " +
+                  Temp.file("quorv.cfg") + "\nLine (2)");
+    EXPECT_EQ(Messages[1], "LOG: the value is longer than 255 characters and was ignored.\nFile: " +
+                               Temp.file("quorv.cfg") + "\nLine (5)");
+}
+
+TEST_F(ConfigReaderTest, ShowAllOffersEachLogOnce) {
+    for (const char* Name : {"mail.log", "bbs.log", "bbsJan.log", "bbsFeb.log"})
+        Temp.write(Name, "log\r\n");
+    const std::string Dir = Temp.dir();
+    // One mailer log for three tasks; the BBS log of task 3 is also a LOG line;
+    // task 2's BBS logs are monthly files.
+    ASSERT_EQ(ReadText("MULTI_LINE Y\r\nMAX_TASKS 3\r\n"
+                       "MAILER_LOG " +
+                       Dir +
+                       "mail.log,Mailer $TASK$\r\n"
+                       "BBS_LOG " +
+                       Dir +
+                       "bbs.log,BBS $TASK$\r\n"
+                       "BBS_LOG [2] " +
+                       Dir +
+                       "bbs$MONTH$.log\r\n"
+                       "LOG " +
+                       Dir +
+                       "bbs.log,\"My BBS\",BINK\r\n"
+                       "SHOW_ALL Y\r\n"),
+              ConfigStatus::Ok);
+    Lines Paths, Titles;
+    for (const LogListEntry_T& E : LogList) {
+        Paths.push_back(E.Path);
+        Titles.push_back(E.Title);
+    }
+    EXPECT_EQ(Paths,
+              (Lines{Dir + "bbs.log", Dir + "mail.log", Dir + "bbsJan.log", Dir + "bbsFeb.log"}));
+    EXPECT_EQ(Titles, (Lines{"My BBS", "Mailer 1", "BBS 2", "BBS 2"}));
+    // The LOG line's entry keeps its own cut style.
+    EXPECT_EQ(LogList[0].CutStyle, cutstyle_t::binkstyle);
+}
+
 TEST_F(ConfigReaderTest, DefaultConsoleLinesGoToStandardOutput) {
     RunEnv.WorkMode = ModeAuto; // batch: no terminal, messages are console lines too
     const std::string Path = Temp.write("quorv.cfg", "SYSOP x\r\n");
