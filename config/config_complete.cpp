@@ -2,6 +2,7 @@
 // that depend on other settings, directories in front of bare names, the
 // task range, the log list, the program log and the temporary directory.
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 
@@ -101,8 +102,11 @@ void AddShowAllLogs(const ReadState_T& State) {
 bool MakeTempDir(const std::string& Dir) {
     if (Dir.empty()) return false;
     const std::string Path = DelBackslash(Dir);
+    // Made 0700 from the start, so it is never open to others for a moment.
     std::error_code Error;
-    std::filesystem::create_directories(Path, Error);
+    const std::filesystem::path Parent = std::filesystem::path(Path).parent_path();
+    if (!Parent.empty()) std::filesystem::create_directories(Parent, Error);
+    if (mkdir(Path.c_str(), 0700) != 0 && errno != EEXIST) return false;
     struct stat Info {};
     if (lstat(Path.c_str(), &Info) != 0 || !S_ISDIR(Info.st_mode) || Info.st_uid != geteuid())
         return false;

@@ -377,6 +377,17 @@ TEST_F(ConfigReaderTest, GarbageAndHugeLinesAreOnlyUnknownKeywords) {
     EXPECT_NE(Messages[1].find("Line (4): \"" + std::string(58, 'k') + "\""), std::string::npos);
 }
 
+TEST_F(ConfigReaderTest, TemporaryDirectoryLeftOpenIsClosedToOthers) {
+    const std::string Dir = Temp.file("QUORVTMP");
+    ASSERT_EQ(mkdir(Dir.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(Dir.c_str(), 0755), 0);
+    ASSERT_EQ(ReadText("MAILER_LOG /x\r\n"), ConfigStatus::Ok);
+    EXPECT_TRUE(Messages.empty());
+    struct stat Info {};
+    ASSERT_EQ(lstat(Dir.c_str(), &Info), 0);
+    EXPECT_EQ(Info.st_mode & 0777, 0700u);
+}
+
 TEST_F(ConfigReaderTest, TemporaryDirectoryThatCannotBeMade) {
     Temp.write("blocker", "a file where the directory should be");
     RunEnv.TempDir = Temp.file("blocker") + "/QUORVTMP/";
