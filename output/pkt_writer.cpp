@@ -93,6 +93,21 @@ uint8_t P2KFlags3(const MailFlags_T& f) {
                                 (f.Orphan ? P2K_FLAG_ORPHAN : 0));
 }
 
+// The body as a tosser reads it: a line ended by LF alone (a text file made
+// on this system) gets its CR, which ends a line in a message; the rest is
+// copied as it stands.
+std::string PacketBodyText(std::string_view text) {
+    std::string clean = CleanBodyText(text);
+    if (clean.find('\n') == std::string::npos) return clean;
+    std::string out;
+    out.reserve(clean.size() + clean.size() / 32);
+    for (size_t i = 0; i < clean.size(); ++i) {
+        if (clean[i] == '\n' && (i == 0 || clean[i - 1] != '\r')) out += '\r';
+        out += clean[i];
+    }
+    return out;
+}
+
 bool AreaLineWanted(const PktMessage_T& m, Mail_T kind) {
     if (kind == Mail_T::EM) return true;
     return m.Area.find_first_not_of(' ') != std::string::npos;
@@ -219,6 +234,7 @@ std::vector<std::string_view> SplitPacketText(std::string_view Text, int32_t Spl
         // Carry on to the end of the line the chunk stops in.
         while (end < Text.size()) {
             char c = Text[end++];
+            if (c == '\n') break;
             if (c == '\r') {
                 if (end < Text.size() && Text[end] == '\n') ++end;
                 break;
@@ -241,7 +257,7 @@ std::string BuildPacket(const PktMessage_T& Message, std::string_view Text, Mail
                         const MsgStamp_T& Stamp, std::string_view PidText,
                         const std::function<std::string()>& NextSerial) {
     PacketAddrs addrs{ParseFtnAddress(Message.FromAddress), ParseFtnAddress(Message.ToAddress)};
-    std::string body = CleanBodyText(Text);
+    std::string body = PacketBodyText(Text);
     std::vector<std::string_view> parts = SplitPacketText(body, Message.SplitSize);
     bool p2k = Message.Format == PKT_T::P2K;
     std::string out = p2k ? P2KHeader(Message, addrs) : Packet2PlusHeader(Message, addrs, Stamp);

@@ -52,7 +52,7 @@ struct PktMessage_T {
 
 // The text cut into parts of SplitSize bytes, each carried on to the end of
 // the line it stops in (up to and including the next CR, and an LF right
-// after it). An empty text is one empty part.
+// after it, or a lone LF). An empty text is one empty part.
 std::vector<std::string_view> SplitPacketText(std::string_view Text, int32_t SplitSize);
 
 // The subject of part Part of Parts: " [Part/Parts]" added when Parts > 1,
@@ -60,6 +60,8 @@ std::vector<std::string_view> SplitPacketText(std::string_view Text, int32_t Spl
 std::string PartSubject(std::string_view Subject, size_t Part, size_t Parts);
 
 // The complete packet bytes. NextSerial gives each part its MSGID serial.
+// The text is copied as it stands, except that a line ended by LF alone
+// gets a CR before the LF.
 std::string BuildPacket(const PktMessage_T& Message, std::string_view Text, Mail_T Kind,
                         const MsgStamp_T& Stamp, std::string_view PidText,
                         const std::function<std::string()>& NextSerial);

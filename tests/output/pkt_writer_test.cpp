@@ -197,6 +197,31 @@ TEST(PacketSplit, PartsEndAtLineEnds) {
     EXPECT_EQ(parts[1], "gh\r\n");
     // An empty text is one empty message, not a packet without one.
     EXPECT_EQ(SplitPacketText("", 0).size(), 1u);
+    // A lone LF ends a line too, so a file made on this system is split.
+    auto unix = SplitPacketText("abcdef\ngh\n", 3);
+    ASSERT_EQ(unix.size(), 2u);
+    EXPECT_EQ(unix[0], "abcdef\n");
+}
+
+// A text file with LF line ends: each line reaches the tosser with its CR,
+// and a large one is split into parts of at most the part size (plus the
+// line that crosses it) like any other.
+TEST(PacketSplit, LinesEndedByLfAloneGetTheirCrAndAreSplit) {
+    std::string text;
+    for (int i = 0; i < 30; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    PktMessage_T m = EchoMessage();
+    m.SplitSize = static_cast<int32_t>(text.size() / 2 - 20);
+    std::string pkt = Build(m, text, Mail_T::EM);
+    EXPECT_NE(pkt.find("[3/3]"), std::string::npos);
+    EXPECT_NE(pkt.find("\x01"
+                       "CHRS: IBMPC 2\rline 0\r\nline 1\r\n"),
+              std::string::npos);
+    EXPECT_EQ(pkt.find("line 29\r\n\r"), std::string::npos) << "no CR added twice";
+    EXPECT_NE(pkt.find("line 29\r\n---\r\n"), std::string::npos);
+    // A mixed text keeps its CR LF and lone CR line ends as they are.
+    std::string mixed = Build(EchoMessage(), "a\r\nb\rc\nd", Mail_T::EM);
+    EXPECT_NE(mixed.find("\ra\r\nb\rc\r\nd\r---\r\n"), std::string::npos);
 }
 
 TEST(PacketSplit, ThreePartsNumberedWithOwnSerialsAndTearLines) {
