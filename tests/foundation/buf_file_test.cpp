@@ -406,6 +406,45 @@ TEST(BufFile, WriteErrorsAreReportedNotSwallowed) {
     EXPECT_NE(BufClose(H), 0);
 }
 
+// Hostile logs: a 10 MB line of every byte value but the line ends, and
+// random binary blocks. Lines come out cut, both ways alike, and the line
+// after the monster is read whole.
+TEST(BufFile, HugeLinesAndBinaryGarbageAreCutNeverOverflow) {
+    test::TempDir Dir;
+    uint32_t Seed = 99;
+    auto Next = [&] { return (Seed = Seed * 1103515245u + 12345u) >> 8; };
+
+    std::string Monster(10u * 1024 * 1024, '\0');
+    for (size_t I = 0; I < Monster.size(); ++I) {
+        auto B = static_cast<unsigned char>(Next());
+        Monster[I] = static_cast<char>(B == '\r' || B == '\n' ? 0 : B);
+    }
+    Monster[0] = 'M';
+    std::string Path = Dir.write("monster", "before\r\n" + Monster + "\r\nafter\r\n");
+    const Lines Expected = {"before", Monster.substr(0, BUF_LINE_MAX), "after"};
+    EXPECT_EQ(ReadForward(Path), Expected);
+    EXPECT_EQ(ReadBackward(Path), Expected);
+    {
+        ScopedBufFile F(BufOpenRead(Path));
+        std::string Part;
+        BufReadLn(F.Get(), Part);
+        EXPECT_FALSE(BufReadLnPart(F.Get(), Part, 255));
+        EXPECT_EQ(Part, Monster.substr(0, 255));
+    }
+
+    for (int Round = 0; Round < 40; ++Round) {
+        std::string Bytes(Next() % 3000, '\0');
+        for (char& C : Bytes)
+            C = static_cast<char>(Next());
+        Path = Dir.write("garbage", Bytes);
+        const uint32_t Size = Round % 2 ? 1 + Next() % 300 : BUF_DEFAULT_SIZE;
+        const Lines Forward = ReadForward(Path, Size);
+        for (const auto& L : Forward)
+            ASSERT_LE(L.size(), BUF_LINE_MAX);
+        ASSERT_EQ(ReadBackward(Path, Size), Forward) << "round " << Round;
+    }
+}
+
 // A large log read backwards from its end to its first line gives every line
 // that was written, in order. Line lengths vary from empty to beyond the cut.
 TEST(BufFile, LargeFileReadBackwardsCompletely) {

@@ -100,6 +100,20 @@ TEST_F(ProgramLogFile, UnwritableLogIsDroppedFromTheConfiguration) {
     EXPECT_FALSE(OpenProgramLog(Empty));
 }
 
+TEST_F(ProgramLogFile, UnwritableLogIsReportedInTheUsersLanguage) {
+    const std::string Where = Dir.file("no/such/dir/qv.log");
+    for (uint8_t German : {0, 1}) {
+        RunEnv.German = German;
+        std::string Path = Where;
+        ::testing::internal::CaptureStdout();
+        EXPECT_FALSE(OpenProgramLog(Path));
+        const std::string Shown = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(Shown, German ? "Kann in das Log " + Where + " nicht schreiben.\n"
+                                : "Unable to write log " + Where + ".\n");
+    }
+    RunEnv.German = 0;
+}
+
 TEST_F(ProgramLogFile, WritersOnSeveralThreadsNeverMixTheirLines) {
     std::string Path = "QV.LOG";
     ASSERT_TRUE(OpenProgramLog(Path));

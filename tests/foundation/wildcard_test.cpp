@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace qv {
 namespace {
@@ -52,6 +54,34 @@ TEST(Wildcard, Cases) {
     for (const auto& C : Cases)
         EXPECT_EQ(MatchWildcard(C.Text, C.Pattern), C.Match)
             << '\'' << C.Text << "' vs '" << C.Pattern << '\'';
+}
+
+// The plain definition, trying every length a star can take.
+bool MatchByDefinition(std::string_view Text, std::string_view Pattern) {
+    if (Pattern.empty()) return Text.empty();
+    if (Text.empty()) return false;
+    if (Pattern[0] == '*') {
+        for (size_t Taken = 1; Taken <= Text.size(); ++Taken)
+            if (MatchByDefinition(Text.substr(Taken), Pattern.substr(1))) return true;
+        return false;
+    }
+    return (Pattern[0] == '?' || Pattern[0] == Text[0]) &&
+           MatchByDefinition(Text.substr(1), Pattern.substr(1));
+}
+
+TEST(Wildcard, AgreesWithTheDefinitionOnShortTexts) {
+    uint32_t Seed = 3;
+    auto Next = [&] { return (Seed = Seed * 1103515245u + 12345u) >> 8; };
+    for (int Round = 0; Round < 20000; ++Round) {
+        std::string Text, Pattern;
+        for (uint32_t I = Next() % 8; I > 0; --I)
+            Text += "ab*"[Next() % 3];
+        for (uint32_t I = Next() % 7; I > 0; --I)
+            Pattern += "ab*?"[Next() % 4];
+        const bool Special = (Text.empty() && Pattern == "*") || (Text == "*" && Pattern.empty());
+        ASSERT_EQ(MatchWildcard(Text, Pattern), Special || MatchByDefinition(Text, Pattern))
+            << '\'' << Text << "' vs '" << Pattern << '\'';
+    }
 }
 
 TEST(Wildcard, ManyStarsOnALongTextFinishQuickly) {
