@@ -267,7 +267,9 @@ AtomicFileWriter::AtomicFileWriter(std::string_view TargetPath) : target_(Target
         Mode = St.st_mode & 07777;
         KeepMode = true;
     }
-    const std::string Dir = DirOf(target_), Base = BaseOf(target_);
+    // The temporary name must fit where the target's name fits: a long name
+    // gives only its beginning to it.
+    const std::string Dir = DirOf(target_), Base = BaseOf(target_).substr(0, 64);
     for (int Try = 0; Try < 100; ++Try) {
         temp_ = Dir + "." + Base + ".qvtmp" + std::to_string(::getpid()) + "-" +
                 std::to_string(TempCounter.fetch_add(1));

@@ -240,6 +240,14 @@ TEST(AtomicFileWriter, KeepsModeAndLinksAndLargeContent) {
     EXPECT_EQ(St.st_mode & 0777, 0600u);
 }
 
+TEST(AtomicFileWriter, ReplacesAFileWithTheLongestNameTheFileSystemTakes) {
+    test::TempDir Dir;
+    const std::string Name(255, 'n');
+    Dir.write(Name, "old");
+    EXPECT_EQ(WriteFileAtomically(Dir.file(Name), "new"), 0);
+    EXPECT_EQ(Dir.read(Name), "new");
+}
+
 TEST(AtomicFileWriter, RefusesWhatCannotBeWritten) {
     test::TempDir Dir;
     EXPECT_EQ(WriteFileAtomically(Dir.file("no/dir/x"), "x"), ENOENT);
