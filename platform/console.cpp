@@ -23,6 +23,7 @@ constexpr int kColumns = 80;
 constexpr int kMinRows = 25;
 constexpr int kMaxRows = 255;
 constexpr int64_t kPresentEveryMs = 40;
+constexpr int kDefaultEscDelay = 40;
 
 struct State {
     std::unique_ptr<platform::Terminal> term;
@@ -34,7 +35,7 @@ struct State {
     platform::CursorShape shape = platform::CursorShape::Normal;
     int pendingScan = -1;
     bool resized = false;
-    int escDelay = 40;
+    int escDelay = kDefaultEscDelay;
     uint64_t shownGeneration = ~uint64_t{0};
     platform::CursorState shownCursor{};
     int64_t lastPresent = 0;
@@ -134,20 +135,34 @@ void resetForScreen(int rows) {
     TextAttr = 7;
 }
 
-void attach(std::unique_ptr<platform::Terminal> t) {
-    State& s = st();
-    s.term = std::move(t);
+// How the terminal's keys are read: from the environment for the real
+// terminal; as an xterm with the default delay for any other back end, so
+// that tests decode the same wherever they run.
+struct InputSettings {
+    bool VtShiftKeys = false;
+    int EscDelay = kDefaultEscDelay;
+};
+
+InputSettings settingsFromEnvironment() {
+    InputSettings in;
     // The Linux console and rxvt send Shift+F1 and Shift+F2 as F11 and F12.
     const char* term = std::getenv("TERM");
     const std::string_view termName = term ? term : "";
-    const bool vtShiftKeys = termName.starts_with("linux") || termName.starts_with("rxvt");
-    s.decoder = platform::KeyDecoder(s.term->Utf8(), vtShiftKeys);
-    resetForScreen(clampRows(s.term->Rows()));
-    s.resized = false;
+    in.VtShiftKeys = termName.starts_with("linux") || termName.starts_with("rxvt");
     if (const char* e = std::getenv("ESCDELAY")) {
         const int v = std::atoi(e);
-        if (v > 0 && v <= 2000) s.escDelay = v;
+        if (v > 0 && v <= 2000) in.EscDelay = v;
     }
+    return in;
+}
+
+void attach(std::unique_ptr<platform::Terminal> t, InputSettings In = {}) {
+    State& s = st();
+    s.term = std::move(t);
+    s.decoder = platform::KeyDecoder(s.term->Utf8(), In.VtShiftKeys);
+    s.escDelay = In.EscDelay;
+    resetForScreen(clampRows(s.term->Rows()));
+    s.resized = false;
     s.term->Invalidate();
 }
 
@@ -162,7 +177,7 @@ bool OpenTerminal(std::string& Error) {
     platform::NcursesOptions opts;
     auto t = platform::OpenNcursesTerminal(opts, Error);
     if (!t) return false;
-    attach(std::move(t));
+    attach(std::move(t), settingsFromEnvironment());
     return true;
 }
 

@@ -41,6 +41,7 @@ namespace qv::console {
 // message when there is none. The screen gets the terminal's rows (at least 25).
 bool OpenTerminal(std::string& Error);
 // Opens a headless terminal of the given size for tests; it belongs to the console.
+// Its keys are read as an xterm's whatever TERM and ESCDELAY say.
 platform::HeadlessTerminal& OpenHeadless(int Rows = 25, int Columns = 80);
 // Uses the given back end (benchmarks, special set-ups).
 void OpenWith(std::unique_ptr<platform::Terminal> Backend);
@@ -131,8 +132,8 @@ uint8_t ReadKey();
 bool WaitInput(int Ms);
 // Drops every key waiting now.
 void FlushKeys();
-// How long a lone ESC waits for the rest of a key sequence (default 40 ms,
-// or $ESCDELAY).
+// How long a lone ESC waits for the rest of a key sequence (default 40 ms;
+// on the real terminal $ESCDELAY when set).
 void SetEscDelay(int Ms);
 
 // ---- time and sound ----

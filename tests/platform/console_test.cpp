@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
+#include <locale.h>
 #include <unistd.h>
 
 #include "platform/clock.h"
@@ -11,6 +13,27 @@
 
 namespace qv {
 namespace {
+
+// A locale for this thread only (the global one stays as it is), put back
+// when it goes out of scope.
+class ThreadLocale {
+  public:
+    explicit ThreadLocale(const char* Name) : own_(::newlocale(LC_CTYPE_MASK, Name, nullptr)) {
+        if (own_) previous_ = ::uselocale(own_);
+    }
+    ~ThreadLocale() {
+        if (!own_) return;
+        ::uselocale(previous_);
+        ::freelocale(own_);
+    }
+    ThreadLocale(const ThreadLocale&) = delete;
+    ThreadLocale& operator=(const ThreadLocale&) = delete;
+    bool Ok() const { return own_ != nullptr; }
+
+  private:
+    locale_t own_;
+    locale_t previous_ = nullptr;
+};
 
 struct Console : ::testing::Test {
     platform::FakeClock clock;
@@ -197,9 +220,45 @@ TEST_F(Console, LoneEscWaitsItsDelayThenIsAKey) {
     EXPECT_EQ(console::ReadKey(), 0x50);
 }
 
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* Name, const char* Value) : name_(Name) {
+        if (const char* old = std::getenv(Name)) {
+            had_ = true;
+            old_ = old;
+        }
+        ::setenv(Name, Value, 1);
+    }
+    ~ScopedEnv() {
+        if (had_)
+            ::setenv(name_, old_.c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    const char* name_;
+    bool had_ = false;
+    std::string old_;
+};
+
+// TERM describes the real terminal: a headless one decodes the same on every
+// machine.
+TEST_F(Console, HeadlessKeysDoNotDependOnTheEnvironment) {
+    ScopedEnv linuxConsole("TERM", "linux");
+    auto& t = console::OpenHeadless(25, 80);
+    t.PushBytes("\x1b[23~");
+    EXPECT_EQ(console::ReadKey(), 0);
+    EXPECT_EQ(console::ReadKey(), 0x85); // F11, not the Linux console's Shift+F1
+}
+
 TEST(ConsoleBatch, WritesAreConsoleLinesWithoutTerminal) {
     ASSERT_FALSE(console::IsOpen());
-    std::setlocale(LC_CTYPE, "C.UTF-8");
+    ThreadLocale utf8("C.UTF-8");
+    if (!utf8.Ok()) GTEST_SKIP() << "no C.UTF-8 locale";
     ::testing::internal::CaptureStdout();
     console::GotoXY(5, 5); // nothing to position
     console::ClrScr();     // nothing to clear
@@ -229,12 +288,20 @@ TEST(ConsoleBatch, KeysComeFromStandardInputAndNeverHang) {
     ::close(saved);
 }
 
+// The first console line adopts the user's locale for the whole process; a
+// test in a locale of its own must not depend on whether that happened yet.
 TEST(Cp437, ConsoleTextInAnAsciiLocaleReplacesWhatItCannotShow) {
-    platform::Cp437ToConsole(""); // the first call takes the user's locale
-    const std::string saved = std::setlocale(LC_CTYPE, nullptr);
-    std::setlocale(LC_CTYPE, "C");
-    EXPECT_EQ(platform::Cp437ToConsole("a\x84z\x01"), "a?z?");
-    std::setlocale(LC_CTYPE, saved.c_str());
+    for (int pass = 0; pass < 2; ++pass) { // before and after the first adoption
+        ThreadLocale ascii("C");
+        ASSERT_TRUE(ascii.Ok());
+        EXPECT_EQ(platform::Cp437ToConsole("a\x84z\x01\t\x7f"), "a?z? ?") << pass;
+    }
+}
+
+TEST(Cp437, ConsoleTextInAUtf8LocaleShowsTheGlyphs) {
+    ThreadLocale utf8("C.UTF-8");
+    if (!utf8.Ok()) GTEST_SKIP() << "no C.UTF-8 locale";
+    EXPECT_EQ(platform::Cp437ToConsole("\x84\xc9\xcd\x1b"), "\xc3\xa4\xe2\x95\x94\xe2\x95\x90?");
 }
 
 TEST(Cp437, EveryByteRoundTripsThroughItsGlyph) {
