@@ -25,6 +25,17 @@ constexpr size_t MASK_BLOCK = 64;
 // Skipping searches whole blocks only with refills at least this large.
 constexpr size_t SKIP_BLOCK_MIN = 4096;
 
+bool IsLineEnd(char C) {
+    return C == CR || C == LF;
+}
+
+// Data[I] begins a line: it follows a line end, or the ^Z that a line end
+// may carry. From is where the data starts (a line start).
+bool AfterLineEnd(const char* Data, size_t From, size_t I) {
+    return IsLineEnd(Data[I - 1]) ||
+           (Data[I - 1] == EOF_MARK && I - 1 > From && IsLineEnd(Data[I - 2]));
+}
+
 uint64_t BlockLineEnds(const char* P) {
 #if defined(__SSE2__)
     const __m128i cr = _mm_set1_epi8(CR);
@@ -170,6 +181,16 @@ size_t LogReader::NextLineEnd(size_t From) {
     return bufLen_;
 }
 
+int64_t LogReader::SkipEofMark(int64_t Pos) const {
+    char c = 0;
+    if (Pos >= bufStart_ && Pos < bufStart_ + int64_t(bufLen_)) {
+        c = buf_[size_t(Pos - bufStart_)];
+    } else if (Pread(&c, 1, Pos) != 1) {
+        return Pos;
+    }
+    return c == EOF_MARK ? Pos + 1 : Pos;
+}
+
 bool LogReader::ReadLine(std::string_view& Line) {
     // The common case: the whole line and the byte after its end lie in the
     // buffer.
@@ -183,7 +204,7 @@ bool LogReader::ReadLine(std::string_view& Line) {
             if (buf_[e] == CR && buf_[next] == LF) {
                 ++next;
             }
-            pos_ = bufStart_ + int64_t(next);
+            pos_ = SkipEofMark(bufStart_ + int64_t(next));
             return true;
         }
     }
@@ -231,6 +252,7 @@ bool LogReader::ReadLineSlow(std::string_view& Line) {
                     }
                 }
             }
+            pos_ = SkipEofMark(pos_);
             return true;
         }
         if (line_.size() < MAX_LOG_LINE) {
@@ -248,6 +270,7 @@ bool LogReader::ReadLineSlow(std::string_view& Line) {
                     ++pos_;
                 }
             }
+            pos_ = SkipEofMark(pos_);
             lineOffset_ = start;
             Line = line_;
             return true;
@@ -304,7 +327,7 @@ bool LogReader::SkipToLineBeginning(std::string_view Prefix, int64_t Limit) {
         const size_t last = bufLen_ - Prefix.size(); // a candidate must fit
         size_t i = from;
         while (i <= last) {
-            if (data[i] == Prefix[0] && (i == from || data[i - 1] == CR || data[i - 1] == LF) &&
+            if (data[i] == Prefix[0] && (i == from || AfterLineEnd(data, from, i)) &&
                 std::string_view(data + i, Prefix.size()) == Prefix) {
                 int64_t at = bufStart_ + int64_t(i);
                 if (at >= Limit) {
@@ -378,8 +401,18 @@ bool LogReader::ReadPrevLine(std::string_view& Line) {
     if (fd_ < 0 || pos_ <= 0) {
         return false;
     }
-    // Step back over the line end of the previous line.
+    // Step back over the line end of the previous line, with the ^Z that may
+    // follow a line end or end the file.
     int64_t end = pos_;
+    char mark[2] = {0, 0};
+    int64_t m = std::min<int64_t>(2, end);
+    Pread(mark + (2 - m), size_t(m), end - m);
+    if (mark[1] == EOF_MARK && (IsLineEnd(mark[0]) || end >= FileSize())) {
+        --end;
+        if (end == 0) {
+            return false;
+        }
+    }
     char tail[2] = {0, 0};
     int64_t k = std::min<int64_t>(2, end);
     Pread(tail + (2 - k), size_t(k), end - k);
@@ -411,10 +444,18 @@ bool LogReader::ReadPrevLine(std::string_view& Line) {
         }
         at -= int64_t(n);
     }
+    if (start > 0 && start < end) {
+        // A ^Z right after the line end before belongs to that line end.
+        char c = 0;
+        if (Pread(&c, 1, start) == 1 && c == EOF_MARK) {
+            ++start;
+        }
+    }
+    // Cut as a forward read cuts: the line's first MAX_LOG_LINE characters.
     int64_t len = end - start;
     int64_t keep = std::min<int64_t>(len, int64_t(MAX_LOG_LINE));
     line_.assign(size_t(keep), '\0');
-    Pread(line_.data(), size_t(keep), end - keep);
+    Pread(line_.data(), size_t(keep), start);
     pos_ = start;
     lineOffset_ = start;
     bufLen_ = 0; // the next forward read refills at the new position

@@ -3,7 +3,9 @@
 // the line starts: the day index stores those offsets and the session records
 // keep the offset of the line that began the call.
 //
-// A line ends at CR LF, CR or LF; a final ^Z is dropped. Lines are returned cut
+// A line ends at CR LF, CR or LF; one ^Z right after a line end belongs to that
+// line end and a final ^Z is dropped, as the buffered files of the foundation
+// read them (the two must agree on every offset). Lines are returned cut
 // to MAX_LOG_LINE characters (the rest of a longer line is skipped), so a
 // 10 MB line costs no more memory than a short one.
 #include <cstdint>
@@ -39,8 +41,8 @@ class LogReader {
     // The next line (cut to MAX_LOG_LINE); false at the end of the file. The view
     // stays valid until the next call on this reader.
     bool ReadLine(std::string_view& Line);
-    // The line before the current position (its last MAX_LOG_LINE characters);
-    // the position moves to that line's start. False at the start of the file.
+    // The line before the current position, cut as ReadLine cuts it; the
+    // position moves to that line's start. False at the start of the file.
     bool ReadPrevLine(std::string_view& Line);
 
     // Moves to the start of the next line (from the current position, which is
@@ -65,6 +67,9 @@ class LogReader {
     // the buffer holds none.
     size_t NextLineEnd(size_t From);
     int64_t Pread(char* Dst, size_t Count, int64_t At) const;
+    // Pos, or Pos + 1 when a ^Z stands there (one ^Z after a line end
+    // belongs to that line end).
+    int64_t SkipEofMark(int64_t Pos) const;
 
     int fd_ = -1;
     std::string path_;

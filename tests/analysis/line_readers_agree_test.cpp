@@ -1,0 +1,139 @@
+// The day loader reads mailer logs through its own LogReader, every other text
+// file goes through the buffered files: both must cut a file into the same
+// lines at the same offsets, or an offset written into the day index by one
+// would point into the middle of a line for the other.
+#include <gtest/gtest.h>
+
+#include "analysis/log_reader.h"
+#include "foundation/buf_file.h"
+#include "tests/support/temp_dir.h"
+
+namespace qv {
+namespace {
+
+struct Line_T {
+    std::string Text;
+    int64_t Offset;
+    friend bool operator==(const Line_T&, const Line_T&) = default;
+};
+
+void PrintTo(const Line_T& L, std::ostream* Os) {
+    *Os << L.Offset << ":\"" << L.Text << "\"";
+}
+
+std::vector<Line_T> ForwardLogReader(const std::string& Path, size_t Refill) {
+    LogReader r;
+    EXPECT_TRUE(r.Open(Path));
+    r.SetRefillSize(Refill);
+    std::vector<Line_T> out;
+    std::string_view line;
+    while (r.ReadLine(line)) {
+        out.push_back({std::string(line), r.LineOffset()});
+    }
+    return out;
+}
+
+std::vector<Line_T> BackwardLogReader(const std::string& Path) {
+    LogReader r;
+    EXPECT_TRUE(r.Open(Path));
+    r.Seek(r.FileSize());
+    std::vector<Line_T> out;
+    std::string_view line;
+    while (r.ReadPrevLine(line)) {
+        out.insert(out.begin(), Line_T{std::string(line), r.LineOffset()});
+    }
+    return out;
+}
+
+std::vector<Line_T> ForwardBufFile(const std::string& Path, uint32_t Refill) {
+    ScopedBufFile f(BufOpenRead(Path));
+    EXPECT_TRUE(f.IsOpen());
+    BufSetSize(f.Get(), Refill);
+    std::vector<Line_T> out;
+    std::string line;
+    for (;;) {
+        int64_t at = BufFilePos(f.Get());
+        if (!BufReadLn(f.Get(), line)) {
+            break;
+        }
+        out.push_back({line, at});
+    }
+    return out;
+}
+
+std::vector<Line_T> BackwardBufFile(const std::string& Path) {
+    ScopedBufFile f(BufOpenRead(Path));
+    EXPECT_TRUE(f.IsOpen());
+    std::string line;
+    while (BufReadLn(f.Get(), line)) {}
+    std::vector<Line_T> out;
+    while (BufReadPrevLn(f.Get(), line)) {
+        out.insert(out.begin(), Line_T{line, BufFilePos(f.Get())});
+    }
+    return out;
+}
+
+static_assert(MAX_LOG_LINE == BUF_LINE_MAX);
+
+TEST(LineReadersAgree, SameLinesAndOffsetsForwardsAndBackwards) {
+    const std::string longLine(300, 'L');
+    const std::string longer = std::string(254, 'a') + "TAIL";
+    const struct {
+        const char* Name;
+        std::string Bytes;
+    } cases[] = {
+        {"crlf", "one\r\ntwo\r\n"},
+        {"cr only", "one\rtwo\rthree"},
+        {"lf only", "one\ntwo\n\nfour"},
+        {"mixed", "a\r\n\r\nb\rc\n\r\nd"},
+        {"lf cr is two ends", "a\n\rb"},
+        {"final ^Z after line end", "one\r\ntwo\r\n\x1a"},
+        {"final ^Z ends last line", "one\r\ntwo\x1a"},
+        {"only ^Z", "\x1a"},
+        {"^Z after a line end inside the file", "one\r\n\x1atwo\r\n"},
+        {"^Z inside a line", "on\x1a"
+                             "e\r\ntwo"},
+        {"empty lines only", "\r\n\r\n\n\r"},
+        {"line of 254", std::string(254, 'x') + "\r\nnext\r\n"},
+        {"line of 255", std::string(255, 'y') + "\r\nnext"},
+        {"long line cut at its start", longer + "\r\n" + longLine + "\rend\r\n"},
+        {"no line end", "single"},
+        {"empty", ""},
+    };
+    test::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string path = dir.write("log", c.Bytes);
+        const std::vector<Line_T> expect = ForwardBufFile(path, BUF_DEFAULT_SIZE);
+        for (uint32_t refill : {1u, 2u, 3u, 7u, 256u}) {
+            SCOPED_TRACE(refill);
+            EXPECT_EQ(ForwardBufFile(path, refill), expect);
+            EXPECT_EQ(ForwardLogReader(path, refill), expect);
+        }
+        EXPECT_EQ(ForwardLogReader(path, LogReader::LARGE_REFILL), expect);
+        EXPECT_EQ(BackwardBufFile(path), expect);
+        EXPECT_EQ(BackwardLogReader(path), expect);
+    }
+}
+
+// A log that once ended with ^Z and was appended to afterwards: the date line
+// after the mark is still found when the scan skips from date line to date line.
+TEST(LineReadersAgree, SkipFindsALineAfterTheMarkOfAnOldEnd) {
+    test::TempDir dir;
+    const std::string head = std::string(5000, 'x') + "\r\n\x1a";
+    std::string path = dir.write("log", head + "---- day\r\nnext\r\n");
+    for (size_t refill : {size_t(256), LogReader::LARGE_REFILL}) {
+        SCOPED_TRACE(refill);
+        LogReader r;
+        ASSERT_TRUE(r.Open(path));
+        r.SetRefillSize(refill);
+        ASSERT_TRUE(r.SkipToLineBeginning("----", 1 << 20));
+        EXPECT_EQ(r.Position(), int64_t(head.size()));
+        std::string_view line;
+        ASSERT_TRUE(r.ReadLine(line));
+        EXPECT_EQ(line, "---- day");
+    }
+}
+
+} // namespace
+} // namespace qv
