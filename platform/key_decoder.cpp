@@ -192,6 +192,38 @@ void KeyDecoder::emitPlainByte(uint8_t b) {
     }
 }
 
+// A key reported as its character and the modifiers held (CSI u, xterm's
+// modifyOtherKeys): the PC key that combination gives.
+void KeyDecoder::emitModifiedKey(int Code, unsigned Mods) {
+    if (Code == 13) {
+        if (Mods & Ctrl)
+            emitChar(10);
+        else if (Mods & Alt)
+            emitScan(scan::AltReturn);
+        else
+            emitChar(13);
+    } else if (Code == 9) {
+        if (Mods & Shift)
+            emitScan(scan::ShiftTab);
+        else
+            emitChar(9);
+    } else if (Code == ESC) {
+        emitChar(ESC);
+    } else if (Code == 127 || Code == 8) {
+        emitChar((Mods & (Ctrl | Alt)) ? 127 : 8);
+    } else if (Code > 0 && Code < 128) {
+        const char ch = static_cast<char>(Code);
+        if ((Mods & Ctrl) && scan::AltLetter(ch))
+            emitChar(static_cast<uint8_t>(Code & 0x1F));
+        else if ((Mods & Alt) && scan::AltLetter(ch))
+            emitScan(scan::AltLetter(ch));
+        else if ((Mods & Alt) && ch >= '0' && ch <= '9')
+            emitScan(static_cast<uint8_t>(ch == '0' ? scan::Alt1 + 9 : scan::Alt1 + (ch - '1')));
+        else
+            emitChar(static_cast<uint8_t>(Code));
+    }
+}
+
 void KeyDecoder::Decode(bool Final) {
     size_t pos = 0;
     while (pos < in_.size()) {
@@ -324,30 +356,7 @@ size_t KeyDecoder::decodeCsi(std::string_view s, bool AltPrefix, bool Final) {
     case '@': {
         const int code = param(0, 0);
         if (code == 27) { // xterm modifyOtherKeys: CSI 27 ; mod ; char ~
-            const unsigned mm = m | modsFromParam(param(1, 1));
-            const int ch = param(2, 0);
-            if (ch == 13) {
-                if (mm & Ctrl)
-                    emitChar(10);
-                else if (mm & Alt)
-                    emitScan(scan::AltReturn);
-                else
-                    emitChar(13);
-            } else if (ch == 9) {
-                if (mm & Shift)
-                    emitScan(scan::ShiftTab);
-                else
-                    emitChar(9);
-            } else if (ch == 127 || ch == 8) {
-                emitChar((mm & (Ctrl | Alt)) ? 127 : 8);
-            } else if (ch > 0 && ch < 128) {
-                if ((mm & Ctrl) && scan::AltLetter(static_cast<char>(ch)))
-                    emitChar(static_cast<uint8_t>(ch & 0x1F));
-                else if ((mm & Alt) && scan::AltLetter(static_cast<char>(ch)))
-                    emitScan(scan::AltLetter(static_cast<char>(ch)));
-                else
-                    emitChar(static_cast<uint8_t>(ch));
-            }
+            emitModifiedKey(param(2, 0), m | modsFromParam(param(1, 1)));
             return used;
         }
         key = tildeKey(code, fn);
@@ -384,39 +393,9 @@ size_t KeyDecoder::decodeCsi(std::string_view s, bool AltPrefix, bool Final) {
     case 'Z':
         emitScan(scan::ShiftTab);
         return used;
-    case 'u': { // CSI code ; mod u
-        const int code = param(0, 0);
-        const unsigned mm = m | modsFromParam(param(1, 1));
-        if (code == 13) {
-            if (mm & Ctrl)
-                emitChar(10);
-            else if (mm & Alt)
-                emitScan(scan::AltReturn);
-            else
-                emitChar(13);
-        } else if (code == 9) {
-            if (mm & Shift)
-                emitScan(scan::ShiftTab);
-            else
-                emitChar(9);
-        } else if (code == 27) {
-            emitChar(ESC);
-        } else if (code == 127 || code == 8) {
-            emitChar((mm & (Ctrl | Alt)) ? 127 : 8);
-        } else if (code > 0 && code < 128) {
-            const char ch = static_cast<char>(code);
-            if ((mm & Ctrl) && scan::AltLetter(ch))
-                emitChar(static_cast<uint8_t>(code & 0x1F));
-            else if ((mm & Alt) && scan::AltLetter(ch))
-                emitScan(scan::AltLetter(ch));
-            else if ((mm & Alt) && ch >= '0' && ch <= '9')
-                emitScan(
-                    static_cast<uint8_t>(ch == '0' ? scan::Alt1 + 9 : scan::Alt1 + (ch - '1')));
-            else
-                emitChar(static_cast<uint8_t>(code));
-        }
+    case 'u': // CSI code ; mod u
+        emitModifiedKey(param(0, 0), m | modsFromParam(param(1, 1)));
         return used;
-    }
     default:
         return used; // a sequence we do not use
     }

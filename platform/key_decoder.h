@@ -66,6 +66,7 @@ class KeyDecoder {
     void emitChar(uint8_t c) { keys_.push_back(BiosKey{c, 0}); }
     void emitScan(uint8_t s) { keys_.push_back(BiosKey{0, s}); }
     void emitPlainByte(uint8_t b);
+    void emitModifiedKey(int Code, unsigned Mods);
 
     bool utf8_;
     bool vtShiftKeys_;

@@ -126,6 +126,9 @@ const Case cases[] = {
     {"ctrl+enter modifyOtherKeys", "\x1b[27;5;13~", {ch(10)}},
     {"shift+tab csi u", "\x1b[9;2u", {ext(0x0F)}},
     {"alt+f csi u", "\x1b[102;3u", {ext(0x21)}},
+    {"ctrl+s modifyOtherKeys", "\x1b[27;5;115~", {ch(0x13)}},
+    {"alt+3 modifyOtherKeys", "\x1b[27;3;51~", {ext(0x7A)}},
+    {"esc csi u", "\x1b[27u", {ch(27)}},
     // text
     {"umlaut utf-8", "\xc3\xa4", {ch(0x84)}},
     {"sharp s utf-8", "\xc3\x9f", {ch(0xE1)}},
