@@ -97,6 +97,12 @@ TEST(PathMacros, Environment) {
     }
     EXPECT_EQ(ExpandTaskMacro("$ENV:QV_TEST_LOGDIR$/m$TASK$", 2, false), "/var/Log/m2");
     EXPECT_EQ(ExpandMonthMacro("$ENV:QV_TEST_LOGDIR$/$MONTH$", 2), "/var/Log/Feb");
+
+    // A long result is handed back whole for the caller to refuse; cut, it
+    // could name another existing file.
+    const std::string Deep = "/" + std::string(300, 'd');
+    ScopedEnv Long("QV_TEST_LONG", Deep);
+    EXPECT_EQ(ExpandTaskMacro("$ENV:QV_TEST_LONG$/m$TASK$.log", 2, false), Deep + "/m2.log");
 }
 
 TEST(PathMacros, NestedAndSelfReferringVariables) {
