@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <string_view>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -462,6 +463,15 @@ void removeHandlers() {
 
 bool handlersInstalled = false;
 
+// A name from the environment as it may go into a message printed on the
+// terminal: control and 8-bit bytes become '?'.
+std::string printableName(std::string_view Name) {
+    std::string out(Name.substr(0, 64));
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) >= 127) c = '?';
+    return out;
+}
+
 } // namespace
 
 void RestoreNcursesTerminal() {
@@ -523,7 +533,7 @@ std::unique_ptr<Terminal> OpenNcursesTerminal(const NcursesOptions& Options, std
     if (!screen) {
         std::fclose(out);
         std::fclose(in);
-        Error = std::string("cannot use terminal type '") + term + "'";
+        Error = "cannot use terminal type '" + printableName(term) + "'";
         return nullptr;
     }
     set_term(screen);

@@ -1,0 +1,29 @@
+#include "platform/ncurses/ncurses_terminal.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace qv {
+namespace {
+
+// The message is printed on the terminal by the caller: a hostile TERM must
+// not smuggle commands into it.
+TEST(NcursesTerminal, UnknownTerminalTypeIsRefusedWithAPrintableMessage) {
+    int in[2], out[2];
+    ASSERT_EQ(::pipe(in), 0);
+    ASSERT_EQ(::pipe(out), 0);
+    platform::NcursesOptions o;
+    o.InputFd = in[0];
+    o.OutputFd = out[1];
+    o.TermName = "no-such-term\x1b[2J\x07";
+    o.InstallSignalHandlers = false;
+    std::string error;
+    EXPECT_EQ(platform::OpenNcursesTerminal(o, error), nullptr);
+    EXPECT_EQ(error, "cannot use terminal type 'no-such-term?[2J?'");
+    for (int fd : {in[0], in[1], out[0], out[1]})
+        ::close(fd);
+}
+
+} // namespace
+} // namespace qv
