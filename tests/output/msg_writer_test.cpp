@@ -306,6 +306,54 @@ TEST(PlaceUnderNewName, TakesOnlyAFreeName) {
     EXPECT_TRUE(ec);
 }
 
+// The write-then-name step of both writers: names taken meanwhile are passed
+// over, and a file that cannot be placed leaves nothing behind and says why,
+// so the caller reports a failure and never a written message.
+TEST(WriteUnderFreeName, PassesTakenNamesAndLeavesNothingWhenItFails) {
+    test::TempDir dir;
+    dir.write("1.MSG", "first");
+    dir.write("2.MSG", "second");
+    std::vector<uint64_t> asked;
+    // A finder that does not look at the directory: the taken names must be
+    // found out by the placement itself.
+    auto naive = [&](uint64_t from, std::error_code&) -> FreeName_T {
+        asked.push_back(from);
+        return {dir.file(std::to_string(from) + ".MSG"), from};
+    };
+    std::string placed;
+    std::error_code ec;
+    ASSERT_TRUE(WriteUnderFreeName(dir.dir(), "third", 0666, naive, placed, ec));
+    EXPECT_EQ(placed, dir.file("3.MSG"));
+    EXPECT_EQ(asked, (std::vector<uint64_t>{1, 2, 3}));
+    EXPECT_EQ(dir.read("1.MSG"), "first");
+    EXPECT_EQ(dir.read("3.MSG"), "third");
+
+    auto count = [&] {
+        size_t n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir.dir())) {
+            (void)e;
+            ++n;
+        }
+        return n;
+    };
+    // The name lies in a directory that is not there: placing fails.
+    auto missing = [&](uint64_t from, std::error_code&) -> FreeName_T {
+        return {dir.dir() + "gone/" + std::to_string(from) + ".MSG", from};
+    };
+    EXPECT_FALSE(WriteUnderFreeName(dir.dir(), "lost", 0666, missing, placed, ec));
+    EXPECT_TRUE(ec);
+    EXPECT_EQ(placed, "");
+    EXPECT_EQ(count(), 3u) << "scratch file left behind";
+    // No free name at all.
+    auto none = [](uint64_t, std::error_code&) { return FreeName_T{}; };
+    EXPECT_FALSE(WriteUnderFreeName(dir.dir(), "lost", 0666, none, placed, ec));
+    EXPECT_TRUE(ec);
+    EXPECT_EQ(count(), 3u);
+    // The directory itself is gone.
+    EXPECT_FALSE(WriteUnderFreeName(dir.dir() + "gone/", "lost", 0666, naive, placed, ec));
+    EXPECT_TRUE(ec);
+}
+
 TEST(ReadMsgHeader, ShortAndMissingFiles) {
     test::TempDir dir;
     MailFlags_T flags;
