@@ -25,8 +25,11 @@ int32_t LogChooserCursor = 1;
 uint8_t ApplyTaskInput(std::string_view Text, uint8_t& Task) {
     const uint8_t Number = StrToByte(Text);
     if (Number != NOT_SET_BYTE && Number <= LAST_TASK) {
-        const int Last = Options.BeginCount + Options.MaxTasks - 1;
-        Task = static_cast<uint8_t>(std::min<int>(Number, Last));
+        // Only the configured lines exist: a number outside them would load a
+        // log that is not there, so it is brought to the nearest line.
+        const int First = Options.BeginCount;
+        const int Last = std::max<int>(First, First + Options.MaxTasks - 1);
+        Task = static_cast<uint8_t>(std::clamp<int>(Number, First, Last));
     }
     if (Options.MultiLine) return 2;
     Task = 0;

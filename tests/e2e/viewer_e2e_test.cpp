@@ -1,8 +1,9 @@
-// The viewer on a real terminal: started on the sample system, driven by keys,
-// and the terminal given back as it was found.
+// The viewer on a real terminal: started on the sample system the way the
+// README's demo starts it, driven by keys, and the terminal given back as it
+// was found.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <ctime>
 #include <string>
 
 #include "tests/support/temp_dir.h"
@@ -19,76 +20,128 @@ const std::string Viewer = QV_PROGRAM_QUORVEL;
 const std::string Viewer;
 #endif
 
+// Every wait polls the screen and returns as soon as the text is there; the
+// limit only matters on a slow or heavily loaded machine (sanitizer builds).
+constexpr int WAIT_MS = 20000;
+
+// The year the demo shows: the most recent 16 December up to today, the year
+// the Binkley log's days (which carry no year) take.
+std::string DemoYear() {
+    const std::time_t Now = std::time(nullptr);
+    std::tm Local{};
+    localtime_r(&Now, &Local);
+    int Year = Local.tm_year + 1900;
+    if (Local.tm_mon < 11 || Local.tm_mday < 16) --Year;
+    return std::to_string(Year);
+}
+
 class ViewerE2E : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
         if (Viewer.empty()) GTEST_SKIP() << "quorvel is not built";
-        std::filesystem::copy(std::string(QV_SOURCE_DIR) + "/examples", Dir.path(),
-                              std::filesystem::copy_options::recursive);
     }
-    // The viewer inside a shell that shows the terminal's state afterwards.
-    std::vector<std::string> Command() const {
-        return {"sh", "-c",
-                "echo BEFORE-MARK; QUORVEL_HOME=\"$0\" \"$1\" \"-C:$0/QUORV.CFG\" -D:16-12-2026; "
-                "echo \"EXIT=$?\"; stty -a | tr ';' '\\n' | grep -o -w -e '-\\?icanon' | "
-                "tr '\\n' ' '; echo; exec sleep 60",
-                Dir.path().string(), Viewer};
+    // The demo script inside a shell that shows the terminal's state afterwards.
+    std::vector<std::string> Command(const std::string& Options = "") const {
+        return {"sh",
+                "-c",
+                "echo BEFORE-MARK; QV_DEMO_HOME=\"$0\" QV_DEMO_PROGRAM=\"$1\" \"$2\" build " +
+                    Options +
+                    "; echo \"EXIT=$?\"; stty -a | tr ';' '\\n' | "
+                    "grep -o -w -e '-\\?icanon' | tr '\\n' ' '; echo; exec sleep 60",
+                Dir.path().string(),
+                Viewer,
+                std::string(QV_SOURCE_DIR) + "/scripts/run-demo.sh"};
     }
     static std::string Row(TmuxSession& S, size_t Index) {
         const auto Rows = S.Screen();
         return Index < Rows.size() ? Rows[Index] : std::string();
     }
+    static std::string RowWith(TmuxSession& S, std::string_view Text) {
+        for (const std::string& Line : S.Screen())
+            if (Line.find(Text) != std::string::npos) return Line;
+        return {};
+    }
+    static bool Shows(TmuxSession& S, std::string_view Text) {
+        return S.WaitForText(Text, WAIT_MS);
+    }
 
     test::TempDir Dir;
+    const std::string Year = DemoYear();
 };
 
 TEST_F(ViewerE2E, MoveSwitchChangeDayAndTaskHelpAndQuit) {
     TmuxSession S(Command(), 100, 30);
     ASSERT_TRUE(S.Started());
-    ASSERT_TRUE(S.WaitForText("Bit Bucket BBS")) << S.ScreenText();
+    ASSERT_TRUE(Shows(S, "Bit Bucket BBS")) << S.ScreenText();
     // 80 columns at the left of a wider terminal, the rows follow the terminal.
     EXPECT_NE(Row(S, 0).find("Quorvel v1.40a6"), std::string::npos);
     EXPECT_NE(Row(S, 29).find("F1 - Help"), std::string::npos) << S.ScreenText();
-    EXPECT_NE(S.ScreenText().find("16.12.2026"), std::string::npos);
+    EXPECT_NE(S.ScreenText().find("16.12." + Year), std::string::npos) << S.ScreenText();
     EXPECT_NE(S.ScreenText().find("Anna Schmidt"), std::string::npos);
 
     S.SendKeys({"Down"});
-    ASSERT_TRUE(S.WaitForText("Level:")) << S.ScreenText();
+    ASSERT_TRUE(Shows(S, "Level: 100")) << S.ScreenText();
     EXPECT_NE(S.ScreenText().find("Hans Mustermann"), std::string::npos);
 
     S.SendKeys({"F4"});
-    ASSERT_TRUE(S.WaitForText("Outbound")) << S.ScreenText();
-    ASSERT_TRUE(S.WaitForText("The Fine BBS")) << S.ScreenText();
+    ASSERT_TRUE(Shows(S, "Outbound")) << S.ScreenText();
+    ASSERT_TRUE(Shows(S, "The Fine BBS")) << S.ScreenText();
     S.SendKeys({"Space"});
-    ASSERT_TRUE(S.WaitForText("Inbound")) << S.ScreenText();
+    ASSERT_TRUE(Shows(S, "Inbound")) << S.ScreenText();
 
     S.SendKeys({"Left"});
-    ASSERT_TRUE(S.WaitForText("15.12.2026")) << S.ScreenText();
-    ASSERT_TRUE(S.WaitForText("Point of No Return")) << S.ScreenText();
+    ASSERT_TRUE(Shows(S, "15.12." + Year)) << S.ScreenText();
+    ASSERT_TRUE(Shows(S, "Point of No Return")) << S.ScreenText();
     S.SendKeys({"Right"});
-    ASSERT_TRUE(S.WaitForText("16.12.2026")) << S.ScreenText();
+    ASSERT_TRUE(Shows(S, "16.12." + Year)) << S.ScreenText();
 
+    // Line 2's Binkley log has no year; its 16 December is the same day.
     S.SendKeys({"C-Right"});
-    ASSERT_TRUE(S.WaitForText("Task:   2")) << S.ScreenText();
+    ASSERT_TRUE(Shows(S, "Task:   2")) << S.ScreenText();
+    ASSERT_TRUE(Shows(S, "Tiny Node")) << S.ScreenText();
+    EXPECT_NE(S.ScreenText().find("Point Five"), std::string::npos) << S.ScreenText();
     S.SendKeys({"C-Left"});
-    ASSERT_TRUE(S.WaitForText("Task:   1")) << S.ScreenText();
-    ASSERT_TRUE(S.WaitForText("Bit Bucket BBS")) << S.ScreenText();
+    ASSERT_TRUE(Shows(S, "Task:   1")) << S.ScreenText();
+    ASSERT_TRUE(Shows(S, "Bit Bucket BBS")) << S.ScreenText();
+
+    // Both lines in one list, each row with its line's number.
+    S.SendKeys({"F2"});
+    ASSERT_TRUE(Shows(S, "Task:   1-2")) << S.ScreenText();
+    ASSERT_TRUE(Shows(S, "Tiny Node")) << S.ScreenText();
+    EXPECT_NE(RowWith(S, "Tiny Node").find(" 2 \u2551"), std::string::npos) << S.ScreenText();
+    EXPECT_NE(RowWith(S, "Bit Bucket BBS").find(" 1 \u2551"), std::string::npos) << S.ScreenText();
+    S.SendKeys({"F2"});
+    ASSERT_TRUE(S.WaitForTextGone("Tiny Node", WAIT_MS)) << S.ScreenText();
 
     S.SendKeys({"F1"});
-    ASSERT_TRUE(S.WaitForText("switch between inbound and outbound")) << S.ScreenText();
+    ASSERT_TRUE(Shows(S, "switch between inbound and outbound")) << S.ScreenText();
     S.SendKeys({"Enter"});
-    ASSERT_TRUE(S.WaitForTextGone("switch between inbound and outbound")) << S.ScreenText();
+    ASSERT_TRUE(S.WaitForTextGone("switch between inbound and outbound", WAIT_MS))
+        << S.ScreenText();
 
     S.SendKeys({"Escape"});
-    ASSERT_TRUE(S.WaitForText("EXIT=0")) << S.ScreenText();
-    ASSERT_TRUE(S.WaitForText("icanon")) << S.ScreenText();
+    ASSERT_TRUE(Shows(S, "EXIT=0")) << S.ScreenText();
+    ASSERT_TRUE(Shows(S, "icanon")) << S.ScreenText();
     const std::string Screen = S.ScreenText();
     EXPECT_NE(Screen.find("BEFORE-MARK"), std::string::npos) << Screen;
     EXPECT_EQ(Screen.find("-icanon"), std::string::npos) << Screen;
     EXPECT_EQ(Screen.find("Bit Bucket BBS"), std::string::npos) << Screen;
     EXPECT_EQ(S.Format("#{alternate_on}"), "0");
     EXPECT_EQ(S.Format("#{cursor_flag}"), "1");
+}
+
+TEST_F(ViewerE2E, GermanFromTheCommandLine) {
+    TmuxSession S(Command("-L:G"), 80, 25);
+    ASSERT_TRUE(S.Started());
+    ASSERT_TRUE(Shows(S, "Fax-Anruf")) << S.ScreenText();
+    EXPECT_NE(S.ScreenText().find("F1 - Hilfe"), std::string::npos) << S.ScreenText();
+    S.SendKeys({"F1"});
+    ASSERT_TRUE(Shows(S, "Tastenbelegung")) << S.ScreenText();
+    S.SendKeys({"Escape"});
+    ASSERT_TRUE(S.WaitForTextGone("Tastenbelegung", WAIT_MS)) << S.ScreenText();
+    S.SendKeys({"Escape"});
+    ASSERT_TRUE(Shows(S, "EXIT=0")) << S.ScreenText();
 }
 
 } // namespace

@@ -131,7 +131,7 @@ TEST_F(DateDialogTest, EscKeepsTheDate) {
 namespace qv {
 namespace {
 
-TEST(TaskInput, NumbersUpTo49LoweredToTheLastTask) {
+TEST(TaskInput, NumbersUpTo49BroughtIntoTheConfiguredTasks) {
     ResetConfigRecords();
     Options.BeginCount = 1;
     Options.MaxTasks = 4;
@@ -141,7 +141,8 @@ TEST(TaskInput, NumbersUpTo49LoweredToTheLastTask) {
         uint8_t Task;
         uint8_t Result;
     };
-    const Case Cases[] = {{"9", 4, 2}, {"2", 2, 2}, {"", 3, 2}, {"50", 3, 2}, {"x", 3, 2}};
+    const Case Cases[] = {{"9", 4, 2}, {"2", 2, 2},  {"0", 1, 2},
+                          {"", 3, 2},  {"50", 3, 2}, {"x", 3, 2}};
     for (const Case& C : Cases) {
         uint8_t Task = 3;
         EXPECT_EQ(ApplyTaskInput(C.Text, Task), C.Result) << C.Text;
