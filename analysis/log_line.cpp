@@ -190,6 +190,22 @@ bool ReadMailerDate(std::string_view Line, uint8_t Type, uint8_t& Column, Date_T
     return MailerDateFields(Line, Type, Column, Date);
 }
 
+// The year rule for a line without a year; without a given Today the clock
+// is read, and only for such a line.
+void GuessMissingYear(Date_T& Date, const Date_T* Today) {
+    if (Date.Year == YEAR_UNKNOWN) ApplyYearRule(Date, Today ? *Today : GetToday());
+}
+
+// The built-in kinds guess a missing year; a user-described log keeps it unknown.
+bool MailerDate(std::string_view Line, uint8_t Type, Date_T& Date, uint8_t& Column,
+                const Date_T* Today) {
+    Date_T d;
+    if (!ReadMailerDate(Line, Type, Column, d)) return false;
+    if (Type != MAILER_MSD) GuessMissingYear(d, Today);
+    Date = d;
+    return true;
+}
+
 std::string Limited(std::string_view Text, size_t MaxLen) {
     return std::string(Text.substr(0, MaxLen));
 }
@@ -317,6 +333,15 @@ bool ReadBbsDate(std::string_view Line, uint8_t Type, uint8_t& Column, Date_T& D
     return BbsDateFields(Line, Type, Column, Date);
 }
 
+bool BbsDate(std::string_view Line, uint8_t Type, Date_T& Date, uint8_t& Column,
+             const Date_T* Today) {
+    Date_T d;
+    if (!ReadBbsDate(Line, Type, Column, d)) return false;
+    if (Type != BBS_BSD) GuessMissingYear(d, Today);
+    Date = d;
+    return true;
+}
+
 // "hh:mm" with 'a' or 'p' behind it, as a 24-hour time with ":59".
 LineTime_T ShotgunTime(std::string_view Line) {
     LineTime_T t = LineTime_T::OfMinutes(cols::Slice(Line, 1, 5));
@@ -429,19 +454,11 @@ bool IsMailerLogLine(std::string_view Line, uint8_t Type, uint8_t& Column) {
 
 bool ParseMailerDate(std::string_view Line, uint8_t Type, Date_T& Date, uint8_t& Column,
                      const Date_T& Today) {
-    Date_T d;
-    if (!ReadMailerDate(Line, Type, Column, d)) return false;
-    if (Type != MAILER_MSD) ApplyYearRule(d, Today);
-    Date = d;
-    return true;
+    return MailerDate(Line, Type, Date, Column, &Today);
 }
 
 bool ParseMailerDate(std::string_view Line, uint8_t Type, Date_T& Date, uint8_t& Column) {
-    Date_T d;
-    if (!ReadMailerDate(Line, Type, Column, d)) return false;
-    if (Type != MAILER_MSD && d.Year == YEAR_UNKNOWN) ApplyYearRule(d, GetToday());
-    Date = d;
-    return true;
+    return MailerDate(Line, Type, Date, Column, nullptr);
 }
 
 LineTime_T GetLineTime(std::string_view Line, uint8_t Type, uint8_t Column) {
@@ -509,8 +526,9 @@ bool ParseMailerVersion(std::string_view Line, uint8_t Type, std::string& Versio
     case MAILER_MM: {
         const size_t pos = Line.find(COMING_UP);
         if (pos == std::string_view::npos) break;
-        const int end = static_cast<int>(pos) + 1 - 1; // two columns before the text
-        found = end < C ? cols::From(Line, C) : cols::Slice(Line, C, end - C);
+        // Up to two columns before the text: empty when that lies before C.
+        const int end = static_cast<int>(pos);
+        found = cols::Slice(Line, C, end - C);
         break;
     }
     case MAILER_UU:
@@ -544,19 +562,11 @@ bool IsBbsDateLine(std::string_view Line, uint8_t Type, uint8_t& Column) {
 
 bool ParseBbsDate(std::string_view Line, uint8_t Type, Date_T& Date, uint8_t& Column,
                   const Date_T& Today) {
-    Date_T d;
-    if (!ReadBbsDate(Line, Type, Column, d)) return false;
-    if (Type != BBS_BSD) ApplyYearRule(d, Today);
-    Date = d;
-    return true;
+    return BbsDate(Line, Type, Date, Column, &Today);
 }
 
 bool ParseBbsDate(std::string_view Line, uint8_t Type, Date_T& Date, uint8_t& Column) {
-    Date_T d;
-    if (!ReadBbsDate(Line, Type, Column, d)) return false;
-    if (Type != BBS_BSD && d.Year == YEAR_UNKNOWN) ApplyYearRule(d, GetToday());
-    Date = d;
-    return true;
+    return BbsDate(Line, Type, Date, Column, nullptr);
 }
 
 LineTime_T GetBbsLineTime(std::string_view Line, uint8_t Type, const LineTime_T& Default,

@@ -1,7 +1,10 @@
 #include "analysis/sd_pattern.h"
 
+#include <optional>
+
 #include "analysis/line_columns.h"
 #include "analysis/month_name.h"
+#include "foundation/strings.h"
 
 namespace qv {
 namespace {
@@ -12,30 +15,20 @@ std::string_view WithoutQuotePair(std::string_view S) {
     return S;
 }
 
-constexpr int NOT_IN_LINE = -1;
-
 // Column of the N-th (overlapping) occurrence of Marker, N = 0 for the last;
-// 0 for an empty marker; NOT_IN_LINE when there are fewer occurrences.
-int MarkerColumn(std::string_view Line, std::string_view Marker, uint8_t N) {
-    if (Marker.empty()) return 0;
-    if (N == 0) {
-        const size_t p = Line.rfind(Marker);
-        return p == std::string_view::npos ? NOT_IN_LINE : static_cast<int>(p) + 1;
-    }
-    size_t from = 0;
-    for (uint8_t hit = 1;; ++hit) {
-        const size_t p = Line.find(Marker, from);
-        if (p == std::string_view::npos) return NOT_IN_LINE;
-        if (hit == N) return static_cast<int>(p) + 1;
-        from = p + 1;
-    }
+// 0 for an empty marker; nothing when the line has fewer occurrences.
+std::optional<int> MarkerColumn(std::string_view Line, std::string_view Marker, uint8_t N) {
+    const size_t pos = PosNth(Marker, Line, N);
+    if (pos == POS_NOT_FOUND) return std::nullopt;
+    return static_cast<int>(pos);
 }
 
-// Where a date part stands: its marker's first occurrence plus the offset.
-int DatePartColumn(std::string_view Line, const SdPosition_T& Position) {
-    const int marker = MarkerColumn(Line, Position.Marker, 1);
-    if (marker == NOT_IN_LINE) return NOT_IN_LINE;
-    return marker + Position.Offset;
+// Where a date part stands: its marker's first occurrence plus the offset;
+// nothing when the marker is missing from the line.
+std::optional<int> DatePartColumn(std::string_view Line, const SdPosition_T& Position) {
+    const auto marker = MarkerColumn(Line, Position.Marker, 1);
+    if (!marker) return std::nullopt;
+    return *marker + Position.Offset;
 }
 
 } // namespace
@@ -63,26 +56,24 @@ bool SameSdPattern(const SdPattern_T& A, const SdPattern_T& B) {
 }
 
 std::string_view ExtractSdField(std::string_view Line, const SdField_T& Field) {
-    const int startMarker = MarkerColumn(Line, Field.Start.Marker, Field.Start.Occurrence);
-    if (startMarker == NOT_IN_LINE) return {};
-    int start = startMarker + Field.Start.Offset;
+    const auto startMarker = MarkerColumn(Line, Field.Start.Marker, Field.Start.Occurrence);
+    if (!startMarker) return {};
+    int start = *startMarker + Field.Start.Offset;
     if (start < 1) start = 1;
-    const int endMarker = MarkerColumn(Line, Field.End.Marker, Field.End.Occurrence);
-    const int end = (endMarker == NOT_IN_LINE ? SD_EOL_COLUMN : endMarker) + Field.End.Offset;
+    const auto endMarker = MarkerColumn(Line, Field.End.Marker, Field.End.Occurrence);
+    const int end = endMarker.value_or(SD_EOL_COLUMN) + Field.End.Offset;
     if (end < start) return cols::From(Line, start);
     return cols::Slice(Line, start, end - start);
 }
 
 void ParseSdDate(std::string_view Line, const SdDate_T& Date, uint16_t& Day, uint16_t& Month,
                  uint16_t& Year) {
-    const int dayColumn = DatePartColumn(Line, Date.Day);
-    if (dayColumn != NOT_IN_LINE) {
-        const auto day = cols::NumberAt(Line, dayColumn, 2);
+    if (const auto dayColumn = DatePartColumn(Line, Date.Day)) {
+        const auto day = cols::NumberAt(Line, *dayColumn, 2);
         if (day && *day >= 0 && *day <= 0xFFFF) Day = static_cast<uint16_t>(*day);
     }
-    const int monthColumn = DatePartColumn(Line, Date.Month);
-    if (monthColumn != NOT_IN_LINE) {
-        const std::string_view text = cols::Slice(Line, monthColumn, Date.MonthLength);
+    if (const auto monthColumn = DatePartColumn(Line, Date.Month)) {
+        const std::string_view text = cols::Slice(Line, *monthColumn, Date.MonthLength);
         if (Date.MonthLength == 3) {
             if (const uint8_t month = MonthFromName(text)) Month = month;
         } else if (Date.MonthLength == 2) {
@@ -94,9 +85,8 @@ void ParseSdDate(std::string_view Line, const SdDate_T& Date, uint16_t& Day, uin
         Year = YEAR_UNKNOWN;
         return;
     }
-    const int yearColumn = DatePartColumn(Line, Date.Year);
-    if (yearColumn != NOT_IN_LINE) {
-        const auto year = cols::NumberAt(Line, yearColumn, Date.YearLength);
+    if (const auto yearColumn = DatePartColumn(Line, Date.Year)) {
+        const auto year = cols::NumberAt(Line, *yearColumn, Date.YearLength);
         if (year && *year >= 0) Year = static_cast<uint16_t>(*year % 100);
     }
 }

@@ -228,6 +228,7 @@ TEST(MailerLogLines, MailerVersion) {
         {MAILER_XM, "+ 02 Jan 08:00:00 XM   Xenia Mailer 1.98; OS/2", "Xenia Mailer 1.98"},
         {MAILER_TM, "05/01 10:00:00 T-Mail 2608, started", "T-Mail 2608"},
         {MAILER_MM, "# 12:34:56 McMail 1.00 coming up., 15 Dec 1997", "McMail 1.00"},
+        {MAILER_MM, "# 12:34:56 coming up., 15 Dec 1997", ""},
         {MAILER_UU, "12:34:56 FX UUCICO/2 1.0 abc - Mon Dec 15 12:34:56 1997",
          "FX UUCICO/2 1.0 abc"},
         {MAILER_ARG, "+ 15-Dec-97 12:34:56  anything", "Argus"},
