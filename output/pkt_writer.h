@@ -26,8 +26,8 @@ inline constexpr size_t PKT2_HEADER_SIZE = 58;
 inline constexpr size_t P2K_HEADER_SIZE = 126;
 inline constexpr size_t P2K_MSG_HEADER_SIZE = 43;
 
-// The third flag byte of a P2K message header: Local, Sent, Private and
-// Orphan take the low four bits in that order; the high bits stay 0.
+// The third flag byte of a P2K message header, as the Type 2000 packet
+// definition gives it: Local 1, Sent 2, Private 4, Orphan 8.
 inline constexpr uint8_t P2K_FLAG_LOCAL = 1;
 inline constexpr uint8_t P2K_FLAG_SENT = 2;
 inline constexpr uint8_t P2K_FLAG_PRIVATE = 4;

@@ -314,6 +314,42 @@ TEST(P2KPacket, HeaderAndMessageAreByteExact) {
     EXPECT_EQ(pkt, e);
 }
 
+// The three flag bytes of a P2K message header, one flag at a time, with the
+// values of the published Type 2000 definition (the third byte: Local 1,
+// Sent 2, Private 4, Orphan 8).
+TEST(P2KPacket, EachFlagHasItsBitInItsByte) {
+    struct Case {
+        bool MailFlags_T::*Flag;
+        size_t Byte; // 32, 33 or 34
+        uint8_t Bit;
+    };
+    const Case cases[] = {
+        {&MailFlags_T::KillSent, 32, 1},    {&MailFlags_T::FileAttach, 32, 2},
+        {&MailFlags_T::FileRequest, 32, 4}, {&MailFlags_T::Reserved1, 32, 8},
+        {&MailFlags_T::Reserved2, 32, 16},  {&MailFlags_T::Crash, 33, 1},
+        {&MailFlags_T::Hold, 33, 2},        {&MailFlags_T::Direct, 33, 4},
+        {&MailFlags_T::Reserved3, 33, 8},   {&MailFlags_T::Immediate, 33, 16},
+        {&MailFlags_T::Local, 34, 1},       {&MailFlags_T::Sent, 34, 2},
+        {&MailFlags_T::Private, 34, 4},     {&MailFlags_T::Orphan, 34, 8},
+    };
+    for (const Case& c : cases) {
+        PktMessage_T m = EchoMessage();
+        m.Format = PKT_T::P2K;
+        m.Flags.*c.Flag = true;
+        std::string pkt = Build(m, "Body\r\n", Mail_T::EM);
+        for (size_t byte = 32; byte <= 34; ++byte)
+            EXPECT_EQ(static_cast<uint8_t>(pkt.at(P2K_HEADER_SIZE + byte)),
+                      byte == c.Byte ? c.Bit : 0)
+                << "byte " << byte << ", bit " << int(c.Bit);
+    }
+    // Flags without a place in these bytes set none of them.
+    PktMessage_T m = EchoMessage();
+    m.Format = PKT_T::P2K;
+    m.Flags.Received = m.Flags.InTransit = m.Flags.ReturnReceiptRequest = true;
+    std::string pkt = Build(m, "Body\r\n", Mail_T::EM);
+    EXPECT_EQ(pkt.substr(P2K_HEADER_SIZE + 32, 3), std::string(3, '\0'));
+}
+
 TEST(P2KPacket, EachPartCarriesTheLengthOfItsOwnText) {
     PktMessage_T m = NetMessage();
     m.Format = PKT_T::P2K;
