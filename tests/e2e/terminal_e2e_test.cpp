@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/keyboard.h"
+#include "platform/cp437.h"
 #include "tests/support/tmux_session.h"
 
 namespace qv {
@@ -139,8 +140,8 @@ TEST_F(TerminalE2E, KeysFromARealTerminal) {
         s.SendKeys({k.tmuxKey});
         const std::string want =
             "code=" + std::to_string(k.code) + " char=" + std::to_string(k.ch) + " ";
-        EXPECT_TRUE(s.WaitForText(want, 3000)) << k.tmuxKey << " wanted " << want << "\n"
-                                               << s.ScreenText();
+        EXPECT_TRUE(s.WaitForText(want)) << k.tmuxKey << " wanted " << want << "\n"
+                                         << s.ScreenText();
     }
     s.SendKeys({"C-c"}); // a key, not a signal
     ASSERT_TRUE(s.WaitForExit()) << s.ScreenText();
@@ -156,6 +157,33 @@ TEST_F(TerminalE2E, ResizeRedrawsAtTheNewSize) {
     s.SendKeys({"Escape"});
     ASSERT_TRUE(s.WaitForExit()) << s.ScreenText();
     EXPECT_EQ(s.ExitStatus(), 0);
+}
+
+// Control bytes in a log line are characters of code page 437 on the screen:
+// the terminal shows their glyphs and obeys none of them.
+TEST_F(TerminalE2E, EveryByteShowsAsItsGlyph) {
+    TmuxSession s(wrapped("glyphs"), 80, 25);
+    ASSERT_TRUE(s.Started());
+    std::vector<std::string> want;
+    for (int row = 0; row < 8; ++row) {
+        std::string bytes = " ";
+        for (int b = row * 32; b < row * 32 + 32; ++b)
+            bytes += static_cast<char>(b);
+        want.push_back(platform::Cp437ToUtf8(bytes + " "));
+    }
+    ASSERT_TRUE(s.WaitForText(want.back())) << s.ScreenText(); // the last row drawn
+    const auto rows = s.Screen();
+    ASSERT_GE(rows.size(), 25u);
+    for (size_t row = 0; row < want.size(); ++row)
+        EXPECT_EQ(rows[2 + row].rfind(want[row], 0), 0u) << "bytes from " << row * 32 << "\n"
+                                                         << rows[2 + row];
+    // Nothing the bytes could have done happened: the frame rows stand where
+    // they were, and the last row still shows the size.
+    EXPECT_EQ(rows[0].rfind("Quorvel demo: glyphs", 0), 0u) << rows[0];
+    EXPECT_NE(rows[24].find("rows=25"), std::string::npos) << rows[24];
+    EXPECT_EQ(s.Format("#{alternate_on}"), "1");
+    s.SendKeys({"Enter"});
+    expectRestored(s, "EXIT=0");
 }
 
 class SignalE2E : public TerminalE2E, public ::testing::WithParamInterface<int> {};

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <spawn.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -190,19 +191,34 @@ int TmuxSession::ExitStatus() {
 }
 
 int TmuxSession::FindProcess(std::string_view Name) {
-    // Breadth-first through the children of the pane's process.
+    // Parent of every process (from /proc/<pid>/stat, which every kernel has),
+    // then breadth-first through the descendants of the pane's process.
+    std::vector<std::pair<int, int>> parentOf; // pid, parent pid
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+        const std::string dir = entry.path().filename().string();
+        if (dir.empty() || dir.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // "pid (comm) state ppid ...": the name may hold blanks and parentheses.
+        const size_t close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 1));
+        std::string state;
+        int ppid = 0;
+        if (rest >> state >> ppid) parentOf.emplace_back(std::atoi(dir.c_str()), ppid);
+    }
     std::vector<int> queue = {PanePid()};
-    for (size_t i = 0; i < queue.size() && i < 1000; ++i) {
-        const std::string task =
-            "/proc/" + std::to_string(queue[i]) + "/task/" + std::to_string(queue[i]);
-        std::ifstream comm(task + "/../../comm");
-        std::string name;
-        std::getline(comm, name);
-        if (i > 0 && name == Name) return queue[i];
-        std::ifstream children(task + "/children");
-        int child;
-        while (children >> child)
-            queue.push_back(child);
+    for (size_t i = 0; i < queue.size(); ++i) {
+        if (i > 0) {
+            std::ifstream comm("/proc/" + std::to_string(queue[i]) + "/comm");
+            std::string name;
+            std::getline(comm, name);
+            if (name == Name) return queue[i];
+        }
+        for (const auto& [pid, ppid] : parentOf)
+            if (ppid == queue[i]) queue.push_back(pid);
     }
     return -1;
 }

@@ -40,14 +40,18 @@ class TmuxSession {
     // The visible screen, one string per row (UTF-8, trailing blanks dropped).
     std::vector<std::string> Screen();
     std::string ScreenText(); // rows joined with '\n'
+    // Long enough for a loaded CI machine running sanitized builds in parallel;
+    // a passing test never waits for it.
+    static constexpr int DEFAULT_TIMEOUT_MS = 20000;
+
     // Polls the screen until it shows Text (true) or TimeoutMs passed (false).
-    bool WaitForText(std::string_view Text, int TimeoutMs = 5000);
-    bool WaitForTextGone(std::string_view Text, int TimeoutMs = 5000);
+    bool WaitForText(std::string_view Text, int TimeoutMs = DEFAULT_TIMEOUT_MS);
+    bool WaitForTextGone(std::string_view Text, int TimeoutMs = DEFAULT_TIMEOUT_MS);
 
     // A tmux format of the pane, e.g. "#{cursor_flag}", "#{alternate_on}".
     std::string Format(std::string_view Fmt);
     // Waits until the program has ended; its exit code (-1 while it runs).
-    bool WaitForExit(int TimeoutMs = 5000);
+    bool WaitForExit(int TimeoutMs = DEFAULT_TIMEOUT_MS);
     int ExitStatus();
     int PanePid();
     // The process id of a process of that name started inside the pane; -1 if none.

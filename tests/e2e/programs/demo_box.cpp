@@ -5,6 +5,7 @@
 //   qv_demo_box input     an input dialog; prints what was entered
 //   qv_demo_box keys      shows the code of every key until Ctrl+C
 //   qv_demo_box wait      waits for keys in the idle loop until Esc
+//   qv_demo_box glyphs    shows the bytes 0-255 in rows of 32 until a key
 //   qv_demo_box abort     dies of SIGABRT after the first key
 //   qv_demo_box throw     ends by an uncaught exception after the first key
 #include <cstdio>
@@ -30,6 +31,19 @@ void paintBackground(std::string_view mode) {
     for (int y = 2; y <= Screen.GetRows(); ++y)
         console::WriteAt(1, y, std::string(80, '\xB1'), 0x13);
     console::WriteAt(1, Screen.GetRows(), " rows=" + std::to_string(Screen.GetRows()) + " ", 0x70);
+}
+
+// Every byte as a character cell, control bytes included: rows 3 to 10, each
+// " " + 32 bytes + " " from column 1.
+void showGlyphs() {
+    for (int row = 0; row < 8; ++row) {
+        std::string cells = " ";
+        for (int b = row * 32; b < row * 32 + 32; ++b)
+            cells += static_cast<char>(b);
+        console::WriteAt(1, 3 + row, cells + " ", 0x1F);
+    }
+    Keyboard.WaitKey();
+    Keyboard.ReadKey();
 }
 
 void echoKeys() {
@@ -77,6 +91,9 @@ int main(int argc, char** argv) {
         Keyboard.ReadKey();
         if (mode == "abort") std::abort();
         throw std::runtime_error("an unexpected state");
+    } else if (mode == "glyphs") {
+        showGlyphs();
+        result = "glyphs shown";
     } else if (mode == "wait") {
         do {
             Keyboard.WaitKey();
