@@ -2,6 +2,7 @@
 // each use, shifted when the log was cut at the front, read on when the log
 // has grown, and written back after a scan.
 #include <filesystem>
+#include <set>
 #include <sys/stat.h>
 #include <system_error>
 
@@ -225,8 +226,23 @@ int LoadIndexFile() {
 }
 
 LoadResult_T WriteIndexFile(int64_t ValidUpTo, uint8_t Task) {
-    if (ValidUpTo < 0 || ValidUpTo > INDEX_MAX_OFFSET) {
-        return LoadResult_T::Loaded; // a log this large is not indexed
+    if (ValidUpTo < 0) {
+        return LoadResult_T::Loaded;
+    }
+    if (ValidUpTo > IndexOffsetLimit) {
+        // The file cannot hold offsets this far: the index stops at its last
+        // day (AddIndexRecord kept none beyond), and it is valid up to that
+        // day's date line, from where the days after it are read on.
+        if (IndexTable.empty()) {
+            return LoadResult_T::Loaded;
+        }
+        ValidUpTo = IndexTable.back().LineOffset;
+        static std::set<std::string> told;
+        std::string log = TaskMailerLogName(Task, ViewDate.Month);
+        if (told.insert(log).second) {
+            WriteProgramLog(log + Lang(": indexed only up to 2 GB", ": nur bis 2 GB indiziert"),
+                            LOG_INFO);
+        }
     }
     std::string dir = RunEnv.ProgramDir + "INDEX";
     std::error_code ec;

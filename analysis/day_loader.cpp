@@ -265,7 +265,7 @@ void ScanMailerLog() {
         log.Seek(end);
     }
     FlushUnconnectedCall(S);
-    DayLog.ScannedUpTo = log.Position();
+    DayLog.ScannedUpTo = std::max(DayLog.ScannedUpTo, log.Position());
     CurrentLine = S.Line;
 }
 
@@ -328,6 +328,7 @@ void InitDayLoaderUnit() {
 LoadResult_T OpenDayLog() {
     ClearIndexTable();
     DayLog.IndexedUpTo = 0;
+    DayLog.ScannedUpTo = 0;
     DayLog.DayPositioned = false;
     BbsLogMissingReported = false;
     uint8_t task = DayLog.Task;

@@ -27,7 +27,9 @@ struct DayLog_T {
     // The log was positioned from a valid index: no records are added and the
     // index is not rewritten.
     bool DayPositioned = false;
-    // Where the scan stopped: the index is valid up to here.
+    // The furthest the scans of the open log have read (a statistics period
+    // scans several days of it, not always the last one last): the index is
+    // valid up to here.
     int64_t ScannedUpTo = 0;
     // How far the day table in memory describes the log.
     int64_t IndexedUpTo = 0;
@@ -70,7 +72,9 @@ void InitDayLoaderUnit();
 // from the indexed part; 2: the day can be positioned from the index).
 int LoadIndexFile();
 // Writes the index of Task's log valid up to ValidUpTo; Fatal when the index
-// directory cannot be created.
+// directory cannot be created. Offsets are 32-bit in the file: for a log read
+// past IndexOffsetLimit (2 GiB) the index ends at its last day before that point
+// (days after it are read on from there), and the program log says so once.
 LoadResult_T WriteIndexFile(int64_t ValidUpTo, uint8_t Task);
 // Deletes Task's index file so that the next load rebuilds it.
 void ReindexTask(uint8_t Task);

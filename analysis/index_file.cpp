@@ -13,6 +13,7 @@ namespace qv {
 std::vector<IndexEntry_T> IndexTable;
 IndexTextStore IndexTexts;
 bool CreatingIndex = false;
+int64_t IndexOffsetLimit = INDEX_MAX_OFFSET;
 
 namespace {
 
@@ -76,7 +77,7 @@ void SetIndexTable(IndexFile_T&& File) {
 }
 
 void AddIndexRecord(const Date_T& Date, int64_t Offset, std::string_view Line) {
-    if (Offset < 0 || Offset > INDEX_MAX_OFFSET) {
+    if (Offset < 0 || Offset > IndexOffsetLimit) {
         return;
     }
     uint8_t year = static_cast<uint8_t>(Date.Year % 100);

@@ -24,6 +24,9 @@ inline constexpr size_t INDEX_RECORD_SIZE = 136;
 inline constexpr size_t INDEX_LINE_LEN = 128;
 // Offsets are stored in 32 bits; a log beyond this is not indexed past it.
 inline constexpr int64_t INDEX_MAX_OFFSET = INT32_MAX;
+// The limit in force: INDEX_MAX_OFFSET, lowered only by tests, which try the
+// limit on a small log rather than on 2 GiB of one.
+extern int64_t IndexOffsetLimit;
 
 // The date line of a record, held in place: a long log has thousands of days,
 // and its index is read without an allocation per day.
@@ -139,7 +142,7 @@ void SetIndexTable(IndexFile_T&& File);
 
 // Appends a record for Date unless the last record already is that day or
 // lies at or after Offset. The table grows as needed. Offsets past
-// INDEX_MAX_OFFSET are not recorded.
+// IndexOffsetLimit are not recorded.
 void AddIndexRecord(const Date_T& Date, int64_t Offset, std::string_view Line);
 
 // The LineOffset of the record Step places after the one at Offset; -1 when no

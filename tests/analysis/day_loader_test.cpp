@@ -10,6 +10,7 @@
 #include "config/highlight_rules.h"
 #include "config/tariffs.h"
 #include "foundation/dates.h"
+#include "foundation/program_log.h"
 #include "foundation/run_env.h"
 #include "tests/support/temp_dir.h"
 
@@ -43,6 +44,7 @@ class DayLoaderTest : public ::testing::Test {
     void TearDown() override {
         FreeAllSessions();
         ClearStatistics();
+        IndexOffsetLimit = INDEX_MAX_OFFSET;
     }
 
     // Installs a fixture (or given bytes) as the mailer log of a task.
@@ -180,6 +182,43 @@ TEST_F(DayLoaderTest, DayAppendedAfterIndexingIsFound) {
     EXPECT_EQ(At(1).SystemName, "Fido System, Berlin");
 }
 
+// The index file holds 32-bit offsets. A log read past 2 GiB is indexed up to
+// its last day before that point; the days after it are read on from there.
+// The limit is lowered to just before the log's last day to try it.
+TEST_F(DayLoaderTest, LogPastTheOffsetLimitIsIndexedOnlyUpToThere) {
+    const std::string log = Fixture("fd_inbound_file.log");
+    const std::string path = UseLog(1, MAILER_FD, "BIG.LOG", log);
+    const int32_t wed = int32_t(log.find("----------  Wed"));
+    IndexOffsetLimit = int64_t(log.find("----------  Thu")) - 1;
+    std::string own = dir.file("QV.LOG");
+    InitProgramLogUnit();
+    ASSERT_TRUE(OpenProgramLog(own));
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        ViewDate = Date_T{16, 12, 1999};
+        ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
+        ASSERT_EQ(SessionCount, 1);
+        EXPECT_EQ(At(1).SystemName, "Tomorrow Box");
+        auto index = ReadIndexFile(IndexPath(path, 1));
+        ASSERT_TRUE(index);
+        EXPECT_EQ(index->ValidUpTo, wed);
+        ASSERT_EQ(index->Entries.size(), 2u);
+        EXPECT_EQ(index->Entries[1].LineOffset, wed);
+    }
+    ViewDate = Date_T{15, 12, 1999};
+    ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
+    ASSERT_EQ(SessionCount, 1);
+    EXPECT_EQ(At(1).SystemName, "Fido System, Berlin");
+    ViewDate = Date_T{14, 12, 1999};
+    ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
+    ASSERT_EQ(SessionCount, 1);
+    EXPECT_EQ(At(1).SystemName, "Yesterday Box");
+    CloseProgramLog();
+    const std::string told = test::ReadFileBytes(own);
+    EXPECT_NE(told.find("BIG.LOG: indexed only up to 2 GB"), std::string::npos) << told;
+    EXPECT_EQ(told.find("2 GB"), told.rfind("2 GB")); // said once
+}
+
 TEST_F(DayLoaderTest, FailedOutboundCallIsRecordedWithItsReason) {
     UseLog(1, MAILER_FD, "OUT.LOG", Fixture("fd_failed_out.log"));
     ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
@@ -288,6 +327,26 @@ TEST_F(DayLoaderTest, PeriodSumsTheStatisticsOfItsDays) {
         ASSERT_EQ(LoadPeriod(1, 1), LoadResult_T::Loaded);
         EXPECT_EQ(TotalStats.CallsIn, 1u);
     }
+}
+
+// A period that ends before the last days of a grown log reads those days
+// while it looks for its first one: the index written afterwards is valid up
+// to the furthest point read, so it keeps every day it holds.
+TEST_F(DayLoaderTest, PeriodBeforeTheLastDaysKeepsTheIndexWhole) {
+    std::string log = Fixture("fd_inbound_file.log");
+    const size_t thu = log.find("----------  Thu");
+    std::string path = UseLog(1, MAILER_FD, "FD.LOG", log.substr(0, thu));
+    ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
+    log += "----------  Fri 17 Dec 1999, FrontDoor 2.26\r\n  09:00:00  RING\r\n"
+           "----------  Sat 18 Dec 1999, FrontDoor 2.26\r\n  09:00:00  RING\r\n";
+    test::WriteFileBytes(path, log);
+    ViewDate = Date_T{16, 12, 1999};
+    ASSERT_EQ(LoadPeriod(1, 2), LoadResult_T::Loaded);
+    EXPECT_EQ(TotalStats.CallsIn, 2u);
+    auto index = ReadIndexFile(IndexPath(path, 1));
+    ASSERT_TRUE(index);
+    EXPECT_EQ(index->ValidUpTo, int32_t(log.size()));
+    EXPECT_EQ(index->Entries.size(), 5u);
 }
 
 TEST_F(DayLoaderTest, FaxCallLinkedToTheZfaxLog) {

@@ -17,6 +17,7 @@
 #include "config/highlight_rules.h"
 #include "config/tariffs.h"
 #include "foundation/dates.h"
+#include "foundation/program_log.h"
 #include "foundation/run_env.h"
 #include "tests/support/temp_dir.h"
 
@@ -318,9 +319,17 @@ TEST_F(BuilderTest, ReindexDeletesTheIndexFile) {
     std::string index = MakeIndexFileName(path, dir.dir(), true, 1);
     ASSERT_TRUE(std::filesystem::exists(index));
     CreatingIndex = false;
+    std::string own = dir.file("QV.LOG");
+    InitProgramLogUnit();
+    ASSERT_TRUE(OpenProgramLog(own));
     ReindexTask(1);
+    CloseProgramLog();
     EXPECT_FALSE(std::filesystem::exists(index));
     EXPECT_TRUE(CreatingIndex);
+    // The rebuild is told in the program's own log.
+    const std::string logged = test::ReadFileBytes(own);
+    EXPECT_EQ(logged.substr(0, 2), ": ");
+    EXPECT_NE(logged.find("Reindex: " + index + "\r\n"), std::string::npos) << logged;
 }
 
 } // namespace
