@@ -272,20 +272,26 @@ TEST(ConsoleBatch, WritesAreConsoleLinesWithoutTerminal) {
 
 TEST(ConsoleBatch, KeysComeFromStandardInputAndNeverHang) {
     ASSERT_FALSE(console::IsOpen());
-    const int saved = ::dup(0);
+    const int saved = ::dup(0); // -1 when the test runs without standard input
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
     ASSERT_EQ(::write(fds[1], "y\n", 2), 2);
     ::close(fds[1]);
-    ::dup2(fds[0], 0);
-    ::close(fds[0]);
+    if (fds[0] != 0) { // with standard input closed the pipe is 0 already
+        ::dup2(fds[0], 0);
+        ::close(fds[0]);
+    }
     EXPECT_TRUE(console::KeyPressed());
     EXPECT_EQ(console::ReadKey(), 'y');
     EXPECT_EQ(console::ReadKey(), 13);   // the line end
     EXPECT_TRUE(console::WaitInput(50)); // end of input: a key at once
     EXPECT_EQ(console::ReadKey(), 13);
-    ::dup2(saved, 0);
-    ::close(saved);
+    if (saved >= 0) {
+        ::dup2(saved, 0);
+        ::close(saved);
+    } else {
+        ::close(0);
+    }
 }
 
 // The first console line adopts the user's locale for the whole process; a
