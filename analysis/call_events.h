@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "analysis/session.h"
+
 namespace qv {
 
 // What the tests need to know of the session in progress.
@@ -19,9 +21,9 @@ struct CallState_T {
     bool IsFaxCall = false;  // the session is a fax call
 };
 
-// Call directions as the session builder keeps them.
-inline constexpr uint8_t DIRECTION_IN = 1;
-inline constexpr uint8_t DIRECTION_OUT = 2;
+// Call directions: those of the session records.
+inline constexpr uint8_t DIRECTION_IN = DIR_INBOUND;
+inline constexpr uint8_t DIRECTION_OUT = DIR_OUTBOUND;
 
 // A line that starts an outgoing call. MailingSeen belongs to the caller's
 // scan (false at its start): once Xenia logged "Mailing", its "Dialling"

@@ -2,6 +2,7 @@
 
 #include "analysis/line_columns.h"
 #include "analysis/log_state.h"
+#include "analysis/session.h"
 #include "config/log_types.h"
 #include "foundation/money.h"
 
@@ -12,8 +13,6 @@ using cols::Ch;
 
 namespace {
 
-constexpr double NO_COST = -1.0;
-
 // One of the two layouts of the charge line: a blank or quote at K, 'R' and
 // 'T' further right, then "C:<units>" or "Free" at FieldCol.
 bool ChargeForm(std::string_view Line, int FieldCol, double& Cost, double UnitPrice) {
@@ -21,7 +20,7 @@ bool ChargeForm(std::string_view Line, int FieldCol, double& Cost, double UnitPr
         Cost = StrToReal(cols::Slice(Line, FieldCol + 2, 5)) * UnitPrice;
         return true;
     }
-    if (At(Line, FieldCol, "Free") && Cost == NO_COST) {
+    if (At(Line, FieldCol, "Free") && Cost == COST_NOT_COMPUTED) {
         Cost = 0;
         return true;
     }
@@ -66,7 +65,7 @@ bool ParseChargeLine(std::string_view Line, uint8_t Type, uint8_t Column, double
         if (!At(Line, K + 15, " 0")) {
             Cost = StrToReal(cols::Slice(Line, K + 15, 7)) * UnitPrice;
             set = true;
-        } else if (Cost == NO_COST && Direction == 1) {
+        } else if (Cost == COST_NOT_COMPUTED && Direction == DIR_INBOUND) {
             Cost = 0;
             set = true;
         }
