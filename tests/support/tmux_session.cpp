@@ -33,6 +33,17 @@ std::vector<std::string> splitRows(const std::string& s) {
     return rows;
 }
 
+// tmux-256color where the terminal database has it (ncurses-base on current
+// systems), else screen, which every database has.
+std::string paneTerminal() {
+    for (const char* dir : {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"}) {
+        std::error_code ec;
+        if (std::filesystem::exists(std::string(dir) + "/t/tmux-256color", ec))
+            return "tmux-256color";
+    }
+    return "screen";
+}
+
 } // namespace
 
 CommandResult RunCommand(const std::vector<std::string>& Argv) {
@@ -83,7 +94,9 @@ TmuxSession::TmuxSession(const std::vector<std::string>& Argv, int Columns, int 
     {
         std::ofstream conf(configDir_ + "/tmux.conf");
         conf << "set -g remain-on-exit on\n"
-                "set -g default-terminal tmux-256color\n"
+                "set -g default-terminal "
+             << paneTerminal()
+             << "\n"
                 "set -g escape-time 0\n"
                 "set -g status off\n"
                 "set -g history-limit 0\n";

@@ -21,7 +21,8 @@ class TmuxSession {
   public:
     static bool Available();
 
-    // Starts Argv in a session of Columns x Rows (TERM=tmux-256color, UTF-8).
+    // Starts Argv in a session of Columns x Rows (TERM=tmux-256color, or screen
+    // where the terminal database lacks it; UTF-8).
     // The pane stays after the program ended, so its screen and exit status
     // can still be read.
     TmuxSession(const std::vector<std::string>& Argv, int Columns = 80, int Rows = 25);
