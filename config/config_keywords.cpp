@@ -30,12 +30,14 @@ std::string_view Word(std::string_view Value) {
     return TakeWord(Rest);
 }
 
+// Blanks at a line's end cannot be seen: they do not become part of an area
+// tag or an address, nor keep a closing quote from being found.
 void SetText(std::string& Field, std::string_view Value) {
-    Field = CutTo(Value, CFG_TEXT_LEN);
+    Field = CutTo(TrimTrailingBlanks(Value), CFG_TEXT_LEN);
 }
 
 void SetQuotedText(std::string& Field, std::string_view Value) {
-    Field = CutTo(StripOneQuotePair(Value), CFG_TEXT_LEN);
+    Field = CutTo(StripOneQuotePair(TrimTrailingBlanks(Value)), CFG_TEXT_LEN);
 }
 
 void SetSwitch(uint8_t& Field, std::string_view Value) {
@@ -173,6 +175,7 @@ void TaskType(State_T& State, std::string_view Value, uint8_t (*TypeByCode)(std:
               uint8_t TaskCfg_T::*Field, std::string_view Unknown) {
     int Task;
     if (!SplitTask(Value, Task)) return;
+    Value = TrimTrailingBlanks(Value);
     const uint8_t Type = TypeByCode(Value);
     if (Type == UNKNOWN_LOG_TYPE)
         State.Message(std::string(Unknown) + UpCaseAscii(Value.substr(0, 4)));

@@ -38,7 +38,7 @@ std::vector<KeywordCase> Cases() {
     return {
         {"BBSNAME", "BBSNAME \"The Board\"", [] { EXPECT_EQ(CfgStrings.BbsName, "The Board"); },
          [] { EXPECT_EQ(CfgStrings.BbsName, ""); }},
-        {"SYSOP", "SYSOP \"Joe Sysop\"",
+        {"SYSOP", "SYSOP \"Joe Sysop\" ", // a blank after the closing quote
          [] {
              EXPECT_EQ(CfgStrings.SysopName, "Joe Sysop");
              EXPECT_EQ(ReportTo.back().Name, "Joe Sysop");
@@ -79,6 +79,8 @@ std::vector<KeywordCase> Cases() {
          },
          [] { EXPECT_EQ(TaskCfg[17].MailerType, MAILER_MD); }},
         {"MAILER", "MAILER UUPC", [] { EXPECT_EQ(TaskCfg[49].MailerType, MAILER_UUPC); }},
+        // Blanks after the code are no part of it.
+        {"MAILER", "MAILER [3] fd  ", [] { EXPECT_EQ(TaskCfg[3].MailerType, MAILER_FD); }},
         {"MAILER_SD", "MAILER_SD my.sd",
          [] { EXPECT_EQ(CfgStrings.MailerSdFile, Dir() + "my.sd"); },
          [] { EXPECT_EQ(CfgStrings.MailerSdFile, ""); }},
@@ -86,7 +88,7 @@ std::vector<KeywordCase> Cases() {
          [] { EXPECT_EQ(CfgStrings.MailerSdFile, "/SD/X.SD"); }},
         {"BBS_SD", "BBS_SD bbs.sd", [] { EXPECT_EQ(CfgStrings.BbsSdFile, Dir() + "bbs.sd"); },
          [] { EXPECT_EQ(CfgStrings.BbsSdFile, ""); }},
-        {"BBS", "BBS pro", [] { EXPECT_EQ(TaskCfg[9].BbsType, BBS_PRO); },
+        {"BBS", "BBS pro ", [] { EXPECT_EQ(TaskCfg[9].BbsType, BBS_PRO); },
          [] { EXPECT_EQ(TaskCfg[9].BbsType, BBS_RA); }},
         {"SEMA", "SEMA C:\\SEMA extra", [] { EXPECT_EQ(CfgStrings.SemaDir, "/SEMA/"); },
          [] { EXPECT_EQ(CfgStrings.SemaDir, ""); }},
@@ -480,7 +482,7 @@ std::vector<KeywordCase> Cases() {
              CfgStrings.PktArea = "CL.AREA";
              Options.CmdPktArea = 1;
          }},
-        {"NM_AREA", "NM_AREA NETMAIL", [] { EXPECT_EQ(CfgStrings.NmArea, "NETMAIL"); },
+        {"NM_AREA", "NM_AREA NETMAIL  ", [] { EXPECT_EQ(CfgStrings.NmArea, "NETMAIL"); },
          [] { EXPECT_EQ(CfgStrings.NmArea, ""); }},
         {"PKT_PATH", "PKT_PATH C:\\OUT", [] { EXPECT_EQ(CfgStrings.PktPath, "/OUT/"); },
          [] { EXPECT_EQ(CfgStrings.PktPath, "/"); }},
