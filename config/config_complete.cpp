@@ -12,7 +12,6 @@
 #include "config/cfg_text.h"
 #include "config/colors.h"
 #include "config/config_reader_state.h"
-#include "foundation/file_utils.h"
 #include "foundation/numbers.h"
 #include "foundation/path_macros.h"
 #include "foundation/paths.h"

@@ -2,7 +2,6 @@
 // them, and what each does with its value.
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <utility>
 #include <vector>
 
