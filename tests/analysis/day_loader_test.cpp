@@ -5,6 +5,7 @@
 #include "analysis/day_loader.h"
 #include "analysis/index_file.h"
 #include "analysis/session.h"
+#include "analysis/session_builder.h"
 #include "analysis/task_log.h"
 #include "config/config_records.h"
 #include "config/highlight_rules.h"
@@ -45,6 +46,7 @@ class DayLoaderTest : public ::testing::Test {
         FreeAllSessions();
         ClearStatistics();
         IndexOffsetLimit = INDEX_MAX_OFFSET;
+        FaxCallName = "Fax call";
     }
 
     // Installs a fixture (or given bytes) as the mailer log of a task.
@@ -99,21 +101,25 @@ TEST_F(DayLoaderTest, IndexHoldsValidUpToThenOneRecordPerDay) {
     std::string log = Fixture("fd_inbound_file.log");
     std::string path = UseLog(1, MAILER_FD, "FD.LOG", log);
     ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
-    std::string bytes = test::ReadFileBytes(IndexPath(path, 1));
-    ASSERT_EQ(bytes.size(), 4u + 3 * 136u);
-    int32_t valid = int32_t(uint8_t(bytes[0]) | uint8_t(bytes[1]) << 8 | uint8_t(bytes[2]) << 16 |
-                            uint32_t(uint8_t(bytes[3])) << 24);
-    EXPECT_EQ(valid, int32_t(log.size()));
-    const size_t day2 = log.find("----------  Wed");
-    std::string rec = bytes.substr(4 + 136, 136);
-    EXPECT_EQ(rec[0], 15);
-    EXPECT_EQ(rec[1], 12);
-    EXPECT_EQ(rec[2], 99);
-    EXPECT_EQ(uint8_t(rec[3]) | uint8_t(rec[4]) << 8, int(day2));
-    const std::string text = "----------  Wed 15 Dec 1999, FrontDoor 2.26";
-    EXPECT_EQ(size_t(uint8_t(rec[7])), text.size());
-    EXPECT_EQ(rec.substr(8, text.size()), text);
-    EXPECT_EQ(rec.substr(8 + text.size()), std::string(128 - text.size(), '\0'));
+    // The whole file, byte by byte: a 4-byte little-endian valid-up-to, then
+    // per day the day, month, year mod 100, the 4-byte offset of its date line
+    // and the line as a length byte and 128 bytes, zero after the text.
+    auto le32 = [](uint32_t v) {
+        return std::string{char(v & 0xFF), char(v >> 8 & 0xFF), char(v >> 16 & 0xFF),
+                           char(v >> 24 & 0xFF)};
+    };
+    std::string expect = le32(uint32_t(log.size()));
+    for (const char* day : {"Tue 14", "Wed 15", "Thu 16"}) {
+        const std::string text = std::string("----------  ") + day + " Dec 1999, FrontDoor 2.26";
+        expect += char(std::atoi(day + 4));
+        expect += char(12);
+        expect += char(99);
+        expect += le32(uint32_t(log.find(text)));
+        expect += char(text.size());
+        expect += text + std::string(128 - text.size(), '\0');
+    }
+    ASSERT_EQ(expect.size(), 4u + 3 * 136u);
+    EXPECT_EQ(test::ReadFileBytes(IndexPath(path, 1)), expect);
 }
 
 TEST_F(DayLoaderTest, CallAcrossMidnightKeepsItsFullDuration) {
@@ -247,6 +253,11 @@ TEST_F(DayLoaderTest, BbsCallerLinkedToRemoteAccessVisitAndFaxToBgfax) {
     Options.FaxLogType = FaxLog_T::bgfax;
     CfgStrings.FaxLogPath = dir.write("BGFAX.LOG", Fixture("bgfax.log"));
     FaxCallers.push_back({"+49-30-1234567", "Office Fax"});
+    // Ten pence a started minute: the fax is charged by its duration from the
+    // fax log (85 s, two units), not by the hand-over line's (5 s, one unit).
+    FaxCallName = "Telefax";
+    ParseCostLine("NODES Telefax 1");
+    ParseCostLine("ZONE 1 00:00 24:00 60 +++++++ 0,10");
     ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
     ASSERT_EQ(SessionCount, 2);
     const Session_T& user = At(1);
@@ -264,6 +275,7 @@ TEST_F(DayLoaderTest, BbsCallerLinkedToRemoteAccessVisitAndFaxToBgfax) {
     EXPECT_EQ(fax.FaxFile, "/fax/in/FAX0001.FAX");
     EXPECT_EQ(fax.BytesReceived, 34567);
     EXPECT_EQ(fax.OnlineTime, "00:01:25"); // from the fax log, not the mailer's hand-over line
+    EXPECT_DOUBLE_EQ(fax.Cost, 0.20);
     EXPECT_EQ(TaskStats[1].OnlineUsers, 1u);
 }
 
