@@ -4,8 +4,37 @@
 
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QV_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QV_LEAK_CHECK 1
+#endif
+#endif
+#ifdef QV_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace qv {
 namespace {
+
+// ncurses keeps a block of a refused terminal until the program ends, which
+// the program does at once after this failure.
+class IgnoreLibraryLeaks {
+  public:
+    IgnoreLibraryLeaks() {
+#ifdef QV_LEAK_CHECK
+        __lsan_disable();
+#endif
+    }
+    ~IgnoreLibraryLeaks() {
+#ifdef QV_LEAK_CHECK
+        __lsan_enable();
+#endif
+    }
+    IgnoreLibraryLeaks(const IgnoreLibraryLeaks&) = delete;
+    IgnoreLibraryLeaks& operator=(const IgnoreLibraryLeaks&) = delete;
+};
 
 // The message is printed on the terminal by the caller: a hostile TERM must
 // not smuggle commands into it.
@@ -19,7 +48,10 @@ TEST(NcursesTerminal, UnknownTerminalTypeIsRefusedWithAPrintableMessage) {
     o.TermName = "no-such-term\x1b[2J\x07";
     o.InstallSignalHandlers = false;
     std::string error;
-    EXPECT_EQ(platform::OpenNcursesTerminal(o, error), nullptr);
+    {
+        IgnoreLibraryLeaks ncursesLeaksARefusedTerminal;
+        EXPECT_EQ(platform::OpenNcursesTerminal(o, error), nullptr);
+    }
     EXPECT_EQ(error, "cannot use terminal type 'no-such-term?[2J?'");
     for (int fd : {in[0], in[1], out[0], out[1]})
         ::close(fd);
