@@ -163,39 +163,38 @@ void EncodeOne(std::string& Out, uint8_t Day, uint8_t Month, uint8_t Year, int32
 
 } // namespace
 
-std::string EncodeIndexFile(int32_t ValidUpTo, const std::vector<IndexRecord_T>& Records) {
+namespace {
+
+// Records are written in order, each only when its offset lies beyond the
+// last one written.
+template <typename Record, typename TextOf>
+std::string Encode(int32_t ValidUpTo, const std::vector<Record>& Records, TextOf Text) {
     std::string out;
     out.reserve(INDEX_HEADER_SIZE + Records.size() * INDEX_RECORD_SIZE);
     PutInt32(out, ValidUpTo);
     bool first = true;
     int32_t lastOffset = 0;
-    for (const IndexRecord_T& r : Records) {
+    for (const Record& r : Records) {
         if (!first && r.LineOffset <= lastOffset) {
             continue;
         }
         first = false;
         lastOffset = r.LineOffset;
-        EncodeOne(out, r.Day, r.Month, r.Year, r.LineOffset, r.LineText.view());
+        EncodeOne(out, r.Day, r.Month, r.Year, r.LineOffset, Text(r));
     }
     return out;
 }
 
+} // namespace
+
+std::string EncodeIndexFile(int32_t ValidUpTo, const std::vector<IndexRecord_T>& Records) {
+    return Encode(ValidUpTo, Records, [](const IndexRecord_T& r) { return r.LineText.view(); });
+}
+
 std::string EncodeIndexFile(int32_t ValidUpTo, const std::vector<IndexEntry_T>& Entries,
                             const IndexTextStore& Texts) {
-    std::string out;
-    out.reserve(INDEX_HEADER_SIZE + Entries.size() * INDEX_RECORD_SIZE);
-    PutInt32(out, ValidUpTo);
-    bool first = true;
-    int32_t lastOffset = 0;
-    for (const IndexEntry_T& e : Entries) {
-        if (!first && e.LineOffset <= lastOffset) {
-            continue;
-        }
-        first = false;
-        lastOffset = e.LineOffset;
-        EncodeOne(out, e.Day, e.Month, e.Year, e.LineOffset, Texts.At(e.TextAt, e.TextLength));
-    }
-    return out;
+    return Encode(ValidUpTo, Entries,
+                  [&Texts](const IndexEntry_T& e) { return Texts.At(e.TextAt, e.TextLength); });
 }
 
 namespace {

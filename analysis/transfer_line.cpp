@@ -208,21 +208,26 @@ void ReadXm(std::string_view Line, FileEntry_T& E, LogReader& Log, bool Receivin
     ahead.GiveBackAfter(total - i);
 }
 
-void ReadUu(std::string_view Line, FileEntry_T& E, LogReader& Log, bool Receiving) {
-    const int C = MsgColumn;
-    std::vector<std::string_view> parts;
+// The file name of a UUCP transfer line cut at its double quotes: the name in
+// the second pair of quotes when receiving, in the first when sending.
+std::string_view QuotedFileName(std::string_view Line, bool Receiving) {
+    const int want = Receiving ? 3 : 1; // the part after the 3rd / the 1st quote
     size_t s = 0;
-    while (true) {
+    for (int part = 0;; ++part) {
         size_t q = Line.find('"', s);
-        parts.push_back(
-            Line.substr(s, q == std::string_view::npos ? std::string_view::npos : q - s));
+        if (part == want) {
+            return Line.substr(s, q == std::string_view::npos ? std::string_view::npos : q - s);
+        }
         if (q == std::string_view::npos) {
-            break;
+            return {};
         }
         s = q + 1;
     }
-    size_t want = Receiving ? 3 : 1; // 0-based: fourth part / second part
-    SetField(E.Name, want < parts.size() ? parts[want] : std::string_view{}, FILE_NAME_LEN);
+}
+
+void ReadUu(std::string_view Line, FileEntry_T& E, LogReader& Log, bool Receiving) {
+    const int C = MsgColumn;
+    SetField(E.Name, QuotedFileName(Line, Receiving), FILE_NAME_LEN);
     ReadAhead ahead(Log);
     std::string next;
     for (int i = 0; i < 5 && ahead.Next(next); ++i) {
@@ -488,19 +493,7 @@ bool ParseTransferLine(std::string_view Line, FileEntry_T& E, LogReader& Log, bo
         E.Direction = in ? recv : sent;
         E.Cps = 0;
         E.Size = 1;
-        std::vector<std::string_view> parts;
-        size_t s = 0;
-        while (true) {
-            size_t q = Line.find('"', s);
-            parts.push_back(
-                Line.substr(s, q == std::string_view::npos ? std::string_view::npos : q - s));
-            if (q == std::string_view::npos) {
-                break;
-            }
-            s = q + 1;
-        }
-        size_t want = in ? 3 : 1;
-        SetField(E.Name, want < parts.size() ? parts[want] : std::string_view{}, FILE_NAME_LEN);
+        SetField(E.Name, QuotedFileName(Line, in), FILE_NAME_LEN);
         break;
     }
     default:

@@ -176,6 +176,7 @@ TEST_F(BuilderTest, TransferLinesOfOtherMailers) {
         int64_t size;
         uint32_t cps;
         std::string name;
+        transferdir_t dir = recv;
     };
     const std::vector<Case> cases = {
         // Binkley's CPS line as the last line of the log gives no file.
@@ -187,6 +188,12 @@ TEST_F(BuilderTest, TransferLinesOfOtherMailers) {
          true, 61440, 2048, "FILE.PKT "},
         // UUPC counts a received file as one byte.
         {MAILER_UUPC, Lines({"12/15-14:00 Receiving \"a\" as \"D.in\""}), true, 1, 0, "D.in"},
+        // Sending names the file in the first pair of quotes.
+        {MAILER_UUPC, Lines({"12/15-14:01 Sending \"out.txt\" as \"D.out\""}), true, 1, 0,
+         "out.txt", sent},
+        // An unclosed quote gives an empty name; the file still counts.
+        {MAILER_UUPC, Lines({"12/15-14:02 Receiving \"a\" as \"D.in"}), true, 1, 0, "D.in"},
+        {MAILER_UUPC, Lines({"12/15-14:03 Receiving \"a"}), true, 1, 0, ""},
         {MAILER_FD, Lines({"  14:02:50  Rcvd BIG.ZIP; 3000000000b, 250000 CPS"}), true,
          3000000000LL, 250000, "BIG.ZIP"},
     };
@@ -207,7 +214,9 @@ TEST_F(BuilderTest, TransferLinesOfOtherMailers) {
         EXPECT_EQ(e.Size, c.size);
         EXPECT_EQ(e.Cps, c.cps);
         EXPECT_EQ(e.Name, c.name);
-        EXPECT_EQ(CurrentSession().FilesReceived, c.complete ? 1u : 0u);
+        EXPECT_EQ(e.Direction, c.complete ? c.dir : e.Direction);
+        EXPECT_EQ(CurrentSession().FilesReceived, c.complete && c.dir == recv ? 1u : 0u);
+        EXPECT_EQ(CurrentSession().FilesSent, c.complete && c.dir == sent ? 1u : 0u);
     }
 }
 
