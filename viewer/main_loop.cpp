@@ -165,6 +165,9 @@ int RunInteractiveLoop() {
     if (Options.StartInOutbound) ListSide = SIDE_OUTBOUND;
     for (;;) {
         if (!Load(Flags)) return 1;
+        // The task and date as loaded: no reading status was shown when the
+        // task's log is missing, and a fallback may have changed the task.
+        DrawStateWindow();
         Flags = ReloadFlags_T{};
         ListPos = SideStart();
         bool OpenAtEnd =
@@ -183,6 +186,10 @@ int RunInteractiveLoop() {
             if (Code == CMD_QUIT) return 0;
             if (!RunListCommand(Code, Flags)) return 1;
             if (!Flags.FullReload && !Flags.DayChanged) continue;
+            // Without an open log (the task's log is missing) there is nothing
+            // to position: the day is loaded afresh, which shows it empty
+            // instead of ending the program.
+            if (!Flags.FullReload && !DayLog.Log.IsOpen()) Flags.FullReload = true;
             if (!Flags.FullReload && PositionLogAtDay(false, false) == LoadResult_T::Fatal)
                 return 1;
             break;

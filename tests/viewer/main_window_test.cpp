@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "analysis/day_loader.h"
 #include "analysis/index_file.h"
 #include "analysis/session.h"
+#include "analysis/task_log.h"
 #include "config/colors.h"
 #include "config/config_records.h"
 #include "foundation/screen.h"
@@ -285,6 +288,26 @@ TEST_F(MainWindowTest, DayAndTaskCommands) {
     RunListCommand(CMD_REREAD, Flags);
     EXPECT_EQ(ViewDate, GetToday()) << "yesterday moves to today";
     EXPECT_TRUE(Flags.FullReload);
+}
+
+TEST_F(MainWindowTest, ADayChangeOnALineWithoutItsLogShowsAnEmptyDay) {
+    std::filesystem::remove(Sample.Dir().dir() + "LOGS/LINE2.LOG");
+    Start(25);
+    Options.MultiLine = 1;
+    Options.CurrentTask = 2;
+    PrevTask = 255;             // no line shown before to fall back to
+    LogMissingReported.fill(1); // the message about the log was seen already
+    Term->PushStep([&] {
+        EXPECT_EQ(Text(59, 4, 1), "2");
+        Term->PushBytes(test::KEYS_LEFT);
+    });
+    Term->PushStep([&] { Term->PushBytes(test::KEYS_ESC); });
+    EXPECT_EQ(RunInteractiveLoop(), 0) << "the program goes on";
+    EXPECT_EQ(ViewDate, (Date_T{15, 12, 2026}));
+    EXPECT_EQ(Text(59, 5, 10), "15.12.2026") << "the state window follows";
+    EXPECT_EQ(SessionCount, 0);
+    EXPECT_EQ(Options.CurrentTask, 2);
+    LogMissingReported.fill(0);
 }
 
 TEST_F(MainWindowTest, SwitchingSidesKeepsThePosition) {
