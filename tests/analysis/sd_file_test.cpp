@@ -10,6 +10,7 @@
 #include "analysis/sd_file.h"
 #include "analysis/sd_pattern.h"
 #include "config/log_types.h"
+#include "foundation/run_env.h"
 
 namespace qv {
 namespace {
@@ -120,9 +121,20 @@ TEST_F(ZephyrDefinition, ReadingTheFileTwiceChangesNoMatch) {
     EXPECT_FALSE(MatchSdPatterns("12:34:56 Hangup, retry", MailerSd.EndOfSession));
 }
 
-TEST(SdFile, MissingFileIsReported) {
-    EXPECT_FALSE(ReadMailerSdFile(QV_TEST_DATA_DIR "/no_such_file.sd"));
-    EXPECT_FALSE(ReadBbsSdFile(QV_TEST_DATA_DIR "/no_such_file.sd"));
+TEST(SdFile, MissingFileIsReportedInBothLanguages) {
+    const std::string missing = QV_TEST_DATA_DIR "/no_such_file.sd";
+    const uint8_t german = RunEnv.German;
+    RunEnv.German = 0;
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(ReadMailerSdFile(missing));
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "Could not find the SD-config-file\n" + missing + "\n");
+    RunEnv.German = 1;
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(ReadBbsSdFile(missing));
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "Kann das SD-Konfig-File\n" + missing + "\nnicht finden.\n");
+    RunEnv.German = german;
 }
 
 TEST(SdFile, SyntaxEdges) {
