@@ -297,7 +297,8 @@ class NcursesTerminal : public Terminal {
                 while (::read(g.wake[0], drain, sizeof drain) > 0) {}
                 continue; // the flags above say why
             }
-            if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+            // POLLNVAL too: a closed input would otherwise spin here for ever.
+            if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
                 char buf[4096];
                 const ssize_t n = ::read(g.inFd, buf, sizeof buf);
                 if (n > 0) {

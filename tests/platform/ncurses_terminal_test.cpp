@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
 #include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -55,6 +59,50 @@ TEST(NcursesTerminal, UnknownTerminalTypeIsRefusedWithAPrintableMessage) {
     EXPECT_EQ(error, "cannot use terminal type 'no-such-term?[2J?'");
     for (int fd : {in[0], in[1], out[0], out[1]})
         ::close(fd);
+}
+
+// A pseudo terminal for the back end: the program's side as input and output.
+struct PseudoTerminal {
+    int master = -1;
+    int slave = -1;
+    PseudoTerminal() {
+        master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return;
+        if (const char* name = ::ptsname(master)) slave = ::open(name, O_RDWR | O_NOCTTY);
+    }
+    ~PseudoTerminal() {
+        for (int fd : {master, slave})
+            if (fd >= 0) ::close(fd);
+    }
+    bool Ok() const { return slave >= 0; }
+};
+
+// Nobody is left to type once the terminal's input is gone: the wait ends the
+// program (and gives the terminal back) instead of spinning on the dead input.
+TEST(NcursesTerminalDeathTest, InputGoneEndsTheWaitForAKey) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    PseudoTerminal pty;
+    if (!pty.Ok()) GTEST_SKIP() << "no pseudo terminal";
+    EXPECT_EXIT(
+        {
+            ::alarm(5); // a wait that never ends fails the test instead of hanging it
+            ::setenv("LINES", "25", 1);
+            ::setenv("COLUMNS", "80", 1);
+            platform::NcursesOptions o;
+            o.InputFd = ::dup(pty.slave);
+            o.OutputFd = pty.slave;
+            o.TermName = "xterm";
+            o.InstallSignalHandlers = false;
+            std::string error;
+            auto t = platform::OpenNcursesTerminal(o, error);
+            if (!t) std::exit(3);
+            ::close(o.InputFd); // the input is gone
+            std::string bytes;
+            for (int i = 0; i < 100; ++i)
+                t->ReadInput(bytes, 10, false);
+            std::exit(4); // still waiting after a second: the loop never noticed
+        },
+        ::testing::ExitedWithCode(128 + SIGHUP), "");
 }
 
 } // namespace
