@@ -110,7 +110,11 @@ TmuxSession::TmuxSession(const std::vector<std::string>& Argv, int Columns, int 
                                      "-y",          std::to_string(Rows),
                                      "--"};
     // tmux does not always learn a pane's exit status: a small shell notes it.
-    args.insert(args.end(), {"sh", "-c", "\"$@\"; echo $? > \"$QV_TMUX_STATUS\"", "sh"});
+    // The pane is a UTF-8 terminal whatever locale the machine running the
+    // tests has, so the program in it speaks UTF-8 too.
+    args.insert(
+        args.end(),
+        {"sh", "-c", "LC_ALL=C.UTF-8; export LC_ALL; \"$@\"; echo $? > \"$QV_TMUX_STATUS\"", "sh"});
     args.insert(args.end(), Argv.begin(), Argv.end());
     ::setenv("QV_TMUX_STATUS", (configDir_ + "/status").c_str(), 1);
     started_ = RunCommand(args).ExitCode == 0;
