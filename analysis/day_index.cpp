@@ -132,11 +132,15 @@ int LoadIndexFileAs(bool Full) {
     Date_T first;
     bool dated = false;
     std::string_view line;
+    std::string firstLine;
+    int64_t firstOffset = 0;
     log.Seek(0);
     while (log.ReadLine(line)) {
         uint8_t column = MsgColumn;
         if (ParseMailerDate(line, CurMailerType, first, column)) {
             dated = true;
+            firstLine.assign(line.substr(0, INDEX_LINE_LEN));
+            firstOffset = log.LineOffset();
             break;
         }
     }
@@ -171,16 +175,28 @@ int LoadIndexFileAs(bool Full) {
             return 0; // the index no longer fits the log
         }
         // The log was cut at the front by delta bytes: keep the days still in
-        // it, moved up by delta. A record that would fall before the cut goes.
+        // it, moved up by delta. A day with several date lines may have been
+        // cut through: its record then names the first date line left in the
+        // log. Any other record that would fall before the cut goes.
         std::vector<IndexEntry_T> kept;
         bool keeping = false;
         for (const IndexEntry_T& r : recs) {
             keeping = keeping || IsAfterOrEqual(r, first);
-            if (keeping && int64_t(r.LineOffset) - delta >= 0) {
-                IndexEntry_T moved = r;
-                moved.LineOffset = int32_t(r.LineOffset - delta);
-                kept.push_back(moved);
+            if (!keeping) {
+                continue;
             }
+            IndexEntry_T moved = r;
+            if (int64_t(r.LineOffset) - delta >= 0) {
+                moved.LineOffset = int32_t(r.LineOffset - delta);
+            } else if (kept.empty() && !IsAfter(r, first) &&
+                       firstOffset < check.LineOffset - delta) {
+                moved.LineOffset = int32_t(firstOffset);
+                moved.TextLength = uint8_t(firstLine.size());
+                moved.TextAt = index->Texts.Append(firstLine);
+            } else {
+                continue;
+            }
+            kept.push_back(moved);
         }
         int64_t valid = std::max<int64_t>(int64_t(index->ValidUpTo) - delta, 0);
         index->ValidUpTo = int32_t(valid);

@@ -168,6 +168,47 @@ TEST_F(DayLoaderTest, LogCutAtTheFrontShiftsTheIndex) {
     EXPECT_EQ(At(1).LogOffset, int64_t(log.find("  14:02:33  RING") - cut));
 }
 
+// A mailer writes a date line at every start, so a day may have several. A cut
+// through the middle of such a day leaves the day's record pointing before the
+// cut: the day is then found at its date line still in the log.
+TEST_F(DayLoaderTest, LogCutInsideADayKeepsThatDay) {
+    const std::string log =
+        "----------  Tue 14 Dec 1999, FrontDoor 2.26\r\n"
+        "  09:00:00  RING\r\n  09:00:05  CONNECT 9600\r\n+ 09:00:10  Early Box, 2:240/1\r\n"
+        "$ 09:01:00  End of session\r\n"
+        "----------  Wed 15 Dec 1999, FrontDoor 2.26\r\n"
+        "  10:00:00  RING\r\n  10:00:05  CONNECT 9600\r\n+ 10:00:10  Morning Box, 2:240/2\r\n"
+        "$ 10:01:00  End of session\r\n"
+        "----------  Wed 15 Dec 1999, FrontDoor 2.26\r\n"
+        "  15:00:00  RING\r\n  15:00:05  CONNECT 9600\r\n+ 15:00:10  Evening Box, 2:240/3\r\n"
+        "$ 15:01:00  End of session\r\n"
+        "----------  Thu 16 Dec 1999, FrontDoor 2.26\r\n"
+        "----------  Fri 17 Dec 1999, FrontDoor 2.26\r\n";
+    std::string path = UseLog(1, MAILER_FD, "FD.LOG", log);
+    ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
+    ASSERT_EQ(SessionCount, 2);
+    // Cut away everything before the second date line of the 15th.
+    const size_t cut = log.rfind("----------  Wed");
+    test::WriteFileBytes(path, log.substr(cut));
+    ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
+    ASSERT_EQ(SessionCount, 1);
+    EXPECT_EQ(At(1).SystemName, "Evening Box");
+    EXPECT_EQ(At(1).LogOffset, int64_t(log.find("  15:00:00  RING") - cut));
+    auto index = ReadIndexFile(IndexPath(path, 1));
+    ASSERT_TRUE(index);
+    ASSERT_EQ(index->Entries.size(), 3u);
+    EXPECT_EQ(index->Entries[0].Day, 15);
+    EXPECT_EQ(index->Entries[0].LineOffset, 0);
+    EXPECT_EQ(index->Text(index->Entries[0]), "----------  Wed 15 Dec 1999, FrontDoor 2.26");
+    for (const IndexEntry_T& e : index->Entries) {
+        EXPECT_GE(e.LineOffset, 0);
+    }
+    // And once more through the index as it now stands.
+    ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
+    ASSERT_EQ(SessionCount, 1);
+    EXPECT_EQ(At(1).SystemName, "Evening Box");
+}
+
 TEST_F(DayLoaderTest, DayAppendedAfterIndexingIsFound) {
     std::string log = Fixture("fd_inbound_file.log");
     const size_t thu = log.find("----------  Thu");
