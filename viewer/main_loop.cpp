@@ -8,6 +8,7 @@
 #include "config/config_records.h"
 #include "foundation/dates.h"
 #include "foundation/message_box.h"
+#include "foundation/program_log.h"
 #include "foundation/run_env.h"
 #include "viewer/date_dialog.h"
 #include "viewer/day_task_dialogs.h"
@@ -139,6 +140,17 @@ bool RunListCommand(int16_t Code, ReloadFlags_T& Flags) {
     return true;
 }
 
+namespace {
+
+// Batch work this program cannot do yet: said on the console and in the
+// program log, so a cron job's owner finds out why it ended with code 2.
+void ReportUndeliverable(const std::string& Text) {
+    ShowMessage(Text);
+    WriteProgramLog(Text, LOG_ERROR);
+}
+
+} // namespace
+
 BatchResult_T RunBatchWork() {
     BatchResult_T Result;
     if (!Options.BatchReport && !Options.BatchStatistics && !Options.BatchCut) return Result;
@@ -146,15 +158,18 @@ BatchResult_T RunBatchWork() {
     // Reports, statistics and cutting are delivered by their own modules; until
     // they are part of this program, asking for them cannot deliver anything.
     if (Options.BatchReport) {
-        ShowMessage("Creating reports is not available in this build.");
+        ReportUndeliverable(Lang("Creating reports is not available in this build.",
+                                 "Reports k\x94nnen in dieser Version nicht erstellt werden."));
         Result.Failed = true;
     }
     if (Options.BatchStatistics) {
-        ShowMessage("Creating statistics is not available in this build.");
+        ReportUndeliverable(Lang("Creating statistics is not available in this build.",
+                                 "Statistiken k\x94nnen in dieser Version nicht erstellt werden."));
         Result.Failed = true;
     }
     if (Options.BatchCut) {
-        ShowMessage("Cutting logs is not available in this build.");
+        ReportUndeliverable(Lang("Cutting logs is not available in this build.",
+                                 "Logfiles k\x94nnen in dieser Version nicht gek\x81rzt werden."));
         Result.Failed = true;
     }
     return Result;

@@ -73,9 +73,22 @@ TEST_F(BatchRun, ReindexWinsOverAReport) {
 }
 
 TEST_F(BatchRun, WorkThatCannotBeDeliveredEndsWithTwo) {
-    const test::CommandResult R = Run({Config(), "-K:MB"});
-    EXPECT_EQ(R.ExitCode, 2) << R.Output;
-    EXPECT_NE(R.Output.find("Cutting logs"), std::string::npos) << R.Output;
+    struct Case {
+        const char* Option;
+        const char* Said;
+    };
+    const Case Cases[] = {{"-K:MB", "Cutting logs is not available"},
+                          {"-R:N", "Creating reports is not available"},
+                          {"-S7:T", "Creating statistics is not available"}};
+    for (const Case& C : Cases) {
+        const test::CommandResult R = Run({Config(), C.Option});
+        EXPECT_EQ(R.ExitCode, 2) << R.Output;
+        EXPECT_NE(R.Output.find(C.Said), std::string::npos) << R.Output;
+        EXPECT_NE(Dir.read("QUORV.LOG").find(C.Said), std::string::npos) << "in the program log";
+    }
+    const test::CommandResult German = Run({Config(), "-K", "-L:G"});
+    EXPECT_EQ(German.ExitCode, 2) << German.Output;
+    EXPECT_NE(German.Output.find("nicht gek"), std::string::npos) << German.Output;
 }
 
 TEST_F(BatchRun, SemaphoresLeftFromAnEarlierRunAreDeleted) {
