@@ -250,10 +250,23 @@ void ScanMailerLog() {
             ActOnCallStart(S);
         }
     }
+    const int64_t end = log.Position();
+    int64_t scanned = end;
+    if (!log.EndsLine(end)) {
+        // The last line is still being written: it is read again, whole, once
+        // the mailer has finished it, so the index stops at its start.
+        std::string_view partial;
+        if (log.ReadPrevLine(partial)) {
+            scanned = log.LineOffset();
+        }
+        log.Seek(end);
+        while (addIndex && !IndexTable.empty() && IndexTable.back().LineOffset >= scanned) {
+            IndexTable.pop_back();
+        }
+    }
     if (!prevCopied) {
         // The scan ended on lines it did not examine: the last line read is the
         // current one.
-        const int64_t end = log.Position();
         S.Line.clear();
         S.PreviousLine.clear();
         if (log.ReadPrevLine(view)) {
@@ -265,7 +278,7 @@ void ScanMailerLog() {
         log.Seek(end);
     }
     FlushUnconnectedCall(S);
-    DayLog.ScannedUpTo = std::max(DayLog.ScannedUpTo, log.Position());
+    DayLog.ScannedUpTo = std::max(DayLog.ScannedUpTo, scanned);
     CurrentLine = S.Line;
 }
 

@@ -379,6 +379,11 @@ bool LogReader::SkipToLineBeginning(std::string_view Prefix, int64_t Limit) {
     }
 }
 
+bool LogReader::EndsLine(int64_t Pos) const {
+    char c = 0;
+    return Pos <= 0 || (Pread(&c, 1, Pos - 1) == 1 && (IsLineEnd(c) || c == EOF_MARK));
+}
+
 bool LogReader::LineAt(int64_t Offset, std::string& Line) const {
     Line.clear();
     if (fd_ < 0 || Offset < 0) {

@@ -51,6 +51,11 @@ class LogReader {
     // then, with the position there.
     bool SkipToLineBeginning(std::string_view Prefix, int64_t Limit);
 
+    // Pos is the start of the file or follows a line end (or the ^Z of one):
+    // false in the middle of a line, such as after a last line that the
+    // mailer has not finished writing.
+    bool EndsLine(int64_t Pos) const;
+
     // The line that starts at Offset (cut as ReadLine cuts it), without moving
     // the position. False when nothing can be read there.
     bool LineAt(int64_t Offset, std::string& Line) const;

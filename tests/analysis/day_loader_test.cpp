@@ -209,6 +209,31 @@ TEST_F(DayLoaderTest, LogCutInsideADayKeepsThatDay) {
     EXPECT_EQ(At(1).SystemName, "Evening Box");
 }
 
+// The mailer may be in the middle of writing its last line while the log is
+// read: the index stops at the start of that line, which is read again whole.
+TEST_F(DayLoaderTest, LastLineStillBeingWrittenIsIndexedOnceWhole) {
+    const std::string log = Fixture("fd_inbound_file.log");
+    const size_t thu = log.find("----------  Thu");
+    const size_t half = thu + 20; // "----------  Thu 16 D"
+    std::string path = UseLog(1, MAILER_FD, "FD.LOG", log.substr(0, half));
+    ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
+    auto index = ReadIndexFile(IndexPath(path, 1));
+    ASSERT_TRUE(index);
+    EXPECT_EQ(index->ValidUpTo, int32_t(thu));
+    EXPECT_EQ(index->Entries.size(), 2u);
+    test::WriteFileBytes(path, log); // the line is finished, the day written
+    ViewDate = Date_T{16, 12, 1999};
+    ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
+    ASSERT_EQ(SessionCount, 1);
+    EXPECT_EQ(At(1).SystemName, "Tomorrow Box");
+    index = ReadIndexFile(IndexPath(path, 1));
+    ASSERT_TRUE(index);
+    EXPECT_EQ(index->ValidUpTo, int32_t(log.size()));
+    ASSERT_EQ(index->Entries.size(), 3u);
+    EXPECT_EQ(index->Entries[2].LineOffset, int32_t(thu));
+    EXPECT_EQ(index->Text(index->Entries[2]), "----------  Thu 16 Dec 1999, FrontDoor 2.26");
+}
+
 TEST_F(DayLoaderTest, DayAppendedAfterIndexingIsFound) {
     std::string log = Fixture("fd_inbound_file.log");
     const size_t thu = log.find("----------  Thu");
