@@ -86,6 +86,10 @@ struct LineEditor {
         Index = 1;
         draw();
     }
+    // Another character fits the field and the caller's string.
+    bool hasRoom() const {
+        return Text.size() < static_cast<size_t>(std::max(Width, 0)) && Text.size() < Capacity;
+    }
 };
 
 } // namespace
@@ -161,7 +165,7 @@ KeyCode_T EditLine(int X, int Y, int Width, std::string& Text, charset_t Charset
                 ed.clear();
                 Fresh = false;
             }
-            if (Text.size() < static_cast<size_t>(std::max(Width, 0)) && Text.size() < Capacity) {
+            if (ed.hasRoom()) {
                 Text.insert(ed.Index - 1, 1, static_cast<char>(Keyboard.GetCharByte()));
                 ++ed.Index;
                 ed.draw();
