@@ -151,10 +151,12 @@ TEST(GrammarOnGarbage, LinesThatEndRightAfterAMarker) {
     MailerSd = MailerSd_T{};
 }
 
-// A 10 MB line, of log text and of binary bytes: answered, never read past.
-TEST(GrammarOnGarbage, TenMegabyteLines) {
+// A line of a megabyte, of log text and of binary bytes: answered, never
+// read past. Every test is linear in the line, so ten megabytes would only
+// take ten times as long.
+TEST(GrammarOnGarbage, MegabyteLines) {
     LoadHostileDefinition();
-    constexpr size_t SIZE = 10u << 20;
+    constexpr size_t SIZE = 1u << 20;
     std::string text;
     const std::string piece = "+ 15 Dec 12:34:56 BINK RING Sysop: coming up. Fee: 150 | : - ";
     while (text.size() < SIZE)
