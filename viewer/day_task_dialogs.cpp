@@ -51,8 +51,10 @@ void ChooseLogFile(std::string& Path) {
     ui::Write(9, 5, Lang("Choose one of these log files:", "W\x84hlen Sie eines dieser Logfiles:"),
               Colors.LogHeader);
     ui::FlushKeys();
-    LogChooserTop = std::max<int32_t>(1, LogChooserTop);
-    LogChooserCursor = std::max<int32_t>(1, LogChooserCursor);
+    // A kept position may not fit a screen with fewer rows than before.
+    LogChooserTop = std::clamp<int32_t>(LogChooserTop, 1, std::max<int32_t>(Count, 1));
+    LogChooserCursor = std::clamp<int32_t>(
+        LogChooserCursor, 1, std::max<int32_t>(1, std::min<int32_t>(R, Count - LogChooserTop + 1)));
     for (;;) {
         for (int Row = 0; Row < R; ++Row) {
             const int32_t Entry = LogChooserTop + Row;

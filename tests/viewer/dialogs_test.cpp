@@ -201,6 +201,20 @@ TEST_F(SmallDialogTest, LogChooserReturnsThePathUnderTheCursor) {
     EXPECT_EQ(Path, "");
 }
 
+TEST_F(SmallDialogTest, LogChooserBringsAKeptPositionOntoItsEntries) {
+    LogList.push_back({"/logs/FD1.LOG", ""});
+    LogList.push_back({"/logs/RA.LOG", ""});
+    LogChooserTop = 1;
+    LogChooserCursor = 30; // kept from a taller screen
+    std::string Path;
+    Term->PushStep([&] {
+        EXPECT_EQ(Attr(8, 7), Colors.LogBar) << "the bar on the last entry";
+        Term->PushBytes(test::KEYS_RETURN);
+    });
+    ChooseLogFile(Path);
+    EXPECT_EQ(Path, "/logs/RA.LOG");
+}
+
 TEST_F(SmallDialogTest, EmptyLogChooser) {
     std::string Path = "x";
     Term->PushBytes(test::KEYS_RETURN);
