@@ -1,6 +1,5 @@
 #include "tests/support/tmux_session.h"
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
@@ -86,11 +85,12 @@ bool TmuxSession::Available() {
 }
 
 TmuxSession::TmuxSession(const std::vector<std::string>& Argv, int Columns, int Rows) {
-    static std::atomic<int> counter{0};
-    socket_ = "qvtest-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     char dirTemplate[] = "/tmp/qvtmux-XXXXXX";
     if (!::mkdtemp(dirTemplate)) return;
     configDir_ = dirTemplate;
+    // A private server whose socket goes with the directory: tmux leaves its
+    // socket behind when the server ends.
+    socket_ = configDir_ + "/tmux.sock";
     {
         std::ofstream conf(configDir_ + "/tmux.conf");
         conf << "set -g remain-on-exit on\n"
@@ -102,7 +102,7 @@ TmuxSession::TmuxSession(const std::vector<std::string>& Argv, int Columns, int 
                 "set -g history-limit 0\n";
     }
     std::vector<std::string> args = {"tmux",        "-u",
-                                     "-L",          socket_,
+                                     "-S",          socket_,
                                      "-f",          configDir_ + "/tmux.conf",
                                      "new-session", "-d",
                                      "-s",          "qv",
@@ -122,7 +122,7 @@ TmuxSession::TmuxSession(const std::vector<std::string>& Argv, int Columns, int 
 }
 
 TmuxSession::~TmuxSession() {
-    if (!socket_.empty()) RunCommand({"tmux", "-L", socket_, "kill-server"});
+    if (!socket_.empty()) RunCommand({"tmux", "-S", socket_, "kill-server"});
     if (!configDir_.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(configDir_, ec);
@@ -130,7 +130,7 @@ TmuxSession::~TmuxSession() {
 }
 
 CommandResult TmuxSession::run(const std::vector<std::string>& Args) const {
-    std::vector<std::string> argv = {"tmux", "-u", "-L", socket_};
+    std::vector<std::string> argv = {"tmux", "-u", "-S", socket_};
     argv.insert(argv.end(), Args.begin(), Args.end());
     return RunCommand(argv);
 }
