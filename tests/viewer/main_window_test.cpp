@@ -310,6 +310,30 @@ TEST_F(MainWindowTest, ADayChangeOnALineWithoutItsLogShowsAnEmptyDay) {
     LogMissingReported.fill(0);
 }
 
+// The Binkley line's days carry no year: they take the year of their most
+// recent occurrence up to today, in 2027 and later as in 2026, also through
+// the index written on an earlier day.
+TEST_F(MainWindowTest, TheBinkleyLineFindsItsDaysInLaterYears) {
+    Start(25);
+    struct Case {
+        Date_T Today;
+        Date_T Shown;
+    };
+    const Case Cases[] = {{{10, 6, 2027}, {16, 12, 2026}},
+                          {{20, 12, 2027}, {16, 12, 2027}},
+                          {{2, 1, 2031}, {16, 12, 2030}}};
+    for (const Case& C : Cases) {
+        const ScopedClockOverride Clock(C.Today);
+        ViewDate = C.Shown;
+        ASSERT_EQ(LoadDay(2), LoadResult_T::Loaded);
+        ASSERT_EQ(InboundCount, 2) << C.Today.Year;
+        EXPECT_EQ(SessionTable[1]->SystemName, "Point Five");
+        EXPECT_EQ(SessionTable[2]->SystemName, "Tiny Node");
+        ASSERT_GE(SessionCount, 3);
+        EXPECT_EQ(SessionTable[3]->SystemName, "The Fine BBS");
+    }
+}
+
 TEST_F(MainWindowTest, SwitchingSidesKeepsThePosition) {
     Start(25);
     ReloadFlags_T Flags;
