@@ -87,6 +87,7 @@ TEST_F(ViewerE2E, MoveSwitchChangeDayAndTaskHelpAndQuit) {
     S.SendKeys({"F4"});
     ASSERT_TRUE(Shows(S, "Outbound")) << S.ScreenText();
     ASSERT_TRUE(Shows(S, "The Fine BBS")) << S.ScreenText();
+    EXPECT_NE(S.ScreenText().find("0.24 EUR"), std::string::npos) << S.ScreenText();
     S.SendKeys({"Space"});
     ASSERT_TRUE(Shows(S, "Inbound")) << S.ScreenText();
 
