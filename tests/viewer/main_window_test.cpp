@@ -129,7 +129,7 @@ TEST_F(MainWindowTest, OutboundSideAt50Rows) {
         EXPECT_EQ(Char(5, 45), 0xC8) << "the list window ends at row N - 5";
         EXPECT_EQ(Text(3, 50, 9), "F1 - Help");
         EXPECT_EQ(Text(51, 10, 12), "Klaus Berger");
-        // 49 seconds on a Wednesday morning: two 30-second units at 0.12.
+        // 49 seconds in the morning: two 30-second units at 0.12.
         EXPECT_EQ(Text(59, 17, 17), " 0.24 EUR        ");
         Term->PushBytes(test::KEYS_ESC);
     });
