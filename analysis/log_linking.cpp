@@ -458,14 +458,13 @@ bool ParseFaxLogLine(ScanState_T& S, const std::string& Line, LogReader& Log) {
 }
 
 void ReadZfax(ScanState_T& S, const std::string& Name) {
-    auto records = ReadZfaxLog(Name);
-    if (!records) {
+    Session_T& s = CurrentSession();
+    std::optional<ZfaxRecord_T> r;
+    if (!FindZfaxRecordInFile(Name, uint8_t(S.ViewDate.Day), uint8_t(S.ViewDate.Month), s.StartTime,
+                              r)) {
         ReportLogNotFound(Name);
         return;
     }
-    Session_T& s = CurrentSession();
-    const ZfaxRecord_T* r =
-        FindZfaxRecord(*records, uint8_t(S.ViewDate.Day), uint8_t(S.ViewDate.Month), s.StartTime);
     if (!r) {
         return;
     }

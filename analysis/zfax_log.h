@@ -26,13 +26,17 @@ struct ZfaxRecord_T {
 // skipped; a partial record at the end (the fax program may be writing it) is
 // ignored. Nothing for a file that is not even a header.
 std::vector<ZfaxRecord_T> DecodeZfaxLog(std::string_view Bytes);
-// Reads a ZFAX log; nothing when it cannot be opened.
-std::optional<std::vector<ZfaxRecord_T>> ReadZfaxLog(const std::string& Path);
 
 // The first record on Day.Month whose start (HH:MM:00) lies 0..30 seconds after
 // StartTime; nothing when none does.
 const ZfaxRecord_T* FindZfaxRecord(const std::vector<ZfaxRecord_T>& Records, uint8_t Day,
                                    uint8_t Month, std::string_view StartTime);
+
+// The same search in the file at Path, read a block of records at a time, so
+// that a large file (or a wrong one named as the fax log) costs no more memory
+// than a small one. False when the file cannot be opened.
+bool FindZfaxRecordInFile(const std::string& Path, uint8_t Day, uint8_t Month,
+                          std::string_view StartTime, std::optional<ZfaxRecord_T>& Found);
 
 // The text HH:MM:SS of a record's start plus its duration.
 std::string ZfaxEndTime(const ZfaxRecord_T& Record);

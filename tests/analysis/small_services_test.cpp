@@ -99,6 +99,28 @@ TEST(ZfaxLog, MatchesWithinThirtySecondsAfterTheStart) {
     EXPECT_EQ(FindZfaxRecord(recs, 5, 3, "??:??:??"), nullptr);
 }
 
+// The file is read a block of records at a time: a match far in, across block
+// boundaries, is found, a partial last record is ignored, a missing file told.
+TEST(ZfaxLog, FileIsSearchedRecordByRecord) {
+    test::TempDir dir;
+    std::string bytes(ZFAX_HEADER_SIZE, 'H');
+    for (int i = 0; i < 200; ++i) {
+        bytes += ZfaxRecord(4, 3, 10, 15, "/fax/old.fax", "old", 1, 0);
+    }
+    bytes += ZfaxRecord(5, 3, 10, 15, "/fax/f1.fax", "+49 30 1", 2, 5);
+    const std::string whole = dir.write("ZFAX.LOG", bytes);
+    std::optional<ZfaxRecord_T> found;
+    ASSERT_TRUE(FindZfaxRecordInFile(whole, 5, 3, "10:14:40", found));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->FilePath, "/fax/f1.fax");
+    EXPECT_TRUE(FindZfaxRecordInFile(whole, 6, 3, "10:14:40", found));
+    EXPECT_FALSE(found);
+    const std::string cut = dir.write("CUT.LOG", bytes.substr(0, bytes.size() - 1));
+    EXPECT_TRUE(FindZfaxRecordInFile(cut, 5, 3, "10:14:40", found));
+    EXPECT_FALSE(found);
+    EXPECT_FALSE(FindZfaxRecordInFile(dir.file("NONE.LOG"), 5, 3, "10:14:40", found));
+}
+
 TEST(ZfaxLog, GarbageNeverCrashes) {
     EXPECT_TRUE(DecodeZfaxLog("").empty());
     EXPECT_TRUE(DecodeZfaxLog(std::string(16, '\xff')).empty());
