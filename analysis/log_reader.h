@@ -3,6 +3,11 @@
 // the line starts: the day index stores those offsets and the session records
 // keep the offset of the line that began the call.
 //
+// Mailer logs are the one input read by the gigabyte, so they have this reader
+// of their own besides the buffered files: large refills, line ends found a
+// block at a time, and a skip from one date line to the next that does not
+// look at the lines between; it takes none of the buffered files' handles.
+//
 // A line ends at CR LF, CR or LF; one ^Z right after a line end belongs to that
 // line end and a final ^Z is dropped, as the buffered files of the foundation
 // read them (the two must agree on every offset). Lines are returned cut
