@@ -346,6 +346,19 @@ TEST_F(DayLoaderTest, BbsCallerLinkedToRemoteAccessVisitAndFaxToBgfax) {
     EXPECT_EQ(TaskStats[1].OnlineUsers, 1u);
 }
 
+// An empty text is found in every line: it must never match.
+TEST_F(DayLoaderTest, EmptyNamesAndNumbersMatchNothing) {
+    UseLog(1, MAILER_FD, "BBS.LOG", Fixture("fd_bbs_caller.log"));
+    ExtMailers = {""};
+    FaxCallers.push_back({"(-)", "Nobody"}); // no digit: an empty number
+    ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
+    ExtMailers.clear();
+    ASSERT_EQ(SessionCount, 2);
+    EXPECT_EQ(At(1).SystemName, "O: ");
+    EXPECT_TRUE(At(2).FaxCall);
+    EXPECT_EQ(At(2).SysopName, "n/a"); // the fax sent no id
+}
+
 TEST_F(DayLoaderTest, TwoTasksMixed) {
     Options.MaxTasks = 2;
     UseLog(1, MAILER_FD, "FD1.LOG", Fixture("fd_inbound_file.log"));
