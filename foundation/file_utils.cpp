@@ -190,20 +190,32 @@ bool CreateDirPath(std::string_view Path) {
     return DirExists(P);
 }
 
-int CopyFile(std::string_view Source, std::string_view Dest) {
+namespace {
+
+// Opens Source for a copy to Dest: 0, or the result the copy ends with.
+int OpenCopySource(std::string_view Source, std::string_view Dest, UniqueFd& In,
+                   struct stat& SrcSt) {
     if (Source.empty() || HasNul(Source)) return ENOENT;
     if (Dest.empty() || HasNul(Dest)) return COPY_DEST_ERROR + ENOENT;
-    UniqueFd In(OpenRetry(std::string(Source), O_RDONLY | O_CLOEXEC));
+    In.Reset(OpenRetry(std::string(Source), O_RDONLY | O_CLOEXEC));
     if (!In) return errno;
-    struct stat SrcSt {
-    }, DstSt{};
     if (::fstat(In.Get(), &SrcSt) != 0) return errno;
     if (S_ISDIR(SrcSt.st_mode)) return EISDIR;
+    struct stat DstSt {};
     if (::stat(std::string(Dest).c_str(), &DstSt) == 0 && DstSt.st_dev == SrcSt.st_dev &&
         DstSt.st_ino == SrcSt.st_ino)
         return COPY_SAME_FILE;
+    return 0;
+}
 
-    AtomicFileWriter Out(Dest);
+} // namespace
+
+int CopyFile(std::string_view Source, std::string_view Dest) {
+    UniqueFd In;
+    struct stat SrcSt {};
+    if (int Err = OpenCopySource(Source, Dest, In, SrcSt)) return Err;
+
+    AtomicFileWriter Out(Dest, SrcSt.st_mode & 0777);
     if (!Out.Ok()) return COPY_DEST_ERROR + Out.Error();
     std::vector<char> Buf(IO_BLOCK);
     for (;;) {
@@ -218,6 +230,29 @@ int CopyFile(std::string_view Source, std::string_view Dest) {
             return COPY_DEST_ERROR + Out.Error();
     }
     int Err = Out.Commit();
+    return Err ? COPY_DEST_ERROR + Err : 0;
+}
+
+int AppendFile(std::string_view Source, std::string_view Dest) {
+    UniqueFd In;
+    struct stat SrcSt {};
+    if (int Err = OpenCopySource(Source, Dest, In, SrcSt)) return Err;
+    UniqueFd Out(OpenRetry(std::string(Dest), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC,
+                           SrcSt.st_mode & 0777));
+    if (!Out) return COPY_DEST_ERROR + errno;
+    // The name may have been replaced by the source since the look above.
+    struct stat DstSt {};
+    if (::fstat(Out.Get(), &DstSt) != 0) return COPY_DEST_ERROR + errno;
+    if (DstSt.st_dev == SrcSt.st_dev && DstSt.st_ino == SrcSt.st_ino) return COPY_SAME_FILE;
+    std::vector<char> Buf(IO_BLOCK);
+    for (;;) {
+        ssize_t N = ReadFull(In.Get(), Buf.data(), Buf.size());
+        if (N < 0) return errno;
+        if (N == 0) break;
+        if (!WriteFull(Out.Get(), Buf.data(), static_cast<size_t>(N)))
+            return COPY_DEST_ERROR + errno;
+    }
+    int Err = Out.Close();
     return Err ? COPY_DEST_ERROR + Err : 0;
 }
 
@@ -240,12 +275,13 @@ bool WaitForFile(std::string_view Name, uint16_t Seconds, const std::function<vo
 
 // ---- AtomicFileWriter ---------------------------------------------------------
 
-AtomicFileWriter::AtomicFileWriter(std::string_view TargetPath) : target_(TargetPath) {
+AtomicFileWriter::AtomicFileWriter(std::string_view TargetPath, unsigned NewFileMode)
+    : target_(TargetPath) {
     if (target_.empty() || HasNul(target_)) {
         error_ = ENOENT;
         return;
     }
-    mode_t Mode = 0666;
+    mode_t Mode = static_cast<mode_t>(NewFileMode & 0777);
     bool KeepMode = false;
     struct stat St {};
     if (::lstat(target_.c_str(), &St) == 0 && S_ISLNK(St.st_mode)) {

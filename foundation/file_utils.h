@@ -48,11 +48,18 @@ bool CreateDirPath(std::string_view Path);
 inline constexpr int COPY_DEST_ERROR = 1024; // added to the errno of a destination failure
 inline constexpr int COPY_SAME_FILE = 4096;
 
-// Copies Source to Dest, replacing Dest only once the copy is complete.
+// Copies Source to Dest, replacing Dest only once the copy is complete. A new
+// Dest gets Source's permission bits (less the umask), so a copy of a private
+// file stays private; an existing Dest keeps its own.
 // Result: 0; the errno when Source cannot be opened or read; COPY_DEST_ERROR
 // + errno when Dest cannot be created or written; COPY_SAME_FILE when both
 // name the same file (nothing is touched then).
 int CopyFile(std::string_view Source, std::string_view Dest);
+
+// Appends Source to the end of Dest, creating Dest as CopyFile does when it
+// is missing. The same results as CopyFile; a failure while writing may leave
+// part of Source at the end of Dest.
+int AppendFile(std::string_view Source, std::string_view Dest);
 
 // Creates the file empty, or empties it. A symbolic link of that name is not
 // followed (and the call fails). True when that worked.
@@ -71,7 +78,9 @@ bool WaitForFile(std::string_view Name, uint16_t Seconds, const std::function<vo
 // permissions are kept. Without Commit the temporary file is removed.
 class AtomicFileWriter {
   public:
-    explicit AtomicFileWriter(std::string_view TargetPath);
+    // NewFileMode: the permissions of a target that does not exist yet
+    // (less the umask).
+    explicit AtomicFileWriter(std::string_view TargetPath, unsigned NewFileMode = 0666);
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;

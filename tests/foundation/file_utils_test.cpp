@@ -140,6 +140,45 @@ TEST(FileUtils, CopyFileOntoItselfIsRefusedAndKeepsTheSource) {
     EXPECT_EQ(Files, 3); // no temporary file left behind
 }
 
+TEST(FileUtils, ANewCopyKeepsTheSourcesPermissionsAnExistingOneItsOwn) {
+    test::TempDir Dir;
+    const mode_t OldMask = ::umask(022);
+    std::string Src = Dir.write("private", "secret");
+    ASSERT_EQ(::chmod(Src.c_str(), 0600), 0);
+    Dir.write("shared", "old");
+    ASSERT_EQ(::chmod(Dir.file("shared").c_str(), 0644), 0);
+    auto Mode = [](const std::string& Path) {
+        struct stat St {};
+        EXPECT_EQ(::stat(Path.c_str(), &St), 0);
+        return St.st_mode & 0777;
+    };
+    EXPECT_EQ(CopyFile(Src, Dir.file("copy")), 0);
+    EXPECT_EQ(Mode(Dir.file("copy")), 0600u) << "not readable by others";
+    EXPECT_EQ(AppendFile(Src, Dir.file("appended")), 0);
+    EXPECT_EQ(Mode(Dir.file("appended")), 0600u);
+    EXPECT_EQ(CopyFile(Src, Dir.file("shared")), 0);
+    EXPECT_EQ(Mode(Dir.file("shared")), 0644u);
+    EXPECT_EQ(Dir.read("shared"), "secret");
+    ::umask(OldMask);
+}
+
+TEST(FileUtils, AppendFile) {
+    test::TempDir Dir;
+    std::string Src = Dir.write("src", "two\r\n");
+    Dir.write("dst", "one\r\n");
+    EXPECT_EQ(AppendFile(Src, Dir.file("dst")), 0);
+    EXPECT_EQ(Dir.read("dst"), "one\r\ntwo\r\n");
+    EXPECT_EQ(AppendFile(Src, Dir.file("new")), 0);
+    EXPECT_EQ(Dir.read("new"), "two\r\n");
+    EXPECT_EQ(AppendFile(Dir.file("missing"), Dir.file("never")), ENOENT);
+    EXPECT_FALSE(FileExists(Dir.file("never")));
+    EXPECT_EQ(AppendFile(Src, Dir.file("no/such/dir/dst")), COPY_DEST_ERROR + ENOENT);
+    fs::create_hard_link(Src, Dir.file("hardlink"));
+    EXPECT_EQ(AppendFile(Src, Src), COPY_SAME_FILE);
+    EXPECT_EQ(AppendFile(Src, Dir.file("hardlink")), COPY_SAME_FILE);
+    EXPECT_EQ(Dir.read("src"), "two\r\n") << "never grows into itself";
+}
+
 TEST(FileUtils, CopyFileReadErrorIsReturned) {
     test::TempDir Dir;
     EXPECT_EQ(CopyFile(Dir.dir(), Dir.file("dst")), EISDIR);
