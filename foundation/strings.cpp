@@ -100,14 +100,12 @@ std::string FitToWidthKeepEnd(std::string_view S, size_t Width) {
 std::string UpCaseAscii(std::string_view S) {
     std::string Text(S);
     for (char& C : Text)
-        if (C >= 'a' && C <= 'z') C = static_cast<char>(C - 'a' + 'A');
+        C = UpCaseAsciiChar(C);
     return Text;
 }
 
 std::string StripQuotes(std::string_view S) {
-    if (!S.empty() && S.front() == '"') S.remove_prefix(1);
-    if (!S.empty() && S.back() == '"') S.remove_suffix(1);
-    return std::string(S);
+    return std::string(StripQuotesView(S));
 }
 
 std::string CollapseQuotes(std::string_view S) {

@@ -44,7 +44,21 @@ template <size_t N> std::string AsciizToStr(const char (&Chars)[N]) {
 
 // ---- Trimming, widths and case ----------------------------------------------
 
-// Only the blank (code 32) is trimmed.
+// Only the blank (code 32) is trimmed. The View forms return a part of S
+// and allocate nothing, for the parsers that step through a line.
+inline std::string_view TrimLeadingBlanksView(std::string_view S) {
+    while (!S.empty() && S.front() == ' ')
+        S.remove_prefix(1);
+    return S;
+}
+inline std::string_view TrimTrailingBlanksView(std::string_view S) {
+    while (!S.empty() && S.back() == ' ')
+        S.remove_suffix(1);
+    return S;
+}
+inline std::string_view TrimBlanksView(std::string_view S) {
+    return TrimTrailingBlanksView(TrimLeadingBlanksView(S));
+}
 std::string TrimLeadingSpaces(std::string_view S);
 std::string TrimSpaces(std::string_view S);
 // Cut to Width when Width > 0 and S is longer, then padded with blanks to
@@ -54,9 +68,19 @@ std::string PadToWidth(std::string_view S, size_t Width, bool RightJustify);
 std::string FitToWidth(std::string_view S, size_t Width);
 // Blanks behind up to Width; when longer, the last Width characters.
 std::string FitToWidthKeepEnd(std::string_view S, size_t Width);
-// 'a'..'z' to 'A'..'Z'; every other byte unchanged.
+// 'a'..'z' to 'A'..'Z'; every other byte unchanged. The character form is
+// for loops over log lines, which must not allocate per line; it does not
+// depend on the C locale, as std::toupper does.
+inline constexpr char UpCaseAsciiChar(char C) {
+    return (C >= 'a' && C <= 'z') ? static_cast<char>(C - 'a' + 'A') : C;
+}
 std::string UpCaseAscii(std::string_view S);
 // One leading and one trailing '"' removed where present.
+inline std::string_view StripQuotesView(std::string_view S) {
+    if (!S.empty() && S.front() == '"') S.remove_prefix(1);
+    if (!S.empty() && S.back() == '"') S.remove_suffix(1);
+    return S;
+}
 std::string StripQuotes(std::string_view S);
 // Every run of two or more '"' becomes one.
 std::string CollapseQuotes(std::string_view S);
@@ -71,6 +95,14 @@ std::string CutToken(std::string& S, std::string_view Sep);
 std::string CutTokenRaw(std::string& S, std::string_view Sep);
 
 // ---- Small checks -------------------------------------------------------------
+
+// A yes/no switch of the settings and definition files is on when its value
+// begins with J (ja) or Y, in either case; anything else is off.
+inline bool IsSwitchOn(std::string_view Value) {
+    if (Value.empty()) return false;
+    const char C = UpCaseAsciiChar(Value.front());
+    return C == 'J' || C == 'Y';
+}
 
 // Exactly seven characters, each '+' or '-', Monday first.
 bool IsWeekdayMask(std::string_view S);

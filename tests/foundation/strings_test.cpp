@@ -78,7 +78,29 @@ TEST(Strings, TrimmingAndWidths) {
     EXPECT_EQ(FitToWidthKeepEnd("ab", 4), "ab  ");
 }
 
+TEST(Strings, ViewTrimsReturnAPartOfTheText) {
+    const std::string_view Text = "  a b  ";
+    EXPECT_EQ(TrimLeadingBlanksView(Text), "a b  ");
+    EXPECT_EQ(TrimTrailingBlanksView(Text), "  a b");
+    EXPECT_EQ(TrimBlanksView(Text), "a b");
+    EXPECT_EQ(TrimBlanksView(Text).data(), Text.data() + 2) << "no copy";
+    EXPECT_EQ(TrimBlanksView("\ta\t"), "\ta\t"); // only the blank is trimmed
+    EXPECT_EQ(TrimBlanksView("   "), "");
+    EXPECT_EQ(StripQuotesView("\"a b\""), "a b");
+    EXPECT_EQ(StripQuotesView("\""), "");
+}
+
+TEST(Strings, SwitchIsOnForJaOrYesInEitherCase) {
+    for (std::string_view On : {"J", "ja", "Y", "yes", "yES "})
+        EXPECT_TRUE(IsSwitchOn(On)) << On;
+    for (std::string_view Off : {"", "N", "nein", " Y", "1", "\x8e"})
+        EXPECT_FALSE(IsSwitchOn(Off)) << Off;
+}
+
 TEST(Strings, CaseAndQuotes) {
+    EXPECT_EQ(UpCaseAsciiChar('q'), 'Q');
+    EXPECT_EQ(UpCaseAsciiChar('\x84'), '\x84');
+    EXPECT_EQ(UpCaseAsciiChar('{'), '{');
     EXPECT_EQ(UpCaseAscii("abc XYZ 1\x84\x81"), "ABC XYZ 1\x84\x81"); // national letters untouched
     EXPECT_EQ(StripQuotes("\"a b\""), "a b");
     EXPECT_EQ(StripQuotes("\"a b"), "a b");
