@@ -1,8 +1,9 @@
 #include "viewer/day_task_dialogs.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 
 #include "config/colors.h"
 #include "config/config_records.h"
@@ -146,22 +147,11 @@ uint8_t AskOverwrite(bool PreferOverwrite) {
     return Choice == 1 || Choice == 2 ? Choice : 0;
 }
 
-namespace {
-
-bool IsPrinterDevice(const std::string& Dest) {
-    std::string Name =
-        Dest.substr(Dest.find_last_of('/') == std::string::npos ? 0 : Dest.find_last_of('/') + 1);
-    for (char& C : Name)
-        C = static_cast<char>(std::toupper(static_cast<unsigned char>(C)));
-    return Name.size() == 4 && Name.compare(0, 3, "LPT") == 0 && Name[3] >= '1' && Name[3] <= '9';
-}
-
-} // namespace
-
 void CopyToDestination(const std::string& Source, const std::string& Dest, bool Ask,
                        bool PreferOverwrite) {
-    std::ifstream In(Source, std::ios::binary);
-    if (!In) return;
+    // The callers pass a scratch file they have just written; without it
+    // there is nothing to save.
+    if (::access(Source.c_str(), R_OK) != 0) return;
     const size_t Slash = Dest.find_last_of('/');
     if (Slash != std::string::npos && Slash > 0) {
         const std::string Dir = Dest.substr(0, Slash);
@@ -173,21 +163,21 @@ void CopyToDestination(const std::string& Source, const std::string& Dest, bool 
             return;
         }
     }
-    std::ios::openmode Mode = std::ios::binary | std::ios::out | std::ios::trunc;
-    if (FileExists(Dest) && !IsPrinterDevice(Dest) && Ask) {
+    const std::string_view BaseName =
+        std::string_view(Dest).substr(Slash == std::string::npos ? 0 : Slash + 1);
+    bool Append = false;
+    if (FileExists(Dest) && IsNotPrinter(BaseName) && Ask) {
         const uint8_t Choice = AskOverwrite(PreferOverwrite);
         if (Choice == 0) return;
-        if (Choice == 2) Mode = std::ios::binary | std::ios::out | std::ios::app;
+        Append = Choice == 2;
     }
-    std::ofstream Out(Dest, Mode);
-    if (!Out) {
-        ShowMessage(RunEnv.German ? "Kann die Datei\r" + Dest + "\rnicht anlegen."
-                                  : "Unable to create the file\r" + Dest);
-        WriteProgramLog(Lang("Unable to create ", "Kann ") + Dest + Lang("", " nicht anlegen"),
-                        '!');
-        return;
-    }
-    Out << In.rdbuf();
+    // A destination that is the source itself is refused, not emptied; like
+    // a read or write error it leaves the destination as it was (an append
+    // may have added part of the source) and is reported.
+    if ((Append ? AppendFile(Source, Dest) : CopyFile(Source, Dest)) == 0) return;
+    ShowMessage(RunEnv.German ? "Kann die Datei\r" + Dest + "\rnicht anlegen."
+                              : "Unable to create the file\r" + Dest);
+    WriteProgramLog(Lang("Unable to create ", "Kann ") + Dest + Lang("", " nicht anlegen"), '!');
 }
 
 } // namespace qv

@@ -259,5 +259,41 @@ TEST_F(SmallDialogTest, CopyToDestination) {
     EXPECT_EQ(test::ReadFileBytes(Dest), "extract\r\n") << "without asking: overwritten";
 }
 
+TEST_F(SmallDialogTest, CopyToDestinationOntoItsSourceKeepsItWholeAndSaysSo) {
+    test::TempDir Dir;
+    const std::string Source = Dir.write("QUORV2.TMP", "extract\r\n");
+    int Reports = 0;
+    auto ExpectReport = [&] {
+        Term->PushStep([&] {
+            ++Reports;
+            bool Found = false;
+            for (int Y = 1; Y <= 25 && !Found; ++Y)
+                Found = Text(1, Y, 80).find("Unable to create the file") != std::string::npos;
+            EXPECT_TRUE(Found) << "the failure is shown";
+            Term->PushBytes(test::KEYS_RETURN);
+        });
+    };
+    ExpectReport();
+    CopyToDestination(Source, Source, false, false);
+    EXPECT_EQ(test::ReadFileBytes(Source), "extract\r\n");
+    Term->PushBytes(test::KEYS_RETURN); // Overwrite
+    ExpectReport();
+    CopyToDestination(Source, Dir.dir() + "./QUORV2.TMP", true, true);
+    EXPECT_EQ(test::ReadFileBytes(Source), "extract\r\n");
+    Term->PushBytes(test::KEYS_RETURN); // Append
+    ExpectReport();
+    CopyToDestination(Source, Source, true, false);
+    EXPECT_EQ(test::ReadFileBytes(Source), "extract\r\n") << "never appended to itself";
+    EXPECT_EQ(Reports, 3);
+}
+
+TEST_F(SmallDialogTest, CopyToAPrinterNameNeverAsks) {
+    test::TempDir Dir;
+    const std::string Source = Dir.write("QUORV2.TMP", "extract\r\n");
+    Dir.write("lpt1", "old");
+    CopyToDestination(Source, Dir.file("lpt1"), true, false);
+    EXPECT_EQ(test::ReadFileBytes(Dir.file("lpt1")), "extract\r\n");
+}
+
 } // namespace
 } // namespace qv
