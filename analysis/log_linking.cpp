@@ -588,7 +588,7 @@ void ParseFaxLine(ScanState_T& S) {
     case MAILER_FD:
     case MAILER_IM:
         if (At(line, C, "From  :")) {
-            SetField(s.SysopName, cols::TrimBlanks(From(line, C + 9)), SESSION_NAME_LEN);
+            SetField(s.SysopName, cols::TrimBlanks(From(line, C + 8)), SESSION_NAME_LEN);
         } else if (At(line, C, "Rcvd  :")) {
             SetField(s.FaxFile, From(line, C + 8), SESSION_PATH_LEN);
             ++s.FilesReceived;

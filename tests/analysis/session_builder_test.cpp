@@ -278,6 +278,40 @@ TEST_F(BuilderTest, BbsWindowIsThreeMinutesAndFaxWindowThirtySeconds) {
     EXPECT_TRUE(FindSessionInLog(log, line, s, SEARCH_FAX_LOG, uint8_t(FaxLog_T::bgfax), ViewDate));
 }
 
+TEST_F(BuilderTest, FaxLinesOfFrontDoorLikeMailers) {
+    struct Case {
+        std::string from;
+        std::string rcvd;
+        std::string caller;
+        std::string file;
+    };
+    const std::vector<Case> cases = {
+        {"  14:20:12  From  : +49 40 5559876", "  14:20:55  Rcvd  : FAX/FAX00001.FAX",
+         "+49 40 5559876", "FAX/FAX00001.FAX"},
+        // The caller's blanks around the number are dropped; the file is taken as it stands.
+        {"  14:20:12  From  :   Fax Station 7  ", "  14:20:55  Rcvd  :FAX/F2.FAX", "Fax Station 7",
+         "AX/F2.FAX"},
+        {"  14:20:12  From  :", "  14:20:55  Rcvd  : X", "n/a", "X"},
+    };
+    for (uint8_t type : {MAILER_MD, MAILER_FD, MAILER_IM}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(int(type));
+            SCOPED_TRACE(c.from);
+            Load(1, type,
+                 Lines({FD_DAY, "  14:20:01  RING", "  14:20:09  CONNECT 9600/FAX", c.from, c.rcvd,
+                        "  14:21:02  FAX transfer completed"}));
+            ASSERT_EQ(SessionCount, 1);
+            EXPECT_TRUE(At(1).FaxCall);
+            EXPECT_EQ(At(1).SysopName, c.caller);
+            if (type == MAILER_IM) {
+                continue; // InterMail's session ends at its "From " line
+            }
+            EXPECT_EQ(At(1).FaxFile, c.file);
+            EXPECT_EQ(At(1).FilesReceived, 1u);
+        }
+    }
+}
+
 TEST_F(BuilderTest, CallerInAnotherTasksBbsLogKeepsItsTask) {
     Options.MaxTasks = 2;
     Options.SearchAll = 1;
