@@ -110,8 +110,8 @@ uint8_t ColorAreaByName(std::string_view Word) {
 
 uint8_t ParseColorAttr(std::string_view Text) {
     std::string_view Rest = Text;
-    uint8_t Fg = FgColorByName(cfg::TakeWord(Rest));
-    uint8_t Bg = BgColorByName(cfg::TakeWord(Rest));
+    uint8_t Fg = FgColorByName(TakeWord(Rest));
+    uint8_t Bg = BgColorByName(TakeWord(Rest));
     if (Fg == NO_COLOR) Fg = 0;
     if (Bg == NO_COLOR) Bg = 0;
     return static_cast<uint8_t>(Bg * 16 + Fg);
@@ -119,9 +119,9 @@ uint8_t ParseColorAttr(std::string_view Text) {
 
 void ParseColorLine(std::string_view Value) {
     std::string_view Rest = Value;
-    const uint8_t Area = ColorAreaByName(UpCaseAscii(cfg::TakeWord(Rest)));
+    const uint8_t Area = ColorAreaByName(UpCaseAscii(TakeWord(Rest)));
     if (Area == 0) return;
-    const std::string Name = UpCaseAscii(cfg::TakeWord(Rest).substr(0, 20));
+    const std::string Name = UpCaseAscii(TakeWord(Rest).substr(0, 20));
     for (const Element& E : Elements) {
         if (E.Area != Area || E.Name != Name) continue;
         uint8_t Attr = ParseColorAttr(Rest);

@@ -32,15 +32,15 @@ std::string_view Word(std::string_view Value) {
 // Blanks at a line's end cannot be seen: they do not become part of an area
 // tag or an address, nor keep a closing quote from being found.
 void SetText(std::string& Field, std::string_view Value) {
-    Field = CutTo(TrimTrailingBlanks(Value), CFG_TEXT_LEN);
+    Field = CutTo(TrimTrailingBlanksView(Value), CFG_TEXT_LEN);
 }
 
 void SetQuotedText(std::string& Field, std::string_view Value) {
-    Field = CutTo(StripOneQuotePair(TrimTrailingBlanks(Value)), CFG_TEXT_LEN);
+    Field = CutTo(StripQuotesView(TrimTrailingBlanksView(Value)), CFG_TEXT_LEN);
 }
 
 void SetSwitch(uint8_t& Field, std::string_view Value) {
-    Field = IsYes(Value);
+    Field = IsSwitchOn(Value);
 }
 
 // A value longer than a path may be is refused, never cut into another path.
@@ -54,7 +54,7 @@ bool FitsPath(const State_T& State, std::string_view Value) {
 
 // Paths written for DOS: '\' is '/', a drive letter is dropped, case kept.
 bool ConvertPath(const State_T& State, std::string_view Value, std::string& Path) {
-    std::string Converted = PathFromConfig(TrimTrailingBlanks(Value));
+    std::string Converted = PathFromConfig(TrimTrailingBlanksView(Value));
     if (!FitsPath(State, Converted)) return false;
     Path = std::move(Converted);
     return true;
@@ -116,7 +116,7 @@ bool SplitTask(std::string_view& Value, int& Task) {
     if (Number == NOT_SET_LONG || Number < 0 || Number > LAST_TASK) return false;
     Task = Number;
     Value = Close == std::string_view::npos ? std::string_view()
-                                            : TrimLeadingBlanks(Value.substr(Close + 1));
+                                            : TrimLeadingBlanksView(Value.substr(Close + 1));
     return true;
 }
 
@@ -174,7 +174,7 @@ void TaskType(State_T& State, std::string_view Value, uint8_t (*TypeByCode)(std:
               uint8_t TaskCfg_T::*Field, std::string_view Unknown) {
     int Task;
     if (!SplitTask(Value, Task)) return;
-    Value = TrimTrailingBlanks(Value);
+    Value = TrimTrailingBlanksView(Value);
     const uint8_t Type = TypeByCode(Value);
     if (Type == UNKNOWN_LOG_TYPE)
         State.Message(std::string(Unknown) + UpCaseAscii(Value.substr(0, 4)));
@@ -218,7 +218,7 @@ void TaskLog(State_T& State, std::string_view Value, std::string TaskCfg_T::*Log
         Names[I] = ExpandTaskMacro(Path, I, Options.TaskLetters);
         if (!FitsPath(State, Names[I])) return;
     }
-    Title = CutTo(TrimTrailingBlanks(LogTitle), CFG_TEXT_LEN);
+    Title = CutTo(TrimTrailingBlanksView(LogTitle), CFG_TEXT_LEN);
     for (int I = 0; I < MAX_TASK_SLOTS; ++I) {
         TaskCfg[I].*Log = std::move(Names[I]);
         TaskCfg[I].*Cut = Settings;
@@ -244,7 +244,7 @@ void FaxLog(State_T& State, std::string_view Value) {
     else if (Kind.starts_with("ZFAX"))
         Options.FaxLogType = FaxLog_T::zfax;
     if (!ConvertPath(State, TakeField(Value, ','), CfgStrings.FaxLogPath)) return;
-    State.FaxLogTitle = CutTo(TrimTrailingBlanks(TakeField(Value, ',')), CFG_TEXT_LEN);
+    State.FaxLogTitle = CutTo(TrimTrailingBlanksView(TakeField(Value, ',')), CFG_TEXT_LEN);
 }
 
 WORD_PATH(FaxPath, FaxPath)
@@ -262,7 +262,7 @@ void StatistText(State_T& State, std::string_view Value) {
 WORD_PATH(SaveFile, SaveFile)
 
 void Append(State_T&, std::string_view Value) {
-    Options.OverwriteOutput = !IsYes(Value);
+    Options.OverwriteOutput = !IsSwitchOn(Value);
 }
 
 SWITCH(KillNetmail, KillNetmail)
@@ -272,9 +272,9 @@ void ReportToLine(State_T& State, std::string_view Value) {
     if (ReportTo.size() >= MAX_REPORT_TO_LINES) return;
     ReportRecipient_T R;
     R.Name = CutTo(TakeField(Value, ','), 40);
-    R.Address = CutTo(TrimTrailingBlanks(TakeField(Value, ',')), 23);
+    R.Address = CutTo(TrimTrailingBlanksView(TakeField(Value, ',')), 23);
     while (!Value.empty()) {
-        const std::string_view Field = TrimTrailingBlanks(TakeField(Value, ','));
+        const std::string_view Field = TrimTrailingBlanksView(TakeField(Value, ','));
         // Only '-' marks a flag: a template path may well begin with '/'.
         if (!Field.empty() && Field.front() == '-') {
             const std::string Flag = UpCaseAscii(Field.substr(1, 3));
@@ -298,7 +298,7 @@ SWITCH(TimeSlices, TimeSlices)
 SWITCH(UseIndex, UseIndex)
 
 void UseP2K(State_T&, std::string_view Value) {
-    if (IsYes(Value)) Options.UseP2K = PKT_T::P2K;
+    if (IsSwitchOn(Value)) Options.UseP2K = PKT_T::P2K;
 }
 
 PATH(RescanSema, RescanSema)
@@ -311,7 +311,7 @@ void Language(State_T&, std::string_view Value) {
 void FaxCaller(State_T&, std::string_view Value) {
     if (FaxCallers.size() >= MAX_FAX_CALLERS) return;
     FaxCaller_T C;
-    C.Number = CutTo(TrimTrailingBlanks(TakeField(Value, ',')), 20);
+    C.Number = CutTo(TrimTrailingBlanksView(TakeField(Value, ',')), 20);
     C.Name = CutTo(Value, 35);
     FaxCallers.push_back(std::move(C));
 }
@@ -341,7 +341,7 @@ void AddMonths(LogCandidates& Candidates, const std::string& Path, const std::st
 void Log(State_T& State, std::string_view Value) {
     std::string Path;
     if (!ConvertPath(State, TakeField(Value, ','), Path)) return;
-    std::string Title(StripOneQuotePair(TrimTrailingBlanks(TakeField(Value, ','))));
+    std::string Title(StripQuotesView(TrimTrailingBlanksView(TakeField(Value, ','))));
     LogListEntry_T Settings;
     ParseLogCutSettings(Value, Settings);
     LogCandidates Candidates;
@@ -368,7 +368,7 @@ void Log(State_T& State, std::string_view Value) {
 }
 
 void ShowAll(State_T& State, std::string_view Value) {
-    State.ShowAll = IsYes(Value);
+    State.ShowAll = IsSwitchOn(Value);
 }
 
 SWITCH(FdScript, FdScript)
@@ -391,7 +391,7 @@ PATH(StatistTemplate, StatistTemplate)
 PATH(UserNmTemplate, UserNmTemplate)
 
 void BeginCount(State_T& State, std::string_view Value) {
-    const std::string_view Given = TrimTrailingBlanks(Value);
+    const std::string_view Given = TrimTrailingBlanksView(Value);
     if (StrToLong(Given) == NOT_SET_LONG) {
         const char Letter = FirstLetter(Given);
         if (Given.size() == 1 && Letter >= 'A' && Letter <= 'Z') {
@@ -435,7 +435,7 @@ SWITCH(FilterExtract, FilterExtract)
 SWITCH(Intro, Intro)
 
 void ZqFeature(State_T&, std::string_view Value) {
-    Options.ShowClosingBanner = !IsYes(Value);
+    Options.ShowClosingBanner = !IsSwitchOn(Value);
 }
 
 void Cost(State_T&, std::string_view Value) {
@@ -460,7 +460,7 @@ void Lines(State_T& State, std::string_view Value) {
 TEXT(DateFormat, DateFormat)
 
 void ArcLogs(State_T&, std::string_view Value) {
-    RunEnv.ArcLogs = IsYes(Value);
+    RunEnv.ArcLogs = IsSwitchOn(Value);
 }
 
 PATH(ArcPath, ArcPath)
@@ -503,7 +503,7 @@ void SuspendMailer(State_T& State, std::string_view Value) {
     if (!ConvertPath(State, TakeField(Value, ','), Item.SleepSema)) return;
     if (!ConvertPath(State, TakeField(Value, ','), Item.WakeSema)) return;
     while (!Value.empty()) {
-        const std::string_view Field = TrimTrailingBlanks(TakeField(Value, ','));
+        const std::string_view Field = TrimTrailingBlanksView(TakeField(Value, ','));
         if (UpCaseAscii(Field) == "DEL_SLEPT_SEMA")
             Item.Mode = 2;
         else if (StrToLong(Field) != NOT_SET_LONG)
@@ -598,7 +598,7 @@ void NewMailInt(State_T& State, std::string_view Value) {
 
 // The command line's -T:M is not switched off again by the file.
 void MixTasks(State_T&, std::string_view Value) {
-    if (IsYes(Value)) Options.MixTasks = 1;
+    if (IsSwitchOn(Value)) Options.MixTasks = 1;
 }
 
 SWITCH(DetailedStat, DetailedStat)

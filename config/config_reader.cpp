@@ -33,13 +33,13 @@ bool ReadWholeFile(const std::string& Path, std::string& Content) {
 
 void HandleLine(cfg::ReadState_T& State, std::string_view Line) {
     if (Line.empty() || Line.front() == ';') return;
-    const std::string_view Text = cfg::TrimLeadingBlanks(Line);
+    const std::string_view Text = TrimLeadingBlanksView(Line);
     if (Text.empty()) return;
     const size_t Blank = Text.find(' ');
     const std::string_view Written = Text.substr(0, Blank);
     const std::string_view Value = Blank == std::string_view::npos
                                        ? std::string_view()
-                                       : cfg::TrimLeadingBlanks(Text.substr(Blank));
+                                       : TrimLeadingBlanksView(Text.substr(Blank));
     State.Keyword = UpCaseAscii(Written.substr(0, KEYWORD_LEN));
     const cfg::Keyword_T* Keyword = cfg::FindKeyword(State.Keyword);
     if (Keyword != nullptr && !(State.InInclude && Keyword->Name == "INCLUDE")) {
@@ -86,7 +86,7 @@ uint8_t TypeByName(std::string_view Code, std::span<const TypeCode> Codes) {
 }
 
 arc_t ArcChoice(std::string_view Field) {
-    const std::string Upper = UpCaseAscii(cfg::TrimTrailingBlanks(Field));
+    const std::string Upper = UpCaseAscii(TrimTrailingBlanksView(Field));
     if (Upper == "ARC") return arc_t::arc;
     if (Upper == "NO_ARC") return arc_t::noarc;
     return arc_t::default_;
@@ -174,24 +174,24 @@ uint8_t BbsTypeByName(std::string_view Code) {
 }
 
 void ParseCutSettings(std::string_view Rest, CutSettings_T& Settings) {
-    Settings.ArcMode = ArcChoice(cfg::TakeField(Rest, ','));
-    Settings.CutSizeAbove = StrToLong(cfg::TakeField(Rest, ','));
-    Settings.CutToSize = StrToLong(cfg::TakeField(Rest, ','));
-    Settings.CutAfterDays = StrToLong(cfg::TakeField(Rest, ','));
-    Settings.CutDays = StrToLong(cfg::TakeField(Rest, ','));
+    Settings.ArcMode = ArcChoice(TakeField(Rest, ','));
+    Settings.CutSizeAbove = StrToLong(TakeField(Rest, ','));
+    Settings.CutToSize = StrToLong(TakeField(Rest, ','));
+    Settings.CutAfterDays = StrToLong(TakeField(Rest, ','));
+    Settings.CutDays = StrToLong(TakeField(Rest, ','));
 }
 
 void ParseLogCutSettings(std::string_view Rest, LogListEntry_T& Entry) {
-    const std::string Style = UpCaseAscii(cfg::TrimTrailingBlanks(cfg::TakeField(Rest, ',')));
+    const std::string Style = UpCaseAscii(TrimTrailingBlanksView(TakeField(Rest, ',')));
     Entry.CutStyle = Style == "FD"          ? cutstyle_t::fdstyle
                      : Style == "BINK"      ? cutstyle_t::binkstyle
                      : Style == "SIZE_ONLY" ? cutstyle_t::sizeonly
                                             : cutstyle_t::nocut;
-    Entry.ArcMode = ArcChoice(cfg::TakeField(Rest, ','));
-    Entry.CutSizeAbove = StrToLong(cfg::TakeField(Rest, ','));
-    Entry.CutToSize = StrToLong(cfg::TakeField(Rest, ','));
-    Entry.CutAfterDays = StrToLong(cfg::TakeField(Rest, ','));
-    Entry.CutDays = StrToLong(cfg::TakeField(Rest, ','));
+    Entry.ArcMode = ArcChoice(TakeField(Rest, ','));
+    Entry.CutSizeAbove = StrToLong(TakeField(Rest, ','));
+    Entry.CutToSize = StrToLong(TakeField(Rest, ','));
+    Entry.CutAfterDays = StrToLong(TakeField(Rest, ','));
+    Entry.CutDays = StrToLong(TakeField(Rest, ','));
 }
 
 } // namespace qv

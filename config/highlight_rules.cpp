@@ -23,11 +23,11 @@ enum RuleFields { WithPos = 1, WithColors = 2 };
 // Reads "text[,pos][,fg,bg][,+]" into a rule; false when the rule is useless.
 bool ParseRule(std::string_view Value, int Fields, HighlightRule_T& Rule) {
     std::string_view Rest = Value;
-    const std::string_view Text = cfg::StripOneQuotePair(cfg::TakeField(Rest, ','));
+    const std::string_view Text = StripQuotesView(TakeField(Rest, ','));
     if (Text.empty()) return false;
     Rule.Text = cfg::CutTo(Text, RULE_TEXT_LEN);
     if (Fields & WithPos) {
-        const int32_t Pos = StrToLong(cfg::TakeField(Rest, ','));
+        const int32_t Pos = StrToLong(TakeField(Rest, ','));
         if (Pos == NOT_SET_LONG || Pos == 0) {
             Rule.Pos = RULE_ANYWHERE;
         } else if (Pos < 0 || Pos > 254) {
@@ -37,8 +37,8 @@ bool ParseRule(std::string_view Value, int Fields, HighlightRule_T& Rule) {
         }
     }
     if (Fields & WithColors) {
-        Rule.Fg = FgColorByName(cfg::TrimTrailingBlanks(cfg::TakeField(Rest, ',')));
-        Rule.Bg = BgColorByName(cfg::TrimTrailingBlanks(cfg::TakeField(Rest, ',')));
+        Rule.Fg = FgColorByName(TrimTrailingBlanksView(TakeField(Rest, ',')));
+        Rule.Bg = BgColorByName(TrimTrailingBlanksView(TakeField(Rest, ',')));
     }
     Rule.CaseSensitive = !Rest.empty() && Rest.front() == '+';
     if (!Rule.CaseSensitive) Rule.Text = UpCaseAscii(Rule.Text);

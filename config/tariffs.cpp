@@ -23,29 +23,22 @@ namespace {
 
 constexpr int SECONDS_PER_DAY = 86400;
 
-bool IsDigit(char C) {
-    return C >= '0' && C <= '9';
-}
-int Digit(char C) {
-    return C - '0';
-}
-
 // "HH:MM" -> seconds of the day (24:00 allowed), -1 when it is no such time.
 int WindowTimeToSeconds(std::string_view S) {
-    if (S.size() != 5 || !IsDigit(S[0]) || !IsDigit(S[1]) || S[2] != ':' || !IsDigit(S[3]) ||
-        !IsDigit(S[4]))
+    if (S.size() != 5 || !IsAsciiDigit(S[0]) || !IsAsciiDigit(S[1]) || S[2] != ':' ||
+        !IsAsciiDigit(S[3]) || !IsAsciiDigit(S[4]))
         return -1;
-    const int Hours = Digit(S[0]) * 10 + Digit(S[1]);
-    const int Minutes = Digit(S[3]) * 10 + Digit(S[4]);
+    const int Hours = DigitValue(S[0]) * 10 + DigitValue(S[1]);
+    const int Minutes = DigitValue(S[3]) * 10 + DigitValue(S[4]);
     if (Minutes > 59 || Hours > 24 || (Hours == 24 && Minutes != 0)) return -1;
     return Hours * 3600 + Minutes * 60;
 }
 
 // "HH:MM:SS" time of day -> seconds, -1 when it is no such time.
 int TimeOfDayToSeconds(std::string_view S) {
-    if (S.size() != 8 || S[5] != ':' || !IsDigit(S[6]) || !IsDigit(S[7])) return -1;
+    if (S.size() != 8 || S[5] != ':' || !IsAsciiDigit(S[6]) || !IsAsciiDigit(S[7])) return -1;
     const int HoursMinutes = WindowTimeToSeconds(S.substr(0, 5));
-    const int Seconds = Digit(S[6]) * 10 + Digit(S[7]);
+    const int Seconds = DigitValue(S[6]) * 10 + DigitValue(S[7]);
     if (HoursMinutes < 0 || HoursMinutes >= SECONDS_PER_DAY || Seconds > 59) return -1;
     return HoursMinutes + Seconds;
 }
@@ -54,7 +47,7 @@ int TimeOfDayToSeconds(std::string_view S) {
 // too short to be one.
 int32_t DurationToSeconds(std::string_view S) {
     if (S.size() < 8) return 0;
-    const auto D = [&](size_t I) { return IsDigit(S[I]) ? Digit(S[I]) : 0; };
+    const auto D = [&](size_t I) { return IsAsciiDigit(S[I]) ? DigitValue(S[I]) : 0; };
     return 36000 * D(0) + 3600 * D(1) + 600 * D(3) + 60 * D(4) + 10 * D(6) + D(7);
 }
 
@@ -142,22 +135,22 @@ void InitCostUnit() {
 
 void ParseCostLine(std::string_view Value) {
     std::string_view Rest = Value;
-    const std::string Item = UpCaseAscii(cfg::TakeWord(Rest));
+    const std::string Item = UpCaseAscii(TakeWord(Rest));
     if (Item == "NODES") {
         if (TariffNodes.size() >= MAX_TARIFF_NODES) return;
         TariffNode_T Node;
-        Node.Pattern = cfg::CutTo(cfg::TakeWord(Rest), 23);
+        Node.Pattern = cfg::CutTo(TakeWord(Rest), 23);
         Node.Zone = StrToByte(Rest);
         TariffNodes.push_back(std::move(Node));
     } else if (Item == "ZONE") {
         if (TariffZones.size() >= MAX_TARIFF_ZONES) return;
         TariffZone_T Window;
-        Window.Zone = StrToByte(cfg::TakeWord(Rest));
-        Window.From = cfg::CutTo(cfg::TakeWord(Rest), 5);
-        Window.To = cfg::CutTo(cfg::TakeWord(Rest), 5);
-        Window.UnitSeconds = StrToReal(cfg::TakeWord(Rest));
-        Window.Days = cfg::CutTo(cfg::TakeWord(Rest), 7);
-        Window.Price = StrToReal(cfg::TakeWord(Rest));
+        Window.Zone = StrToByte(TakeWord(Rest));
+        Window.From = cfg::CutTo(TakeWord(Rest), 5);
+        Window.To = cfg::CutTo(TakeWord(Rest), 5);
+        Window.UnitSeconds = StrToReal(TakeWord(Rest));
+        Window.Days = cfg::CutTo(TakeWord(Rest), 7);
+        Window.Price = StrToReal(TakeWord(Rest));
         if (Window.From >= Window.To) {
             TariffZone_T Morning = Window;
             Morning.From = "00:00";
@@ -169,7 +162,7 @@ void ParseCostLine(std::string_view Value) {
         }
     } else if (Item == "HOLIDAY") {
         if (Holidays.size() >= MAX_HOLIDAYS) return;
-        const std::string_view DayMonth = cfg::TakeWord(Rest);
+        const std::string_view DayMonth = TakeWord(Rest);
         const uint8_t Day = StrToByte(DayMonth.substr(0, 2));
         const uint8_t Month = StrToByte(DayMonth.substr(std::min<size_t>(2, DayMonth.size()), 2));
         if (Day == NOT_SET_BYTE || Month == NOT_SET_BYTE) return;
@@ -179,7 +172,7 @@ void ParseCostLine(std::string_view Value) {
     } else if (Item == "CURRENCY") {
         CostCurrency = cfg::CutTo(Rest, 4);
     } else if (Item == "READ_FROM_LOG") {
-        ReadCostFromLog = cfg::IsYes(Rest);
+        ReadCostFromLog = IsSwitchOn(Rest);
     }
 }
 

@@ -1,16 +1,13 @@
 #include "foundation/hms.h"
 
 #include "foundation/numbers.h"
+#include "foundation/strings.h"
 
 namespace qv {
 
 namespace {
 
 constexpr int32_t MAX_HMS_SECONDS = 36000000; // 10000 hours
-
-bool IsDigit(char C) {
-    return C >= '0' && C <= '9';
-}
 
 std::string TwoDigits(int32_t Value) {
     return IntToStrZ(Value, 2);
@@ -31,12 +28,12 @@ int32_t HmsToSeconds(std::string_view Hms) {
     int32_t Hours = 0;
     // Five hour digits cover everything SecondsToHms writes; a sixth is refused
     // below, so the sum cannot overflow.
-    while (I < Hms.size() && IsDigit(Hms[I]) && I < 5)
+    while (I < Hms.size() && IsAsciiDigit(Hms[I]) && I < 5)
         Hours = Hours * 10 + (Hms[I++] - '0');
     if (I < 2 || I + 6 > Hms.size()) return 0;
     const std::string_view Tail = Hms.substr(I, 6);
-    if (Tail[0] != ':' || Tail[3] != ':' || !IsDigit(Tail[1]) || !IsDigit(Tail[2]) ||
-        !IsDigit(Tail[4]) || !IsDigit(Tail[5]))
+    if (Tail[0] != ':' || Tail[3] != ':' || !IsAsciiDigit(Tail[1]) || !IsAsciiDigit(Tail[2]) ||
+        !IsAsciiDigit(Tail[4]) || !IsAsciiDigit(Tail[5]))
         return 0;
     return Hours * 3600 + ((Tail[1] - '0') * 10 + (Tail[2] - '0')) * 60 + (Tail[4] - '0') * 10 +
            (Tail[5] - '0');

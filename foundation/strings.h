@@ -94,7 +94,33 @@ std::string CutToken(std::string& S, std::string_view Sep);
 // The same without trimming; removes only the first character of Sep.
 std::string CutTokenRaw(std::string& S, std::string_view Sep);
 
+// CutToken on a view, for parsers that step through a line without copies:
+// the text before the first Sep (all of Rest without one); Rest keeps what
+// follows Sep. Leading blanks go from Rest before and after; the field keeps
+// trailing blanks.
+inline std::string_view TakeField(std::string_view& Rest, char Sep) {
+    Rest = TrimLeadingBlanksView(Rest);
+    const size_t At = Rest.find(Sep);
+    const std::string_view Field = Rest.substr(0, At);
+    Rest = At == std::string_view::npos ? std::string_view() : Rest.substr(At + 1);
+    Rest = TrimLeadingBlanksView(Rest);
+    return Field;
+}
+// The next blank-separated word.
+inline std::string_view TakeWord(std::string_view& Rest) {
+    return TakeField(Rest, ' ');
+}
+
 // ---- Small checks -------------------------------------------------------------
+
+// '0'..'9' only, whatever the C locale says.
+inline constexpr bool IsAsciiDigit(char C) {
+    return C >= '0' && C <= '9';
+}
+// The value of an ASCII digit.
+inline constexpr int DigitValue(char C) {
+    return C - '0';
+}
 
 // A yes/no switch of the settings and definition files is on when its value
 // begins with J (ja) or Y, in either case; anything else is off.

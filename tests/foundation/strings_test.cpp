@@ -126,6 +126,20 @@ TEST(Strings, CutTokenSplitsCommaSeparatedValues) {
     EXPECT_EQ(S, "");
 }
 
+TEST(Strings, TakeFieldStepsThroughAViewAsCutTokenDoes) {
+    std::string_view Rest = "  A , B,,C";
+    EXPECT_EQ(TakeField(Rest, ','), "A ") << "the field keeps trailing blanks";
+    EXPECT_EQ(Rest, "B,,C");
+    EXPECT_EQ(TakeField(Rest, ','), "B");
+    EXPECT_EQ(TakeField(Rest, ','), "");
+    EXPECT_EQ(TakeField(Rest, ','), "C");
+    EXPECT_EQ(Rest, "");
+    std::string_view Words = "Sat   Mar 14";
+    EXPECT_EQ(TakeWord(Words), "Sat");
+    EXPECT_EQ(TakeWord(Words), "Mar");
+    EXPECT_EQ(Words, "14");
+}
+
 TEST(Strings, CutTokenRawKeepsBlanksAndDropsOneSeparatorCharacter) {
     std::string S = " A :=B";
     EXPECT_EQ(CutTokenRaw(S, ":="), " A ");
