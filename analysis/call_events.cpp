@@ -127,7 +127,7 @@ bool HasModemFailureWord(std::string_view Line, uint8_t Direction) {
     const bool in = Direction == DIRECTION_IN;
     for (size_t i = 0; i < Line.size(); ++i) {
         const int col = static_cast<int>(i) + 1;
-        switch (cols::AsciiUpper(Line[i])) {
+        switch (UpCaseAsciiChar(Line[i])) {
         case 'R':
             if (AtNoCase(Line, col, "REJECT")) return true;
             break;
@@ -356,7 +356,7 @@ bool ExtractSysopName(std::string_view Line, uint8_t Type, uint8_t Column, std::
             name = rest;
         }
         if (name.empty()) name = rest;
-        name = cols::TrimBlanks(name);
+        name = TrimBlanksView(name);
         break;
     }
     case MAILER_TM:

@@ -31,7 +31,7 @@ bool ChargeForm(std::string_view Line, int FieldCol, double& Cost, double UnitPr
 bool FeeAfter(std::string_view Line, std::string_view Marker, double& Cost) {
     const size_t at = Line.find(Marker);
     if (at == std::string_view::npos) return false;
-    std::string_view amount = cols::TrimBlanks(Line.substr(at + Marker.size(), 5));
+    std::string_view amount = TrimBlanksView(Line.substr(at + Marker.size(), 5));
     amount = cols::CutAt(amount, " ");
     const double value = StrToReal(CentsToDecimal(amount));
     if (value == 0) return false;
@@ -95,7 +95,7 @@ bool ParseFeeLine(std::string_view Line, uint8_t Type, uint8_t Column, double& C
         const size_t at = Line.find("Cost:");
         if (at == std::string_view::npos) return false;
         const std::string_view amount =
-            cols::TrimBlanks(cols::From(Line, static_cast<int>(at) + 1 + 6));
+            TrimBlanksView(cols::From(Line, static_cast<int>(at) + 1 + 6));
         Cost = StrToReal(CentsToDecimal(amount));
         return true;
     }

@@ -7,15 +7,13 @@
 #include <optional>
 #include <string_view>
 
+#include "foundation/strings.h"
+
 namespace qv::cols {
 
 // The character in column Col, or '\0' when the line has no such column.
 inline char Ch(std::string_view Line, int Col) {
     return (Col >= 1 && static_cast<size_t>(Col) <= Line.size()) ? Line[Col - 1] : '\0';
-}
-
-inline constexpr char AsciiUpper(char C) {
-    return (C >= 'a' && C <= 'z') ? static_cast<char>(C - 'a' + 'A') : C;
 }
 
 // Text starting at column Col; never matches a line that is too short.
@@ -35,7 +33,7 @@ inline bool AtNoCase(std::string_view Line, int Col, std::string_view Upper) {
     if (Col < 1 || static_cast<size_t>(Col - 1) + Upper.size() > Line.size()) return false;
     const char* p = Line.data() + (Col - 1);
     for (size_t i = 0; i < Upper.size(); ++i)
-        if (AsciiUpper(p[i]) != Upper[i]) return false;
+        if (UpCaseAsciiChar(p[i]) != Upper[i]) return false;
     return true;
 }
 
@@ -67,9 +65,9 @@ inline size_t FindNoCase(std::string_view Line, std::string_view Upper) {
     if (Upper.size() > Line.size()) return std::string_view::npos;
     const size_t last = Line.size() - Upper.size();
     for (size_t i = 0; i <= last; ++i) {
-        if (AsciiUpper(Line[i]) != Upper[0]) continue;
+        if (UpCaseAsciiChar(Line[i]) != Upper[0]) continue;
         size_t k = 1;
-        while (k < Upper.size() && AsciiUpper(Line[i + k]) == Upper[k])
+        while (k < Upper.size() && UpCaseAsciiChar(Line[i + k]) == Upper[k])
             ++k;
         if (k == Upper.size()) return i;
     }
@@ -90,12 +88,9 @@ inline std::string_view CutAt(std::string_view Text, std::string_view Sep) {
     return p == std::string_view::npos ? Text : Text.substr(0, p);
 }
 
+// The shared trim under the name some column readers use.
 inline std::string_view TrimBlanks(std::string_view Text) {
-    while (!Text.empty() && Text.front() == ' ')
-        Text.remove_prefix(1);
-    while (!Text.empty() && Text.back() == ' ')
-        Text.remove_suffix(1);
-    return Text;
+    return TrimBlanksView(Text);
 }
 
 // Reads a decimal number the way the program reads every number: leading

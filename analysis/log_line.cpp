@@ -278,18 +278,8 @@ bool ShotgunDate(std::string_view Line, Date_T& Date) {
     const size_t at = Line.find(STARTING);
     if (at == std::string_view::npos) return false;
     std::string_view rest = Line.substr(at + STARTING.size());
-    auto nextWord = [&rest]() {
-        while (!rest.empty() && rest.front() == ' ')
-            rest.remove_prefix(1);
-        const size_t blank = rest.find(' ');
-        std::string_view word = rest.substr(0, blank);
-        rest = blank == std::string_view::npos ? std::string_view{} : rest.substr(blank + 1);
-        while (!rest.empty() && rest.front() == ' ')
-            rest.remove_prefix(1);
-        return word;
-    };
-    nextWord();
-    const std::string_view monthWord = nextWord();
+    TakeWord(rest);
+    const std::string_view monthWord = TakeWord(rest);
     RawDate raw;
     if (const uint8_t m = MonthFromEnglishName(monthWord.substr(0, 3))) raw.Month = m;
     raw.Day = cols::NumberAt(rest, 1, 2);

@@ -23,42 +23,15 @@ std::string Cut(std::string S, size_t Len) {
     return S;
 }
 
-// The comma-separated token splitter of the configuration files: leading
-// blanks go, the token ends before Sep, blanks after Sep go too.
-std::string_view CutTokenView(std::string_view& S, char Sep) {
-    while (!S.empty() && S.front() == ' ')
-        S.remove_prefix(1);
-    const size_t p = S.find(Sep);
-    std::string_view token = S.substr(0, p);
-    S = p == std::string_view::npos ? std::string_view{} : S.substr(p + 1);
-    while (!S.empty() && S.front() == ' ')
-        S.remove_prefix(1);
-    return token;
-}
-
-bool IsSwitchOn(std::string_view Value) {
-    if (Value.empty()) return false;
-    const char c = cols::AsciiUpper(Value.front());
-    return c == 'J' || c == 'Y';
-}
-
-std::string UpperAscii(std::string_view S) {
-    std::string out(S);
-    for (char& c : out)
-        c = cols::AsciiUpper(c);
-    return out;
-}
-
 // Splits a definition-file line into its upper-cased keyword and its value;
 // false for comments and blank lines.
 bool SplitSdLine(std::string_view Line, std::string& Keyword, std::string_view& Value) {
     if (!Line.empty() && Line.front() == ';') return false;
-    if (cols::TrimBlanks(Line).empty()) return false;
+    if (TrimBlanksView(Line).empty()) return false;
     const size_t blank = Line.find(' ');
-    Keyword = UpperAscii(Line.substr(0, blank));
-    Value = blank == std::string_view::npos ? std::string_view{} : Line.substr(blank + 1);
-    while (!Value.empty() && Value.front() == ' ')
-        Value.remove_prefix(1);
+    Keyword = UpCaseAscii(Line.substr(0, blank));
+    Value = TrimLeadingBlanksView(blank == std::string_view::npos ? std::string_view{}
+                                                                  : Line.substr(blank + 1));
     return true;
 }
 
@@ -83,18 +56,16 @@ bool ApplyCommonLine(SdCommon_T& Sd, std::string_view Keyword, std::string_view 
         // With a date in every line, date lines are found like valid lines.
         if (Keyword == "IDENT_DATE_LINE" && Sd.DateInEachLine) return true;
         std::string_view rest = Value;
-        const uint8_t column = StrToByte(CutTokenView(rest, ','));
+        const uint8_t column = StrToByte(TakeField(rest, ','));
         AddSdCharPattern(column, rest,
                          Keyword == "IDENT_DATE_LINE" ? Sd.IdentDateLine : Sd.IdentValidLine);
         return true;
     }
     if (Keyword == "DATE") {
         const size_t blank = Value.find(' ');
-        const std::string sub = UpperAscii(Value.substr(0, blank));
-        std::string_view rest =
-            blank == std::string_view::npos ? std::string_view{} : Value.substr(blank + 1);
-        while (!rest.empty() && rest.front() == ' ')
-            rest.remove_prefix(1);
+        const std::string sub = UpCaseAscii(Value.substr(0, blank));
+        std::string_view rest = TrimLeadingBlanksView(
+            blank == std::string_view::npos ? std::string_view{} : Value.substr(blank + 1));
         if (sub == "DAY") {
             ParseSdPosition(Sd.Date.Day, rest);
         } else if (sub == "MONTH" || sub == "YEAR") {
@@ -107,7 +78,7 @@ bool ApplyCommonLine(SdCommon_T& Sd, std::string_view Keyword, std::string_view 
     }
     if (Keyword == "TIME") {
         std::string_view rest = Value;
-        Sd.TimeColumn = StrToByte(CutTokenView(rest, ','));
+        Sd.TimeColumn = StrToByte(TakeField(rest, ','));
         Sd.TimeLength = StrToByte(rest);
         return true;
     }
@@ -210,7 +181,7 @@ template <class Apply> bool ReadSdFile(std::string_view FileName, Apply&& ApplyL
 SdPattern_T ReadSdSignValue(std::string_view Value) {
     SdPattern_T sign;
     std::string_view rest = Value;
-    sign.Column = StrToByte(CutTokenView(rest, ','));
+    sign.Column = StrToByte(TakeField(rest, ','));
     sign.Text = Cut(CollapseQuotes(StripQuotes(rest)), SD_TEXT_LEN);
     sign.Positive = 1;
     return sign;
@@ -275,7 +246,7 @@ std::string_view TakeSdToken(std::string_view& Value) {
 
 void ParseSdPosition(SdPosition_T& Position, std::string_view Text) {
     Position.Occurrence = 1;
-    Text = cols::TrimBlanks(Text);
+    Text = TrimBlanksView(Text);
     if (!Text.empty() && Text.front() == '"') {
         std::string marker;
         size_t i = 1;
