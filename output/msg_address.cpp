@@ -2,22 +2,16 @@
 
 #include <optional>
 
+#include "foundation/strings.h"
+
 namespace qv {
 
 namespace {
 
-std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && s.front() == ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    return s;
-}
-
 // The decimal number the text begins with (after blanks), as long as it fits
 // a 16-bit word; nothing for an empty text, a non-number or an overflow.
 std::optional<uint16_t> ReadWord(std::string_view s) {
-    s = TrimBlanks(s);
+    s = TrimBlanksView(s);
     if (s.empty() || s.front() < '0' || s.front() > '9') return std::nullopt;
     uint32_t value = 0;
     for (char c : s) {
@@ -37,7 +31,7 @@ struct AddrParts {
 AddrParts SplitAddress(std::string_view text) {
     AddrParts parts;
     if (size_t at = text.find('@'); at != std::string_view::npos) text = text.substr(0, at);
-    text = TrimBlanks(text);
+    text = TrimBlanksView(text);
     if (size_t colon = text.find(':'); colon != std::string_view::npos) {
         parts.Zone = text.substr(0, colon);
         text.remove_prefix(colon + 1);
@@ -76,7 +70,7 @@ FtnAddr_T ParseFtnAddressFrom(std::string_view Text, const FtnAddr_T& Origin) {
     FtnAddr_T addr;
     addr.Zone = parts.Zone ? PartOrNotSet(parts.Zone) : Origin.Zone;
     addr.Net = parts.Net ? PartOrNotSet(parts.Net) : Origin.Net;
-    addr.Node = TrimBlanks(parts.Node).empty() ? Origin.Node : PartOrNotSet(parts.Node);
+    addr.Node = TrimBlanksView(parts.Node).empty() ? Origin.Node : PartOrNotSet(parts.Node);
     addr.Point = parts.Point ? ReadWord(*parts.Point).value_or(0) : 0;
     return addr;
 }

@@ -5,16 +5,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "foundation/date_format.h"
 #include "foundation/dates.h"
 
 namespace qv {
-
-namespace {
-
-constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
-} // namespace
 
 MsgStamp_T CurrentMsgStamp() {
     ClockReading_T now = ReadClock();
@@ -24,9 +18,11 @@ MsgStamp_T CurrentMsgStamp() {
 std::string FtsDateText(const MsgStamp_T& Stamp) {
     unsigned month = Stamp.Date.Month >= 1 && Stamp.Date.Month <= 12 ? Stamp.Date.Month : 1;
     char text[32];
-    std::snprintf(text, sizeof text, "%02u %s %02u  %02u:%02u:%02u", Stamp.Date.Day % 100u,
-                  kMonths[month - 1], Stamp.Date.Year % 100u, Stamp.Time.Hour % 100u,
-                  Stamp.Time.Minute % 100u, Stamp.Time.Second % 100u);
+    // FTS-0001 dates are English whatever the program's language.
+    const std::string_view name = MonthAbbrev(static_cast<uint16_t>(month), LANG_ENGLISH);
+    std::snprintf(text, sizeof text, "%02u %.*s %02u  %02u:%02u:%02u", Stamp.Date.Day % 100u,
+                  static_cast<int>(name.size()), name.data(), Stamp.Date.Year % 100u,
+                  Stamp.Time.Hour % 100u, Stamp.Time.Minute % 100u, Stamp.Time.Second % 100u);
     return text;
 }
 
