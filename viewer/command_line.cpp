@@ -1,25 +1,17 @@
 #include "viewer/command_line.h"
 
-#include <cctype>
-
 #include "config/config_records.h"
 #include "foundation/numbers.h"
 #include "foundation/run_env.h"
+#include "foundation/strings.h"
 
 namespace qv {
 
 namespace {
 
-std::string Upper(std::string_view Text) {
-    std::string Result(Text);
-    for (char& C : Result)
-        C = static_cast<char>(std::toupper(static_cast<unsigned char>(C)));
-    return Result;
-}
-
 // The argument with a leading '/' taken as '-', upper-cased for comparing.
 std::string Key(std::string_view Arg) {
-    std::string Result = Upper(Arg);
+    std::string Result = UpCaseAscii(Arg);
     if (!Result.empty() && Result[0] == '/') Result[0] = '-';
     return Result;
 }
