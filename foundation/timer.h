@@ -26,6 +26,10 @@ class Thread_T {
     virtual void Resume();
     virtual void Poll() {}
     ThreadState GetState() const { return State; }
+    void Start() { State = Thread_Started; }
+    void Stop() { State = Thread_Stopped; }
+    // Nothing runs beside the main thread, so stopping needs no wait.
+    void StopAndWait() { Stop(); }
 
     std::function<void()> Callback;
     ThreadState State = Thread_Stopped;
@@ -39,9 +43,6 @@ class PeriodicThread_T : public Thread_T {
     void Init();
     // Seconds; 0 or less: the callback runs on every poll.
     void SetInterval(int32_t Seconds) { Interval = Seconds; }
-    void Start() { State = Thread_Started; }
-    void Stop() { State = Thread_Stopped; }
-    void StopAndWait() { Stop(); }
     void Poll() override;
 
     int32_t Interval = 1;
@@ -59,9 +60,6 @@ class IdleTimer_T : public Thread_T {
     IdleTimer_T() { Init(); }
     void Init();
     void SetInterval(int32_t Seconds) { Interval = Seconds; }
-    void Start() { State = Thread_Started; }
-    void Stop() { State = Thread_Stopped; }
-    void StopAndWait() { Stop(); }
     void Poll() override;
 
     int32_t Interval = 180;
