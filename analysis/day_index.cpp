@@ -97,6 +97,17 @@ std::optional<IndexFile_T> ReadIndexCached(const std::string& Path, bool Full) {
     return f;
 }
 
+// An index that cannot be written (a read-only directory, a full disk) costs
+// every load a scan of the whole log; the program log says so once a run.
+void ReportIndexNotWritten(const std::string& Name) {
+    static std::set<std::string> told;
+    if (told.insert(Name).second) {
+        WriteProgramLog(
+            Name + Lang(": index cannot be written", ": Index kann nicht geschrieben werden"),
+            LOG_ERROR);
+    }
+}
+
 void DeleteOldLocation(const std::string& Old) {
     std::error_code ec;
     if (std::filesystem::is_regular_file(Old, ec) && std::filesystem::file_size(Old, ec) > 0) {
@@ -202,7 +213,9 @@ int LoadIndexFileAs(bool Full) {
         index->ValidUpTo = int32_t(valid);
         recs = std::move(kept);
         IndexCache.Valid = IndexCache.Seen = false;
-        WriteFileAtomically(name, EncodeIndexFile(index->ValidUpTo, recs, index->Texts));
+        if (WriteFileAtomically(name, EncodeIndexFile(index->ValidUpTo, recs, index->Texts)) != 0) {
+            ReportIndexNotWritten(name);
+        }
         if (recs.empty()) {
             CreatingIndex = true;
             return 0;
@@ -266,11 +279,15 @@ LoadResult_T WriteIndexFile(int64_t ValidUpTo, uint8_t Task) {
     if (!std::filesystem::is_directory(dir, ec)) {
         ShowMessage(std::string(Lang("Unable to create directory for indexes (",
                                      "Kann das Index-Verzeichnis (")) +
-                    dir + Lang(").", ") nicht erzeugen."));
+                        dir + Lang(").", ") nicht erzeugen."),
+                    ALTX_EXIT_FATAL);
         return LoadResult_T::Fatal;
     }
     IndexCache.Valid = IndexCache.Seen = false;
-    WriteIndexTableAt(TaskIndexFileName(Task, true), int32_t(ValidUpTo));
+    const std::string name = TaskIndexFileName(Task, true);
+    if (!WriteIndexTableAt(name, int32_t(ValidUpTo))) {
+        ReportIndexNotWritten(name);
+    }
     return LoadResult_T::Loaded;
 }
 
@@ -286,7 +303,14 @@ void ReindexTask(uint8_t Task) {
 LoadResult_T PositionLogAtDay(bool FromStart, bool IsOpen) {
     LogReader& log = DayLog.Log;
     if (!IsOpen || !log.IsOpen()) {
-        if (!OpenTaskMailerLog(log, DayLog.Task, ViewDate.Month)) {
+        const std::string name = TaskMailerLogName(DayLog.Task, ViewDate.Month);
+        if (name.empty() || !log.Open(name)) {
+            // The program ends here: say why, even when the missing log was
+            // reported before.
+            if (DayLog.Task < LogMissingReported.size()) {
+                LogMissingReported[DayLog.Task] = 1;
+            }
+            ReportLogNotFound(name, ALTX_EXIT_FATAL);
             return LoadResult_T::Fatal;
         }
     }

@@ -25,12 +25,12 @@ std::string TaskMailerLogName(uint8_t Task, uint16_t Month) {
     return ExpandMonthMacro(TaskCfg[Task].MailerLog, Month);
 }
 
-void ReportLogNotFound(std::string_view Name) {
+void ReportLogNotFound(std::string_view Name, int AltXExitCode) {
     std::string quoted = "\"" + std::string(Name) + "\"";
     if (RunEnv.German) {
-        ShowMessage("Kann das Logfile\r" + quoted + "\rnicht finden.");
+        ShowMessage("Kann das Logfile\r" + quoted + "\rnicht finden.", AltXExitCode);
     } else {
-        ShowMessage("Unable to find the logfile\r" + quoted);
+        ShowMessage("Unable to find the logfile\r" + quoted, AltXExitCode);
     }
     WriteProgramLog(std::string(Name) + Lang(" not found", " nicht gefunden"), '!');
 }
@@ -93,9 +93,15 @@ bool OpenTaskLogWithFallback(LogReader& Log, uint8_t& Task, uint16_t Month) {
         Options.AllTasksSeparate || RunEnv.WorkMode == ModeAuto) {
         return false;
     }
+    // The task shown before is tried once; when its log opens it stays the
+    // one to come back to, so the next missing log falls back to it as well.
     Task = PrevTask;
     PrevTask = 255;
-    return TryOpen(Log, Task, Month);
+    if (!TryOpen(Log, Task, Month)) {
+        return false;
+    }
+    PrevTask = Task;
+    return true;
 }
 
 } // namespace qv

@@ -27,14 +27,19 @@ extern bool RecreatingIndexes;
 // The mailer log of Task for the month of the loaded day.
 std::string TaskMailerLogName(uint8_t Task, uint16_t Month);
 
-// "Unable to find the logfile" with the name, and the program-log line.
-void ReportLogNotFound(std::string_view Name);
+// Alt+X in the box of an error that ends the program ends it with this code.
+inline constexpr int ALTX_EXIT_FATAL = 1;
+
+// "Unable to find the logfile" with the name, and the program-log line. A
+// log whose absence ends the program passes ALTX_EXIT_FATAL.
+void ReportLogNotFound(std::string_view Name, int AltXExitCode = 0);
 
 // Opens the current task's log; reports a missing log once.
 bool OpenTaskMailerLog(LogReader& Log, uint8_t Task, uint16_t Month);
 // Opens Task's log, else searches up or down (TaskSearchUp/Down) through the
 // task range, else (interactive single-task loads only) falls back to the
-// task shown before. Task names the task whose log was opened.
+// task shown before. Task names the task whose log was opened, and PrevTask
+// too: the next missing log falls back to it again.
 bool OpenTaskLogWithFallback(LogReader& Log, uint8_t& Task, uint16_t Month);
 
 } // namespace qv

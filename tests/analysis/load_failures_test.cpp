@@ -1,0 +1,160 @@
+// What a load does when its files fail it: a missing log falls back to the
+// task shown before (however many missing logs follow), an error that ends the
+// program says why and ends it with exit code 1 also through Alt+X, and an
+// index that cannot be written is told once while the loads go on.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "analysis/day_loader.h"
+#include "analysis/index_file.h"
+#include "analysis/session.h"
+#include "analysis/task_log.h"
+#include "config/config_records.h"
+#include "config/highlight_rules.h"
+#include "config/tariffs.h"
+#include "foundation/dates.h"
+#include "foundation/dialogs.h"
+#include "foundation/program_log.h"
+#include "foundation/run_env.h"
+#include "tests/support/headless_console.h"
+#include "tests/support/temp_dir.h"
+
+namespace qv {
+namespace {
+
+const char* FD_LOG = "----------  Wed 15 Dec 1999, FrontDoor 2.26\r\n"
+                     "  14:02:33  RING\r\n"
+                     "  14:02:40  CONNECT 33600/ARQ/V34\r\n"
+                     "+ 14:02:45  Fido System, Berlin, 2:240/1234\r\n"
+                     "$ 14:03:11  End of session\r\n"
+                     "----------  Thu 16 Dec 1999, FrontDoor 2.26\r\n"
+                     "  08:00:00  RING\r\n";
+
+class LoadFailures : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ResetConfigRecords();
+        ResetHighlightRules();
+        ResetTariffTables();
+        RunEnv.ProgramDir = dir.dir();
+        RunEnv.WorkMode = ModeInteractive;
+        Options.BeginCount = 1;
+        Options.MaxTasks = 3;
+        Options.MixTasks = 0;
+        Options.AllTasksSeparate = 0;
+        Options.UseIndex = 1;
+        LogMissingReported = {};
+        PrevTask = 255;
+        TaskSearchUp = TaskSearchDown = false;
+        InitDayLoaderUnit();
+        ViewDate = Date_T{15, 12, 1999};
+        for (uint8_t t = 1; t <= 3; ++t) {
+            TaskCfg[t].MailerType = MAILER_FD;
+            TaskCfg[t].MailerLog = dir.file("NONE" + std::to_string(t) + ".LOG");
+        }
+        TaskCfg[1].MailerLog = dir.write("ONE.LOG", FD_LOG);
+    }
+    void TearDown() override {
+        FreeAllSessions();
+        ClearStatistics();
+        CloseProgramLog();
+        RunEnv.WorkMode = ModeAuto;
+    }
+    // Loads quietly: without a terminal the messages would be console lines.
+    LoadResult_T Load(uint8_t task) {
+        ::testing::internal::CaptureStdout();
+        LoadResult_T r = LoadDay(task);
+        messages += ::testing::internal::GetCapturedStdout();
+        return r;
+    }
+
+    test::TempDir dir;
+    ScopedClockOverride clock{Date_T{10, 1, 2000}};
+    std::string messages;
+};
+
+TEST_F(LoadFailures, EveryMissingLogInARowFallsBackToTheTaskShownBefore) {
+    ASSERT_EQ(Load(1), LoadResult_T::Loaded);
+    EXPECT_EQ(PrevTask, 1);
+    for (uint8_t missing : {2, 3, 2}) {
+        SCOPED_TRACE(int(missing));
+        ASSERT_EQ(Load(missing), LoadResult_T::Loaded);
+        EXPECT_EQ(DayLog.Task, 1);
+        EXPECT_EQ(PrevTask, 1);
+        ASSERT_EQ(SessionCount, 1);
+        // The day can be positioned again, as the viewer does on a day change.
+        EXPECT_EQ(PositionLogAtDay(false, false), LoadResult_T::Loaded);
+    }
+    // Each missing log is reported once.
+    EXPECT_EQ(messages, "Unable to find the logfile\n\"" + dir.file("NONE2.LOG") +
+                            "\"\nUnable to find the logfile\n\"" + dir.file("NONE3.LOG") + "\"\n");
+}
+
+TEST_F(LoadFailures, IndexThatCannotBeWrittenIsToldOnceAndTheLoadsGoOn) {
+    std::string own = dir.file("QV.LOG");
+    InitProgramLogUnit();
+    ASSERT_TRUE(OpenProgramLog(own));
+    // A directory where the index file belongs: nothing can be renamed onto it,
+    // whoever runs the test.
+    const std::string index = MakeIndexFileName(TaskCfg[1].MailerLog, dir.dir(), true, 1);
+    std::filesystem::create_directories(index);
+    for (int pass = 0; pass < 3; ++pass) {
+        ASSERT_EQ(Load(1), LoadResult_T::Loaded);
+        ASSERT_EQ(SessionCount, 1);
+        EXPECT_EQ((*SessionTable[1]).SystemName, "Fido System, Berlin");
+    }
+    CloseProgramLog();
+    const std::string logged = test::ReadFileBytes(own);
+    const std::string line = index + ": index cannot be written\r\n";
+    ASSERT_NE(logged.find(line), std::string::npos) << logged;
+    EXPECT_EQ(logged.find(line), logged.rfind(line)) << logged;
+    EXPECT_EQ(logged.substr(0, 2), "! ");
+}
+
+// Alt+X in the box of an error that ends the program ends it with exit code 1;
+// in the box of one it goes on from, with 0.
+class FatalBoxDeathTest : public LoadFailures {
+  protected:
+    void SetUp() override {
+        LoadFailures::SetUp();
+        SetErrorMode(ERROR_MODE_DLG);
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+    }
+    test::HeadlessConsole con;
+};
+
+TEST_F(FatalBoxDeathTest, IndexDirectoryThatCannotBeCreated) {
+    RunEnv.ProgramDir = dir.write("NOT_A_DIR", "") + "/";
+    EXPECT_EXIT(
+        {
+            con.Keys(test::keys::AltX);
+            WriteIndexFile(10, 1);
+        },
+        ::testing::ExitedWithCode(1), "");
+}
+
+TEST_F(FatalBoxDeathTest, LogThatCannotBeReopenedIsReportedAgain) {
+    // Reported once already: the program still says why it ends.
+    LogMissingReported[2] = 1;
+    DayLog.Task = 2;
+    EXPECT_EXIT(
+        {
+            con.Keys(test::keys::AltX);
+            PositionLogAtDay(false, false);
+        },
+        ::testing::ExitedWithCode(1), "");
+}
+
+TEST_F(FatalBoxDeathTest, MissingLogOfADayIsNoFatalError) {
+    EXPECT_EXIT(
+        {
+            con.Keys(test::keys::AltX);
+            LoadDay(2);
+            std::exit(3); // the box was never shown
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace
+} // namespace qv
