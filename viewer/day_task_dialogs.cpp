@@ -1,5 +1,6 @@
 #include "viewer/day_task_dialogs.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -171,10 +172,14 @@ void CopyToDestination(const std::string& Source, const std::string& Dest, bool 
         if (Choice == 0) return;
         Append = Choice == 2;
     }
+    // A device (a printer port, /dev/null) is written to, as it cannot be
+    // replaced by a file.
+    struct stat St {};
+    const bool IsDevice = ::stat(Dest.c_str(), &St) == 0 && !S_ISREG(St.st_mode);
     // A destination that is the source itself is refused, not emptied; like
     // a read or write error it leaves the destination as it was (an append
     // may have added part of the source) and is reported.
-    if ((Append ? AppendFile(Source, Dest) : CopyFile(Source, Dest)) == 0) return;
+    if ((Append || IsDevice ? AppendFile(Source, Dest) : CopyFile(Source, Dest)) == 0) return;
     ShowMessage(RunEnv.German ? "Kann die Datei\r" + Dest + "\rnicht anlegen."
                               : "Unable to create the file\r" + Dest);
     WriteProgramLog(Lang("Unable to create ", "Kann ") + Dest + Lang("", " nicht anlegen"), '!');

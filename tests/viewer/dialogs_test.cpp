@@ -287,6 +287,18 @@ TEST_F(SmallDialogTest, CopyToDestinationOntoItsSourceKeepsItWholeAndSaysSo) {
     EXPECT_EQ(Reports, 3);
 }
 
+TEST_F(SmallDialogTest, CopyToADeviceWritesToIt) {
+    test::TempDir Dir;
+    const std::string Source = Dir.write("QUORV2.TMP", "extract\r\n");
+    bool Reported = false;
+    Term->PushStep([&] {
+        Reported = true;
+        Term->PushBytes(test::KEYS_RETURN);
+    });
+    CopyToDestination(Source, "/dev/null", false, false);
+    EXPECT_FALSE(Reported);
+}
+
 TEST_F(SmallDialogTest, CopyToAPrinterNameNeverAsks) {
     test::TempDir Dir;
     const std::string Source = Dir.write("QUORV2.TMP", "extract\r\n");
