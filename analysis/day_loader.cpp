@@ -27,6 +27,7 @@ Date_T ViewDate;
 std::string MailerName;
 std::string CurrentLine;
 DayLog_T DayLog;
+bool SameDateShortcut = true;
 
 namespace {
 
@@ -176,6 +177,15 @@ void ScanMailerLog() {
     // date lines outside the day need not be read at all.
     const bool dashDated =
         S.MailerType == MAILER_MD || S.MailerType == MAILER_FD || S.MailerType == MAILER_IM;
+    // In logs that date every line, the lines of a day outside the loaded one
+    // repeat the date of the line before them: such a line is known to be of
+    // that day without reading its date again. The chain holds only from line
+    // to line as they follow each other in the log.
+    SameDateKey_T chainKey;
+    int64_t chainNext = -1; // where the line after the last dated line starts
+    uint8_t chainColumn = 0;
+    const Date_T today = GetToday();
+    auto sameDay = [&chainKey](std::string_view Line) { return RepeatsDate(Line, chainKey); };
     std::string_view view;
     for (;;) {
         if (OutOfMemory || (log.Position() >= DayLog.ReadEnd && !S.CallConnected)) {
@@ -189,16 +199,31 @@ void ScanMailerLog() {
                 break;
             }
         }
+        if (log.Position() == chainNext && !inDay && !S.CallConnected && !S.LookedBack &&
+            MsgColumn == chainColumn) {
+            // Lines of the day of the line before, still outside the loaded day.
+            if (log.SkipLinesWhile(sameDay, DayLog.ReadEnd)) {
+                prevCopied = false;
+                prevOffset = log.LineOffset();
+                chainNext = log.Position();
+                continue;
+            }
+        }
         if (!log.ReadLine(view)) {
             break;
         }
         const int64_t offset = log.LineOffset();
-        Date_T date;
         uint8_t& column = MsgColumn;
-        if (ParseMailerDate(view, S.MailerType, date, column)) {
+        chainNext = -1;
+        Date_T date;
+        if (ParseMailerDate(view, S.MailerType, date, column, today)) {
             inDay = IsViewDay(date);
             if (addIndex) {
                 AddIndexRecord(date, offset, view);
+            }
+            if (SameDateShortcut && MakeSameDateKey(view, S.MailerType, column, chainKey)) {
+                chainNext = log.Position();
+                chainColumn = column;
             }
             ParseMailerVersion(view, S.MailerType, MailerName, MAILER_NAME_LEN, column);
         }
@@ -235,6 +260,7 @@ void ScanMailerLog() {
                 // The call began before midnight: read the previous day again.
                 log.Seek(S.SeekRequest);
                 S.SeekRequest = -1;
+                chainNext = -1;
                 inDay = false;
                 prevCopied = false;
                 prevOffset = -1;

@@ -36,6 +36,10 @@ struct DayLog_T {
 };
 extern DayLog_T DayLog;
 
+// A scan of a log that dates every line does not read the date of a line that
+// repeats the one before. Off only in tests, which compare the two scans.
+extern bool SameDateShortcut;
+
 // What the viewer shows while a log is read: the log's name, "please wait"
 // when the day was positioned from the index, and whether an index is being
 // created. In batch mode the viewer writes the console line instead.

@@ -1,5 +1,6 @@
 #include "analysis/log_line.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "analysis/line_columns.h"
@@ -480,6 +481,72 @@ LineTime_T GetLineTime(std::string_view Line, uint8_t Type, uint8_t Column) {
 
 LineTime_T GetLineTime(std::string_view Line, uint8_t Type) {
     return GetLineTime(Line, Type, MsgColumn);
+}
+
+bool MakeSameDateKey(std::string_view Ref, uint8_t Type, uint8_t Column, SameDateKey_T& Key) {
+    Key = SameDateKey_T{};
+    // The columns of the date (MailerDateFields) and those of the valid-line
+    // test (MailerValidTest, which is these kinds' date-line test too), and
+    // where their start line (ParseMailerVersion) begins.
+    std::string_view cols;
+    switch (Type) {
+    case MAILER_BINK:
+        cols = "\x02\x03\x04\x05\x06\x07\x08\x09\x0f\x13\x16";
+        break;
+    case MAILER_CL:
+    case MAILER_XM:
+        cols = "\x02\x03\x04\x05\x06\x07\x08\x09\x0f\x13";
+        break;
+    case MAILER_ARG:
+        // The year stands at 10 or 12 as columns 12 and 14 choose.
+        cols = "\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e";
+        break;
+    case MAILER_TM:
+    case MAILER_UUPC:
+        cols = "\x01\x02\x03\x04\x05\x06\x09\x0c";
+        break;
+    default:
+        return false;
+    }
+    if (Column == 0) {
+        return false;
+    }
+    const size_t length = std::max<size_t>(SameDateKey_T::SPAN, Column);
+    if (Ref.size() < length) {
+        return false;
+    }
+    std::array<unsigned char, SameDateKey_T::SPAN> mask{};
+    for (char c : cols) {
+        mask[size_t(c) - 1] = 0xFF;
+    }
+    std::memcpy(Key.Mask.data(), mask.data(), mask.size());
+    std::memcpy(Key.Bytes.data(), Ref.data(), SameDateKey_T::SPAN);
+    for (size_t i = 0; i < Key.Bytes.size(); ++i) {
+        Key.Bytes[i] &= Key.Mask[i];
+    }
+    switch (Type) {
+    case MAILER_BINK:
+    case MAILER_CL: // "begin," or "starte"
+        Key.VersionAt = size_t(Column) - 1;
+        Key.VersionChars = {'b', 's'};
+        break;
+    case MAILER_XM: // "Xenia"
+        Key.VersionAt = size_t(Column) - 1;
+        Key.VersionChars = {'X', 'X'};
+        break;
+    case MAILER_TM: // "T-Mail"
+        Key.VersionAt = 15;
+        Key.VersionChars = {'T', 'T'};
+        break;
+    case MAILER_UUPC: // "UUCICO:" in any case
+        Key.VersionAt = size_t(Column) - 1;
+        Key.VersionChars = {'U', 'u'};
+        break;
+    default: // Argus names itself on every date line, Ref included
+        break;
+    }
+    Key.Length = std::max(length, Key.VersionAt != SIZE_MAX ? Key.VersionAt + 1 : 0);
+    return true;
 }
 
 bool ParseMailerVersion(std::string_view Line, uint8_t Type, std::string& Version, size_t MaxLen,

@@ -15,8 +15,10 @@
 // the year rule: the year of Today when the date is not after Today, else
 // the year before - a log line from later in the year is last year's. The
 // user-described kinds (MSD, BSD) and the fax logs keep YEAR_UNKNOWN.
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -49,6 +51,44 @@ bool ParseMailerDate(std::string_view Line, uint8_t Type, Date_T& Date, uint8_t&
 // As above with today's date from the clock, read for every line without a
 // year: a scan reads "today" once and passes it.
 bool ParseMailerDate(std::string_view Line, uint8_t Type, Date_T& Date, uint8_t& Column);
+
+// A scan of a log whose kind dates every line (Binkley, Cantaloup, Xenia,
+// Argus, T-Mail, UUPC) need not read the date of a line that repeats the line
+// before it. The key of a dated line tells such lines in one comparison: the
+// bytes of the date and those the valid-line test looks at are the same, the
+// line is as long, and it cannot be the mailer's start line.
+struct SameDateKey_T {
+    static constexpr size_t SPAN = 24; // the key's columns lie in the first SPAN
+    size_t Length = 0;                 // the shortest line it takes; 0: no key
+    std::array<uint64_t, SPAN / 8> Mask{};
+    std::array<uint64_t, SPAN / 8> Bytes{};
+    size_t VersionAt = SIZE_MAX;        // a line with one of VersionChars here may name
+    std::array<char, 2> VersionChars{}; // the mailer (SIZE_MAX: none can)
+};
+// The key of Ref, a date line of Type whose date ParseMailerDate has just read
+// with Column (as it left it). False for the other kinds and for a line too
+// short for a key.
+bool MakeSameDateKey(std::string_view Ref, uint8_t Type, uint8_t Column, SameDateKey_T& Key);
+// True when Line is a valid date line of Ref's date which the valid-line test
+// reads with Ref's Column and leaves at that column, and which names no mailer
+// version: reading it would tell nothing new.
+inline bool RepeatsDate(std::string_view Line, const SameDateKey_T& Key) {
+    if (Key.Length == 0 || Line.size() < Key.Length) {
+        return false;
+    }
+    static_assert(SameDateKey_T::SPAN == 24);
+    uint64_t w[3];
+    std::memcpy(w, Line.data(), sizeof w);
+    if ((((w[0] ^ Key.Bytes[0]) & Key.Mask[0]) | ((w[1] ^ Key.Bytes[1]) & Key.Mask[1]) |
+         ((w[2] ^ Key.Bytes[2]) & Key.Mask[2])) != 0) {
+        return false;
+    }
+    if (Key.VersionAt != SIZE_MAX) {
+        const char c = Line[Key.VersionAt];
+        return c != Key.VersionChars[0] && c != Key.VersionChars[1];
+    }
+    return true;
+}
 
 // The line's HH:MM:SS at the kind's time column (MM and ARG: by Column);
 // empty for unknown kinds. The line is not checked.

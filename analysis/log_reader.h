@@ -13,10 +13,16 @@
 // read them (the two must agree on every offset). Lines are returned cut
 // to MAX_LOG_LINE characters (the rest of a longer line is skipped), so a
 // 10 MB line costs no more memory than a short one.
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace qv {
 
@@ -56,6 +62,15 @@ class LogReader {
     // then, with the position there.
     bool SkipToLineBeginning(std::string_view Prefix, int64_t Limit);
 
+    // Moves on over the lines (from the current position, a line start)
+    // for which Keep(Line) is true, Line cut as ReadLine cuts it, without
+    // returning to the caller for each: the lines of a day that a scan need
+    // not look at. Stops before the first line Keep refuses, at Limit (a line
+    // start), at the end of the file, or before a line that does not lie
+    // whole in the buffer after a refill (ReadLine reads that one). True when
+    // at least one line was passed; LineOffset is then the last one's.
+    template <typename Keep> bool SkipLinesWhile(Keep&& K, int64_t Limit);
+
     // Pos is the start of the file or follows a line end (or the ^Z of one):
     // false in the middle of a line, such as after a last line that the
     // mailer has not finished writing.
@@ -94,5 +109,102 @@ class LogReader {
     uint64_t endMask_ = 0;
     size_t maskBlock_ = SIZE_MAX;
 };
+
+namespace log_reader_detail {
+
+// One bit per byte of the 64 at P that is a CR or LF.
+inline uint64_t LineEndMask(const char* P) {
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    uint64_t m = 0;
+    for (int k = 0; k < 4; ++k) {
+        __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + 16 * k));
+        uint64_t bits =
+            uint32_t(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(w, cr), _mm_cmpeq_epi8(w, lf))));
+        m |= bits << (16 * k);
+    }
+    return m;
+#else
+    uint64_t m = 0;
+    for (int k = 0; k < 64; ++k) {
+        if (P[k] == '\r' || P[k] == '\n') {
+            m |= uint64_t(1) << k;
+        }
+    }
+    return m;
+#endif
+}
+
+} // namespace log_reader_detail
+
+template <typename Keep> bool LogReader::SkipLinesWhile(Keep&& K, int64_t Limit) {
+    using log_reader_detail::LineEndMask;
+    bool passed = false;
+    bool refilled = false;
+    while (fd_ >= 0 && pos_ < Limit) {
+        if (pos_ < bufStart_ || pos_ >= bufStart_ + int64_t(bufLen_)) {
+            if (!Fill(pos_)) {
+                break;
+            }
+            refilled = true;
+        }
+        // The lines of the buffer one after the other, their ends found a
+        // block of 64 bytes at a time (the buffer has 64 spare bytes).
+        const char* data = buf_.data();
+        const size_t stop = size_t(std::min<int64_t>(Limit - bufStart_, int64_t(bufLen_)));
+        size_t from = size_t(pos_ - bufStart_);
+        size_t block = from & ~size_t(63);
+        uint64_t mask = LineEndMask(data + block) & (~uint64_t(0) << (from - block));
+        size_t last = SIZE_MAX;
+        bool whole = true;
+        while (from < stop) {
+            while (mask == 0 && block + 64 < bufLen_) {
+                block += 64;
+                mask = LineEndMask(data + block);
+            }
+            const size_t e = mask != 0 ? block + size_t(std::countr_zero(mask)) : bufLen_;
+            if (e + 1 >= bufLen_) {
+                whole = false; // the line, or the byte after its end, lies beyond
+                break;
+            }
+            const size_t len = e - from < MAX_LOG_LINE ? e - from : MAX_LOG_LINE;
+            if (!K(std::string_view(data + from, len))) {
+                break;
+            }
+            last = from;
+            size_t next = e + 1 + size_t(data[e] == '\r' && data[e + 1] == '\n');
+            if (next >= bufLen_) {
+                from = next;
+                whole = false;
+                break;
+            }
+            from = next + size_t(data[next] == '\x1a'); // one ^Z after a line end belongs to it
+            if (from >= block + 64) {
+                block = from & ~size_t(63);
+                mask = LineEndMask(data + block);
+            }
+            mask &= ~uint64_t(0) << (from - block);
+        }
+        if (last != SIZE_MAX) {
+            passed = true;
+            refilled = false;
+            lineOffset_ = bufStart_ + int64_t(last);
+        }
+        pos_ = bufStart_ + int64_t(from);
+        if (whole) {
+            break; // a refused line, or Limit
+        }
+        if (pos_ >= bufStart_ + int64_t(bufLen_)) {
+            pos_ = SkipEofMark(pos_);
+            continue;
+        }
+        if (refilled || !Fill(pos_)) {
+            break; // a line longer than the buffer: ReadLine reads it
+        }
+        refilled = true;
+    }
+    return passed;
+}
 
 } // namespace qv

@@ -73,6 +73,49 @@ std::vector<Line_T> BackwardBufFile(const std::string& Path) {
     return out;
 }
 
+// Skips the lines the predicate keeps (all but every Every-th) and reads the
+// others: the lines must come as ReadLine gives them. Only the last skipped
+// line's offset is known (-1 for the others).
+std::vector<Line_T> SkippingLogReader(const std::string& Path, size_t Refill, int Every) {
+    LogReader r;
+    EXPECT_TRUE(r.Open(Path));
+    r.SetRefillSize(Refill);
+    std::vector<Line_T> out;
+    int n = 0;
+    std::string_view line;
+    for (;;) {
+        const size_t first = out.size();
+        const bool passed = r.SkipLinesWhile(
+            [&](std::string_view L) {
+                if (++n % Every == 0) {
+                    return false;
+                }
+                out.push_back({std::string(L), -1});
+                return true;
+            },
+            INT64_MAX);
+        EXPECT_EQ(passed, out.size() > first);
+        if (passed) {
+            out.back().Offset = r.LineOffset();
+        }
+        if (!r.ReadLine(line)) {
+            break;
+        }
+        out.push_back({std::string(line), r.LineOffset()});
+    }
+    return out;
+}
+
+// Expect with the offsets that Got does not know left out.
+std::vector<Line_T> AsKnown(std::vector<Line_T> Expect, const std::vector<Line_T>& Got) {
+    for (size_t i = 0; i < Expect.size() && i < Got.size(); ++i) {
+        if (Got[i].Offset < 0) {
+            Expect[i].Offset = -1;
+        }
+    }
+    return Expect;
+}
+
 static_assert(MAX_LOG_LINE == BUF_LINE_MAX);
 
 TEST(LineReadersAgree, SameLinesAndOffsetsForwardsAndBackwards) {
@@ -99,6 +142,17 @@ TEST(LineReadersAgree, SameLinesAndOffsetsForwardsAndBackwards) {
         {"long line cut at its start", longer + "\r\n" + longLine + "\rend\r\n"},
         {"no line end", "single"},
         {"empty", ""},
+        {"lines across 64-byte blocks",
+         [] {
+             std::string b;
+             for (int i = 0; i < 200; ++i) {
+                 b +=
+                     std::string(size_t(i * 7 % 150), char('a' + i % 26)) + (i % 5 == 0   ? "\r"
+                                                                             : i % 5 == 1 ? "\n"
+                                                                                          : "\r\n");
+             }
+             return b;
+         }()},
     };
     test::TempDir dir;
     for (const auto& c : cases) {
@@ -111,6 +165,13 @@ TEST(LineReadersAgree, SameLinesAndOffsetsForwardsAndBackwards) {
             EXPECT_EQ(ForwardLogReader(path, refill), expect);
         }
         EXPECT_EQ(ForwardLogReader(path, LogReader::LARGE_REFILL), expect);
+        for (size_t refill : {size_t(1), size_t(7), size_t(100), LogReader::LARGE_REFILL}) {
+            for (int every : {1, 2, 3, 1000}) {
+                SCOPED_TRACE(refill * 10000 + size_t(every));
+                std::vector<Line_T> got = SkippingLogReader(path, refill, every);
+                EXPECT_EQ(got, AsKnown(expect, got));
+            }
+        }
         EXPECT_EQ(BackwardBufFile(path), expect);
         EXPECT_EQ(BackwardLogReader(path), expect);
     }
@@ -133,6 +194,21 @@ TEST(LineReadersAgree, SkipFindsALineAfterTheMarkOfAnOldEnd) {
         ASSERT_TRUE(r.ReadLine(line));
         EXPECT_EQ(line, "---- day");
     }
+}
+
+TEST(LineReadersAgree, SkipOverLinesStopsAtTheLimit) {
+    test::TempDir dir;
+    std::string path = dir.write("log", "one\r\ntwo\r\nthree\r\n");
+    LogReader r;
+    ASSERT_TRUE(r.Open(path));
+    EXPECT_TRUE(r.SkipLinesWhile([](std::string_view) { return true; }, 10));
+    EXPECT_EQ(r.Position(), 10);
+    EXPECT_EQ(r.LineOffset(), 5);
+    EXPECT_FALSE(r.SkipLinesWhile([](std::string_view) { return true; }, 10));
+    EXPECT_TRUE(r.SkipLinesWhile([](std::string_view) { return true; }, 1000));
+    EXPECT_EQ(r.Position(), 17);
+    std::string_view line;
+    EXPECT_FALSE(r.ReadLine(line));
 }
 
 } // namespace

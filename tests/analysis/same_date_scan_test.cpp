@@ -1,0 +1,285 @@
+// Logs that date every line are scanned without reading the date of a line
+// that repeats the line before it. That must change nothing: a line the key
+// passes is a valid line of the same date that leaves the message column as
+// it was and names no mailer, and a scan with the shortcut gives the same
+// index, sessions and mailer name as a scan that reads every date.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "analysis/day_loader.h"
+#include "analysis/index_file.h"
+#include "analysis/log_line.h"
+#include "analysis/log_state.h"
+#include "analysis/session.h"
+#include "analysis/task_log.h"
+#include "config/config_records.h"
+#include "config/highlight_rules.h"
+#include "config/tariffs.h"
+#include "foundation/dates.h"
+#include "foundation/run_env.h"
+#include "tests/support/temp_dir.h"
+
+namespace qv {
+namespace {
+
+const uint8_t DATED_KINDS[] = {MAILER_BINK, MAILER_CL, MAILER_XM,
+                               MAILER_ARG,  MAILER_TM, MAILER_UUPC};
+
+const char* const MONTHS[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// One line of the kind on Day/Month (year 1999) at the given time.
+std::string KindLine(uint8_t Type, int Day, int Month, int Seconds, std::string_view Msg,
+                     char Mark = ' ') {
+    char head[64];
+    const int h = Seconds / 3600 % 24, m = Seconds / 60 % 60, s = Seconds % 60;
+    switch (Type) {
+    case MAILER_BINK:
+    case MAILER_CL:
+    case MAILER_XM: {
+        const char* id = Type == MAILER_BINK ? "BINK" : Type == MAILER_CL ? "CANT" : "XMAI";
+        std::snprintf(head, sizeof head, "%c %02d %s %02d:%02d:%02d %s ", Mark, Day,
+                      MONTHS[Month - 1], h, m, s, id);
+        break;
+    }
+    case MAILER_ARG:
+        std::snprintf(head, sizeof head, "%c %02d-%s-99 %02d:%02d:%02d ", Mark, Day,
+                      MONTHS[Month - 1], h, m, s);
+        break;
+    case MAILER_TM:
+        std::snprintf(head, sizeof head, "%02d/%02d %02d:%02d:%02d ", Day, Month, h, m, s);
+        break;
+    default: // UUPC
+        std::snprintf(head, sizeof head, "%02d/%02d-%02d:%02d ", Month, Day, h, m);
+        break;
+    }
+    return head + std::string(Msg);
+}
+
+std::string StartMessage(uint8_t Type) {
+    switch (Type) {
+    case MAILER_XM:
+        return "Xenia Mailer 1.99";
+    case MAILER_TM:
+        return "T-Mail v2599 started";
+    case MAILER_UUPC:
+        return "uucico: UUPC/extended 1.12 (started)";
+    default:
+        return "begin, Mailer 2.60";
+    }
+}
+
+TEST(SameDateKey, PassesOnlyLinesThatRepeatTheDateAndTellNothingNew) {
+    std::mt19937 rng(7);
+    for (uint8_t type : DATED_KINDS) {
+        SCOPED_TRACE(int(type));
+        const std::string ref = KindLine(type, 15, 12, 50000, "RING at the modem, nothing else");
+        const Date_T today{10, 1, 2000};
+        for (uint8_t startColumn : {MailerTypeColumn(type), uint8_t(24), uint8_t(27)}) {
+            uint8_t refColumn = startColumn;
+            Date_T refDate;
+            ASSERT_TRUE(ParseMailerDate(ref, type, refDate, refColumn, today));
+            SameDateKey_T key;
+            ASSERT_TRUE(MakeSameDateKey(ref, type, refColumn, key));
+            EXPECT_TRUE(RepeatsDate(ref, key));
+            int passed = 0;
+            for (int round = 0; round < 4000; ++round) {
+                std::string line = ref;
+                // A few bytes changed anywhere, sometimes cut or lengthened.
+                const int changes = 1 + int(rng() % 3);
+                for (int c = 0; c < changes; ++c) {
+                    const char pool[] = " :.-/BXCUubsT0123456789DecJan\r\x1a";
+                    line[rng() % line.size()] = pool[rng() % (sizeof pool - 1)];
+                }
+                if (rng() % 8 == 0) {
+                    line.resize(rng() % line.size());
+                }
+                if (!RepeatsDate(line, key)) {
+                    continue;
+                }
+                ++passed;
+                uint8_t column = refColumn;
+                Date_T date;
+                ASSERT_TRUE(ParseMailerDate(line, type, date, column, today)) << line;
+                EXPECT_EQ(date, refDate) << line;
+                EXPECT_EQ(column, refColumn) << line;
+                std::string version = "unchanged";
+                EXPECT_FALSE(type != MAILER_ARG &&
+                             ParseMailerVersion(line, type, version, 66, column))
+                    << line;
+            }
+            EXPECT_GT(passed, 100);
+        }
+        // A start line, another day, a short line: each is read whole.
+        uint8_t column = MailerTypeColumn(type);
+        Date_T d;
+        ASSERT_TRUE(ParseMailerDate(ref, type, d, column, Date_T{10, 1, 2000}));
+        SameDateKey_T key;
+        ASSERT_TRUE(MakeSameDateKey(ref, type, column, key));
+        if (type != MAILER_ARG) {
+            EXPECT_FALSE(RepeatsDate(KindLine(type, 15, 12, 50001, StartMessage(type)), key));
+        }
+        EXPECT_FALSE(RepeatsDate(KindLine(type, 16, 12, 50001, "RING at the modem"), key));
+        EXPECT_FALSE(RepeatsDate(ref.substr(0, 20), key));
+    }
+    SameDateKey_T none;
+    uint8_t column = MailerTypeColumn(MAILER_FD);
+    EXPECT_FALSE(
+        MakeSameDateKey("----------  Wed 15 Dec 1999, FrontDoor 2.26", MAILER_FD, column, none));
+    EXPECT_FALSE(RepeatsDate("----------  Wed 15 Dec 1999, FrontDoor 2.26", none));
+}
+
+// A log of a kind that dates every line, with what makes a scan go wrong: days
+// in and out of order (a day written again after others), calls across
+// midnight, start lines in the middle of a day, garbage and binary lines,
+// lines of another layout that move the message column, lines too short for
+// the key, ^Z marks, CR-only line ends and overlong lines.
+std::string MixedLog(uint8_t Type, std::mt19937& Rng) {
+    const int days[] = {13, 14, 14, 15, 16, 15, 17, 17, 15};
+    std::string out;
+    auto add = [&](const std::string& L) {
+        const unsigned r = Rng() % 40;
+        out += L + (r == 0 ? "\r" : r == 1 ? "\n" : "\r\n");
+        if (r == 2) {
+            out += "\x1a";
+        }
+    };
+    const std::vector<std::string> msgs = {
+        "RING",
+        "CONNECT 33600/ARQ/V34",
+        "System: Fido Central (2:240/1)",
+        "Sysop: Olga Petrova from Hamburg",
+        "CPS: 2662 (27332 bytes)  98%",
+        "Received-Z /fido/in/4050B4BC.PKT",
+        "Seconds: 35  Fee: 0",
+        "Dialing 2:240/2",
+        "NO CARRIER",
+        "End of session",
+    };
+    int t = 0;
+    for (int d : days) {
+        const int lines = 30 + int(Rng() % 60);
+        t = int(Rng() % 3000);
+        for (int i = 0; i < lines; ++i) {
+            t += int(Rng() % 400);
+            const unsigned what = Rng() % 100;
+            const int day = t >= 86400 ? d + 1 : d; // a call may run past midnight
+            if (what < 75) {
+                add(KindLine(Type, day, 12, t, msgs[Rng() % msgs.size()], " +*:#"[Rng() % 5]));
+            } else if (what < 78) {
+                add(KindLine(Type, day, 12, t, StartMessage(Type)));
+            } else if (what < 81) {
+                std::string g(size_t(Rng() % 60), ' ');
+                for (char& c : g) {
+                    c = char(Rng() % 256);
+                    if (c == '\r' || c == '\n') {
+                        c = '?';
+                    }
+                }
+                add(g);
+            } else if (what < 84) {
+                add(KindLine(Type, day, 12, t, "x").substr(0, size_t(Rng() % 26)));
+            } else if (what < 87) {
+                // Another layout or a broken separator at a column the kinds test.
+                std::string l = KindLine(Type, day, 12, t, "Bad line with B at 22");
+                l[size_t(Rng() % 22)] = "B :-/"[Rng() % 5];
+                add(l);
+            } else if (what < 89) {
+                add(KindLine(Type, day, 12, t, std::string(300 + Rng() % 300, 'L')));
+            } else if (what < 91) {
+                add(KindLine(Type, day == 15 ? 14 : 15, 12, t, "clock set back"));
+            } else {
+                add(KindLine(Type, day, 12, t, "Remote Uses Argus 3.210"));
+            }
+        }
+    }
+    return out;
+}
+
+class SameDateScan : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ResetConfigRecords();
+        ResetHighlightRules();
+        ResetTariffTables();
+        RunEnv.ProgramDir = dir.dir();
+        RunEnv.WorkMode = ModeAuto;
+        Options.BeginCount = 1;
+        Options.MaxTasks = 1;
+        Options.MultiLine = 1;
+        LogMissingReported = {};
+        PrevTask = 255;
+        InitDayLoaderUnit();
+    }
+    void TearDown() override {
+        SameDateShortcut = true;
+        FreeAllSessions();
+        ClearStatistics();
+    }
+
+    struct Result_T {
+        std::string Index;
+        std::string Mailer;
+        std::vector<std::string> Sessions;
+        uint64_t Files = 0;
+        friend bool operator==(const Result_T&, const Result_T&) = default;
+    };
+
+    // Loads Day from scratch (index removed first when UseIndex).
+    Result_T Load(const std::string& Path, uint8_t Type, const Date_T& Day, bool UseIndex,
+                  bool Shortcut) {
+        SameDateShortcut = Shortcut;
+        TaskCfg[1].MailerLog = Path;
+        TaskCfg[1].MailerType = Type;
+        Options.UseIndex = UseIndex ? 1 : 0;
+        ViewDate = Day;
+        ReindexTask(1);
+        MailerName.clear();
+        EXPECT_EQ(LoadDay(1), LoadResult_T::Loaded);
+        Result_T r;
+        r.Index = test::ReadFileBytes(MakeIndexFileName(Path, dir.dir(), true, 1));
+        r.Mailer = MailerName;
+        for (uint16_t i = 1; i <= SessionCount; ++i) {
+            const Session_T& s = *SessionTable[i];
+            r.Sessions.push_back(s.StartTime + "|" + s.SystemName + "|" + s.Address + "|" +
+                                 s.SysopName + "|" + s.OnlineTime + "|" +
+                                 std::to_string(s.FilesReceived));
+        }
+        r.Files = TotalStats.FilesRecv + TotalStats.FilesSent;
+        return r;
+    }
+
+    test::TempDir dir;
+    ScopedClockOverride clock{Date_T{10, 1, 2000}};
+};
+
+TEST_F(SameDateScan, GivesTheIndexAndSessionsOfAScanThatReadsEveryDate) {
+    std::mt19937 rng(11);
+    size_t sessions = 0;
+    for (uint8_t type : DATED_KINDS) {
+        for (int variant = 0; variant < 3; ++variant) {
+            SCOPED_TRACE(int(type) * 10 + variant);
+            const std::string path = dir.write("MIXED.LOG", MixedLog(type, rng));
+            for (int day : {13, 14, 15, 17, 20}) {
+                SCOPED_TRACE(day);
+                for (bool useIndex : {true, false}) {
+                    const Date_T d{uint16_t(day), 12, 1999};
+                    const Result_T fast = Load(path, type, d, useIndex, true);
+                    const Result_T full = Load(path, type, d, useIndex, false);
+                    EXPECT_EQ(fast.Index, full.Index);
+                    EXPECT_EQ(fast.Mailer, full.Mailer);
+                    EXPECT_EQ(fast.Sessions, full.Sessions);
+                    EXPECT_EQ(fast.Files, full.Files);
+                    sessions += full.Sessions.size();
+                }
+            }
+        }
+    }
+    // The logs did make calls, not only dated noise.
+    EXPECT_GT(sessions, 100u);
+}
+
+} // namespace
+} // namespace qv
