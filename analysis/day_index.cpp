@@ -124,6 +124,138 @@ std::string TaskIndexFileName(uint8_t Task, bool InIndexDir) {
 
 namespace {
 
+// The first date line of the log: its date, text (cut for the index) and offset.
+bool FirstLogDate(LogReader& Log, Date_T& First, std::string& Line, int64_t& Offset) {
+    std::string_view line;
+    Log.Seek(0);
+    while (Log.ReadLine(line)) {
+        uint8_t column = MsgColumn;
+        if (ParseMailerDate(line, CurMailerType, First, column)) {
+            Line.assign(line.substr(0, INDEX_LINE_LEN));
+            Offset = Log.LineOffset();
+            return true;
+        }
+    }
+    return false;
+}
+
+// The record of Day in an index whose records are in date order, found by
+// halving: the first record not before Day, which must be Day with the record
+// before it earlier. Records of an unknown year, dates out of order on the
+// way, or a day not found leave it to the whole table (false), which also
+// knows days the search cannot be sure of.
+bool SearchIndexedDay(const IndexFileReader& F, const IndexEntry_T& First, const IndexEntry_T& Last,
+                      const Date_T& Day, int64_t& Offset, int64_t& Next) {
+    const uint16_t year = Day.Year % 100;
+    if (First.Year == YEAR_UNKNOWN || Last.Year == YEAR_UNKNOWN ||
+        IsDateAfter(First.Year, First.Month, First.Day, Last.Year, Last.Month, Last.Day)) {
+        return false;
+    }
+    auto before = [&](const IndexEntry_T& R) {
+        return IsDateAfter(year, Day.Month, Day.Day, R.Year, R.Month, R.Day);
+    };
+    size_t lo = 0;
+    size_t hi = F.Count();
+    IndexEntry_T e;
+    while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        if (!F.Entry(mid, e) || e.Year == YEAR_UNKNOWN) {
+            return false;
+        }
+        if (before(e)) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    IndexEntry_T found;
+    if (lo >= F.Count() || !F.Entry(lo, found) || found.Day != Day.Day ||
+        found.Month != Day.Month || found.Year != year) {
+        return false;
+    }
+    // The neighbours: earlier and later, and far enough apart that a whole
+    // read of the table keeps all three.
+    if (lo > 0 && (!F.Entry(lo - 1, e) || !before(e) ||
+                   int64_t(found.LineOffset) <= int64_t(e.LineOffset) + 1)) {
+        return false;
+    }
+    Next = -1;
+    if (lo + 1 < F.Count()) {
+        if (!F.Entry(lo + 1, e) || int64_t(e.LineOffset) <= int64_t(found.LineOffset) + 1) {
+            return false;
+        }
+        Next = e.LineOffset;
+    }
+    Offset = found.LineOffset;
+    return true;
+}
+
+// Loading one day through the index of a long log reads from it only what the
+// check against the log and the day need: the first records, the last one
+// and the day's own. 2 as LoadIndexFile gives it; -1 when the index is to be
+// read whole (cut or grown log, a day the search cannot find, anything else).
+int LoadIndexForOneDay() {
+    constexpr size_t HEAD_RECORDS = 32;
+    const uint8_t task = DayLog.Task;
+    const std::string name = TaskIndexFileName(task, true);
+    IndexFileReader f;
+    if (!f.Open(name) || f.Count() <= HEAD_RECORDS) {
+        return -1; // a short index is read whole at no cost
+    }
+    LogReader& log = DayLog.Log;
+    if (!log.IsOpen() && !log.Open(TaskMailerLogName(task, ViewDate.Month))) {
+        return -1;
+    }
+    Date_T first;
+    std::string firstLine;
+    int64_t firstOffset = 0;
+    std::vector<IndexEntry_T> head;
+    if (!FirstLogDate(log, first, firstLine, firstOffset) || !f.Entries(0, HEAD_RECORDS, head)) {
+        return -1;
+    }
+    size_t probe = 0;
+    while (probe < head.size() && !IsAfter(head[probe], first)) {
+        ++probe;
+    }
+    std::string checkText;
+    if (probe + 1 >= head.size() || !ReadIndexText(name, head[probe], checkText) ||
+        !LineAtIs(log, head[probe].LineOffset, checkText)) {
+        return -1;
+    }
+    IndexEntry_T last;
+    IndexEntry_T beforeLast;
+    if (!f.Entry(f.Count() - 1, last) || !f.Entry(f.Count() - 2, beforeLast) ||
+        int64_t(last.LineOffset) <= int64_t(beforeLast.LineOffset) + 1) {
+        return -1;
+    }
+    if (log.FileSize() > f.ValidUpTo() && !IsAfter(last, ViewDate)) {
+        return -1; // the scan reads on from the indexed part
+    }
+    int64_t offset = -1;
+    int64_t next = -1;
+    if (!SearchIndexedDay(f, head[0], last, ViewDate, offset, next)) {
+        return -1;
+    }
+    ClearIndexTable();
+    IndexedDay = IndexedDay_T{true, name, ViewDate, offset, next};
+    DayLog.IndexedUpTo = f.ValidUpTo();
+    CreatingIndex = false;
+    log.Close();
+    return 2;
+}
+
+// The whole day table, when it was left unread for a single day.
+void FullIndexTable() {
+    if (!IndexedDay.Active) {
+        return;
+    }
+    const std::string path = IndexedDay.Path;
+    ClearIndexTable();
+    if (std::optional<IndexFile_T> index = ReadIndexCached(path, false)) {
+        SetIndexTable(std::move(*index));
+    }
+}
+
 int LoadIndexFileAs(bool Full) {
     CreatingIndex = true;
     const uint8_t task = DayLog.Task;
@@ -141,21 +273,9 @@ int LoadIndexFileAs(bool Full) {
     }
     // The log's first date.
     Date_T first;
-    bool dated = false;
-    std::string_view line;
     std::string firstLine;
     int64_t firstOffset = 0;
-    log.Seek(0);
-    while (log.ReadLine(line)) {
-        uint8_t column = MsgColumn;
-        if (ParseMailerDate(line, CurMailerType, first, column)) {
-            dated = true;
-            firstLine.assign(line.substr(0, INDEX_LINE_LEN));
-            firstOffset = log.LineOffset();
-            break;
-        }
-    }
-    if (!dated) {
+    if (!FirstLogDate(log, first, firstLine, firstOffset)) {
         CreatingIndex = true;
         return 0;
     }
@@ -254,6 +374,15 @@ int LoadIndexFile() {
     return LoadIndexFileAs(false);
 }
 
+int LoadIndexFileForDay() {
+    const int r = LoadIndexForOneDay();
+    if (r >= 0) {
+        return r;
+    }
+    ClearIndexTable();
+    return LoadIndexFileAs(false);
+}
+
 LoadResult_T WriteIndexFile(int64_t ValidUpTo, uint8_t Task) {
     if (ValidUpTo < 0) {
         return LoadResult_T::Loaded;
@@ -315,6 +444,12 @@ LoadResult_T PositionLogAtDay(bool FromStart, bool IsOpen) {
         }
     }
     int64_t size = log.FileSize();
+    if (IndexedDay.Active && IndexedDay.Day == ViewDate) {
+        log.Seek(IndexedDay.Offset);
+        DayLog.ReadEnd = IndexedDay.Next >= 0 ? IndexedDay.Next : size;
+        return LoadResult_T::Loaded;
+    }
+    FullIndexTable();
     int64_t at = FindIndexedDay(ViewDate.Day, ViewDate.Month, ViewDate.Year);
     static bool checking = false;
     if (at < 0 && !FromStart && !IsOpen && !checking && Options.UseIndex && !IndexTable.empty() &&
@@ -326,7 +461,7 @@ LoadResult_T PositionLogAtDay(bool FromStart, bool IsOpen) {
             // the day may have been written meanwhile. Check the index against
             // the log again, which reads on from its end.
             checking = true;
-            LoadResult_T r = OpenDayLog();
+            LoadResult_T r = OpenDayLog(true);
             checking = false;
             return r == LoadResult_T::Loaded ? r : LoadResult_T::Fatal;
         }

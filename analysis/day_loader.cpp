@@ -332,7 +332,7 @@ LoadResult_T FinishLogRead() {
 LoadResult_T LoadOneTask(uint8_t Task, bool& Freed) {
     DayLog.Task = Task;
     Options.CurrentTask = Task;
-    LoadResult_T r = OpenDayLog();
+    LoadResult_T r = OpenDayLog(true);
     if (r != LoadResult_T::Loaded) {
         return r;
     }
@@ -364,7 +364,7 @@ void InitDayLoaderUnit() {
     }
 }
 
-LoadResult_T OpenDayLog() {
+LoadResult_T OpenDayLog(bool OneDay) {
     ClearIndexTable();
     DayLog.IndexedUpTo = 0;
     DayLog.ScannedUpTo = 0;
@@ -382,7 +382,7 @@ LoadResult_T OpenDayLog() {
         SetMailerLogType(TaskCfg[task].MailerType);
     }
     if (Options.UseIndex) {
-        int r = LoadIndexFile();
+        int r = OneDay ? LoadIndexFileForDay() : LoadIndexFile();
         if (r == 1) {
             DayLog.DayPositioned = false;
             return LoadResult_T::Loaded;

@@ -64,8 +64,9 @@ LoadResult_T ReloadDay(uint8_t Task);
 LoadResult_T LoadPeriod(uint8_t Task, uint16_t Days);
 
 // Opens and positions the current task's log (DayLog.Task; a fallback may
-// switch it). NoLog when no log could be opened.
-LoadResult_T OpenDayLog();
+// switch it). NoLog when no log could be opened. OneDay: only ViewDate will
+// be read, so the index need not be read whole.
+LoadResult_T OpenDayLog(bool OneDay = false);
 // Positions the log at ViewDate from the day-index table; without IsOpen the
 // log is opened first (Fatal when that fails).
 LoadResult_T PositionLogAtDay(bool FromStart, bool IsOpen);
@@ -75,6 +76,9 @@ void InitDayLoaderUnit();
 // to be scanned from its start; 1: the log is open and positioned to read on
 // from the indexed part; 2: the day can be positioned from the index).
 int LoadIndexFile();
+// The same for loading ViewDate alone: the index of a long log is then not
+// read whole when the day can be found in it directly.
+int LoadIndexFileForDay();
 // Writes the index of Task's log valid up to ValidUpTo; Fatal when the index
 // directory cannot be created. Offsets are 32-bit in the file: for a log read
 // past IndexOffsetLimit (2 GiB) the index ends at its last day before that point

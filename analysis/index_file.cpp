@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "foundation/file_utils.h"
 
@@ -13,6 +15,7 @@ namespace qv {
 std::vector<IndexEntry_T> IndexTable;
 IndexTextStore IndexTexts;
 bool CreatingIndex = false;
+IndexedDay_T IndexedDay;
 int64_t IndexOffsetLimit = INDEX_MAX_OFFSET;
 
 namespace {
@@ -64,16 +67,19 @@ void FreeIndexTable() {
     IndexTable.clear();
     IndexTable.shrink_to_fit();
     IndexTexts.Clear();
+    IndexedDay = IndexedDay_T{};
 }
 
 void ClearIndexTable() {
     IndexTable.clear();
     IndexTexts.Clear();
+    IndexedDay.Active = false;
 }
 
 void SetIndexTable(IndexFile_T&& File) {
     IndexTable = std::move(File.Entries);
     IndexTexts = std::move(File.Texts);
+    IndexedDay.Active = false;
 }
 
 void AddIndexRecord(const Date_T& Date, int64_t Offset, std::string_view Line) {
@@ -324,6 +330,60 @@ std::optional<IndexFile_T> ReadIndexEntries(const std::string& Path) {
     out.Texts.Unloaded(size);
     out.TextsLoaded = false;
     return out;
+}
+
+IndexFileReader::~IndexFileReader() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+bool IndexFileReader::Open(const std::string& Path) {
+    fd_ = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) {
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
+        st.st_size > INT32_MAX || !IndexSizeFits(size_t(st.st_size))) {
+        return false;
+    }
+    char header[INDEX_HEADER_SIZE];
+    if (::pread(fd_, header, sizeof header, 0) != ssize_t(sizeof header)) {
+        return false;
+    }
+    validUpTo_ = GetInt32(std::string_view(header, sizeof header), 0);
+    count_ = (size_t(st.st_size) - INDEX_HEADER_SIZE) / INDEX_RECORD_SIZE;
+    return validUpTo_ >= 0;
+}
+
+bool IndexFileReader::Entry(size_t I, IndexEntry_T& E) const {
+    constexpr size_t HEAD = 8; // day, month, year, offset, text length
+    unsigned char rec[HEAD];
+    const size_t at = INDEX_HEADER_SIZE + I * INDEX_RECORD_SIZE;
+    return fd_ >= 0 && I < count_ && ::pread(fd_, rec, HEAD, off_t(at)) == ssize_t(HEAD) &&
+           DecodeEntry(rec, at, validUpTo_, E);
+}
+
+bool IndexFileReader::Entries(size_t First, size_t N, std::vector<IndexEntry_T>& Out) const {
+    if (fd_ < 0 || First >= count_) {
+        return false;
+    }
+    N = std::min(N, count_ - First);
+    std::vector<unsigned char> bytes(N * INDEX_RECORD_SIZE);
+    const size_t at = INDEX_HEADER_SIZE + First * INDEX_RECORD_SIZE;
+    if (::pread(fd_, bytes.data(), bytes.size(), off_t(at)) != ssize_t(bytes.size())) {
+        return false;
+    }
+    for (size_t i = 0; i < N; ++i) {
+        IndexEntry_T e;
+        if (!DecodeEntry(bytes.data() + i * INDEX_RECORD_SIZE, at + i * INDEX_RECORD_SIZE,
+                         validUpTo_, e)) {
+            return false;
+        }
+        KeepEntry(Out, e);
+    }
+    return true;
 }
 
 bool ReadIndexText(const std::string& Path, const IndexEntry_T& Entry, std::string& Text) {

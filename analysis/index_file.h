@@ -131,6 +131,19 @@ std::string_view IndexEntryText(const IndexEntry_T& Entry);
 // An index is being created (shown by the reading status).
 extern bool CreatingIndex;
 
+// A day positioned from the index without the table being read: its date,
+// where it begins and where the next indexed day begins (-1: none), and the
+// index file that holds the table for anything else asked of it. Cleared
+// (Active false) with the table and when a table is set.
+struct IndexedDay_T {
+    bool Active = false;
+    std::string Path;
+    Date_T Day;
+    int64_t Offset = -1;
+    int64_t Next = -1;
+};
+extern IndexedDay_T IndexedDay;
+
 void AllocIndexTable();
 void FreeIndexTable();
 void ClearIndexTable();
@@ -174,6 +187,33 @@ std::optional<IndexFile_T> ReadIndexFile(const std::string& Path);
 // read through a small buffer: what positioning a day needs, at a fraction of
 // the cost for the index of a long log.
 std::optional<IndexFile_T> ReadIndexEntries(const std::string& Path);
+// Single records of an index file, read where they stand without reading the
+// file whole: what positioning one day needs from the index of a long log.
+class IndexFileReader {
+  public:
+    IndexFileReader() = default;
+    ~IndexFileReader();
+    IndexFileReader(const IndexFileReader&) = delete;
+    IndexFileReader& operator=(const IndexFileReader&) = delete;
+
+    // False when the file is missing, empty or not of the format's size, or
+    // its ValidUpTo is negative.
+    bool Open(const std::string& Path);
+    int32_t ValidUpTo() const { return validUpTo_; }
+    size_t Count() const { return count_; }
+    // Record I (from 0), checked as a whole read checks it; false when it
+    // cannot be read or a field is out of range.
+    bool Entry(size_t I, IndexEntry_T& E) const;
+    // Records First .. First + N - 1 (as far as the file has them), kept as a
+    // whole read keeps them.
+    bool Entries(size_t First, size_t N, std::vector<IndexEntry_T>& Out) const;
+
+  private:
+    int fd_ = -1;
+    int32_t validUpTo_ = 0;
+    size_t count_ = 0;
+};
+
 // One date line of an index file read by ReadIndexEntries.
 bool ReadIndexText(const std::string& Path, const IndexEntry_T& Entry, std::string& Text);
 // Writes the file through a temporary file in the same directory renamed into

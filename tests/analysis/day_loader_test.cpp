@@ -543,3 +543,110 @@ TEST_F(DayLoaderTest, MovingToADayWrittenSinceTheLastLoadFindsIt) {
 
 } // namespace
 } // namespace qv
+
+namespace qv {
+namespace {
+
+// A FrontDoor log of days from 1 October 1999 in the order given, one call a
+// day named after its day ("Box 0" on day 0); a day 100 + n is day n again,
+// its call named "Again n".
+std::string ManyDaysLog(const std::vector<int>& Order) {
+    std::string out;
+    for (int v : Order) {
+        const int i = v % 100;
+        const std::string name = (v >= 100 ? "Again " : "Box ") + std::to_string(i);
+        Date_T d{1, 10, 1999};
+        for (int k = 0; k < i; ++k) {
+            IncDate(d);
+        }
+        char line[128];
+        static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+        std::snprintf(line, sizeof line, "----------  Mon %02d %s %04d, FrontDoor 2.26\r\n",
+                      int(d.Day), months[d.Month - 1], int(d.Year));
+        out += line;
+        out += "  10:00:00  RING\r\n  10:00:05  CONNECT 33600\r\n";
+        out += "+ 10:00:09  " + name + ", 2:240/" + std::to_string(i + 1) + "\r\n";
+        out += "$ 10:01:00  End of session\r\n";
+    }
+    return out;
+}
+
+Date_T DayNo(int I) {
+    Date_T d{1, 10, 1999};
+    for (int k = 0; k < I; ++k) {
+        IncDate(d);
+    }
+    return d;
+}
+
+TEST_F(DayLoaderTest, OneDayOfALongIndexIsFoundWithoutTheWholeTable) {
+    std::vector<int> order;
+    for (int i = 0; i < 90; ++i) {
+        order.push_back(i);
+    }
+    UseLog(1, MAILER_FD, "LONG.LOG", ManyDaysLog(order));
+    ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded); // writes the index
+    for (int i : {0, 1, 2, 31, 32, 33, 45, 88, 89}) {
+        SCOPED_TRACE(i);
+        ViewDate = DayNo(i);
+        ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
+        EXPECT_TRUE(IndexedDay.Active);
+        EXPECT_TRUE(IndexTable.empty());
+        ASSERT_EQ(SessionCount, 1);
+        EXPECT_EQ(At(1).SystemName, "Box " + std::to_string(i));
+    }
+    // A day the index does not hold: the whole table says so.
+    ViewDate = Date_T{1, 1, 2000};
+    ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
+    EXPECT_EQ(SessionCount, 0);
+    EXPECT_FALSE(IndexedDay.Active);
+    // Another day positioned after such a load reads the table then.
+    ViewDate = DayNo(50);
+    ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
+    ViewDate = DayNo(60);
+    ASSERT_EQ(OpenDayLog(), LoadResult_T::Loaded);
+    ASSERT_EQ(ReloadDay(1), LoadResult_T::Loaded);
+    ASSERT_EQ(SessionCount, 1);
+    EXPECT_EQ(At(1).SystemName, "Box 60");
+    // A period over the days reads the whole table.
+    ASSERT_EQ(LoadPeriod(1, 5), LoadResult_T::Loaded);
+    EXPECT_EQ(TotalStats.CallsIn, 5u);
+}
+
+TEST_F(DayLoaderTest, DaysOutOfOrderInALongIndexAreStillFound) {
+    // The clock was set back: days 40-44 come again after day 59, and day 70
+    // is missing.
+    std::vector<int> order;
+    for (int i = 0; i < 60; ++i) {
+        order.push_back(i);
+    }
+    for (int i = 40; i < 45; ++i) {
+        order.push_back(i + 100);
+    }
+    for (int i = 60; i < 90; ++i) {
+        if (i != 70) {
+            order.push_back(i);
+        }
+    }
+    UseLog(1, MAILER_FD, "LONG.LOG", ManyDaysLog(order));
+    ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
+    // A day written twice is found at one of its places: a search through a
+    // part of the index cannot know of the other one.
+    for (int i : {39, 40, 42, 44, 59, 60, 69, 71, 89}) {
+        SCOPED_TRACE(i);
+        ViewDate = DayNo(i);
+        ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
+        ASSERT_EQ(SessionCount, 1);
+        const std::string n = std::to_string(i);
+        EXPECT_TRUE(At(1).SystemName == "Box " + n ||
+                    (i >= 40 && i < 45 && At(1).SystemName == "Again " + n))
+            << At(1).SystemName;
+    }
+    ViewDate = DayNo(70);
+    ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
+    EXPECT_EQ(SessionCount, 0);
+}
+
+} // namespace
+} // namespace qv
