@@ -11,14 +11,14 @@ namespace qv {
 enum WorkMode_T : uint8_t { ModeInteractive = 0, ModeAuto = 1 };
 
 struct RunEnv_T {
-    uint8_t ScreenLines = 25;  // 25..75
-    uint8_t German = 0;        // 1 = German texts
-    uint8_t DetectLines = 0;   // 1 = keep the terminal's line count
-    uint8_t ArcLogs = 0;       // ARC_LOGS
-    uint8_t OwnLogOpen = 0;    // the program log is open
-    std::string TempDir;       // ends in "QUORVTMP/"
-    std::string ProgramDir;    // ends in '/'
-    Date_T Today;              // scratch date of the program log
+    uint8_t ScreenLines = 25; // 25..75
+    uint8_t German = 0;       // 1 = German texts
+    uint8_t DetectLines = 0;  // 1 = keep the terminal's line count
+    uint8_t ArcLogs = 0;      // ARC_LOGS
+    uint8_t OwnLogOpen = 0;   // the program log is open
+    std::string TempDir;      // ends in "QUORVTMP/"
+    std::string ProgramDir;   // ends in '/'
+    Date_T Today;             // scratch date of the program log
     WorkMode_T WorkMode = ModeInteractive;
 };
 

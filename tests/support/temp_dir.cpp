@@ -26,7 +26,9 @@ std::string TempDir::write(std::string_view name, std::string_view bytes) const 
     return p;
 }
 
-std::string TempDir::read(std::string_view name) const { return ReadFileBytes(file(name)); }
+std::string TempDir::read(std::string_view name) const {
+    return ReadFileBytes(file(name));
+}
 
 std::string ReadFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
