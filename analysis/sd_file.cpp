@@ -167,7 +167,8 @@ template <class Apply> bool ReadSdFile(std::string_view FileName, Apply&& ApplyL
         std::string text = Lang("Could not find the SD-config-file\n", "Kann das SD-Konfig-File\n");
         text += FileName;
         if (RunEnv.German) text += "\nnicht finden.";
-        ShowMessage(text);
+        // A missing definition file ends the program.
+        ShowMessage(text, ALTX_EXIT_FATAL);
         return false;
     }
     std::string line;

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/message_box.h"
+
 namespace qv {
 
 class LogReader;
@@ -26,9 +28,6 @@ extern bool RecreatingIndexes;
 
 // The mailer log of Task for the month of the loaded day.
 std::string TaskMailerLogName(uint8_t Task, uint16_t Month);
-
-// Alt+X in the box of an error that ends the program ends it with this code.
-inline constexpr int ALTX_EXIT_FATAL = 1;
 
 // "Unable to find the logfile" with the name, and the program-log line. A
 // log whose absence ends the program passes ALTX_EXIT_FATAL.

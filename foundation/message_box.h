@@ -4,13 +4,16 @@
 
 namespace qv {
 
+// The exit code of the fatal errors: Alt+X in their box ends the program with it.
+inline constexpr int ALTX_EXIT_FATAL = 1;
+
 // Text holds up to 6 lines separated by CR (leading blanks of each line are
 // dropped; further lines are dropped). Dialog mode: the error box, where
 // Alt+X ends the program with exit code 0. Batch mode, or no terminal open:
 // console lines, no wait.
 void ShowMessage(std::string_view Text);
 // The same for a message that ends the program anyway: Alt+X ends it with
-// AltXExitCode (1 after a fatal error).
+// AltXExitCode (ALTX_EXIT_FATAL after a fatal error).
 void ShowMessage(std::string_view Text, int AltXExitCode);
 
 } // namespace qv
