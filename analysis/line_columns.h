@@ -88,11 +88,6 @@ inline std::string_view CutAt(std::string_view Text, std::string_view Sep) {
     return p == std::string_view::npos ? Text : Text.substr(0, p);
 }
 
-// The shared trim under the name some column readers use.
-inline std::string_view TrimBlanks(std::string_view Text) {
-    return TrimBlanksView(Text);
-}
-
 // Reads a decimal number the way the program reads every number: leading
 // blanks skipped, an optional sign, then the digits up to the first other
 // character. Nothing when no digit follows.

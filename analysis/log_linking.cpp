@@ -468,7 +468,7 @@ void ReadZfax(ScanState_T& S, const std::string& Name) {
     if (!r) {
         return;
     }
-    SetField(s.SysopName, cols::TrimBlanks(r->RemoteId), SESSION_NAME_LEN);
+    SetField(s.SysopName, TrimBlanksView(r->RemoteId), SESSION_NAME_LEN);
     SetField(s.FaxFile, r->FilePath, SESSION_PATH_LEN);
     ++s.FilesReceived;
     std::string duration = SubtractHmsText(s.StartTime, ZfaxEndTime(*r));
@@ -527,7 +527,7 @@ void ParseFaxLine(ScanState_T& S) {
         EndSession(S);
     };
     auto unquoted = [](std::string_view T) {
-        T = cols::TrimBlanks(T);
+        T = TrimBlanksView(T);
         if (!T.empty() && T.back() == '.') {
             T.remove_suffix(1);
         }
@@ -588,7 +588,7 @@ void ParseFaxLine(ScanState_T& S) {
     case MAILER_FD:
     case MAILER_IM:
         if (At(line, C, "From  :")) {
-            SetField(s.SysopName, cols::TrimBlanks(From(line, C + 8)), SESSION_NAME_LEN);
+            SetField(s.SysopName, TrimBlanksView(From(line, C + 8)), SESSION_NAME_LEN);
         } else if (At(line, C, "Rcvd  :")) {
             SetField(s.FaxFile, From(line, C + 8), SESSION_PATH_LEN);
             ++s.FilesReceived;

@@ -154,17 +154,17 @@ void StartOutgoingCall(ScanState_T& S) {
             if (c1 != std::string_view::npos) {
                 rest.remove_prefix(c1 + 1);
                 size_t c2 = rest.find(',');
-                std::string_view addr = cols::TrimBlanks(rest.substr(0, c2));
+                std::string_view addr = TrimBlanksView(rest.substr(0, c2));
                 if (!IsValidFtnAddress(addr) && c2 != std::string_view::npos) {
                     std::string_view next = rest.substr(c2 + 1);
-                    addr = cols::TrimBlanks(next.substr(0, next.find(',')));
+                    addr = TrimBlanksView(next.substr(0, next.find(',')));
                 }
                 SetField(S.PendingAddress, addr, PENDING_NAME_LEN);
             }
         }
         break;
     case MAILER_TM: {
-        std::string_view first = cols::TrimBlanks(CutBefore(Slice(line, C + 8, 23), ","));
+        std::string_view first = TrimBlanksView(CutBefore(Slice(line, C + 8, 23), ","));
         if (IsValidFtnAddress(first)) {
             SetField(S.PendingAddress, first, PENDING_NAME_LEN);
         }
