@@ -14,6 +14,7 @@
 #include "foundation/dates.h"
 #include "foundation/program_log.h"
 #include "foundation/run_env.h"
+#include "tests/analysis/engine_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace qv {
@@ -23,49 +24,23 @@ std::string Fixture(std::string_view name) {
     return test::ReadFileBytes(std::string(QV_TEST_DATA_DIR) + "/" + std::string(name));
 }
 
-class DayLoaderTest : public ::testing::Test {
+class DayLoaderTest : public test::EngineTest {
   protected:
     void SetUp() override {
-        ResetConfigRecords();
-        ResetHighlightRules();
-        ResetTariffTables();
-        RunEnv.ProgramDir = dir.dir();
-        RunEnv.WorkMode = ModeAuto;
-        Options.BeginCount = 1;
-        Options.MaxTasks = 1;
-        Options.MultiLine = 1;
+        EngineTest::SetUp();
         Options.UseIndex = 1;
         Options.ShowUser = 1;
         Options.HideSmallErrors = 0;
-        LogMissingReported = {};
-        PrevTask = 255;
-        TaskSearchUp = TaskSearchDown = false;
-        InitDayLoaderUnit();
-        ViewDate = Date_T{15, 12, 1999};
     }
     void TearDown() override {
-        FreeAllSessions();
-        ClearStatistics();
+        EngineTest::TearDown();
         IndexOffsetLimit = INDEX_MAX_OFFSET;
         FaxCallName = "Fax call";
     }
 
-    // Installs a fixture (or given bytes) as the mailer log of a task.
-    std::string UseLog(uint8_t task, uint8_t type, std::string_view name,
-                       const std::string& bytes) {
-        std::string path = dir.write(name, bytes);
-        TaskCfg[task].MailerLog = path;
-        TaskCfg[task].MailerType = type;
-        return path;
-    }
     std::string IndexPath(std::string_view log, uint8_t task) {
         return MakeIndexFileName(log, dir.dir(), true, task);
     }
-    const Session_T& At(int i) { return *SessionTable[size_t(i)]; }
-
-    test::TempDir dir;
-    // Dates without a year (Binkley) are read as the last year before this day.
-    ScopedClockOverride clock{Date_T{10, 1, 2000}};
 };
 
 TEST_F(DayLoaderTest, FrontDoorInboundCallWithReceivedFile) {

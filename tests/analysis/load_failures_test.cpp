@@ -17,6 +17,7 @@
 #include "foundation/dialogs.h"
 #include "foundation/program_log.h"
 #include "foundation/run_env.h"
+#include "tests/analysis/engine_fixture.h"
 #include "tests/support/headless_console.h"
 #include "tests/support/temp_dir.h"
 
@@ -31,24 +32,16 @@ const char* FD_LOG = "----------  Wed 15 Dec 1999, FrontDoor 2.26\r\n"
                      "----------  Thu 16 Dec 1999, FrontDoor 2.26\r\n"
                      "  08:00:00  RING\r\n";
 
-class LoadFailures : public ::testing::Test {
+class LoadFailures : public test::EngineTest {
   protected:
     void SetUp() override {
-        ResetConfigRecords();
-        ResetHighlightRules();
-        ResetTariffTables();
-        RunEnv.ProgramDir = dir.dir();
+        EngineTest::SetUp();
         RunEnv.WorkMode = ModeInteractive;
-        Options.BeginCount = 1;
         Options.MaxTasks = 3;
+        Options.MultiLine = 0; // the configured default: one line a session
         Options.MixTasks = 0;
         Options.AllTasksSeparate = 0;
         Options.UseIndex = 1;
-        LogMissingReported = {};
-        PrevTask = 255;
-        TaskSearchUp = TaskSearchDown = false;
-        InitDayLoaderUnit();
-        ViewDate = Date_T{15, 12, 1999};
         for (uint8_t t = 1; t <= 3; ++t) {
             TaskCfg[t].MailerType = MAILER_FD;
             TaskCfg[t].MailerLog = dir.file("NONE" + std::to_string(t) + ".LOG");
@@ -56,8 +49,7 @@ class LoadFailures : public ::testing::Test {
         TaskCfg[1].MailerLog = dir.write("ONE.LOG", FD_LOG);
     }
     void TearDown() override {
-        FreeAllSessions();
-        ClearStatistics();
+        EngineTest::TearDown();
         CloseProgramLog();
         RunEnv.WorkMode = ModeAuto;
     }
@@ -69,8 +61,6 @@ class LoadFailures : public ::testing::Test {
         return r;
     }
 
-    test::TempDir dir;
-    ScopedClockOverride clock{Date_T{10, 1, 2000}};
     std::string messages;
 };
 

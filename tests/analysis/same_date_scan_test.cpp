@@ -19,6 +19,7 @@
 #include "config/tariffs.h"
 #include "foundation/dates.h"
 #include "foundation/run_env.h"
+#include "tests/analysis/engine_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace qv {
@@ -198,25 +199,11 @@ std::string MixedLog(uint8_t Type, std::mt19937& Rng) {
     return out;
 }
 
-class SameDateScan : public ::testing::Test {
+class SameDateScan : public test::EngineTest {
   protected:
-    void SetUp() override {
-        ResetConfigRecords();
-        ResetHighlightRules();
-        ResetTariffTables();
-        RunEnv.ProgramDir = dir.dir();
-        RunEnv.WorkMode = ModeAuto;
-        Options.BeginCount = 1;
-        Options.MaxTasks = 1;
-        Options.MultiLine = 1;
-        LogMissingReported = {};
-        PrevTask = 255;
-        InitDayLoaderUnit();
-    }
     void TearDown() override {
         SameDateShortcut = true;
-        FreeAllSessions();
-        ClearStatistics();
+        EngineTest::TearDown();
     }
 
     struct Result_T {
@@ -250,9 +237,6 @@ class SameDateScan : public ::testing::Test {
         r.Files = TotalStats.FilesRecv + TotalStats.FilesSent;
         return r;
     }
-
-    test::TempDir dir;
-    ScopedClockOverride clock{Date_T{10, 1, 2000}};
 };
 
 TEST_F(SameDateScan, GivesTheIndexAndSessionsOfAScanThatReadsEveryDate) {

@@ -19,6 +19,7 @@
 #include "foundation/dates.h"
 #include "foundation/program_log.h"
 #include "foundation/run_env.h"
+#include "tests/analysis/engine_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace qv {
@@ -33,42 +34,23 @@ std::string Lines(std::initializer_list<std::string_view> lines) {
     return out;
 }
 
-class BuilderTest : public ::testing::Test {
+class BuilderTest : public test::EngineTest {
   protected:
     void SetUp() override {
-        ResetConfigRecords();
-        ResetHighlightRules();
-        ResetTariffTables();
-        RunEnv.ProgramDir = dir.dir();
-        RunEnv.WorkMode = ModeAuto;
-        Options.BeginCount = 1;
-        Options.MaxTasks = 1;
-        Options.MultiLine = 1;
+        EngineTest::SetUp();
         Options.UseIndex = 0;
         Options.HideSmallErrors = 0;
-        LogMissingReported = {};
-        PrevTask = 255;
-        TaskSearchUp = TaskSearchDown = false;
-        InitDayLoaderUnit();
-        ViewDate = Date_T{15, 12, 1999};
     }
     void TearDown() override {
-        FreeAllSessions();
-        ClearStatistics();
+        EngineTest::TearDown();
         ClearFileList();
     }
     std::string Load(uint8_t task, uint8_t type, const std::string& bytes,
                      std::string_view name = "M.LOG") {
-        std::string path = dir.write(name, bytes);
-        TaskCfg[task].MailerLog = path;
-        TaskCfg[task].MailerType = type;
+        std::string path = UseLog(task, type, name, bytes);
         EXPECT_EQ(LoadDay(task), LoadResult_T::Loaded);
         return path;
     }
-    const Session_T& At(int i) { return *SessionTable[size_t(i)]; }
-
-    test::TempDir dir;
-    ScopedClockOverride clock{Date_T{10, 1, 2000}};
 };
 
 const char* FD_DAY = "----------  Wed 15 Dec 1999, FrontDoor 2.26";
