@@ -6,19 +6,14 @@
 #include <ctime>
 #include <string>
 
-#include "tests/support/temp_dir.h"
+#include "tests/e2e/viewer_fixture.h"
 #include "tests/support/tmux_session.h"
 
 namespace qv {
 namespace {
 
 using test::TmuxSession;
-
-#ifdef QV_PROGRAM_QUORVEL
-const std::string Viewer = QV_PROGRAM_QUORVEL;
-#else
-const std::string Viewer;
-#endif
+using test::Viewer;
 
 // Every wait polls the screen and returns as soon as the text is there; the
 // limit only matters on a slow or heavily loaded machine (sanitizer builds).
@@ -35,20 +30,14 @@ std::string DemoYear() {
     return std::to_string(Year);
 }
 
-class ViewerE2E : public ::testing::Test {
+class ViewerE2E : public test::ViewerTest {
   protected:
-    void SetUp() override {
-        if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
-        if (Viewer.empty()) GTEST_SKIP() << "quorvel is not built";
-    }
     // The demo script inside a shell that shows the terminal's state afterwards.
     std::vector<std::string> Command(const std::string& Options = "") const {
         return {"sh",
                 "-c",
                 "echo BEFORE-MARK; QV_DEMO_HOME=\"$0\" QV_DEMO_PROGRAM=\"$1\" \"$2\" build " +
-                    Options +
-                    "; echo \"EXIT=$?\"; stty -a | tr ';' '\\n' | "
-                    "grep -o -w -e '-\\?icanon' | tr '\\n' ' '; echo; exec sleep 60",
+                    Options + test::SHOW_EXIT_AND_TERMINAL,
                 Dir.path().string(),
                 Viewer,
                 std::string(QV_SOURCE_DIR) + "/scripts/run-demo.sh"};
@@ -66,7 +55,6 @@ class ViewerE2E : public ::testing::Test {
         return S.WaitForText(Text, WAIT_MS);
     }
 
-    test::TempDir Dir;
     const std::string Year = DemoYear();
 };
 

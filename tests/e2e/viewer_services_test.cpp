@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "tests/support/temp_dir.h"
+#include "tests/e2e/viewer_fixture.h"
 #include "tests/support/tmux_session.h"
 
 namespace qv {
@@ -19,12 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::TmuxSession;
-
-#ifdef QV_PROGRAM_QUORVEL
-const std::string Viewer = QV_PROGRAM_QUORVEL;
-#else
-const std::string Viewer;
-#endif
+using test::Viewer;
 
 // Every wait polls for what it expects and gives up only after this long: a
 // loaded two-core machine running a sanitizer build may take seconds for what
@@ -41,11 +36,11 @@ bool WaitUntil(const std::function<bool()>& Done, int TimeoutMs = SLOW_MS) {
     return true;
 }
 
-class ViewerServicesE2E : public ::testing::Test {
+class ViewerServicesE2E : public test::ViewerTest {
   protected:
     void SetUp() override {
-        if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
-        if (Viewer.empty()) GTEST_SKIP() << "quorvel is not built";
+        ViewerTest::SetUp();
+        if (IsSkipped()) return;
         fs::copy(std::string(QV_SOURCE_DIR) + "/examples", Dir.path(), fs::copy_options::recursive);
     }
     // Lines added to the sample configuration.
@@ -56,9 +51,8 @@ class ViewerServicesE2E : public ::testing::Test {
     // state afterwards.
     std::vector<std::string> Command() const {
         return {"sh", "-c",
-                "QUORVEL_HOME=\"$0\" \"$1\" \"-C:$0/QUORV.CFG\" -D:16-12-2026; "
-                "echo \"EXIT=$?\"; stty -a | tr ';' '\\n' | grep -o -w -e '-\\?icanon' | "
-                "tr '\\n' ' '; echo; exec sleep 60",
+                "QUORVEL_HOME=\"$0\" \"$1\" \"-C:$0/QUORV.CFG\" -D:16-12-2026" +
+                    test::SHOW_EXIT_AND_TERMINAL,
                 Dir.path().string(), Viewer};
     }
     size_t LogCount(const std::string& Text) const {
@@ -68,8 +62,6 @@ class ViewerServicesE2E : public ::testing::Test {
             ++N;
         return N;
     }
-
-    test::TempDir Dir;
 };
 
 TEST_F(ViewerServicesE2E, TerminateSemaphoreEndsTheViewerWithExitZeroAndTheTerminalRestored) {
