@@ -110,14 +110,10 @@ TEST_F(ViewerE2E, MoveSwitchChangeDayAndTaskHelpAndQuit) {
         << S.ScreenText();
 
     S.SendKeys({"Escape"});
-    ASSERT_TRUE(Shows(S, "EXIT=0")) << S.ScreenText();
-    ASSERT_TRUE(Shows(S, "icanon")) << S.ScreenText();
-    const std::string Screen = S.ScreenText();
+    std::string Screen;
+    ASSERT_NO_FATAL_FAILURE(ExpectEndedAndTerminalRestored(S, WAIT_MS, Screen));
     EXPECT_NE(Screen.find("BEFORE-MARK"), std::string::npos) << Screen;
-    EXPECT_EQ(Screen.find("-icanon"), std::string::npos) << Screen;
     EXPECT_EQ(Screen.find("Bit Bucket BBS"), std::string::npos) << Screen;
-    EXPECT_EQ(S.Format("#{alternate_on}"), "0");
-    EXPECT_EQ(S.Format("#{cursor_flag}"), "1");
 }
 
 TEST_F(ViewerE2E, GermanFromTheCommandLine) {

@@ -31,6 +31,18 @@ class ViewerTest : public ::testing::Test {
         if (Viewer.empty()) GTEST_SKIP() << "quorvel is not built";
     }
 
+    // After the viewer was asked to end: it ended with exit code 0 and gave the
+    // terminal back in cooked mode, on the main screen, with the cursor on.
+    // Screen: the shell's screen then. Call inside ASSERT_NO_FATAL_FAILURE.
+    static void ExpectEndedAndTerminalRestored(TmuxSession& S, int TimeoutMs, std::string& Screen) {
+        ASSERT_TRUE(S.WaitForText("EXIT=0", TimeoutMs)) << S.ScreenText();
+        ASSERT_TRUE(S.WaitForText("icanon", TimeoutMs)) << S.ScreenText();
+        Screen = S.ScreenText();
+        EXPECT_EQ(Screen.find("-icanon"), std::string::npos) << Screen;
+        EXPECT_EQ(S.Format("#{alternate_on}"), "0");
+        EXPECT_EQ(S.Format("#{cursor_flag}"), "1");
+    }
+
     TempDir Dir;
 };
 

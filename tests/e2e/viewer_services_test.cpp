@@ -78,12 +78,8 @@ TEST_F(ViewerServicesE2E, TerminateSemaphoreEndsTheViewerWithExitZeroAndTheTermi
     ASSERT_TRUE(S.WaitForText("F1 - Help", SLOW_MS)) << S.ScreenText();
 
     Dir.write("TERMINATE.QV", "");
-    ASSERT_TRUE(S.WaitForText("EXIT=0", SLOW_MS)) << S.ScreenText();
-    ASSERT_TRUE(S.WaitForText("icanon", SLOW_MS)) << S.ScreenText();
-    const std::string Screen = S.ScreenText();
-    EXPECT_EQ(Screen.find("-icanon"), std::string::npos) << Screen;
-    EXPECT_EQ(S.Format("#{alternate_on}"), "0");
-    EXPECT_EQ(S.Format("#{cursor_flag}"), "1");
+    std::string Screen;
+    ASSERT_NO_FATAL_FAILURE(ExpectEndedAndTerminalRestored(S, SLOW_MS, Screen));
     // The closing banner stays readable in the shell.
     EXPECT_NE(Screen.find("Comfortable logfile-viewer"), std::string::npos) << Screen;
     EXPECT_FALSE(fs::exists(Dir.file("TERMINATE.QV")));
