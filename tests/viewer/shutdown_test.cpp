@@ -76,9 +76,7 @@ class InteractiveShutdown : public Shutdown {
     void SetUp() override {
         Shutdown::SetUp();
         Console = std::make_unique<test::HeadlessConsole>();
-        CfgStrings.RereadSema = Dir.file("REREAD.QV");
-        CfgStrings.TerminateSema = Dir.file("TERMINATE.QV");
-        CfgStrings.ReindexSema = Dir.file("REINDEX.QV");
+        NameSemaphores();
         Options.NewMailCheck = 1;
         Options.SaverMinutes = 5;
         InstallWatcherCallbacks();

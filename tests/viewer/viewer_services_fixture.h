@@ -42,6 +42,14 @@ class ServicesTest : public ::testing::Test {
         ProgramTitle = SavedTitle;
     }
 
+    // The reread, terminate and reindex semaphores: REREAD.QV, TERMINATE.QV
+    // and REINDEX.QV in the program directory.
+    void NameSemaphores() {
+        CfgStrings.RereadSema = Dir.file("REREAD.QV");
+        CfgStrings.TerminateSema = Dir.file("TERMINATE.QV");
+        CfgStrings.ReindexSema = Dir.file("REINDEX.QV");
+    }
+
     // The texts of the program-log lines, each with its marker in front
     // (": text" or "! text").
     std::vector<std::string> LogLines() const {

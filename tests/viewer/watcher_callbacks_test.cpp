@@ -45,9 +45,7 @@ class Watchers : public ServicesTest {
     void SetUp() override {
         ServicesTest::SetUp();
         Console = std::make_unique<test::HeadlessConsole>();
-        CfgStrings.RereadSema = Dir.file("REREAD.QV");
-        CfgStrings.TerminateSema = Dir.file("TERMINATE.QV");
-        CfgStrings.ReindexSema = Dir.file("REINDEX.QV");
+        NameSemaphores();
         InstallWatcherCallbacks();
         SetTerminateAction([this] { ++TerminateActions; });
         CreateWatchers();
