@@ -36,29 +36,6 @@ bool AfterLineEnd(const char* Data, size_t From, size_t I) {
            (Data[I - 1] == EOF_MARK && I - 1 > From && IsLineEnd(Data[I - 2]));
 }
 
-uint64_t BlockLineEnds(const char* P) {
-#if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8(CR);
-    const __m128i lf = _mm_set1_epi8(LF);
-    uint64_t m = 0;
-    for (int k = 0; k < 4; ++k) {
-        __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + 16 * k));
-        uint64_t bits =
-            uint32_t(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(w, cr), _mm_cmpeq_epi8(w, lf))));
-        m |= bits << (16 * k);
-    }
-    return m;
-#else
-    uint64_t m = 0;
-    for (size_t k = 0; k < MASK_BLOCK; ++k) {
-        if (P[k] == CR || P[k] == LF) {
-            m |= uint64_t(1) << k;
-        }
-    }
-    return m;
-#endif
-}
-
 // The index of the first CR or LF in P[0..N), or N. The scan of a large log
 // spends most of its time here: sixteen bytes at a time where the processor
 // allows it.
@@ -168,7 +145,7 @@ size_t LogReader::NextLineEnd(size_t From) {
     while (From < bufLen_) {
         size_t block = From & ~(MASK_BLOCK - 1);
         if (block != maskBlock_) {
-            endMask_ = BlockLineEnds(buf_.data() + block);
+            endMask_ = log_reader_detail::LineEndMask(buf_.data() + block);
             maskBlock_ = block;
         }
         uint64_t m = endMask_ & (~uint64_t(0) << (From - block));
