@@ -1,5 +1,7 @@
 #include "analysis/index_file.h"
 
+#include "foundation/unique_fd.h"
+
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -260,100 +262,72 @@ std::optional<IndexFile_T> DecodeIndexFile(std::unique_ptr<char[]> Bytes, size_t
 }
 
 std::optional<IndexFile_T> DecodeIndexFile(std::string_view Bytes) {
-    std::unique_ptr<char[]> copy(new char[Bytes.size() + 1]);
+    auto copy = std::make_unique_for_overwrite<char[]>(Bytes.size() + 1);
     Bytes.copy(copy.get(), Bytes.size());
     return DecodeIndexFile(std::move(copy), Bytes.size());
 }
 
-std::optional<IndexFile_T> ReadIndexFile(const std::string& Path) {
-    std::FILE* f = std::fopen(Path.c_str(), "rb");
-    if (f == nullptr) {
-        return std::nullopt;
-    }
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(f, &std::fclose);
+namespace {
+
+// Size of an open index file when it is a regular file of a size an index can
+// have (not empty, offsets of 32 bits); 0 otherwise.
+size_t IndexFileSize(int Fd) {
     struct stat st {};
-    if (::fstat(::fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
+    if (::fstat(Fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
         st.st_size > INT32_MAX) {
+        return 0;
+    }
+    return size_t(st.st_size);
+}
+
+} // namespace
+
+std::optional<IndexFile_T> ReadIndexFile(const std::string& Path) {
+    UniqueFd fd(::open(Path.c_str(), O_RDONLY | O_CLOEXEC));
+    const size_t size = fd ? IndexFileSize(fd.Get()) : 0;
+    if (size == 0) {
         return std::nullopt;
     }
-    const size_t size = size_t(st.st_size);
     // Not value-initialised: the whole block is read over at once.
-    std::unique_ptr<char[]> bytes(new char[size]);
-    if (std::fread(bytes.get(), 1, size, f) != size) {
+    auto bytes = std::make_unique_for_overwrite<char[]>(size);
+    if (::pread(fd.Get(), bytes.get(), size, 0) != ssize_t(size)) {
         return std::nullopt;
     }
     return DecodeIndexFile(std::move(bytes), size);
 }
 
 std::optional<IndexFile_T> ReadIndexEntries(const std::string& Path) {
-    std::FILE* f = std::fopen(Path.c_str(), "rb");
-    if (f == nullptr) {
-        return std::nullopt;
-    }
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(f, &std::fclose);
-    struct stat st {};
-    if (::fstat(::fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
-        st.st_size > INT32_MAX || !IndexSizeFits(size_t(st.st_size))) {
-        return std::nullopt;
-    }
-    const size_t size = size_t(st.st_size);
-    char header[INDEX_HEADER_SIZE];
-    if (std::fread(header, 1, sizeof header, f) != sizeof header) {
+    IndexFileReader reader;
+    if (!reader.Open(Path)) {
         return std::nullopt;
     }
     IndexFile_T out;
-    out.ValidUpTo = GetInt32(std::string_view(header, sizeof header), 0);
-    if (out.ValidUpTo < 0) {
-        return std::nullopt;
-    }
-    const size_t count = (size - INDEX_HEADER_SIZE) / INDEX_RECORD_SIZE;
-    out.Entries.reserve(count);
-    // One block of records at a time through a buffer that stays in the cache.
+    out.ValidUpTo = reader.ValidUpTo();
+    out.Entries.reserve(reader.Count());
+    // A block of records at a time, so the buffer stays in the cache.
     constexpr size_t BLOCK_RECORDS = 480;
-    static std::vector<unsigned char> block(BLOCK_RECORDS * INDEX_RECORD_SIZE);
-    size_t done = 0;
-    while (done < count) {
-        size_t n = std::min(BLOCK_RECORDS, count - done);
-        if (std::fread(block.data(), INDEX_RECORD_SIZE, n, f) != n) {
-            return std::nullopt; // shorter than it was a moment ago
+    for (size_t done = 0; done < reader.Count(); done += BLOCK_RECORDS) {
+        if (!reader.Entries(done, BLOCK_RECORDS, out.Entries)) {
+            return std::nullopt; // shorter than it was a moment ago, or damaged
         }
-        for (size_t i = 0; i < n; ++i) {
-            size_t at = INDEX_HEADER_SIZE + (done + i) * INDEX_RECORD_SIZE;
-            IndexEntry_T e;
-            if (!DecodeEntry(block.data() + i * INDEX_RECORD_SIZE, at, out.ValidUpTo, e)) {
-                return std::nullopt;
-            }
-            KeepEntry(out.Entries, e);
-        }
-        done += n;
     }
-    out.Texts.Unloaded(size);
+    out.Texts.Unloaded(reader.Size());
     out.TextsLoaded = false;
     return out;
 }
 
-IndexFileReader::~IndexFileReader() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-    }
-}
-
 bool IndexFileReader::Open(const std::string& Path) {
-    fd_ = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) {
-        return false;
-    }
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
-        st.st_size > INT32_MAX || !IndexSizeFits(size_t(st.st_size))) {
+    fd_.Reset(::open(Path.c_str(), O_RDONLY | O_CLOEXEC));
+    size_ = fd_ ? IndexFileSize(fd_.Get()) : 0;
+    if (size_ == 0 || !IndexSizeFits(size_)) {
         return false;
     }
     char header[INDEX_HEADER_SIZE];
-    if (::pread(fd_, header, sizeof header, 0) != ssize_t(sizeof header)) {
+    if (::pread(fd_.Get(), header, sizeof header, 0) != ssize_t(sizeof header)) {
         return false;
     }
     validUpTo_ = GetInt32(std::string_view(header, sizeof header), 0);
-    count_ = (size_t(st.st_size) - INDEX_HEADER_SIZE) / INDEX_RECORD_SIZE;
+    count_ = (size_ - INDEX_HEADER_SIZE) / INDEX_RECORD_SIZE;
     return validUpTo_ >= 0;
 }
 
@@ -361,18 +335,18 @@ bool IndexFileReader::Entry(size_t I, IndexEntry_T& E) const {
     constexpr size_t HEAD = 8; // day, month, year, offset, text length
     unsigned char rec[HEAD];
     const size_t at = INDEX_HEADER_SIZE + I * INDEX_RECORD_SIZE;
-    return fd_ >= 0 && I < count_ && ::pread(fd_, rec, HEAD, off_t(at)) == ssize_t(HEAD) &&
+    return fd_ && I < count_ && ::pread(fd_.Get(), rec, HEAD, off_t(at)) == ssize_t(HEAD) &&
            DecodeEntry(rec, at, validUpTo_, E);
 }
 
 bool IndexFileReader::Entries(size_t First, size_t N, std::vector<IndexEntry_T>& Out) const {
-    if (fd_ < 0 || First >= count_) {
+    if (!fd_ || First >= count_) {
         return false;
     }
     N = std::min(N, count_ - First);
     std::vector<unsigned char> bytes(N * INDEX_RECORD_SIZE);
     const size_t at = INDEX_HEADER_SIZE + First * INDEX_RECORD_SIZE;
-    if (::pread(fd_, bytes.data(), bytes.size(), off_t(at)) != ssize_t(bytes.size())) {
+    if (::pread(fd_.Get(), bytes.data(), bytes.size(), off_t(at)) != ssize_t(bytes.size())) {
         return false;
     }
     for (size_t i = 0; i < N; ++i) {

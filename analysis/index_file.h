@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "foundation/date.h"
+#include "foundation/unique_fd.h"
 
 namespace qv {
 
@@ -192,15 +193,13 @@ std::optional<IndexFile_T> ReadIndexEntries(const std::string& Path);
 class IndexFileReader {
   public:
     IndexFileReader() = default;
-    ~IndexFileReader();
-    IndexFileReader(const IndexFileReader&) = delete;
-    IndexFileReader& operator=(const IndexFileReader&) = delete;
 
     // False when the file is missing, empty or not of the format's size, or
     // its ValidUpTo is negative.
     bool Open(const std::string& Path);
     int32_t ValidUpTo() const { return validUpTo_; }
     size_t Count() const { return count_; }
+    size_t Size() const { return size_; }
     // Record I (from 0), checked as a whole read checks it; false when it
     // cannot be read or a field is out of range.
     bool Entry(size_t I, IndexEntry_T& E) const;
@@ -209,7 +208,8 @@ class IndexFileReader {
     bool Entries(size_t First, size_t N, std::vector<IndexEntry_T>& Out) const;
 
   private:
-    int fd_ = -1;
+    UniqueFd fd_;
+    size_t size_ = 0;
     int32_t validUpTo_ = 0;
     size_t count_ = 0;
 };
