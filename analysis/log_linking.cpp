@@ -232,6 +232,15 @@ bool ParseBbsUserLine(const std::string& Line, Session_T& S, bool& SeparatorSeen
         return line.substr(size_t(start), size_t(end - start));
     };
     size_t p = std::string_view::npos;
+    // SBBS and Concord write "<name> online at" and "Security level = <n>" at
+    // the same place of their lines, which lies at a different column.
+    auto onlineAtOrLevel = [&](int NameCol, int LevelCol) {
+        if ((p = line.find("online at")) != std::string_view::npos) {
+            SetIfEmpty(S.SysopName, before(NameCol, p, 2), SESSION_NAME_LEN);
+        } else if (At(line, NameCol, "Security level =")) {
+            SetIfEmpty(S.Address, cols::Slice(line, LevelCol, 5), SESSION_NAME_LEN);
+        }
+    };
     switch (CurBbsType) {
     case BBS_BSD:
         if (!BbsSd.UserNameSign.Text.empty() && MatchSdPattern(line, BbsSd.UserNameSign)) {
@@ -265,18 +274,10 @@ bool ParseBbsUserLine(const std::string& Line, Session_T& S, bool& SeparatorSeen
         }
         break;
     case BBS_SB:
-        if ((p = line.find("online at")) != std::string_view::npos) {
-            SetIfEmpty(S.SysopName, before(18, p, 2), SESSION_NAME_LEN);
-        } else if (At(line, 18, "Security level =")) {
-            SetIfEmpty(S.Address, cols::Slice(line, 35, 5), SESSION_NAME_LEN);
-        }
+        onlineAtOrLevel(18, 35);
         break;
     case BBS_CC:
-        if ((p = line.find("online at")) != std::string_view::npos) {
-            SetIfEmpty(S.SysopName, before(13, p, 2), SESSION_NAME_LEN);
-        } else if (At(line, 13, "Security level =")) {
-            SetIfEmpty(S.Address, cols::Slice(line, 30, 5), SESSION_NAME_LEN);
-        }
+        onlineAtOrLevel(13, 30);
         break;
     case BBS_PCB:
         if ((p = line.find(" Off Normally")) != std::string_view::npos ||
