@@ -259,11 +259,15 @@ bool ParseBbsUserLine(const std::string& Line, Session_T& S, bool& SeparatorSeen
         } else if (At(line, 20, "User not located :")) {
             SetField(S.SysopName, From(line, 39), SESSION_NAME_LEN);
         } else if (At(line, 20, "Calling from")) {
+            // "<location> - Level <n>": the level text is the caller's
+            // address field, without the words that introduce it.
+            constexpr std::string_view levelMark = "- Level";
             std::string_view rest = From(line, 33);
-            size_t lv = rest.find("- Level");
-            SetIfEmpty(S.Location, rest.substr(0, lv), SESSION_NAME_LEN);
+            size_t lv = rest.find(levelMark);
+            SetIfEmpty(S.Location, TrimBlanksView(rest.substr(0, lv)), SESSION_NAME_LEN);
             if (lv != std::string_view::npos) {
-                SetIfEmpty(S.Address, rest.substr(lv), SESSION_NAME_LEN);
+                SetIfEmpty(S.Address, TrimBlanksView(rest.substr(lv + levelMark.size())),
+                           SESSION_NAME_LEN);
             }
         }
         break;

@@ -4,6 +4,7 @@
 
 #include "analysis/log_reader.h"
 #include "config/config_records.h"
+#include "foundation/file_utils.h"
 #include "foundation/message_box.h"
 #include "foundation/path_macros.h"
 #include "foundation/program_log.h"
@@ -27,6 +28,18 @@ std::string TaskMailerLogName(uint8_t Task, uint16_t Month) {
 
 void ReportLogNotFound(std::string_view Name, int AltXExitCode) {
     std::string quoted = "\"" + std::string(Name) + "\"";
+    // A log that is there but may not be read (its rights) is no missing log:
+    // the sysop must look at the rights, not at the path.
+    if (FileExists(Name)) {
+        if (RunEnv.German) {
+            ShowMessage("Kann das Logfile\r" + quoted + "\rnicht lesen.", AltXExitCode);
+        } else {
+            ShowMessage("Unable to read the logfile\r" + quoted, AltXExitCode);
+        }
+        WriteProgramLog(std::string(Name) + Lang(" cannot be read", " kann nicht gelesen werden"),
+                        '!');
+        return;
+    }
     if (RunEnv.German) {
         ShowMessage("Kann das Logfile\r" + quoted + "\rnicht finden.", AltXExitCode);
     } else {

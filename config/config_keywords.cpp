@@ -275,14 +275,20 @@ void ReportToLine(State_T& State, std::string_view Value) {
     R.Address = CutTo(TrimTrailingBlanksView(TakeField(Value, ',')), 23);
     while (!Value.empty()) {
         const std::string_view Field = TrimTrailingBlanksView(TakeField(Value, ','));
-        // Only '-' marks a flag: a template path may well begin with '/'.
-        if (!Field.empty() && Field.front() == '-') {
-            const std::string Flag = UpCaseAscii(Field.substr(1, 3));
+        if (Field.empty()) continue;
+        const std::string Upper = UpCaseAscii(Field);
+        // DOS configurations mark flags with '/' too ("/CRA"), but a template
+        // path may begin with '/': with '/' only the four flag words
+        // themselves are flags.
+        const bool SlashFlag =
+            Upper == "/CRA" || Upper == "/HLD" || Upper == "/IMM" || Upper == "/DIR";
+        if (Field.front() == '-' || SlashFlag) {
+            const std::string Flag = Upper.substr(1, 3);
             if (Flag == "CRA") R.Crash = 1;
             if (Flag == "HLD") R.Hold = 1;
             if (Flag == "IMM") R.Immediate = 1;
             if (Flag == "DIR") R.Direct = 1;
-        } else if (!Field.empty()) {
+        } else {
             ConvertPath(State, Field, R.Text);
         }
     }

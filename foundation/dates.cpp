@@ -149,6 +149,10 @@ void DecDate(uint16_t& Day, uint16_t& Month, uint16_t& Year) {
     Day = DaysInMonth(Month, Year);
 }
 
+bool IsCalendarDate(uint16_t Day, uint16_t Month, uint16_t Year) {
+    return IsValidMonth(Month) && Day >= 1 && Day <= DaysInMonth(Month, Year);
+}
+
 bool IsLastDayOfMonth(uint16_t Day, uint16_t Month, uint16_t Year) {
     const uint16_t OldMonth = Month;
     IncDate(Day, Month, Year);

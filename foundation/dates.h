@@ -70,6 +70,8 @@ inline void DecDate(Date_T& D) {
     DecDate(D.Day, D.Month, D.Year);
 }
 
+// Day 1 to the month's last (a year divisible by 4 has 29 February).
+bool IsCalendarDate(uint16_t Day, uint16_t Month, uint16_t Year);
 bool IsLastDayOfMonth(uint16_t Day, uint16_t Month, uint16_t Year);
 // Julian day number (March-based months).
 int32_t DateToDayNumber(int32_t Day, int32_t Month, int32_t Year);

@@ -1,6 +1,8 @@
 #include "viewer/command_line.h"
 
 #include "config/config_records.h"
+#include "foundation/dates.h"
+#include "foundation/message_box.h"
 #include "foundation/numbers.h"
 #include "foundation/run_env.h"
 #include "foundation/strings.h"
@@ -48,19 +50,36 @@ void ReadTask(const std::string& Upper) {
     }
 }
 
-void ReadDate(const std::string& Upper, Date_T& ViewDate) {
+// False when the argument is not a date, so that the caller can say so: a
+// cron job asked for a day must not silently report on another one.
+bool ReadDate(const std::string& Upper, Date_T& ViewDate) {
     if (Upper == "-D:G") {
         Options.Yesterday = 1;
-        return;
+        return true;
     }
     // Fixed positions 4-5, 7-8 and 10-13; the separators are not checked.
-    if (Upper.size() < 13) return;
+    if (Upper.size() < 13) return false;
     const int16_t Day = StrToInt(Upper.substr(3, 2));
     const int16_t Month = StrToInt(Upper.substr(6, 2));
     const int16_t Year = StrToInt(Upper.substr(9, 4));
-    if (Day >= 1 && Day <= 31 && Month >= 1 && Month <= 12 && Year >= 1980 && Year <= 9999)
-        ViewDate = Date_T{static_cast<uint16_t>(Day), static_cast<uint16_t>(Month),
-                          static_cast<uint16_t>(Year)};
+    if (Year < 1980 || Year > 9999 || Day < 1 || Month < 1 ||
+        !IsCalendarDate(static_cast<uint16_t>(Day), static_cast<uint16_t>(Month),
+                        static_cast<uint16_t>(Year)))
+        return false;
+    ViewDate = Date_T{static_cast<uint16_t>(Day), static_cast<uint16_t>(Month),
+                      static_cast<uint16_t>(Year)};
+    return true;
+}
+
+// -S[<days>]:<letter>: digits only between the S and the colon, so that a
+// path such as /srv/... is no statistics run.
+bool IsStatisticsOption(const std::string& Upper) {
+    if (!StartsWith(Upper, "-S")) return false;
+    const size_t Colon = Upper.find(':');
+    if (Colon == std::string::npos) return false;
+    for (size_t I = 2; I < Colon; ++I)
+        if (Upper[I] < '0' || Upper[I] > '9') return false;
+    return true;
 }
 
 void ReadReport(const std::string& Arg, const std::string& Upper) {
@@ -160,10 +179,11 @@ CommandLinePass1_T ReadCommandLine(const std::vector<std::string>& Args) {
         if (Upper == "-DEB") Result.DebugMode = true;
         if (StartsWith(Upper, "-L:")) ReadLanguage(Upper);
         if (StartsWith(Upper, "-T:")) ReadTask(Upper);
-        if (StartsWith(Upper, "-D:")) ReadDate(Upper, Result.ViewDate);
+        if (StartsWith(Upper, "-D:") && !ReadDate(Upper, Result.ViewDate)) Result.InvalidDate = Arg;
         if (StartsWith(Upper, "-R:")) ReadReport(Arg, Upper);
-        if (StartsWith(Upper, "-S") && Upper.substr(2, 2) != "T:") ReadStatistics(Arg, Upper);
-        if (StartsWith(Upper, "-K")) ReadCut(Upper);
+        if (IsStatisticsOption(Upper)) ReadStatistics(Arg, Upper);
+        // -K alone or -K:...; -KEEP or a path such as /kunden/... cuts nothing.
+        if (Upper == "-K" || StartsWith(Upper, "-K:")) ReadCut(Upper);
         if (Upper == "-I") {
             Options.BatchReindex = 1;
             Result.ReindexOnly = true;
@@ -173,13 +193,20 @@ CommandLinePass1_T ReadCommandLine(const std::vector<std::string>& Args) {
     return Result;
 }
 
+void ReportCommandLineProblems(const CommandLinePass1_T& Pass1) {
+    if (Pass1.InvalidDate.empty()) return;
+    ShowMessage(std::string(Lang("The start date ", "Das Startdatum ")) + Pass1.InvalidDate +
+                Lang(" is not a date (-D:DD-MM-YYYY) and was ignored.",
+                     " ist kein Datum (-D:TT-MM-JJJJ) und wurde ignoriert."));
+}
+
 void ReadCommandLinePass2(const std::vector<std::string>& Args) {
     for (const std::string& Arg : Args) {
         const std::string Upper = Key(Arg);
         if (StartsWith(Upper, "-ST:")) CfgStrings.StatistTemplate = Arg.substr(4, CFG_TEXT_LEN);
         if (StartsWith(Upper, "-RT:")) CfgStrings.ReportTemplate = Arg.substr(4, CFG_TEXT_LEN);
         if (StartsWith(Upper, "-L:")) ReadLanguage(Upper);
-        if (StartsWith(Upper, "-O")) Options.StartInOutbound = 1;
+        if (Upper == "-O") Options.StartInOutbound = 1; // not /opt/...
     }
 }
 

@@ -25,6 +25,7 @@ struct CommandLinePass1_T {
     bool DebugMode = false;             // -DEB
     bool ReindexOnly = false;           // an argument that is exactly -I
     Date_T ViewDate{DAY_NOT_SET, 0, 0}; // -D:DD-MM-YYYY
+    std::string InvalidDate;            // a -D: argument that is not a date, as given
 };
 
 // Pass 1: -? -H -C: -DEB -L: -T: -D: -R: -S -K -I. Writes the batch, task,
@@ -32,6 +33,10 @@ struct CommandLinePass1_T {
 // STATIST_TEXT, PKT_AREA, CUT_DAYS and RunEnv.German; sets RunEnv.WorkMode to
 // ModeAuto when any batch work was asked for.
 CommandLinePass1_T ReadCommandLine(const std::vector<std::string>& Args);
+
+// Says what pass 1 could not use (a -D: that is not a date): a box in an
+// interactive run, a console line in a batch run.
+void ReportCommandLineProblems(const CommandLinePass1_T& Pass1);
 
 // Pass 2: -ST: -RT: -L: -O, after the configuration was read.
 void ReadCommandLinePass2(const std::vector<std::string>& Args);

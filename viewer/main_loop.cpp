@@ -123,10 +123,10 @@ bool RunListCommand(int16_t Code, ReloadFlags_T& Flags) {
         break;
     case CMD_REBUILD_ALL: {
         const uint8_t Task = Options.CurrentTask;
-        const bool Done = RebuildAllIndexes();
+        const RebuildResult_T Done = RebuildAllIndexes();
         Options.CurrentTask = Task;
         Flags.FullReload = true;
-        if (!Done) return false;
+        if (Done == RebuildResult_T::Fatal) return false;
         break;
     }
     case CMD_RELOAD:

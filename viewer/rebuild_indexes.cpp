@@ -1,27 +1,66 @@
 #include "viewer/rebuild_indexes.h"
 
+#include <string>
+
 #include "analysis/day_loader.h"
 #include "analysis/task_log.h"
 #include "config/config_records.h"
+#include "config/log_types.h"
+#include "foundation/message_box.h"
 #include "foundation/program_log.h"
 #include "foundation/run_env.h"
+#include "viewer/startup.h"
 
 namespace qv {
 
-bool RebuildAllIndexes() {
+namespace {
+
+// A log read with an unknown grammar would give an index of nothing.
+void ReportUnknownMailer(int Task) {
+    const std::string Text = Lang("Task ", "Task ") + std::to_string(Task) +
+                             Lang(": unknown mailer code, its index was not rebuilt.",
+                                  ": unbekannter Mailer-Code, der Index wurde nicht neu erstellt.");
+    ShowMessage(Text);
+    WriteProgramLog(Text, LOG_ERROR);
+}
+
+} // namespace
+
+RebuildResult_T RebuildAllIndexes() {
     RecreatingIndexes = true;
     WriteProgramLog(Lang("Recreating all index files...", "Neuerstellung aller Indexdateien..."),
                     LOG_INFO);
+    RebuildResult_T Result = RebuildResult_T::Done;
     const int Last = Options.BeginCount + Options.MaxTasks - 1;
-    for (int Task = Options.BeginCount; Task <= Last; ++Task) {
-        ReindexTask(static_cast<uint8_t>(Task));
-        if (LoadDay(static_cast<uint8_t>(Task)) == LoadResult_T::Fatal) {
-            RecreatingIndexes = false;
-            return false;
+    for (int Task = Options.BeginCount; Task <= Last && Task < MAX_TASK_SLOTS; ++Task) {
+        if (TaskCfg[static_cast<size_t>(Task)].MailerType == UNKNOWN_LOG_TYPE) {
+            ReportUnknownMailer(Task);
+            Result = RebuildResult_T::Incomplete;
+            continue;
         }
+        ReindexTask(static_cast<uint8_t>(Task));
+        const LoadResult_T Load = LoadDay(static_cast<uint8_t>(Task));
+        if (Load == LoadResult_T::Fatal) {
+            Result = RebuildResult_T::Fatal;
+            break;
+        }
+        // The missing or unreadable log was reported by the loader.
+        if (Load == LoadResult_T::NoLog) Result = RebuildResult_T::Incomplete;
     }
     RecreatingIndexes = false;
-    return true;
+    return Result;
+}
+
+int ReindexExitCode(RebuildResult_T Result) {
+    switch (Result) {
+    case RebuildResult_T::Done:
+        return EXIT_OK;
+    case RebuildResult_T::Incomplete:
+        return EXIT_BATCH_FAILED;
+    case RebuildResult_T::Fatal:
+        break;
+    }
+    return EXIT_FATAL;
 }
 
 } // namespace qv

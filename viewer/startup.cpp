@@ -30,6 +30,7 @@
 #include "viewer/command_line.h"
 #include "viewer/main_loop.h"
 #include "viewer/main_window.h"
+#include "viewer/program_dir.h"
 #include "viewer/rebuild_indexes.h"
 #include "viewer/screen_saver.h"
 #include "viewer/session_list.h"
@@ -158,6 +159,10 @@ int ViewerMain(const std::vector<std::string>& Args, std::string_view Executable
     if (Pass1.ConfigGiven) ConfigPath = Pass1.ConfigPath;
     DebugMode = Pass1.DebugMode;
     if (RunEnv.WorkMode == ModeAuto) SetErrorMode(ERROR_MODE_SCROLL);
+    if (const std::string Problem = ProgramDirProblem(RunEnv.ProgramDir); !Problem.empty()) {
+        ShowMessage(Problem);
+        return EXIT_FATAL;
+    }
 
     const ConfigStatus Status = ReadConfigFile(ConfigPath);
     if (Status != ConfigStatus::Ok) return ConfigExitCode(Status);
@@ -178,6 +183,7 @@ int ViewerMain(const std::vector<std::string>& Args, std::string_view Executable
         SetTextModeLines();
         Screen.HideCursor();
     }
+    ReportCommandLineProblems(Pass1); // once it can be seen: a box on the open screen
     ReadCommandLinePass2(Args);
     FaxCallName = Lang("Fax call", "Fax-Anruf");
     ComputeMainHeaderLayout();
@@ -188,7 +194,7 @@ int ViewerMain(const std::vector<std::string>& Args, std::string_view Executable
 
     WriteProgramLog("", ' ');
     WriteProgramLog(ProgramTitle + Lang(" started", " gestartet"), LOG_INFO);
-    if (Pass1.ReindexOnly) return RebuildAllIndexes() ? EXIT_OK : EXIT_FATAL;
+    if (Pass1.ReindexOnly) return ReindexExitCode(RebuildAllIndexes());
     if (CfgStrings.RepNmSubj.empty()) CfgStrings.RepNmSubj = "Logfile-Report";
     if (CfgStrings.RepEmSubj.empty()) CfgStrings.RepEmSubj = "Logfile-Report";
     if (Options.BatchReport && Options.AllTasksSeparate && Options.MultiLine)

@@ -10,8 +10,9 @@
 
 namespace qv {
 
-// Exit codes: 0 normal end (also help, -I, batch), 1 fatal configuration or
-// log errors, 2 batch work that could not deliver.
+// Exit codes: 0 normal end (also help, a complete -I, batch), 1 fatal
+// configuration, program-directory or log errors, 2 batch work (-I included)
+// that could not deliver all it was asked.
 inline constexpr int EXIT_OK = 0;
 inline constexpr int EXIT_FATAL = 1;
 inline constexpr int EXIT_BATCH_FAILED = 2;

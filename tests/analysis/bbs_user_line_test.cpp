@@ -31,5 +31,24 @@ TEST(BbsUserLine, SbbsAndConcordCallerAndLevel) {
     }
 }
 
+// ProBoard writes the caller's place and security level on one line; the
+// level alone goes to the address field, as the other BBS kinds give it.
+TEST(BbsUserLine, ProboardLocationAndLevel) {
+    SetBbsLogType(BBS_PRO);
+    const std::string Prefix(19, '.'); // the text starts at column 20
+    Session_T s{};
+    bool separator = false;
+    ParseBbsUserLine(Prefix + "User logged in: John Doe", s, separator);
+    ParseBbsUserLine(Prefix + "Calling from Hamburg, Germany - Level 20", s, separator);
+    EXPECT_EQ(s.SysopName, "John Doe");
+    EXPECT_EQ(s.Location, "Hamburg, Germany");
+    EXPECT_EQ(s.Address, "20");
+
+    Session_T noLevel{};
+    ParseBbsUserLine(Prefix + "Calling from Kiel", noLevel, separator);
+    EXPECT_EQ(noLevel.Location, "Kiel");
+    EXPECT_EQ(noLevel.Address, "");
+}
+
 } // namespace
 } // namespace qv

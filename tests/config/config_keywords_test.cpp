@@ -180,6 +180,23 @@ std::vector<KeywordCase> Cases() {
              EXPECT_EQ(R.Immediate, 1);
              EXPECT_EQ(R.Direct, 1);
          }},
+        // Written under DOS: '/' marks the flags; a field that is more than
+        // a flag word after '/' is still a template path.
+        {"REPORT_TO", "REPORT_TO Sysop,2:240/1,/CRA,/imm,/Hld,/dir,/CRASH.TPL",
+         [] {
+             const ReportRecipient_T& R = ReportTo[0];
+             EXPECT_EQ(R.Crash, 1);
+             EXPECT_EQ(R.Hold, 1);
+             EXPECT_EQ(R.Immediate, 1);
+             EXPECT_EQ(R.Direct, 1);
+             EXPECT_EQ(R.Text, "/CRASH.TPL");
+         }},
+        {"REPORT_TO", "REPORT_TO Sysop,2:240/1,/cra/report.tpl",
+         [] {
+             const ReportRecipient_T& R = ReportTo[0];
+             EXPECT_EQ(R.Crash, 0);
+             EXPECT_EQ(R.Text, "/cra/report.tpl");
+         }},
         {"REPORT_TO",
          [] {
              std::string Lines;

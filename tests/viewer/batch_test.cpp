@@ -2,6 +2,8 @@
 // exit code and the console lines.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -34,6 +36,15 @@ class BatchRun : public ::testing::Test {
         return test::RunCommand(Argv);
     }
     std::string Config() const { return "-C:" + Dir.dir() + "QUORV.CFG"; }
+    // The program-log line that holds Text (empty when none does).
+    std::string ProgramLogLine(std::string_view Text) const {
+        const std::string Log = Dir.read("QUORV.LOG");
+        const size_t At = Log.find(Text);
+        if (At == std::string::npos) return {};
+        const size_t Begin = Log.rfind('\n', At);
+        const size_t Start = Begin == std::string::npos ? 0 : Begin + 1;
+        return Log.substr(Start, Log.find_first_of("\r\n", At) - Start);
+    }
 
     test::TempDir Dir;
 };
@@ -89,6 +100,67 @@ TEST_F(BatchRun, WorkThatCannotBeDeliveredEndsWithTwo) {
     const test::CommandResult German = Run({Config(), "-K", "-L:G"});
     EXPECT_EQ(German.ExitCode, 2) << German.Output;
     EXPECT_NE(German.Output.find("nicht gek"), std::string::npos) << German.Output;
+}
+
+// -I that could not index a task's log says so, in the program log too, and
+// ends with 2; the other task's index is still rebuilt.
+TEST_F(BatchRun, ReindexOfALogThatCannotBeReadEndsWithTwo) {
+    std::filesystem::remove(Dir.path() / "LOGS" / "LINE2.LOG");
+    const test::CommandResult Missing = Run({Config(), "-I"});
+    EXPECT_EQ(Missing.ExitCode, 2) << Missing.Output;
+    EXPECT_NE(Missing.Output.find("Unable to find the logfile"), std::string::npos)
+        << Missing.Output;
+    EXPECT_EQ(ProgramLogLine("LINE2.LOG not found").substr(0, 2), "! ") << Dir.read("QUORV.LOG");
+    EXPECT_TRUE(std::filesystem::exists(Dir.path() / "INDEX" / "LINE1.x01"));
+
+    Dir.write("QUORV.CFG", Dir.read("QUORV.CFG") + "MAILER [2] FRONTDOOR\r\n");
+    Dir.write("LOGS/LINE2.LOG", "");
+    const test::CommandResult Unknown = Run({Config(), "-I"});
+    EXPECT_EQ(Unknown.ExitCode, 2) << Unknown.Output;
+    EXPECT_NE(Unknown.Output.find("Unknown mailer: FRON"), std::string::npos) << Unknown.Output;
+    EXPECT_NE(Unknown.Output.find("Task 2: unknown mailer code"), std::string::npos)
+        << Unknown.Output;
+    EXPECT_EQ(ProgramLogLine("Task 2: unknown mailer code").substr(0, 2), "! ")
+        << Dir.read("QUORV.LOG");
+}
+
+TEST_F(BatchRun, ReindexOfALogWithoutReadRightsEndsWithTwo) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
+    std::filesystem::permissions(Dir.path() / "LOGS" / "LINE2.LOG", std::filesystem::perms::none);
+    const test::CommandResult R = Run({Config(), "-I"});
+    EXPECT_EQ(R.ExitCode, 2) << R.Output;
+    EXPECT_NE(R.Output.find("Unable to read the logfile"), std::string::npos) << R.Output;
+    EXPECT_EQ(ProgramLogLine("LINE2.LOG cannot be read").substr(0, 2), "! ");
+}
+
+// A program directory that is not there ends the run before anything is made
+// in its place.
+TEST_F(BatchRun, AMissingProgramDirectoryEndsWithOne) {
+    const std::string Home = Dir.dir() + "no-such-dir";
+    const test::CommandResult R =
+        test::RunCommand({"sh", "-c", "exec \"$@\" </dev/null", "sh", "env", "QUORVEL_HOME=" + Home,
+                          Program, Config(), "-I"});
+    EXPECT_EQ(R.ExitCode, 1) << R.Output;
+    EXPECT_NE(R.Output.find("The program directory " + Home + "/ does not exist."),
+              std::string::npos)
+        << R.Output;
+    EXPECT_FALSE(std::filesystem::exists(Home)) << "no INDEX folder was made there";
+}
+
+TEST_F(BatchRun, AStartDateThatIsNoDateIsReported) {
+    const test::CommandResult R = Run({Config(), "-I", "-D:31-02-2026"});
+    EXPECT_NE(R.Output.find("The start date -D:31-02-2026 is not a date"), std::string::npos)
+        << R.Output;
+}
+
+// Words and paths that begin like an option start no batch work of their own.
+TEST_F(BatchRun, PathsAreNoOptions) {
+    const test::CommandResult R =
+        Run({Config(), "-R:N", "-KEEP", "/kunden/logs", "/srv/fido/a:b", "/opt/x"});
+    EXPECT_EQ(R.ExitCode, 2) << R.Output;
+    EXPECT_NE(R.Output.find("Creating reports is not available"), std::string::npos) << R.Output;
+    EXPECT_EQ(R.Output.find("Cutting logs"), std::string::npos) << R.Output;
+    EXPECT_EQ(R.Output.find("Creating statistics"), std::string::npos) << R.Output;
 }
 
 TEST_F(BatchRun, SemaphoresLeftFromAnEarlierRunAreDeleted) {

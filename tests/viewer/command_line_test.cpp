@@ -73,9 +73,15 @@ TEST_F(CommandLineTest, StartDate) {
         {"-D:31-12-1999", {31, 12, 1999}},      {"-d:01.03.2000", {1, 3, 2000}},
         {"-D:32-12-1999", {DAY_NOT_SET, 0, 0}}, {"-D:01-13-1999", {DAY_NOT_SET, 0, 0}},
         {"-D:01-12-1979", {DAY_NOT_SET, 0, 0}}, {"-D:1-1-2000", {DAY_NOT_SET, 0, 0}},
+        {"-D:31-02-2026", {DAY_NOT_SET, 0, 0}}, {"-D:29-02-2028", {29, 2, 2028}},
+        {"-D:yesterday", {DAY_NOT_SET, 0, 0}},
     };
-    for (const Case& C : Cases)
-        EXPECT_EQ(ReadCommandLine({C.Arg}).ViewDate, C.Expected) << C.Arg;
+    for (const Case& C : Cases) {
+        const CommandLinePass1_T Result = ReadCommandLine({C.Arg});
+        EXPECT_EQ(Result.ViewDate, C.Expected) << C.Arg;
+        // What is not a date is kept, as given, to be reported.
+        EXPECT_EQ(Result.InvalidDate, C.Expected.Day == DAY_NOT_SET ? C.Arg : "") << C.Arg;
+    }
     ReadCommandLine({"-D:G"});
     EXPECT_EQ(Options.Yesterday, 1);
     EXPECT_EQ(RunEnv.WorkMode, ModeInteractive);
@@ -151,6 +157,28 @@ TEST_F(CommandLineTest, CutKindsAndDays) {
         EXPECT_EQ(Options.CmdCutDays, C.CmdDays) << C.Arg;
         EXPECT_EQ(Options.CmdCutLogs, C.CmdLogs) << C.Arg;
     }
+}
+
+// Options are matched as written: -K alone or -K:..., -S[<days>]:..., -O
+// alone. Another word or a path beginning with the same letter starts no
+// batch work and changes nothing.
+TEST_F(CommandLineTest, PathsAndWordsAreNoOptions) {
+    for (const char* Arg : {"-KEEP", "/kunden/logs", "-SAVE", "/srv/fido/x:y", "-S7", "/sbin:x",
+                            "/opt/quorvel", "-OUT", "/I/x"}) {
+        ResetConfigRecords();
+        RunEnv.WorkMode = ModeInteractive;
+        ReadCommandLine({Arg});
+        ReadCommandLinePass2({Arg});
+        EXPECT_EQ(Options.BatchStatistics, 0) << Arg;
+        EXPECT_EQ(Options.BatchReindex, 0) << Arg;
+        EXPECT_EQ(Options.StartInOutbound, 0) << Arg;
+        EXPECT_EQ(RunEnv.WorkMode, ModeInteractive) << Arg;
+        EXPECT_EQ(Options.BatchCut, 0) << Arg;
+    }
+    ReadCommandLine({"/k"});
+    EXPECT_EQ(Options.BatchCut, 1);
+    ReadCommandLinePass2({"/O"});
+    EXPECT_EQ(Options.StartInOutbound, 1);
 }
 
 TEST_F(CommandLineTest, ReindexOnlyWhenExact) {
