@@ -196,8 +196,8 @@ CommandLinePass1_T ReadCommandLine(const std::vector<std::string>& Args) {
 void ReportCommandLineProblems(const CommandLinePass1_T& Pass1) {
     if (Pass1.InvalidDate.empty()) return;
     ShowMessage(std::string(Lang("The start date ", "Das Startdatum ")) + Pass1.InvalidDate +
-                Lang(" is not a date (-D:DD-MM-YYYY) and was ignored.",
-                     " ist kein Datum (-D:TT-MM-JJJJ) und wurde ignoriert."));
+                Lang(" is not a date.\rIt was ignored (the form is -D:DD-MM-YYYY).",
+                     " ist kein Datum.\rEs wurde ignoriert (die Form ist -D:TT-MM-JJJJ)."));
 }
 
 void ReadCommandLinePass2(const std::vector<std::string>& Args) {

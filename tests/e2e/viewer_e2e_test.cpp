@@ -129,5 +129,21 @@ TEST_F(ViewerE2E, GermanFromTheCommandLine) {
     ASSERT_TRUE(Shows(S, "EXIT=0")) << S.ScreenText();
 }
 
+// A start date that is no date is said in a box on the open screen, not
+// painted over; the viewer then shows the day it would have shown anyway.
+TEST_F(ViewerE2E, AStartDateThatIsNoDateIsShownInABox) {
+    TmuxSession S(Command("-D:31-02-2026"), 80, 25);
+    ASSERT_TRUE(S.Started());
+    ASSERT_TRUE(Shows(S, "The start date -D:31-02-2026 is not a date.")) << S.ScreenText();
+    EXPECT_NE(S.ScreenText().find("It was ignored (the form is -D:DD-MM-YYYY)."), std::string::npos)
+        << S.ScreenText();
+    S.SendKeys({"Enter"});
+    ASSERT_TRUE(Shows(S, "Bit Bucket BBS")) << S.ScreenText();
+    EXPECT_EQ(S.ScreenText().find("is not a date"), std::string::npos) << S.ScreenText();
+    S.SendKeys({"Escape"});
+    std::string Screen;
+    ASSERT_NO_FATAL_FAILURE(ExpectEndedAndTerminalRestored(S, WAIT_MS, Screen));
+}
+
 } // namespace
 } // namespace qv

@@ -149,7 +149,8 @@ TEST_F(BatchRun, AMissingProgramDirectoryEndsWithOne) {
 
 TEST_F(BatchRun, AStartDateThatIsNoDateIsReported) {
     const test::CommandResult R = Run({Config(), "-I", "-D:31-02-2026"});
-    EXPECT_NE(R.Output.find("The start date -D:31-02-2026 is not a date"), std::string::npos)
+    EXPECT_NE(R.Output.find("The start date -D:31-02-2026 is not a date.\nIt was ignored"),
+              std::string::npos)
         << R.Output;
 }
 
