@@ -9,6 +9,7 @@
 #include "foundation/message_box.h"
 #include "foundation/program_log.h"
 #include "foundation/run_env.h"
+#include "viewer/main_window_text.h"
 #include "viewer/startup.h"
 
 namespace qv {
@@ -17,7 +18,7 @@ namespace {
 
 // A log read with an unknown grammar would give an index of nothing.
 void ReportUnknownMailer(int Task) {
-    const std::string Text = Lang("Task ", "Task ") + std::to_string(Task) +
+    const std::string Text = "Task " + TaskLabel(static_cast<uint8_t>(Task), Options.TaskLetters) +
                              Lang(": unknown mailer code, its index was not rebuilt.",
                                   ": unbekannter Mailer-Code, der Index wurde nicht neu erstellt.");
     ShowMessage(Text);
