@@ -30,17 +30,9 @@ bool Holds(std::string_view Line, const std::string& Text) {
 }
 
 // The result is known before the session's end: the rest need not be read.
+// (With AND NOT a later line may still hold Text2.)
 bool Decided(uint8_t Link, const TextsFound_T& F) {
-    switch (Link) {
-    case LINK_AND:
-        return F.Text1 && F.Text2;
-    case LINK_OR:
-        return F.Text1 || F.Text2;
-    case LINK_AND_NOT:
-        return false; // a later line may hold Text2
-    default:
-        return F.Text1;
-    }
+    return Link != LINK_AND_NOT && LinkResult(Link, F);
 }
 
 // A ring or dial line, which starts another call.

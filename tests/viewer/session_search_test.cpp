@@ -31,14 +31,7 @@ class SessionSearchTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(Sample.Configure()) << Sample.Messages();
-        AllocBuffers();
-        AllocIndexTable();
-        ComputeMainHeaderLayout();
-        ViewDate = Date_T{16, 12, 2026};
-        ListSide = SIDE_INBOUND;
-        ListPos = ListPosition_T{1, 1};
-        ListKind = NormalList;
-        ShowFilter = ShowAll;
+        test::SampleSystem::ResetListState();
         Search = SearchSpec_T{};
         PrepareLog();
         Load();
