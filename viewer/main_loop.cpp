@@ -14,7 +14,9 @@
 #include "viewer/day_task_dialogs.h"
 #include "viewer/main_window.h"
 #include "viewer/rebuild_indexes.h"
+#include "viewer/saved_settings.h"
 #include "viewer/session_list.h"
+#include "viewer/session_search.h"
 #include "viewer/viewer_state.h"
 #include "viewer/watchers.h"
 
@@ -121,6 +123,20 @@ bool RunListCommand(int16_t Code, ReloadFlags_T& Flags) {
         ViewDate = GetToday();
         DayMoved(Flags);
         break;
+    case CMD_SEARCH:
+        SearchCommand();
+        break;
+    case CMD_CLEAR_FILTER:
+        ClearSearchFilter();
+        break;
+    case CMD_SESSION_KIND:
+        NextSessionKind();
+        break;
+    case CMD_LIST_KIND:
+        ToggleListKind();
+        ListPos = SideStart();
+        ApplySearch(false);
+        break;
     case CMD_REBUILD_ALL: {
         const uint8_t Task = Options.CurrentTask;
         const RebuildResult_T Done = RebuildAllIndexes();
@@ -133,8 +149,8 @@ bool RunListCommand(int16_t Code, ReloadFlags_T& Flags) {
         Flags.FullReload = true;
         break;
     default:
-        // Search and filters, reports and statistics act through their own
-        // modules; without them the key changes nothing.
+        // Reports and statistics act through their own modules; without
+        // them the key changes nothing.
         break;
     }
     return true;
@@ -177,6 +193,7 @@ BatchResult_T RunBatchWork() {
 
 int RunInteractiveLoop() {
     ReloadFlags_T Flags{true, false};
+    TakePendingDayAndTask();
     if (Options.StartInOutbound) ListSide = SIDE_OUTBOUND;
     for (;;) {
         if (!Load(Flags)) return 1;
@@ -188,6 +205,10 @@ int RunInteractiveLoop() {
         bool OpenAtEnd =
             Options.StartAtBottom && IsToday(ViewDate.Day, ViewDate.Month, ViewDate.Year);
         TaskSearchUp = TaskSearchDown = false;
+        ApplySearch(false);
+        // After the search: the saved position is one in the list as it was
+        // shown, filtered or not.
+        TakePendingPosition(ListPos);
         OtherSide = SideStart();
         for (;;) {
             ResumeListWatchers();
@@ -198,7 +219,11 @@ int RunInteractiveLoop() {
             OpenAtEnd = false;
             PauseListWatchers();
             if (Code > 0) continue; // the detail views arrive with their own module
-            if (Code == CMD_QUIT) return 0;
+            if (Code == CMD_QUIT) {
+                // The terminate semaphore ends the program as it stands.
+                if (Options.SaveLast && !TerminateRequested) SaveSettings();
+                return 0;
+            }
             if (!RunListCommand(Code, Flags)) return 1;
             if (!Flags.FullReload && !Flags.DayChanged) continue;
             // Without an open log (the task's log is missing) there is nothing

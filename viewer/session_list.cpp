@@ -167,6 +167,11 @@ int32_t BuildRowMap(uint16_t First, uint16_t Last) {
     return N;
 }
 
+uint16_t SessionNumberUnderCursor() {
+    const int32_t Position = CursorRow(ListPos, View.Range);
+    return SessionAt(Position) != nullptr ? RowMap[static_cast<size_t>(Position)] : 0;
+}
+
 void DrawSessionRows() {
     const int N = MainWindowRows();
     const int R = View.Range.Rows;

@@ -40,6 +40,9 @@ int16_t ShowSessionList(uint16_t First, uint16_t Last, bool OpenAtEnd);
 // returns the last filled position (First - 1 when none).
 int32_t BuildRowMap(uint16_t First, uint16_t Last);
 
+// The session under the cursor as the list last showed it; 0 when none.
+uint16_t SessionNumberUnderCursor();
+
 void DrawSessionRows();
 // Called when the terminal changed its size; the list redraws the window.
 void NoteScreenResized();

@@ -32,6 +32,7 @@
 #include "viewer/main_window.h"
 #include "viewer/program_dir.h"
 #include "viewer/rebuild_indexes.h"
+#include "viewer/saved_settings.h"
 #include "viewer/screen_saver.h"
 #include "viewer/session_list.h"
 #include "viewer/shutdown.h"
@@ -151,6 +152,10 @@ int ViewerMain(const std::vector<std::string>& Args, std::string_view Executable
 
     InitDefaults(FindProgramDir(ExecutablePath));
     const CommandLinePass1_T Pass1 = ReadCommandLine(Args);
+    // Before the configuration sets them: only the command line has named
+    // a task or the mixed tasks yet.
+    PendingRestore.DayGiven = Pass1.ViewDate.Day != DAY_NOT_SET || Options.Yesterday;
+    PendingRestore.TaskGiven = Options.CurrentTask != NO_TASK || Options.MixTasks;
     if (Pass1.HelpRequested) {
         RunEnv.WorkMode = ModeAuto;
         WriteCommandLineHelp(std::cout, ProgramTitle);
@@ -205,6 +210,9 @@ int ViewerMain(const std::vector<std::string>& Args, std::string_view Executable
         return Result.Failed ? EXIT_BATCH_FAILED : EXIT_OK;
     }
     if (Options.Intro) ShowTitleScreen();
+    // Read for the interactive list only: a saved search must not filter what
+    // a batch run counts.
+    if (Options.SaveLast) LoadSettings();
     ResumeScreenWatchers();
     DrawMainWindow();
     ListSide = SIDE_INBOUND;

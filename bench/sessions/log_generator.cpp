@@ -249,7 +249,8 @@ GenResult GenerateLog(const std::string& Path, const GenOptions& Options) {
         int t = std::max(carry, 60 + r.Below(300));
         carry = 0;
         for (int i = 0; i < Options.CallsPerDay && !changed; ++i) {
-            t = WriteCall(w, r, t, changed, next) + r.Below(spacing);
+            const int end = WriteCall(w, r, t, changed, next);
+            t = Options.CallsOverlap && !changed ? t + spacing : end + r.Below(spacing);
             if (!changed && i == Options.CallsPerDay - 1 && r.Below(3) == 0) {
                 // A last call just before midnight that ends on the next day.
                 t = WriteCall(w, r, 86400 - 40, changed, next);

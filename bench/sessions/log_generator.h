@@ -18,6 +18,10 @@ struct GenOptions {
     int CallsPerDay = 300;
     Date_T FirstDay{1, 1, 1995}; // four-digit year
     uint32_t Seed = 1;
+    // Each call starts a fixed step after the one before, however long it
+    // runs, so that a day holds thousands of calls (their lines overlap in
+    // time, which the loader does not mind).
+    bool CallsOverlap = false;
 };
 
 struct GenResult {

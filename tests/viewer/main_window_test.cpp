@@ -27,14 +27,7 @@ class MainWindowTest : public test::HeadlessScreen {
     void Start(int Rows) {
         ASSERT_TRUE(Sample.Configure()) << Sample.Messages();
         Open(Rows);
-        AllocBuffers();
-        AllocIndexTable();
-        ComputeMainHeaderLayout();
-        ViewDate = Date_T{16, 12, 2026};
-        ListSide = SIDE_INBOUND;
-        ListPos = ListPosition_T{1, 1};
-        ListKind = NormalList;
-        ShowFilter = ShowAll;
+        test::SampleSystem::ResetListState();
         RereadRequested = ReindexRequested = false;
         DrawMainWindow();
         ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);

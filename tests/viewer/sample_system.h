@@ -7,11 +7,16 @@
 #include <optional>
 #include <string>
 
+#include "analysis/day_loader.h"
+#include "analysis/index_file.h"
 #include "config/config_reader.h"
 #include "foundation/dates.h"
 #include "foundation/run_env.h"
 #include "tests/support/temp_dir.h"
+#include "viewer/buffers.h"
+#include "viewer/main_window.h"
 #include "viewer/startup.h"
+#include "viewer/viewer_state.h"
 
 namespace qv::test {
 
@@ -31,6 +36,19 @@ class SampleSystem {
         Io.Message = [this](std::string_view Text) { messages_ += std::string(Text) + "\n"; };
         Io.Console = [](std::string_view) {};
         return ReadConfigFile(dir_.dir() + "QUORV.CFG", Io) == ConfigStatus::Ok;
+    }
+
+    // The list of the sample's 16 December before its load: buffers, index
+    // table and header layout, the normal inbound list of every kind at its top.
+    static void ResetListState() {
+        AllocBuffers();
+        AllocIndexTable();
+        ComputeMainHeaderLayout();
+        ViewDate = Date_T{16, 12, 2026};
+        ListSide = SIDE_INBOUND;
+        ListPos = ListPosition_T{1, 1};
+        ListKind = NormalList;
+        ShowFilter = ShowAll;
     }
 
     const TempDir& Dir() const { return dir_; }
