@@ -119,6 +119,10 @@ void SetCursorShape(platform::CursorShape Shape);
 platform::CursorShape GetCursorShape();
 
 // ---- keys ----
+// Every wait for a key (KeyPressed, WaitInput, ReadKey) throws
+// platform::EndOfRun once the end of the run is requested
+// (platform/end_request.h), until the top begins to end; after that
+// ReadKey gives Esc and the waits return at once.
 // Without a terminal, keys are the bytes of standard input (a line end is
 // Enter; end of input is Enter as well), so a wait for a key never hangs in
 // a batch run.
@@ -128,7 +132,8 @@ bool KeyPressed();
 // The next key, waiting for it: a character, or 0 followed (next call) by
 // the scan code of an extended key.
 uint8_t ReadKey();
-// Waits until a key is there or Ms milliseconds passed; true when a key is there.
+// Waits until a key is there, the terminal was resized (TakeResize) or Ms
+// milliseconds passed (a negative Ms: no limit); true when a key is there.
 bool WaitInput(int Ms);
 // Drops every key waiting now.
 void FlushKeys();

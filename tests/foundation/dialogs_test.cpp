@@ -8,6 +8,7 @@
 #include "foundation/message_box.h"
 #include "foundation/screen.h"
 #include "platform/console.h"
+#include "platform/end_request.h"
 #include "tests/support/headless_console.h"
 
 namespace qv {
@@ -491,22 +492,27 @@ TEST(MessageBox, LineFeedsBreakLinesLikeCarriageReturns) {
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "one\ntwo\nthree\nfour\n");
 }
 
-using MessageBoxDeathTest = Dialogs;
-
-TEST_F(MessageBoxDeathTest, AltXEndsTheProgramWithTheExitCodeTheErrorCallsFor) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            con.Keys(keys::AltX);
-            ShowMessage("Fatal: configuration missing", 1);
-        },
-        ::testing::ExitedWithCode(1), "");
-    EXPECT_EXIT(
-        {
-            con.Keys(keys::AltX);
-            ShowMessage("Just a note");
-        },
-        ::testing::ExitedWithCode(0), "");
+// The box closes and the call unwinds to the program's top with the code,
+// which runs the exit procedure there.
+TEST_F(Dialogs, AltXEndsTheRunWithTheExitCodeTheErrorCallsFor) {
+    struct Case {
+        const char* Text;
+        int Code;
+    };
+    for (const Case& C : {Case{"Fatal: configuration missing", 1}, Case{"Just a note", 0}}) {
+        platform::ResetEndRequest();
+        con.Keys(keys::AltX);
+        const std::string Before = con.Row(12);
+        try {
+            ShowMessage(C.Text, C.Code);
+            ADD_FAILURE() << "the box returned: " << C.Text;
+        } catch (const platform::EndOfRun& End) {
+            EXPECT_EQ(End.Code, C.Code) << C.Text;
+        }
+        EXPECT_TRUE(platform::EndRequested());
+        EXPECT_EQ(con.Row(12), Before) << "the box was left on the screen";
+    }
+    platform::ResetEndRequest();
 }
 
 } // namespace
