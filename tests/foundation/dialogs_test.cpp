@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -490,6 +491,49 @@ TEST(MessageBox, LineFeedsBreakLinesLikeCarriageReturns) {
     ::testing::internal::CaptureStdout();
     ShowMessage("one\ntwo\r\nthree\rfour");
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "one\ntwo\nthree\nfour\n");
+}
+
+// An interactive start-up keeps what is said before the screen opens and
+// shows it there, in order, before anything said later.
+TEST(DeferredMessages, ShownInBoxesInTheirOrderOnceTheScreenIsOpen) {
+    ASSERT_FALSE(console::IsOpen());
+    SetErrorMode(ERROR_MODE_DLG);
+    DeferMessagesUntilScreen();
+    ::testing::internal::CaptureStdout();
+    ShowMessage("Unknown keyword in config file\rLine (3): \"FOO bar\"");
+    ShowMessage("Unknown mailer: FRON");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << "nothing printed before the screen";
+
+    test::HeadlessConsole con;
+    std::vector<std::string> Seen;
+    // Each box as it waits for its key: what it says, then Enter.
+    std::function<void()> Note = [&] {
+        for (int Y = 1; Y <= 25; ++Y)
+            for (const char* Text : {"Unknown keyword", "Unknown mailer", "Later"})
+                if (con.Row(Y).find(Text) != std::string::npos) Seen.push_back(Text);
+        con.Keys(keys::Enter);
+        if (Seen.size() < 3) con.Then(Note);
+    };
+    con.Then(Note);
+    // Said after the screen opened, before the kept ones were shown.
+    ShowMessage("Later");
+    const std::vector<std::string> Expected = {"Unknown keyword", "Unknown mailer", "Later"};
+    EXPECT_EQ(Seen, Expected);
+    ShowDeferredMessages(); // nothing is left
+    WriteDeferredMessages();
+}
+
+TEST(DeferredMessages, WrittenToTheConsoleWhenTheRunEndsBeforeAScreen) {
+    ASSERT_FALSE(console::IsOpen());
+    SetErrorMode(ERROR_MODE_DLG);
+    DeferMessagesUntilScreen();
+    ::testing::internal::CaptureStdout();
+    ShowMessage("Could not find the config file\r/etc/QUORV.CFG.");
+    ShowMessage("second");
+    WriteDeferredMessages();
+    ShowMessage("no longer kept");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "Could not find the config file\n/etc/QUORV.CFG.\nsecond\nno longer kept\n");
 }
 
 // The box closes and the call unwinds to the program's top with the code,
