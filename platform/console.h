@@ -21,6 +21,11 @@
 //
 // The screen is shown when the program waits (KeyPressed, ReadKey, WaitInput,
 // Delay), by Refresh(), and at most every 40 ms while writes go on.
+//
+// The console's state (cell buffer, window, key decoder and the back end it
+// owns) is built on first use and lives until the process ends: it is never
+// destroyed, so the exit procedure and the terminal's own exit hook can use
+// it however late they run. Close() gives the terminal back.
 #include <cstdint>
 #include <memory>
 #include <string>
