@@ -21,6 +21,7 @@
 #include "foundation/money.h"
 #include "foundation/numbers.h"
 #include "foundation/run_env.h"
+#include "platform/console.h"
 
 namespace qv {
 
@@ -56,7 +57,11 @@ void PrepareLogRead(bool FreeSessions) {
     }
     Scan.CallDirection = 0;
     Scan.LookedBack = false;
-    if (ShowStatus) {
+    if (RunEnv.WorkMode == ModeAuto) {
+        // A cron job's mail shows what was read.
+        console::WriteLn(std::string(Lang("Reading logfile ", "Lese Logfile ")) +
+                         DayLog.Log.Path());
+    } else if (ShowStatus) {
         ReadingStatus_T st;
         st.LogName = DayLog.Log.Path();
         st.PleaseWait = DayLog.DayPositioned;

@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -36,33 +35,7 @@ bool WaitUntil(const std::function<bool()>& Done, int TimeoutMs = SLOW_MS) {
     return true;
 }
 
-class ViewerServicesE2E : public test::ViewerTest {
-  protected:
-    void SetUp() override {
-        ViewerTest::SetUp();
-        if (IsSkipped()) return;
-        fs::copy(std::string(QV_SOURCE_DIR) + "/examples", Dir.path(), fs::copy_options::recursive);
-    }
-    // Lines added to the sample configuration.
-    void Configure(const std::string& Lines) {
-        std::ofstream(Dir.file("QUORV.CFG"), std::ios::app) << "\r\n" << Lines;
-    }
-    // The viewer inside a shell that shows its exit code and the terminal's
-    // state afterwards.
-    std::vector<std::string> Command() const {
-        return {"sh", "-c",
-                "QUORVEL_HOME=\"$0\" \"$1\" \"-C:$0/QUORV.CFG\" -D:16-12-2026" +
-                    test::SHOW_EXIT_AND_TERMINAL,
-                Dir.path().string(), Viewer};
-    }
-    size_t LogCount(const std::string& Text) const {
-        const std::string Log = Dir.read("QUORV.LOG");
-        size_t N = 0;
-        for (size_t At = Log.find(Text); At != std::string::npos; At = Log.find(Text, At + 1))
-            ++N;
-        return N;
-    }
-};
+using ViewerServicesE2E = test::SampleSystemTest;
 
 TEST_F(ViewerServicesE2E, TerminateSemaphoreEndsTheViewerWithExitZeroAndTheTerminalRestored) {
     Configure("TERMINATE_SEMA TERMINATE.QV\r\nREREAD_SEMA REREAD.QV\r\n");

@@ -75,6 +75,11 @@ TEST_F(BatchRun, ReindexWritesTheIndexFilesAndTheProgramLog) {
     const std::string Log = Dir.read("QUORV.LOG");
     EXPECT_NE(Log.find("Quorvel v1.40a6 started"), std::string::npos) << Log;
     EXPECT_NE(Log.find("Recreating all index files..."), std::string::npos) << Log;
+    // A cron job's mail shows each log that was read.
+    for (const char* Line : {"LINE1.LOG", "LINE2.LOG"})
+        EXPECT_NE(R.Output.find("Reading logfile " + Dir.dir() + "LOGS/" + Line + "\n"),
+                  std::string::npos)
+            << R.Output;
 }
 
 TEST_F(BatchRun, ReindexWinsOverAReport) {
