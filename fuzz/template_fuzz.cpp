@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "analysis/session.h"
+#include "foundation/strings.h"
 #include "output/template_fields.h"
 #include "output/template_vars.h"
 

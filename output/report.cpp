@@ -1,11 +1,15 @@
 #include "output/report.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
 
 #include "analysis/dat_file.h"
 #include "analysis/day_loader.h"
 #include "analysis/file_list.h"
+#include "analysis/log_reader.h"
 #include "analysis/session.h"
+#include "analysis/task_log.h"
 #include "foundation/message_box.h"
 #include "foundation/numbers.h"
 #include "foundation/program_log.h"
@@ -103,7 +107,8 @@ class ReportWriter {
             const uint8_t N = StrToByte(After.substr(1));
             if (N != NOT_SET_BYTE && N >= 1) Indent = std::min<size_t>(N, MAX_FILE_LIST_INDENT);
         }
-        if (RebuildSessionFileList(S) != FileListResult_T::Built) {
+        LogReader* Log = TaskLog(S.Task);
+        if (!Log || RebuildSessionFileList(S, *Log) != FileListResult_T::Built) {
             ClearFileList();
             return;
         }
@@ -123,10 +128,22 @@ class ReportWriter {
         ClearFileList();
     }
 
+    // Each task's log is opened once for all the file lists of a report; a
+    // day of thousands of calls would otherwise open it thousands of times.
+    LogReader* TaskLog(uint8_t Task) {
+        std::unique_ptr<LogReader>& Log = Logs_[Task % MAX_TASK_SLOTS];
+        if (!Log) {
+            Log = std::make_unique<LogReader>();
+            if (!OpenTaskMailerLog(*Log, Task % MAX_TASK_SLOTS, ViewDate.Month)) Log->Close();
+        }
+        return Log->IsOpen() ? Log.get() : nullptr;
+    }
+
     const std::vector<std::string>& L_;
     TemplateContext_T Ctx_;
     size_t At_ = 0;
     std::string Out_;
+    std::array<std::unique_ptr<LogReader>, MAX_TASK_SLOTS> Logs_;
 };
 
 bool HasConnectedSession() {
