@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -61,6 +62,19 @@ class GeneratedLog {
         AllocIndexTable();
     }
 
+    // Seconds of `wc -l` on the log, page cache warm (the second of two runs).
+    double WcSeconds() const {
+        const std::string Command = "wc -l '" + dir_ + "/MAILER.LOG' > /dev/null";
+        double Seconds = 0;
+        for (int Run = 0; Run < 2; ++Run) {
+            const auto Start = std::chrono::steady_clock::now();
+            if (std::system(Command.c_str()) != 0) std::abort();
+            Seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+        }
+        return Seconds;
+    }
+
     qv::bench::GenResult Gen;
 
   private:
@@ -99,6 +113,8 @@ void BM_MonthlyStatisticsOfALongLog(benchmark::State& State) {
     qv::ViewDate = Log.Gen.LastDay;
     if (qv::LoadDay(1) != qv::LoadResult_T::Loaded) std::abort();
     const std::vector<std::string> Template = DefaultTemplate("STATIST.TPL");
+    const double WcBytesPerSecond = double(Log.Gen.Bytes) / Log.WcSeconds();
+    const auto Start = std::chrono::steady_clock::now();
     for (auto _ : State) {
         qv::ViewDate = Log.Gen.LastDay;
         if (qv::LoadPeriod(1, 31) != qv::LoadResult_T::Loaded) std::abort();
@@ -106,10 +122,14 @@ void BM_MonthlyStatisticsOfALongLog(benchmark::State& State) {
             qv::BuildStatisticsText(Template, 1, 31, nullptr, qv::Outp_TXT, "PID");
         benchmark::DoNotOptimize(Text.data());
     }
+    const double Seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
     const double DayBytes = double(Log.Gen.Bytes) / Log.Gen.Days * 31;
+    const double DaysBytesPerSecond = DayBytes * double(State.iterations()) / Seconds;
     State.counters["log_MiB"] = double(Log.Gen.Bytes) / (1 << 20);
-    State.counters["days_MiB_per_s"] = benchmark::Counter(
-        DayBytes * double(State.iterations()) / (1 << 20), benchmark::Counter::kIsRate);
+    State.counters["days_MiB_per_s"] = DaysBytesPerSecond / (1 << 20);
+    State.counters["wc_MiB_per_s"] = WcBytesPerSecond / (1 << 20);
+    State.counters["ratio_to_wc"] = DaysBytesPerSecond / WcBytesPerSecond;
     rusage Usage{};
     getrusage(RUSAGE_SELF, &Usage);
     State.counters["peak_MiB"] = double(Usage.ru_maxrss) / 1024;

@@ -92,11 +92,13 @@ TEST_F(BatchRun, WorkThatCannotBeDeliveredEndsWithTwo) {
         const char* Said;
         const char* Logged;
     };
-    // The sample has no netmail directory, no packet path and no echo area.
+    // The sample's netmail and packet directories gone.
+    std::filesystem::remove_all(Dir.path() / "NETMAIL");
+    std::filesystem::remove_all(Dir.path() / "OUTBOUND");
     const Case Cases[] = {
         {"-K:MB", "Cutting logs is not available", "Cutting logs is not available"},
         {"-R:N", "The netmail path is invalid.", "Netmail path invalid"},
-        {"-R:E", "No echomail area is set (PKT_AREA).", "No PKT_AREA set"},
+        {"-R:E", "The PKT path is invalid.", "PKT path invalid"},
         {"-S7:N", "The netmail path is invalid.", "Netmail path invalid"},
         {"-R:T," + std::string("/no/such/dir/REPORT.TXT"), "is invalid.",
          "The report could not be created."},
@@ -147,6 +149,32 @@ TEST_F(BatchRun, ReportAndStatisticsAsTextFiles) {
 
 // -I that could not index a task's log says so, in the program log too, and
 // ends with 2; the other task's index is still rebuilt.
+TEST_F(BatchRun, NetmailAndEchomailOfTheSample) {
+    const test::CommandResult N = Run({Config(), "-D:16-12-2026", "-T:1", "-R:N"});
+    ASSERT_EQ(N.ExitCode, 0) << N.Output;
+    EXPECT_NE(N.Output.find("Creating netmail to Hans Mustermann"), std::string::npos) << N.Output;
+    const std::string Msg = Dir.read("NETMAIL/1.MSG");
+    EXPECT_NE(Msg.find("Calls of line 1 on 16.12.2026"), std::string::npos);
+    EXPECT_NE(Msg.find("Bit Bucket BBS"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(Dir.path() / "FDRESCAN.NOW")) << "the mailer looks again";
+    EXPECT_NE(ProgramLogLine("=> " + Dir.dir() + "NETMAIL/1.MSG"), "") << Dir.read("QUORV.LOG");
+
+    const test::CommandResult E = Run({Config(), "-D:16-12-2026", "-S3:E"});
+    ASSERT_EQ(E.ExitCode, 0) << E.Output;
+    EXPECT_NE(E.Output.find("Creating PKT-file..."), std::string::npos) << E.Output;
+    EXPECT_NE(Dir.read("OUTBOUND/00000001.PKT").find("AREA:SYSOP.REPORTS"), std::string::npos);
+    EXPECT_NE(ProgramLogLine("Echomail posted to SYSOP.REPORTS"), "") << Dir.read("QUORV.LOG");
+}
+
+TEST_F(BatchRun, EveryTaskSeparately) {
+    const test::CommandResult R =
+        Run({Config(), "-D:16-12-2026", "-T:A", "-R:T," + Dir.dir() + "R$TASK$.TXT"});
+    ASSERT_EQ(R.ExitCode, 0) << R.Output;
+    EXPECT_NE(Dir.read("R1.TXT").find("task 1, for 16.12.2026"), std::string::npos);
+    EXPECT_NE(Dir.read("R2.TXT").find("task 2, for 16.12.2026"), std::string::npos);
+    EXPECT_NE(ProgramLogLine("Creating report (text file, all tasks separate)"), "");
+}
+
 TEST_F(BatchRun, ReindexOfALogThatCannotBeReadEndsWithTwo) {
     std::filesystem::remove(Dir.path() / "LOGS" / "LINE2.LOG");
     const test::CommandResult Missing = Run({Config(), "-I"});
@@ -201,8 +229,8 @@ TEST_F(BatchRun, AStartDateThatIsNoDateIsReported) {
 TEST_F(BatchRun, PathsAreNoOptions) {
     const test::CommandResult R =
         Run({Config(), "-R:N", "-KEEP", "/kunden/logs", "/srv/fido/a:b", "/opt/x"});
-    EXPECT_EQ(R.ExitCode, 2) << R.Output;
-    EXPECT_NE(R.Output.find("The netmail path is invalid."), std::string::npos) << R.Output;
+    EXPECT_EQ(R.ExitCode, 0) << R.Output;
+    EXPECT_NE(R.Output.find("The report has been created."), std::string::npos) << R.Output;
     EXPECT_EQ(R.Output.find("Cutting logs"), std::string::npos) << R.Output;
     EXPECT_EQ(R.Output.find("Creating statistics"), std::string::npos) << R.Output;
 }
