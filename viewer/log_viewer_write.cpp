@@ -20,61 +20,12 @@
 #include "foundation/run_env.h"
 #include "viewer/day_task_dialogs.h"
 #include "viewer/log_viewer_state.h"
+#include "viewer/text_lines.h"
 #include "viewer/viewer_state.h"
 
 namespace qv {
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* F) const {
-        if (F != nullptr) std::fclose(F);
-    }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-// Whole lines of any length with the offsets of their starts; line ends as
-// the log reader takes them (CR LF, CR, LF; a ^Z after a line end belongs to
-// it, a final ^Z is dropped).
-class RawLines {
-  public:
-    explicit RawLines(std::FILE* F, int64_t Pos) : f_(F), pos_(Pos) {}
-    bool Next(std::string& Line, int64_t& Offset) {
-        Line.clear();
-        Offset = pos_;
-        int C = std::getc(f_);
-        if (C == EOF) return false;
-        if (C == 0x1A && Peek() == EOF) return false;
-        for (;;) {
-            if (C == EOF) return true;
-            ++pos_;
-            if (C == '\n') break;
-            if (C == '\r') {
-                if (Peek() == '\n') {
-                    std::getc(f_);
-                    ++pos_;
-                }
-                break;
-            }
-            Line.push_back(static_cast<char>(C));
-            C = std::getc(f_);
-        }
-        if (Peek() == 0x1A) {
-            std::getc(f_);
-            ++pos_;
-        }
-        return true;
-    }
-
-  private:
-    int Peek() {
-        const int C = std::getc(f_);
-        if (C != EOF) std::ungetc(C, f_);
-        return C;
-    }
-    std::FILE* f_;
-    int64_t pos_;
-};
 
 void ReportUnreadable(const std::string& Path) {
     ShowMessage(RunEnv.German ? "Kann die Datei\r" + Path + "\rnicht lesen."
