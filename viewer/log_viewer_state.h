@@ -12,6 +12,8 @@
 
 namespace qv {
 
+struct Session_T;
+
 // Columns 4..77 show 74 characters of a line from HScroll on.
 inline constexpr int VIEWER_MAX_HSCROLL = 55;
 
@@ -109,6 +111,9 @@ std::string ViewerWriteSource(const LogViewer_T& V);
 // Sets MarkEnd from the bar and puts MarkStart before MarkEnd.
 void TakeMarkedArea(LogViewer_T& V);
 void EndMarking(LogViewer_T& V);
+
+// The session whose detail view is shown; nullptr for other views.
+const Session_T* ViewedSession();
 
 // Alt+N: the extract as a netmail to the session's caller.
 void PrepareCallerNetmail(LogViewer_T& V);

@@ -39,12 +39,12 @@ void ReportUnwritable(const std::string& Path) {
     WriteProgramLog(Lang("Unable to create ", "Kann nicht anlegen: ") + Path, LOG_ERROR);
 }
 
+} // namespace
+
 const Session_T* ViewedSession() {
     if (ChosenSession == 0 || ChosenSession > SessionCount) return nullptr;
     return SessionTable[ChosenSession].get();
 }
-
-} // namespace
 
 std::string ViewerWriteSource(const LogViewer_T& V) {
     // The whole log is shown at a session, but what is written is the

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "analysis/day_loader.h"
@@ -8,6 +9,7 @@
 #include "sample_system.h"
 #include "tests/support/headless_console.h"
 #include "tests/support/temp_dir.h"
+#include "viewer/caller_netmail.h"
 #include "viewer/detail_views.h"
 #include "viewer/log_viewer.h"
 #include "viewer/viewer_state.h"
@@ -157,6 +159,57 @@ TEST_F(DetailViewsTest, AnExtractThatCannotBeWrittenIsSaidAndNothingIsShown) {
     Console.Keys(keys::Enter);
     OpenDetailView(1);
     EXPECT_TRUE(Said);
+}
+
+TEST_F(DetailViewsTest, AltNSendsTheExtractToTheCallerAfterShowingWhoGetsIt) {
+    const std::string Netmail = Sample.Dir().dir() + "NETMAIL/";
+    std::filesystem::create_directories(Netmail);
+    CfgStrings.NetmailDir = Netmail;
+    CfgStrings.Editor = "true";
+    CfgStrings.CallerSubj = "Your call at $TIME$";
+    std::string Question;
+    Console.Keys("\x1bn").Then([&] {
+        for (int Y = 1; Y <= 25; ++Y)
+            if (Console.RowTrimmed(Y).find("Send as Netmail?") != std::string::npos)
+                Question = Console.RowTrimmed(Y);
+    });
+    Console.Keys(keys::Enter).Keys(keys::Enter).Keys(keys::Enter).Keys(keys::Esc);
+    OpenDetailView(1);
+    EXPECT_NE(Question.find("Anna Schmidt (2:240/7000)"), std::string::npos) << Question;
+    const std::string Msg = test::ReadFileBytes(Netmail + "1.MSG");
+    ASSERT_GT(Msg.size(), 190u);
+    EXPECT_EQ(Msg.substr(36, 12), "Anna Schmidt");
+    EXPECT_EQ(Msg.substr(72, 21), "Your call at 10:02:18");
+    EXPECT_NE(Msg.find("Bit Bucket BBS, 2:240/7000"), std::string::npos);
+}
+
+TEST_F(DetailViewsTest, AnInvalidCallerAddressIsRefused) {
+    const std::string Netmail = Sample.Dir().dir() + "NETMAIL/";
+    std::filesystem::create_directories(Netmail);
+    CfgStrings.NetmailDir = Netmail;
+    CfgStrings.Editor = "true";
+    SessionTable[1]->Address = "somewhere";
+    bool Said = false;
+    Console.Keys("\x1bn").Then([&] {
+        for (int Y = 1; Y <= 25; ++Y)
+            Said = Said || Console.RowTrimmed(Y).find("address is invalid") != std::string::npos;
+    });
+    Console.Keys(keys::Enter).Keys(keys::Esc);
+    OpenDetailView(1);
+    EXPECT_TRUE(Said);
+    EXPECT_TRUE(std::filesystem::is_empty(Netmail));
+}
+
+TEST(CallerNetmailText, TheSessionPasswordOfAnEmsiPacketIsMasked) {
+    std::string Line = "**EMSI_DAT0042{EMSI}{2:240/7000}{Secret}{8N1,PUA}{ZAP}";
+    MaskEmsiPasswords(Line);
+    EXPECT_EQ(Line, "**EMSI_DAT0042{EMSI}{2:240/7000}{******}{8N1,PUA}{ZAP}");
+    std::string None = "{emsi}{2:240/7000}{}{8N1}";
+    MaskEmsiPasswords(None);
+    EXPECT_EQ(None, "{emsi}{2:240/7000}{}{8N1}");
+    std::string Cut = "{EMSI}{2:240/7000}{Secr";
+    MaskEmsiPasswords(Cut);
+    EXPECT_EQ(Cut, "{EMSI}{2:240/7000}{****");
 }
 
 } // namespace
