@@ -14,6 +14,8 @@
 #include "output/statistics.h"
 #include "viewer/date_dialog.h"
 #include "viewer/day_task_dialogs.h"
+#include "viewer/detail_views.h"
+#include "viewer/log_viewer.h"
 #include "viewer/main_window.h"
 #include "viewer/rebuild_indexes.h"
 #include "viewer/report_dialogs.h"
@@ -85,9 +87,14 @@ bool RunListCommand(int16_t Code, ReloadFlags_T& Flags) {
         break;
     case CMD_VIEW_LOG: {
         LogChooserTop = LogChooserCursor = 1;
-        std::string Path;
-        ChooseLogFile(Path);
-        // The internal log viewer shows the chosen file once it exists here.
+        // Each chosen log is shown, and the chooser comes back, until it is
+        // left without a choice.
+        for (;;) {
+            std::string Path;
+            ChooseLogFile(Path);
+            if (Path.empty()) break;
+            RunLogViewer(Path, Path, 0, VIEW_LOG_FILE, LOG_TYPE_DETECT);
+        }
         break;
     }
     case CMD_REINDEX_TASK:
@@ -217,7 +224,10 @@ int RunInteractiveLoop() {
                                                        SessionCount, OpenAtEnd);
             OpenAtEnd = false;
             PauseListWatchers();
-            if (Code > 0) continue; // the detail views arrive with their own module
+            if (Code > 0) {
+                OpenDetailView(static_cast<uint16_t>(Code));
+                continue;
+            }
             if (Code == CMD_QUIT) {
                 // The terminate semaphore ends the program as it stands.
                 if (Options.SaveLast && !TerminateRequested) SaveSettings();
