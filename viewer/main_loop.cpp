@@ -10,8 +10,10 @@
 #include "foundation/message_box.h"
 #include "foundation/program_log.h"
 #include "foundation/run_env.h"
+#include "output/log_cutting.h"
 #include "viewer/date_dialog.h"
 #include "viewer/day_task_dialogs.h"
+#include "viewer/log_archive.h"
 #include "viewer/main_window.h"
 #include "viewer/rebuild_indexes.h"
 #include "viewer/saved_settings.h"
@@ -171,8 +173,8 @@ BatchResult_T RunBatchWork() {
     BatchResult_T Result;
     if (!Options.BatchReport && !Options.BatchStatistics && !Options.BatchCut) return Result;
     Result.Ran = true;
-    // Reports, statistics and cutting are delivered by their own modules; until
-    // they are part of this program, asking for them cannot deliver anything.
+    // Reports and statistics are delivered by their own modules; until they
+    // are part of this program, asking for them cannot deliver anything.
     if (Options.BatchReport) {
         ReportUndeliverable(Lang("Creating reports is not available in this build.",
                                  "Reports k\x94nnen in dieser Version nicht erstellt werden."));
@@ -184,9 +186,9 @@ BatchResult_T RunBatchWork() {
         Result.Failed = true;
     }
     if (Options.BatchCut) {
-        ReportUndeliverable(Lang("Cutting logs is not available in this build.",
-                                 "Logfiles k\x94nnen in dieser Version nicht gek\x81rzt werden."));
-        Result.Failed = true;
+        CutHooks_T Hooks;
+        Hooks.MoveLogsToArchive = MoveLogsToArchive;
+        if (CutLogs(Hooks, ViewDate.Month, GetToday()).Failed) Result.Failed = true;
     }
     return Result;
 }

@@ -88,8 +88,7 @@ TEST_F(BatchRun, WorkThatCannotBeDeliveredEndsWithTwo) {
         const char* Option;
         const char* Said;
     };
-    const Case Cases[] = {{"-K:MB", "Cutting logs is not available"},
-                          {"-R:N", "Creating reports is not available"},
+    const Case Cases[] = {{"-R:N", "Creating reports is not available"},
                           {"-S7:T", "Creating statistics is not available"}};
     for (const Case& C : Cases) {
         const test::CommandResult R = Run({Config(), C.Option});
@@ -97,9 +96,9 @@ TEST_F(BatchRun, WorkThatCannotBeDeliveredEndsWithTwo) {
         EXPECT_NE(R.Output.find(C.Said), std::string::npos) << R.Output;
         EXPECT_NE(Dir.read("QUORV.LOG").find(C.Said), std::string::npos) << "in the program log";
     }
-    const test::CommandResult German = Run({Config(), "-K", "-L:G"});
+    const test::CommandResult German = Run({Config(), "-R:N", "-L:G"});
     EXPECT_EQ(German.ExitCode, 2) << German.Output;
-    EXPECT_NE(German.Output.find("nicht gek"), std::string::npos) << German.Output;
+    EXPECT_NE(German.Output.find("nicht erstellt"), std::string::npos) << German.Output;
 }
 
 // -I that could not index a task's log says so, in the program log too, and
