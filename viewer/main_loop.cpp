@@ -10,11 +10,13 @@
 #include "foundation/message_box.h"
 #include "foundation/program_log.h"
 #include "foundation/run_env.h"
+#include "output/log_cutting.h"
 #include "output/report.h"
 #include "output/statistics.h"
 #include "viewer/date_dialog.h"
 #include "viewer/day_task_dialogs.h"
 #include "viewer/detail_views.h"
+#include "viewer/log_archive.h"
 #include "viewer/log_viewer.h"
 #include "viewer/main_window.h"
 #include "viewer/rebuild_indexes.h"
@@ -190,9 +192,9 @@ BatchResult_T RunBatchWork() {
     if (Options.BatchReport && RunReport(Env).Failed) Result.Failed = true;
     if (Options.BatchStatistics && RunBatchStatistics(Env).Failed) Result.Failed = true;
     if (Options.BatchCut) {
-        ReportUndeliverable(Lang("Cutting logs is not available in this build.",
-                                 "Logfiles k\x94nnen in dieser Version nicht gek\x81rzt werden."));
-        Result.Failed = true;
+        CutHooks_T Hooks;
+        Hooks.MoveLogsToArchive = MoveLogsToArchive;
+        if (CutLogs(Hooks, ViewDate.Month, GetToday()).Failed) Result.Failed = true;
     }
     return Result;
 }

@@ -101,7 +101,6 @@ TEST_F(BatchRun, WorkThatCannotBeDeliveredEndsWithTwo) {
     std::filesystem::remove_all(Dir.path() / "NETMAIL");
     std::filesystem::remove_all(Dir.path() / "OUTBOUND");
     const Case Cases[] = {
-        {"-K:MB", "Cutting logs is not available", "Cutting logs is not available"},
         {"-R:N", "The netmail path is invalid.", "Netmail path invalid"},
         {"-R:E", "The PKT path is invalid.", "PKT path invalid"},
         {"-S7:N", "The netmail path is invalid.", "Netmail path invalid"},
@@ -118,9 +117,9 @@ TEST_F(BatchRun, WorkThatCannotBeDeliveredEndsWithTwo) {
         EXPECT_EQ(R.Output.find("has been created"), std::string::npos) << R.Output;
         EXPECT_EQ(R.Output.find("have been created"), std::string::npos) << R.Output;
     }
-    const test::CommandResult German = Run({Config(), "-K", "-L:G"});
+    const test::CommandResult German = Run({Config(), "-R:N", "-L:G"});
     EXPECT_EQ(German.ExitCode, 2) << German.Output;
-    EXPECT_NE(German.Output.find("nicht gek"), std::string::npos) << German.Output;
+    EXPECT_NE(German.Output.find("Netmailverzeichnis ist ung"), std::string::npos) << German.Output;
 }
 
 // A report and statistics from cron: no terminal, the text files written,
