@@ -22,6 +22,7 @@
 // The screen is shown when the program waits (KeyPressed, ReadKey, WaitInput,
 // Delay), by Refresh(), and at most every 40 ms while writes go on.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,6 +50,13 @@ void OpenWith(std::unique_ptr<platform::Terminal> Backend);
 void Close();
 bool IsOpen();
 platform::Terminal* Backend();
+// Run right after a terminal was opened and right before it is closed (the
+// threaded build starts and ends its screen refresh thread there).
+struct TerminalHooks {
+    std::function<void()> AfterOpen;
+    std::function<void()> BeforeClose;
+};
+void SetTerminalHooks(TerminalHooks Hooks);
 
 // ---- the screen ----
 
