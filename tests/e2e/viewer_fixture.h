@@ -3,7 +3,9 @@
 // or the program is missing, with a scratch directory for its files.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
@@ -15,6 +17,30 @@ inline const std::string Viewer = QV_PROGRAM_QUORVEL;
 #else
 inline const std::string Viewer;
 #endif
+
+// A build of the viewer: the same tests run against each one built.
+struct ViewerProgram {
+    std::string Name;
+    std::string Path; // empty: not built
+    std::string Title;
+};
+
+inline std::vector<ViewerProgram> ViewerPrograms() {
+    std::vector<ViewerProgram> Programs{{"quorvel", Viewer, "Quorvel v1.40a6"}};
+#ifdef QV_PROGRAM_QUORVEL2
+    Programs.push_back({"quorvel2", QV_PROGRAM_QUORVEL2, "Quorvel/2 v1.40a6"});
+#endif
+    return Programs;
+}
+
+// How a test's name shows its build.
+inline void PrintTo(const ViewerProgram& Program, std::ostream* Out) {
+    *Out << Program.Name;
+}
+
+inline std::string ProgramName(const ::testing::TestParamInfo<ViewerProgram>& Info) {
+    return Info.param.Name;
+}
 
 // What a shell runs after the viewer ends: its exit code as "EXIT=<n>", the
 // terminal's canonical-mode flag ("icanon" once the terminal is given back),
@@ -28,7 +54,13 @@ class ViewerTest : public ::testing::Test {
     // A derived SetUp returns at once when this skipped (IsSkipped()).
     void SetUp() override {
         if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
-        if (Viewer.empty()) GTEST_SKIP() << "quorvel is not built";
+        if (Program().Path.empty()) GTEST_SKIP() << Program().Name << " is not built";
+    }
+
+    // The build under test: quorvel unless a test runs for each build.
+    virtual const ViewerProgram& Program() const {
+        static const ViewerProgram Quorvel = ViewerPrograms().front();
+        return Quorvel;
     }
 
     // After the viewer was asked to end: it ended with exit code 0 and gave the
@@ -44,6 +76,13 @@ class ViewerTest : public ::testing::Test {
     }
 
     TempDir Dir;
+};
+
+// A test of the viewer that runs for each build (TEST_P, instantiated with
+// ViewerPrograms() and ProgramName).
+class EachViewerTest : public ViewerTest, public ::testing::WithParamInterface<ViewerProgram> {
+  protected:
+    const ViewerProgram& Program() const override { return GetParam(); }
 };
 
 } // namespace qv::test

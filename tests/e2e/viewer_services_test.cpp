@@ -19,7 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::TmuxSession;
-using test::Viewer;
 
 // Every wait polls for what it expects and gives up only after this long: a
 // loaded two-core machine running a sanitizer build may take seconds for what
@@ -36,7 +35,7 @@ bool WaitUntil(const std::function<bool()>& Done, int TimeoutMs = SLOW_MS) {
     return true;
 }
 
-class ViewerServicesE2E : public test::ViewerTest {
+class ViewerServicesE2E : public test::EachViewerTest {
   protected:
     void SetUp() override {
         ViewerTest::SetUp();
@@ -53,7 +52,7 @@ class ViewerServicesE2E : public test::ViewerTest {
         return {"sh", "-c",
                 "QUORVEL_HOME=\"$0\" \"$1\" \"-C:$0/QUORV.CFG\" -D:16-12-2026" +
                     test::SHOW_EXIT_AND_TERMINAL,
-                Dir.path().string(), Viewer};
+                Dir.path().string(), Program().Path};
     }
     size_t LogCount(const std::string& Text) const {
         const std::string Log = Dir.read("QUORV.LOG");
@@ -64,7 +63,7 @@ class ViewerServicesE2E : public test::ViewerTest {
     }
 };
 
-TEST_F(ViewerServicesE2E, TerminateSemaphoreEndsTheViewerWithExitZeroAndTheTerminalRestored) {
+TEST_P(ViewerServicesE2E, TerminateSemaphoreEndsTheViewerWithExitZeroAndTheTerminalRestored) {
     Configure("TERMINATE_SEMA TERMINATE.QV\r\nREREAD_SEMA REREAD.QV\r\n");
     TmuxSession S(Command(), 80, 25);
     ASSERT_TRUE(S.Started());
@@ -83,10 +82,10 @@ TEST_F(ViewerServicesE2E, TerminateSemaphoreEndsTheViewerWithExitZeroAndTheTermi
     // The closing banner stays readable in the shell.
     EXPECT_NE(Screen.find("Comfortable logfile-viewer"), std::string::npos) << Screen;
     EXPECT_FALSE(fs::exists(Dir.file("TERMINATE.QV")));
-    EXPECT_EQ(LogCount("Quorvel v1.40a6 terminated"), 1u) << Dir.read("QUORV.LOG");
+    EXPECT_EQ(LogCount(Program().Title + " terminated"), 1u) << Dir.read("QUORV.LOG");
 }
 
-TEST_F(ViewerServicesE2E, TitleScreenWaitsForAKeyAndNewMailShowsItsMark) {
+TEST_P(ViewerServicesE2E, TitleScreenWaitsForAKeyAndNewMailShowsItsMark) {
     fs::create_directory(Dir.file("netmail"));
     std::string Msg(190, '\0');
     Msg.replace(0, 11, "Karl Klein");
@@ -107,6 +106,9 @@ TEST_F(ViewerServicesE2E, TitleScreenWaitsForAKeyAndNewMailShowsItsMark) {
     S.SendKeys({"Escape"});
     ASSERT_TRUE(S.WaitForText("EXIT=0", SLOW_MS)) << S.ScreenText();
 }
+
+INSTANTIATE_TEST_SUITE_P(Builds, ViewerServicesE2E, ::testing::ValuesIn(test::ViewerPrograms()),
+                         test::ProgramName);
 
 } // namespace
 } // namespace qv
