@@ -22,13 +22,19 @@ ThreadedPeriodic_T::~ThreadedPeriodic_T() {
     Stop();
     join();
     // Only a duty that destroys its own object gets here with its thread.
-    if (thread_.joinable()) thread_.detach();
+    if (onOwnThread() && thread_.joinable()) thread_.detach();
+}
+
+bool ThreadedPeriodic_T::onOwnThread() {
+    std::lock_guard Guard(mutex_);
+    return runner_ == std::this_thread::get_id();
 }
 
 void ThreadedPeriodic_T::setRunState(ThreadState S) {
     {
         std::lock_guard Guard(mutex_);
         runState_ = S;
+        State = S; // written under the lock too: a duty may stop its own object
         holdOff_ = S != Thread_Started;
     }
     changed_.notify_all();
@@ -38,7 +44,7 @@ void ThreadedPeriodic_T::setRunState(ThreadState S) {
 void ThreadedPeriodic_T::join() {
     // A duty that stops its own object ends its thread by returning; the next
     // Start, StopAndWait or the destructor on another thread waits for it.
-    if (!thread_.joinable() || thread_.get_id() == std::this_thread::get_id()) return;
+    if (onOwnThread() || !thread_.joinable()) return;
     thread_.join();
 }
 
@@ -50,26 +56,25 @@ void ThreadedPeriodic_T::Start() {
     }
     if (Running) {
         setRunState(Thread_Started);
-        State = Thread_Started;
         return;
     }
     join(); // a stopped thread still ending
     {
         std::lock_guard Guard(mutex_);
         runState_ = Thread_Started;
+        State = Thread_Started;
         holdOff_ = false;
         inPass_ = false;
+        runner_ = {};
         seconds_ = std::max<int32_t>(Interval, 1);
         duty_ = Callback;
     }
     thread_ = StartBackgroundThread([this] { run(); });
     ThreadId = static_cast<uint32_t>(std::hash<std::thread::id>{}(thread_.get_id()));
-    State = Thread_Started;
 }
 
 void ThreadedPeriodic_T::Stop() {
     setRunState(Thread_Stopped);
-    State = Thread_Stopped;
 }
 
 void ThreadedPeriodic_T::StopAndWait() {
@@ -78,22 +83,21 @@ void ThreadedPeriodic_T::StopAndWait() {
 }
 
 void ThreadedPeriodic_T::Pause() {
-    if (State != Thread_Started) return;
-    State = Thread_Paused;
+    if (GetState() != Thread_Started) return;
     setRunState(Thread_Paused);
     std::unique_lock Guard(mutex_);
-    if (thread_.joinable() && thread_.get_id() == std::this_thread::get_id()) return;
+    if (runner_ == std::this_thread::get_id()) return;
     changed_.wait(Guard, [&] { return !inPass_; });
 }
 
 void ThreadedPeriodic_T::Resume() {
-    if (State != Thread_Paused) return;
-    State = Thread_Started;
+    if (GetState() != Thread_Paused) return;
     setRunState(Thread_Started);
 }
 
 void ThreadedPeriodic_T::run() {
     std::unique_lock Guard(mutex_);
+    runner_ = std::this_thread::get_id();
     const auto Every = std::chrono::seconds(seconds_);
     auto Due = SteadyClock::now() + FIRST_CALL;
     for (;;) {

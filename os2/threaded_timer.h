@@ -43,11 +43,13 @@ class ThreadedPeriodic_T : public PeriodicThread_T {
     void run();
     void setRunState(ThreadState S);
     void join();
+    bool onOwnThread();
 
     std::mutex mutex_;
     std::condition_variable changed_;
     ThreadState runState_ = Thread_Stopped; // under mutex_: what the thread obeys
     bool inPass_ = false;                   // under mutex_: a duty runs
+    std::thread::id runner_;                // under mutex_: the thread, once it runs
     int32_t seconds_ = 1;                   // the thread's copies, taken at Start
     std::function<void()> duty_;
     // Lets a wait for the program lock give up (stopped or paused meanwhile).
