@@ -7,6 +7,7 @@
 
 #include "os2/background_thread.h"
 #include "os2/program_lock.h"
+#include "os2/runtime_error.h"
 #include "platform/console.h"
 
 namespace qv::os2 {
@@ -42,7 +43,11 @@ void Run() {
             return Self.Stopping;
         });
         if (Locked) {
-            console::Refresh();
+            try {
+                console::Refresh();
+            } catch (...) {
+                PostFailure(std::current_exception());
+            }
             ProgramLock.Unlock();
         }
         Guard.lock();

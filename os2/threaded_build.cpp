@@ -5,6 +5,7 @@
 
 #include "os2/program_lock.h"
 #include "os2/refresh_thread.h"
+#include "os2/runtime_error.h"
 #include "os2/threaded_timer.h"
 #include "platform/blocking_wait.h"
 #include "platform/console.h"
@@ -36,6 +37,9 @@ void AfterTerminalOpened() {
         std::atexit(TakeLockAtExit);
         Registered = true;
     }
+    // The terminal's own end-of-program handler came with it; the report
+    // goes first and gives the terminal back through the exit procedure.
+    InstallRuntimeErrorReport();
     StartRefreshThread();
 }
 
@@ -43,6 +47,7 @@ void AfterTerminalOpened() {
 
 void InstallThreadedBuild() {
     ProgramLock.Lock();
+    InstallRuntimeErrorReport();
     platform::SetBlockingWaitHooks({LeaveForWait, EnterAfterWait});
     SetPeriodicMaker([] { return std::make_unique<ThreadedPeriodic_T>(); });
     console::SetTerminalHooks({AfterTerminalOpened, StopRefreshThread});

@@ -7,6 +7,7 @@
 #include "os2/background_thread.h"
 #include "os2/program_lock.h"
 #include "os2/refresh_thread.h"
+#include "os2/runtime_error.h"
 #include "platform/console.h"
 
 namespace qv::os2 {
@@ -95,6 +96,10 @@ void ThreadedPeriodic_T::Resume() {
     setRunState(Thread_Started);
 }
 
+void ThreadedPeriodic_T::Poll() {
+    RethrowPostedFailure();
+}
+
 void ThreadedPeriodic_T::run() {
     std::unique_lock Guard(mutex_);
     runner_ = std::this_thread::get_id();
@@ -111,6 +116,7 @@ void ThreadedPeriodic_T::run() {
 
         Guard.unlock();
         bool DutyRan = false;
+        bool Failed = false;
         if (ProgramLock.LockUnless([&] { return holdOff_.load(); })) {
             Guard.lock();
             DutyRan = runState_ == Thread_Started;
@@ -119,7 +125,12 @@ void ThreadedPeriodic_T::run() {
             if (DutyRan) {
                 const bool Screen = console::IsOpen();
                 const uint64_t Before = Screen ? console::Cells().Generation() : 0;
-                if (duty_) duty_();
+                try {
+                    if (duty_) duty_();
+                } catch (...) {
+                    PostFailure(std::current_exception());
+                    Failed = true;
+                }
                 if (Screen && console::IsOpen() && console::Cells().Generation() != Before)
                     NotifyScreenChanged();
                 ++passes_;
@@ -136,6 +147,7 @@ void ThreadedPeriodic_T::run() {
         }
         // Not run: paused or stopped while waiting for the lock; the gate or
         // the end comes next, and the duty stays due.
+        if (Failed) break; // the main thread reports it and ends the program
     }
 }
 

@@ -33,8 +33,9 @@ class ThreadedPeriodic_T : public PeriodicThread_T {
     void StopAndWait() override;
     void Pause() override;
     void Resume() override;
-    // The thread does the work: nothing to poll.
-    void Poll() override {}
+    // The thread does the work; polled on the main thread's key waits, it
+    // hands on a failure a background thread caught (os2/runtime_error.h).
+    void Poll() override;
 
     // Passes run so far (tests).
     uint64_t Passes() const { return passes_.load(); }
