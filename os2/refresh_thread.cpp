@@ -25,8 +25,12 @@ struct Refresher {
     std::thread Thread;
 };
 
+// Built before main, so that it outlives the exit procedure that ends its
+// thread (an exit from deep inside runs the exit procedure from the
+// process's end).
+Refresher Instance;
+
 Refresher& R() {
-    static Refresher Instance;
     return Instance;
 }
 
