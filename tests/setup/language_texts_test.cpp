@@ -178,7 +178,8 @@ TEST(LanguageTexts, MenuHotkeysAreUniqueInEachMainSubmenu) {
                 ASSERT_LT(Mark + 1, Text.size()) << N;
                 const char Key = UpCaseAsciiChar(Text[Mark + 1]);
                 // The menu takes letters and digits as hotkeys, no umlauts.
-                EXPECT_TRUE((Key >= 'A' && Key <= 'Z') || (Key >= '0' && Key <= '9')) << "text " << N;
+                EXPECT_TRUE((Key >= 'A' && Key <= 'Z') || (Key >= '0' && Key <= '9'))
+                    << "text " << N;
                 EXPECT_TRUE(Keys.insert(Key).second)
                     << "hotkey " << Key << " twice, text " << N
                     << (L == TextLanguage::German ? " (German)" : "");
