@@ -5,6 +5,10 @@
 
 #include "platform/console.h"
 #include "platform/key_decoder.h"
+#include "setup/field_painters.h"
+#include "setup/key_help.h"
+#include "setup/language_module.h"
+#include "setup/screen_layout.h"
 #include "setup/setup_strings.h"
 #include "setup/video_screen.h"
 
@@ -361,6 +365,46 @@ void EditChoice(int X, int Y, uint8_t NormalAttr, uint8_t EditAttr, int Width, u
         break;
     }
     Draw(NormalAttr);
+}
+
+void EditColour(int X, int Y, uint8_t BracketAttr, uint8_t& Colour, uint8_t& Result) {
+    const auto Draw = [&](bool Focused) {
+        const auto Mark = [&](char Ch) { return static_cast<uint8_t>(Focused ? Ch : ' '); };
+        VideoPutCell(X, Y, Mark(RIGHT_MARK), BracketAttr);
+        VideoWriteStr(X + 1, Y, Colour, COLOUR_SAMPLE);
+        VideoPutCell(X + 11, Y, Mark(LEFT_MARK), BracketAttr);
+        VideoPutCell(X + 12, Y, Mark(RIGHT_MARK), BracketAttr);
+        SetTextParams(FieldGlobals.ColourNames[Colour & 0x0F],
+                      FieldGlobals.ColourNames[Colour >> 4], "", "");
+        VideoWriteStr(X + 13, Y, Focused ? FieldEditAttr : ValueAttr, PadCut(GetText(305), 38));
+        VideoPutCell(X + 51, Y, Mark(LEFT_MARK), BracketAttr);
+    };
+    Draw(true);
+    for (;;) {
+        const Key_T Key = ReadFieldKey();
+        if (Key.Char == KEY_SPACE) {
+            ClearHelpWindow();
+            SetBrightBackground(false);
+            PaintColourKeyHelp(5, false);
+            if (FieldGlobals.ColourPickerHook)
+                FieldGlobals.ColourPickerHook(Layout.HelpX, Layout.HelpY, Colour);
+            PaintColourKeyHelp(7, false);
+            ClearHelpWindow();
+            SetBrightBackground(true);
+            Draw(true);
+            Result = EXIT_LEFT;
+            return;
+        }
+        if (IsShiftF10(Key)) {
+            CallShiftF10Hook();
+            continue;
+        }
+        const int Exit = CommonExit(Key);
+        if (Exit < 0) continue;
+        Result = static_cast<uint8_t>(Exit);
+        break;
+    }
+    Draw(false);
 }
 
 } // namespace qv::setup

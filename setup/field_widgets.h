@@ -86,4 +86,9 @@ void EditYesNo(int X, int Y, uint8_t NormalAttr, uint8_t EditAttr, std::string_v
 void EditChoice(int X, int Y, uint8_t NormalAttr, uint8_t EditAttr, int Width, uint8_t& Value,
                 uint8_t& Result);
 
+// The colour of a rule: a sample in the colour and its name (text 305 of
+// the COLOR module). Space opens the colour picker (ColourPickerHook) and
+// then ends the field with 18.
+void EditColour(int X, int Y, uint8_t BracketAttr, uint8_t& Colour, uint8_t& Result);
+
 } // namespace qv::setup

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "setup/language_module.h"
+#include "setup/screen_layout.h"
 #include "setup/video_screen.h"
 #include "tests/support/headless_console.h"
 
@@ -22,6 +24,7 @@ class FieldTest : public ::testing::Test {
         InitVideoUnit();
         InitMenuHooks();
         FieldGlobals = FieldGlobals_T{};
+        Layout = ScreenLayout_T{};
         FieldGlobals.FieldChangeHook = [] { ++HookCalls; };
         MenuGlobals.ShiftFKeyHooks[9] = [] { ++ShiftF10Calls; };
         HookCalls = ShiftF10Calls = 0;
@@ -224,6 +227,43 @@ TEST_F(FieldTest, ChoiceWrapsBothWaysAndKeepsAnOutsideValue) {
     EditChoice(5, 8, NORMAL, EDIT, 4, Value, Result);
     EXPECT_EQ(Value, 7);
     EXPECT_EQ(Result, EXIT_TAB);
+}
+
+void PickRed(int X, int Y, uint8_t& Colour) {
+    EXPECT_EQ(X, 2);
+    EXPECT_EQ(Y, 19);
+    Colour = 0x04;
+}
+
+TEST_F(FieldTest, ColourFieldShowsItsNamesAndOpensThePicker) {
+    ASSERT_EQ(LoadTextModule("COLOR", std::string(QV_BINARY_DIR) + "/setup").Status,
+              TextModuleLoad::Loaded);
+    SelectTextBlock(TextLanguage::English);
+    FieldGlobals.ColourNames[0] = "black";
+    FieldGlobals.ColourNames[1] = "blue";
+    FieldGlobals.ColourNames[4] = "red";
+    FieldGlobals.ColourNames[14] = "yellow";
+    FieldGlobals.ColourPickerHook = PickRed;
+    uint8_t Colour = 0x1E;
+    Con.Then([&] {
+           EXPECT_EQ(Con.Char(10, 6), 0x10);
+           EXPECT_EQ(Con.Text(11, 6, 10), "-< TEXT >-");
+           EXPECT_EQ(Con.Attr(11, 6), 0x1E);
+           EXPECT_EQ(Con.Text(23, 6, 14), "yellow on blue");
+           EXPECT_EQ(Con.Attr(23, 6), FieldEditAttr);
+           EXPECT_EQ(Con.Char(61, 6), 0x11);
+       })
+        .Keys(" ");
+    EditColour(10, 6, 0x1F, Colour, Result);
+    EXPECT_EQ(Colour, 0x04);
+    EXPECT_EQ(Result, EXIT_LEFT);
+    EXPECT_TRUE(Video.BrightBackground);
+    Con.Keys(keys::Tab);
+    EditColour(10, 6, 0x1F, Colour, Result);
+    EXPECT_EQ(Result, EXIT_TAB);
+    EXPECT_EQ(Con.Text(23, 6, 12), "red on black");
+    EXPECT_EQ(Con.Attr(23, 6), ValueAttr);
+    EXPECT_EQ(Con.Char(10, 6), ' ');
 }
 
 TEST(ToggleFlag, SwitchesAnyValue) {
