@@ -139,50 +139,70 @@ TEST(LanguageTexts, EachModuleLoadsFromTheBuiltFile) {
     }
 }
 
-TEST(LanguageTexts, MenuHotkeysAreUniqueInEachMainSubmenu) {
-    // The children of each submenu of the main menu, by text number.
-    const std::vector<std::vector<int>> Submenus{
-        {1, 2, 3, 4, 296, 5, 6, 7, 424, 93, 8},
-        {9, 10, 11, 12, 417},
-        {15, 16, 91, 17, 18, 19, 411},
-        {20, 21, 22, 23, 24, 25, 82, 83, 407, 408, 412, 413, 26},
-        {50, 51, 52, 53, 54, 26},
-        {58, 59, 281, 32, 74, 33, 75, 415, 418},
-        {27, 28, 94, 410, 31, 286, 416},
-        {419, 29, 30, 72, 95, 73},
-        {420, 421, 422, 423},
-        {99, 280, 282, 283, 284, 285, 293, 414},
-        {290, 287, 64, 76, 291},
-        {37, 79},
-        {34, 35, 38, 39, 40, 66},
-        {68, 69, 67, 409, 70, 71},
-        {36, 65, 288, 289, 294, 77, 78, 80, 81, 292},
-        {88, 89, 299, 400, 401, 402, 403, 404, 405},
-        {297, 56, 60},
-        {41, 46, 48, 87, 406, 295, 49},
-        {42, 43, 45, 47, 97, 86},
-        {298, 61, 44, 84, 85, 90, 96, 98},
-        {62, 63},
-        {92, 425, 426},
-        Range(319, 325),
+// The children of each submenu of the setup's menus, by text number.
+const std::vector<std::vector<int>> MainSubmenus{
+    {1, 2, 3, 4, 296, 5, 6, 7, 424, 93, 8},
+    {9, 10, 11, 12, 417},
+    {15, 16, 91, 17, 18, 19, 411},
+    {20, 21, 22, 23, 24, 25, 82, 83, 407, 408, 412, 413, 26},
+    {50, 51, 52, 53, 54, 26},
+    {58, 59, 281, 32, 74, 33, 75, 415, 418},
+    {27, 28, 94, 410, 31, 286, 416},
+    {419, 29, 30, 72, 95, 73},
+    {420, 421, 422, 423},
+    {99, 280, 282, 283, 284, 285, 293, 414},
+    {290, 287, 64, 76, 291},
+    {37, 79},
+    {34, 35, 38, 39, 40, 66},
+    {68, 69, 67, 409, 70, 71},
+    {36, 65, 288, 289, 294, 77, 78, 80, 81, 292},
+    {88, 89, 299, 400, 401, 402, 403, 404, 405},
+    {297, 56, 60},
+    {41, 46, 48, 87, 406, 295, 49},
+    {42, 43, 45, 47, 97, 86},
+    {298, 61, 44, 84, 85, 90, 96, 98},
+    {62, 63},
+    {92, 425, 426},
+    Range(319, 325),
+};
+const std::vector<std::vector<int>> ColourSubmenus{
+    {46, 47, 48, 49},
+    Range(1, 10),
+    Range(20, 29),
+    {24, 29, 30, 31, 32, 33, 36, 37, 38, 39, 40, 45},
+    {30, 31, 34, 35},
+    {29, 30, 31, 32, 33, 41, 44},
+    {30, 31, 32},
+    {30, 31, 34, 32},
+    {29, 30, 31, 34, 41, 42, 43},
+};
+const std::vector<std::vector<int>> CostSubmenus{{1, 2, 6, 3, 4, 5}};
+
+TEST(LanguageTexts, MenuHotkeysAreUniqueInEachSubmenu) {
+    struct Set {
+        const char* Module;
+        const std::vector<std::vector<int>>& Submenus;
     };
-    ASSERT_EQ(LoadTextModule("MAIN", BuiltDir).Status, TextModuleLoad::Loaded);
-    for (const TextLanguage L : {TextLanguage::English, TextLanguage::German}) {
-        SelectTextBlock(L);
-        for (const std::vector<int>& Menu : Submenus) {
-            std::set<char> Keys;
-            for (const int N : Menu) {
-                const std::string Text = GetText(N);
-                const size_t Mark = Text.find('~');
-                ASSERT_NE(Mark, std::string::npos) << N;
-                ASSERT_LT(Mark + 1, Text.size()) << N;
-                const char Key = UpCaseAsciiChar(Text[Mark + 1]);
-                // The menu takes letters and digits as hotkeys, no umlauts.
-                EXPECT_TRUE((Key >= 'A' && Key <= 'Z') || (Key >= '0' && Key <= '9'))
-                    << "text " << N;
-                EXPECT_TRUE(Keys.insert(Key).second)
-                    << "hotkey " << Key << " twice, text " << N
-                    << (L == TextLanguage::German ? " (German)" : "");
+    for (const Set& S :
+         {Set{"MAIN", MainSubmenus}, Set{"COLOR", ColourSubmenus}, Set{"COST", CostSubmenus}}) {
+        ASSERT_EQ(LoadTextModule(S.Module, BuiltDir).Status, TextModuleLoad::Loaded);
+        for (const TextLanguage L : {TextLanguage::English, TextLanguage::German}) {
+            SelectTextBlock(L);
+            for (const std::vector<int>& Menu : S.Submenus) {
+                std::set<char> Keys;
+                for (const int N : Menu) {
+                    const std::string Text = GetText(N);
+                    const size_t Mark = Text.find('~');
+                    ASSERT_NE(Mark, std::string::npos) << N;
+                    ASSERT_LT(Mark + 1, Text.size()) << N;
+                    const char Key = UpCaseAsciiChar(Text[Mark + 1]);
+                    // The menu takes letters and digits as hotkeys, no umlauts.
+                    EXPECT_TRUE((Key >= 'A' && Key <= 'Z') || (Key >= '0' && Key <= '9'))
+                        << "text " << N;
+                    EXPECT_TRUE(Keys.insert(Key).second)
+                        << "hotkey " << Key << " twice, text " << N
+                        << (L == TextLanguage::German ? " (German)" : "");
+                }
             }
         }
     }
