@@ -3,6 +3,7 @@
 #include "setup/language_module.h"
 
 #include <cerrno>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,9 @@ TEST_F(LanguageModule, MissingFileIsFatalWithTheGermanReason) {
     const TextModuleResult_T R = LoadTextModule("MAIN", Dir.dir());
     EXPECT_EQ(R.Status, TextModuleLoad::Fatal);
     EXPECT_EQ(R.Message, "FATAL ERROR #1: Datei nicht gefunden beim Laden von \"QV_SETUP.DAT\"");
+    // A directory of that name cannot be read either.
+    std::filesystem::create_directory(Dir.file("QV_SETUP.DAT"));
+    EXPECT_EQ(LoadTextModule("MAIN", Dir.dir()).Status, TextModuleLoad::Fatal);
 }
 
 TEST_F(LanguageModule, FileTooShortForItsBlocksIsFatal) {
