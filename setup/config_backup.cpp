@@ -51,7 +51,8 @@ std::string BackupPath(std::string_view Path) {
 
 int WriteBackupCopy(std::string_view Path) {
     const std::string Source(Path);
-    UniqueFd In(::open(Source.c_str(), O_RDONLY | O_CLOEXEC));
+    // Not blocking: a pipe put at the file's name must not hang the save.
+    UniqueFd In(::open(Source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!In) return errno;
     struct stat St {};
     if (::fstat(In.Get(), &St) != 0) return errno;

@@ -91,6 +91,17 @@ TEST_F(Saving, AFileThatCannotBeWrittenIsReported) {
     EXPECT_EQ(ReadFileBytes(Main), "SYSOP Joe\r\n");
 }
 
+TEST_F(Saving, AFileReplacedByAPipeSinceReadingIsLeftAloneAndReported) {
+    const std::string Main = Temp.write("QUORV.CFG", "SYSOP Joe\r\n");
+    ASSERT_EQ(LoadPath(Main).Status, LoadStatus::Ok);
+    fs::remove(Main);
+    ASSERT_EQ(::mkfifo(Main.c_str(), 0600), 0);
+    const SaveResult_T Result = Save();
+    EXPECT_FALSE(Result.Ok);
+    EXPECT_EQ(SaveExitCode(Result), 2);
+    EXPECT_TRUE(fs::is_fifo(Main));
+}
+
 TEST_F(Saving, AnIncludeOfSomethingOtherThanARegularFileIsNeitherReadNorWritten) {
     fs::create_directory(Temp.path() / "DIR.CFG");
     ASSERT_EQ(::mkfifo(Temp.file("FIFO.CFG").c_str(), 0600), 0);
