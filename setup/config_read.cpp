@@ -64,6 +64,7 @@ struct Reader {
     LoadResult_T& Result;
     ListFirstSeen_T Lists;
     std::string LastComment;
+    bool FollowIncludes = true;
 
     void Message(std::string_view German, std::string_view English, std::string_view Name,
                  std::string_view GermanEnd, std::string_view EnglishEnd) {
@@ -96,7 +97,7 @@ struct Reader {
     void Include(ConfigLine_T& Line, std::string_view Value, bool InMain) {
         Line.Key = {0, kw::INCLUDE};
         // The viewer reads INCLUDE in the main file only.
-        if (!InMain) return;
+        if (!InMain || !FollowIncludes) return;
         const std::string Path = IncludePath(Value, Set.ProgramDir);
         std::string Content;
         if (Path.size() > CFG_PATH_LEN || ReadWhole(Path, Content) != FileRead::Ok) {
@@ -223,6 +224,16 @@ LoadResult_T LoadConfigSet(ConfigSet_T& Set, SetupConfig_T& Config, std::string_
     Set.Files.reserve(MAX_CONFIG_FILES);
     Reader Read{Set, Config, Result, {}, {}};
     Read.ReadFile(Path, Path, Content, true);
+    Set.AsRead = Config;
+    return Result;
+}
+
+LoadResult_T LoadConfigText(ConfigSet_T& Set, SetupConfig_T& Config, std::string_view Name,
+                            std::string_view Content) {
+    LoadResult_T Result;
+    Set = ConfigSet_T{};
+    Reader Read{Set, Config, Result, {}, {}, false};
+    Read.ReadFile(std::string(Name), std::string(Name), Content, true);
     Set.AsRead = Config;
     return Result;
 }

@@ -31,6 +31,11 @@ struct LoadResult_T {
 LoadResult_T LoadConfigSet(ConfigSet_T& Set, SetupConfig_T& Config, std::string_view MainPath,
                            std::string_view ProgramDir);
 
+// Reads Content as the main file named Name, without opening any file (its
+// INCLUDE lines are kept as lines): for checks of the reader on its own.
+LoadResult_T LoadConfigText(ConfigSet_T& Set, SetupConfig_T& Config, std::string_view Name,
+                            std::string_view Content);
+
 // Builds the default set in memory: the main file with every main keyword
 // in table order and two INCLUDE lines, COLOR.CFG and COST.CFG. Config gets
 // the defaults (LANGUAGE "ENGLISH"). Nothing is written.

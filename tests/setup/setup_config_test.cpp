@@ -51,22 +51,22 @@ TEST(SetupDefaults, ListsAndTheirSizes) {
     EXPECT_TRUE(C.BbsSubst.empty());
     EXPECT_EQ(C.ReportTo.size(), 2u);
     EXPECT_EQ(C.PktPassword, "plomby");
-    EXPECT_EQ(C.Colors[ColorAreas()[1].First], 0x02); // MAIN TIME
+    EXPECT_EQ(C.Colors[ColorAreas()[1].First], 0x02);     // MAIN TIME
     EXPECT_EQ(C.Colors[ColorAreas()[9].First + 6], 0x0B); // FIND HIGHLIGHT
 }
 
 TEST(SetupChoices, MailerBbsAndLanguagePositions) {
     SetupConfig_T C;
-    const std::pair<const char*, int> Mailers[] = {{"MD", 1},  {"BINK", 3}, {"UUPC", 11},
-                                                   {"SG", 12}, {"MSD", 13}, {"SD", 13},
+    const std::pair<const char*, int> Mailers[] = {{"MD", 1},   {"BINK", 3}, {"UUPC", 11},
+                                                   {"SG", 12},  {"MSD", 13}, {"SD", 13},
                                                    {"XYZ", 13}, {"md", 13}};
     for (const auto& [Code, Choice] : Mailers) {
         C.Mailer = Code;
         EXPECT_EQ(MailerChoice(C), Choice) << Code;
     }
-    const std::pair<const char*, int> Bbses[] = {{"RA", 1},  {"RAX", 1}, {"MAX", 2}, {"PRO", 3},
-                                                 {"SB", 4},  {"CC", 5},  {"BSD", 6}, {"SD", 6},
-                                                 {"WWIV", 7}};
+    const std::pair<const char*, int> Bbses[] = {{"RA", 1},  {"RAX", 1}, {"MAX", 2},
+                                                 {"PRO", 3}, {"SB", 4},  {"CC", 5},
+                                                 {"BSD", 6}, {"SD", 6},  {"WWIV", 7}};
     for (const auto& [Code, Choice] : Bbses) {
         C.Bbs = Code;
         EXPECT_EQ(BbsChoice(C), Choice) << Code;
@@ -82,9 +82,9 @@ TEST(SetupChoices, MailerBbsAndLanguagePositions) {
 }
 
 TEST(KeywordTable, EveryMainKeywordHasAValueFormAndTheIndexFindsIt) {
-    const int Special[] = {kw::AKA,        kw::BBS_LOG,   kw::BBS_SUBST,        kw::FAX_CALLER,
-                           kw::FAX_LOG,    kw::HIDE_LINE, kw::LOG,              kw::MAILER_LOG,
-                           kw::REPORT_TO,  kw::START_APP, kw::REPLACE_IN_FAXNR};
+    const int Special[] = {
+        kw::AKA, kw::BBS_LOG,    kw::BBS_SUBST, kw::FAX_CALLER, kw::FAX_LOG,         kw::HIDE_LINE,
+        kw::LOG, kw::MAILER_LOG, kw::REPORT_TO, kw::START_APP,  kw::REPLACE_IN_FAXNR};
     for (size_t I = 0; I < KEYWORD_COUNT; ++I) {
         const KeywordEntry_T& Entry = KeywordTable()[I];
         EXPECT_EQ(KeywordIndex(Entry.Keyword), static_cast<int>(I));

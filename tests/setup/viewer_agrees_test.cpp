@@ -74,8 +74,9 @@ TEST_F(ViewerAgrees, TheDefaultSetIsReadByTheViewerAsTheSetupHoldsIt) {
 }
 
 TEST_F(ViewerAgrees, AnEditedLogLineKeepsItsCutSettingsForTheViewer) {
-    const std::string Main = Temp.write(
-        "QUORV.CFG", "MAILER_LOG " + Temp.dir() + "line$TASK$.log,Mailer,ARC,200000,100000,7,30\r\n");
+    const std::string Main =
+        Temp.write("QUORV.CFG",
+                   "MAILER_LOG " + Temp.dir() + "line$TASK$.log,Mailer,ARC,200000,100000,7,30\r\n");
     ASSERT_EQ(LoadPath(Main).Status, LoadStatus::Ok);
     Config.MailerLog.Title = "Line $TASK$";
     Config.MailerLog.Cut4 = 14;
