@@ -85,6 +85,7 @@ struct Renderer {
         std::vector<bool> Used(Before.size(), false);
         const size_t FirstAt = Out.size();
         for (size_t I = 0; I < Now.size(); ++I) {
+            if (Now[I].empty()) continue;
             const ConfigLine_T* Source = nullptr;
             if (Found != Sources.end()) {
                 for (size_t J = 0; J < Before.size() && Source == nullptr; ++J) {

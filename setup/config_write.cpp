@@ -61,10 +61,51 @@ std::string HighlightLine(std::string_view Keyword, const HighlightEntry_T& E, b
     return Line + ColourPair(E.Attr, ',') + "," + PlusMinus(E.Plus);
 }
 
+// An entry the user emptied in a list editor gives no line ("AKA " or
+// "HIDE_LINE ,1" would mean something else to the viewer). It keeps its
+// place as an empty group, so entries and their numbers stay aligned.
+bool Blank(std::string_view S) {
+    return TrimBlanksView(S).empty();
+}
+bool IsEmptyEntry(const std::string& S) {
+    return Blank(S);
+}
+bool IsEmptyEntry(const BbsSubst_T&) {
+    return false;
+}
+bool IsEmptyEntry(const SetupLog_T& L) {
+    return Blank(L.Path);
+}
+bool IsEmptyEntry(const SetupRecipient_T& R) {
+    return Blank(R.Name) && Blank(R.Address);
+}
+bool IsEmptyEntry(const HideLineEntry_T& H) {
+    return Blank(H.Text);
+}
+bool IsEmptyEntry(const HighlightEntry_T& H) {
+    return Blank(H.Text);
+}
+bool IsEmptyEntry(const FaxCallerEntry_T& F) {
+    return Blank(F.Number);
+}
+bool IsEmptyEntry(const FaxReplaceEntry_T& F) {
+    return Blank(F.From);
+}
+bool IsEmptyEntry(const CostNode_T& N) {
+    return Blank(N.Pattern);
+}
+bool IsEmptyEntry(const SetupCostZone_T& Z) {
+    return Blank(Z.From) && Blank(Z.To);
+}
+
 template <typename T, typename F> EntryLines PerEntry(const std::vector<T>& List, F&& Line) {
     EntryLines Out;
-    for (const T& Entry : List)
-        Out.push_back({Line(Entry)});
+    for (const T& Entry : List) {
+        if (IsEmptyEntry(Entry))
+            Out.emplace_back();
+        else
+            Out.push_back({Line(Entry)});
+    }
     return Out;
 }
 
@@ -184,6 +225,10 @@ EntryLines CostLines(const SetupConfig_T& C, int Item, const TextLookup& Texts) 
         EntryLines Out;
         for (const SetupCostZone_T& Z : C.CostZone) {
             std::vector<std::string> Lines;
+            if (IsEmptyEntry(Z)) {
+                Out.push_back(std::move(Lines));
+                continue;
+            }
             if (Z.NameLine) {
                 Lines.emplace_back();
                 Lines.push_back(";;" + Z.Name);

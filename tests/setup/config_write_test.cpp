@@ -81,5 +81,20 @@ TEST(KeyBlock, ColourAreasLineUpTheirNames) {
     EXPECT_EQ(KeyBlock(C, {1, 9}, {})[6], "COLOR FIND HIGHLIGHT LCYAN BLACK");
 }
 
+TEST(KeyLines, EmptiedListEntriesGiveNoLine) {
+    SetupConfig_T C;
+    SetDefaults(C, true);
+    C.Aka = {"2:240/1", " ", "2:240/2"};
+    C.HideLine = {{"", 1}, {"x", 1}};
+    const TextLookup None;
+    const EntryLines Aka = KeyLines(C, {0, kw::AKA}, None);
+    ASSERT_EQ(Aka.size(), 3u);
+    EXPECT_TRUE(Aka[1].empty());
+    EXPECT_EQ(KeyBlock(C, {0, kw::AKA}, None),
+              (std::vector<std::string>{"", Help(""), "AKA 2:240/1", "AKA 2:240/2", ""}));
+    EXPECT_EQ(KeyBlock(C, {0, kw::HIDE_LINE}, None),
+              (std::vector<std::string>{"", Help(""), "HIDE_LINE x,1", ""}));
+}
+
 } // namespace
 } // namespace qv::test
