@@ -104,7 +104,8 @@ TEST(LanguageTexts, TheSourcePacksIntoItsBlocks) {
     EXPECT_EQ(Packed.Error, "");
     EXPECT_EQ(Packed.File.size(), TEXT_MODULE_FILE_SIZE);
     // The build's QV_SETUP.DAT beside the program is that file.
-    EXPECT_EQ(ReadAll(BuiltDir + "/QV_SETUP.DAT"), Packed.File);
+    EXPECT_TRUE(ReadAll(BuiltDir + "/QV_SETUP.DAT") == Packed.File)
+        << "QV_SETUP.DAT is older than its source";
 }
 
 TEST(LanguageTexts, YesAndNoAsTheViewerReadsThem) {
