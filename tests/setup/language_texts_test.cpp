@@ -37,7 +37,8 @@ std::vector<int> Join(std::initializer_list<std::vector<int>> Parts) {
     return All;
 }
 
-// Help number -> the text numbers of its explanation.
+// Help number -> the text numbers of its explanation (the help table of the
+// configuration model).
 std::vector<int> HelpTextNumbers(int Help) {
     switch (Help) {
     case 1:
@@ -56,7 +57,7 @@ std::vector<int> HelpTextNumbers(int Help) {
     case 81:
         return {182};
     default:
-        return {1000 + Help};
+        return {600 + Help}; // as setup/help_texts.h numbers them
     }
 }
 
