@@ -39,10 +39,12 @@ class Thread_T {
     // until the earliest of these or until a key comes.
     virtual int64_t MsUntilDue(int64_t NowMs) const;
     ThreadState GetState() const { return State; }
-    void Start() { State = Thread_Started; }
-    void Stop() { State = Thread_Stopped; }
-    // Nothing runs beside the main thread, so stopping needs no wait.
-    void StopAndWait() { Stop(); }
+    // The threaded build runs these on a thread of their own; polled, they only
+    // change the state.
+    virtual void Start() { State = Thread_Started; }
+    virtual void Stop() { State = Thread_Stopped; }
+    // Polled, nothing runs beside the main thread, so stopping needs no wait.
+    virtual void StopAndWait() { Stop(); }
 
     std::function<void()> Callback;
     ThreadState State = Thread_Stopped;

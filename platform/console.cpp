@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "platform/blocking_wait.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/end_request.h"
@@ -43,6 +44,7 @@ struct State {
     uint64_t shownGeneration = ~uint64_t{0};
     platform::CursorState shownCursor{};
     int64_t lastPresent = 0;
+    TerminalHooks hooks;
 };
 
 // The console's state is built on first use and never destroyed: the exit
@@ -99,7 +101,11 @@ void handleResize() {
 void pump(int TimeoutMs) {
     State& s = st();
     std::string bytes;
-    const platform::InputWait w = s.term->ReadInput(bytes, TimeoutMs, false);
+    const platform::InputWait w = [&] {
+        if (TimeoutMs == 0) return s.term->ReadInput(bytes, 0, false);
+        const platform::BlockingWait blocked;
+        return s.term->ReadInput(bytes, TimeoutMs, false);
+    }();
     if (w == platform::InputWait::Ended) return;
     if (w == platform::InputWait::Resized) {
         handleResize();
@@ -124,6 +130,7 @@ void pump(int TimeoutMs) {
 // terminal in its normal mode; at once when input is a file, a pipe or gone).
 bool stdinReady(int TimeoutMs) {
     pollfd p{0, POLLIN, 0};
+    const platform::BlockingWait blocked;
     const int r = ::poll(&p, 1, TimeoutMs);
     return r > 0 || (r < 0 && errno != EINTR);
 }
@@ -174,6 +181,7 @@ void attach(std::unique_ptr<platform::Terminal> t, InputSettings In = {}) {
     resetForScreen(clampRows(s.term->Rows()));
     s.resized = false;
     s.term->Invalidate();
+    if (s.hooks.AfterOpen) s.hooks.AfterOpen();
 }
 
 } // namespace
@@ -207,9 +215,14 @@ void OpenWith(std::unique_ptr<platform::Terminal> Backend) {
 void Close() {
     State& s = st();
     if (!s.term) return;
+    if (s.hooks.BeforeClose) s.hooks.BeforeClose();
     present(false);
     s.term.reset();
     resetForScreen(kMinRows);
+}
+
+void SetTerminalHooks(TerminalHooks Hooks) {
+    st().hooks = std::move(Hooks);
 }
 
 bool IsOpen() {
@@ -428,6 +441,7 @@ uint8_t ReadKey() {
     if (!s.term) {
         // No terminal: a byte of standard input; a line end or none at all is Enter.
         unsigned char c = 0;
+        const platform::BlockingWait blocked;
         if (::read(0, &c, 1) != 1 || c == '\n') return 13;
         return c;
     }
@@ -461,6 +475,7 @@ void SetEscDelay(int Ms) {
 
 void Delay(int Ms) {
     present(false);
+    const platform::BlockingWait blocked;
     platform::CurrentClock().SleepMs(Ms);
 }
 

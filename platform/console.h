@@ -27,6 +27,7 @@
 // destroyed, so the exit procedure and the terminal's own exit hook can use
 // it however late they run. Close() gives the terminal back.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,6 +55,13 @@ void OpenWith(std::unique_ptr<platform::Terminal> Backend);
 void Close();
 bool IsOpen();
 platform::Terminal* Backend();
+// Run right after a terminal was opened and right before it is closed (the
+// threaded build starts and ends its screen refresh thread there).
+struct TerminalHooks {
+    std::function<void()> AfterOpen;
+    std::function<void()> BeforeClose;
+};
+void SetTerminalHooks(TerminalHooks Hooks);
 
 // ---- the screen ----
 

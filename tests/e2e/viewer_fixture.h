@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,30 @@ inline const std::string Viewer = QV_PROGRAM_QUORVEL;
 inline const std::string Viewer;
 #endif
 
+// A build of the viewer: the same tests run against each one built.
+struct ViewerProgram {
+    std::string Name;
+    std::string Path; // empty: not built
+    std::string Title;
+};
+
+inline std::vector<ViewerProgram> ViewerPrograms() {
+    std::vector<ViewerProgram> Programs{{"quorvel", Viewer, "Quorvel v1.40a6"}};
+#ifdef QV_PROGRAM_QUORVEL2
+    Programs.push_back({"quorvel2", QV_PROGRAM_QUORVEL2, "Quorvel/2 v1.40a6"});
+#endif
+    return Programs;
+}
+
+// How a test's name shows its build.
+inline void PrintTo(const ViewerProgram& Program, std::ostream* Out) {
+    *Out << Program.Name;
+}
+
+inline std::string ProgramName(const ::testing::TestParamInfo<ViewerProgram>& Info) {
+    return Info.param.Name;
+}
+
 // What a shell runs after the viewer ends: its exit code as "EXIT=<n>", the
 // terminal's canonical-mode flag ("icanon" once the terminal is given back),
 // then it stays so that the screen can still be read.
@@ -31,7 +56,13 @@ class ViewerTest : public ::testing::Test {
     // A derived SetUp returns at once when this skipped (IsSkipped()).
     void SetUp() override {
         if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
-        if (Viewer.empty()) GTEST_SKIP() << "quorvel is not built";
+        if (Program().Path.empty()) GTEST_SKIP() << Program().Name << " is not built";
+    }
+
+    // The build under test: quorvel unless a test runs for each build.
+    virtual const ViewerProgram& Program() const {
+        static const ViewerProgram Quorvel = ViewerPrograms().front();
+        return Quorvel;
     }
 
     // After the viewer was asked to end: it ended with exit code 0 and gave the
@@ -47,6 +78,13 @@ class ViewerTest : public ::testing::Test {
     }
 
     TempDir Dir;
+};
+
+// A test of the viewer that runs for each build (TEST_P, instantiated with
+// ViewerPrograms() and ProgramName).
+class EachViewerTest : public ViewerTest, public ::testing::WithParamInterface<ViewerProgram> {
+  protected:
+    const ViewerProgram& Program() const override { return GetParam(); }
 };
 
 // The sample system of examples/ copied into the scratch directory, which is
@@ -68,7 +106,7 @@ class SampleSystemTest : public ViewerTest {
     std::vector<std::string> Command(const std::string& Then = SHOW_EXIT_AND_TERMINAL) const {
         return {"sh", "-c",
                 "QUORVEL_HOME=\"$0\" \"$1\" \"-C:$0/QUORV.CFG\" -D:16-12-2026" + Then,
-                Dir.path().string(), Viewer};
+                Dir.path().string(), Program().Path};
     }
     // How often the program log holds Text.
     size_t LogCount(const std::string& Text) const {
@@ -78,6 +116,13 @@ class SampleSystemTest : public ViewerTest {
             ++N;
         return N;
     }
+};
+
+// The sample system's tests that run for each build.
+class EachViewerSampleTest : public SampleSystemTest,
+                             public ::testing::WithParamInterface<ViewerProgram> {
+  protected:
+    const ViewerProgram& Program() const override { return GetParam(); }
 };
 
 } // namespace qv::test
