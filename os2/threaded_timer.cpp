@@ -9,6 +9,7 @@
 #include "os2/refresh_thread.h"
 #include "os2/runtime_error.h"
 #include "platform/console.h"
+#include "platform/end_request.h"
 
 namespace qv::os2 {
 
@@ -100,6 +101,10 @@ void ThreadedPeriodic_T::Poll() {
     RethrowPostedFailure();
 }
 
+int64_t ThreadedPeriodic_T::MsUntilDue(int64_t /*NowMs*/) const {
+    return NOT_DUE;
+}
+
 void ThreadedPeriodic_T::run() {
     std::unique_lock Guard(mutex_);
     runner_ = std::this_thread::get_id();
@@ -137,6 +142,7 @@ void ThreadedPeriodic_T::run() {
             }
             ProgramLock.Unlock();
         }
+        if (DutyRan) platform::WakeWait();
         Guard.lock();
         if (DutyRan) {
             inPass_ = false;

@@ -57,6 +57,10 @@ void ResetEndRequest() {
     ending.store(false);
 }
 
+void WakeWait() {
+    if (const WakeFn w = wake.load()) w();
+}
+
 void SetEndWake(WakeFn Wake) {
     wake.store(Wake);
 }

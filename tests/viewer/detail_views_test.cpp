@@ -197,7 +197,9 @@ TEST_F(DetailViewsTest, AnInvalidCallerAddressIsRefused) {
     Console.Keys(keys::Enter).Keys(keys::Esc);
     OpenDetailView(1);
     EXPECT_TRUE(Said);
-    EXPECT_TRUE(std::filesystem::is_empty(Netmail));
+    // No message was written (the sample's directory holds only its README).
+    for (const auto& Entry : std::filesystem::directory_iterator(Netmail))
+        EXPECT_NE(Entry.path().extension(), ".MSG") << Entry.path();
 }
 
 TEST(CallerNetmailText, TheSessionPasswordOfAnEmsiPacketIsMasked) {
