@@ -152,7 +152,13 @@ TEST_F(ViewerE2E, ReportAndStatisticsFromTheirKeys) {
     ASSERT_TRUE(Shows(S, "Create statistics as:")) << S.ScreenText();
     S.SendKeys({"Down", "Down", "Down", "Enter"});
     ASSERT_TRUE(Shows(S, "Statistics: written to")) << S.ScreenText();
-    S.SendKeys({"Enter"});
+    // The box drops keys typed before it waits: a key that came too early is
+    // given again.
+    for (int Try = 0; Try < 20; ++Try) {
+        S.SendKeys({"Enter"});
+        if (S.WaitForTextGone("Statistics: written to", 1000)) break;
+    }
+    ASSERT_TRUE(S.WaitForTextGone("Statistics: written to", WAIT_MS)) << S.ScreenText();
     EXPECT_TRUE(FileHolds("QUORVOUT.TXT", "15.12." + Year + " - 16.12." + Year));
     S.SendKeys({"Escape"});
     std::string Screen;
