@@ -78,6 +78,11 @@ TEST_F(BatchRun, ReindexWritesTheIndexFilesAndTheProgramLog) {
     const std::string Log = Dir.read("QUORV.LOG");
     EXPECT_NE(Log.find("Quorvel v1.40a6 started"), std::string::npos) << Log;
     EXPECT_NE(Log.find("Recreating all index files..."), std::string::npos) << Log;
+    // A cron job's mail shows each log that was read.
+    for (const char* Line : {"LINE1.LOG", "LINE2.LOG"})
+        EXPECT_NE(R.Output.find("Reading logfile " + Dir.dir() + "LOGS/" + Line + "\n"),
+                  std::string::npos)
+            << R.Output;
 }
 
 TEST_F(BatchRun, ReindexWinsOverAReport) {
@@ -96,7 +101,6 @@ TEST_F(BatchRun, WorkThatCannotBeDeliveredEndsWithTwo) {
     std::filesystem::remove_all(Dir.path() / "NETMAIL");
     std::filesystem::remove_all(Dir.path() / "OUTBOUND");
     const Case Cases[] = {
-        {"-K:MB", "Cutting logs is not available", "Cutting logs is not available"},
         {"-R:N", "The netmail path is invalid.", "Netmail path invalid"},
         {"-R:E", "The PKT path is invalid.", "PKT path invalid"},
         {"-S7:N", "The netmail path is invalid.", "Netmail path invalid"},
@@ -113,9 +117,9 @@ TEST_F(BatchRun, WorkThatCannotBeDeliveredEndsWithTwo) {
         EXPECT_EQ(R.Output.find("has been created"), std::string::npos) << R.Output;
         EXPECT_EQ(R.Output.find("have been created"), std::string::npos) << R.Output;
     }
-    const test::CommandResult German = Run({Config(), "-K", "-L:G"});
+    const test::CommandResult German = Run({Config(), "-R:N", "-L:G"});
     EXPECT_EQ(German.ExitCode, 2) << German.Output;
-    EXPECT_NE(German.Output.find("nicht gek"), std::string::npos) << German.Output;
+    EXPECT_NE(German.Output.find("Netmailverzeichnis ist ung"), std::string::npos) << German.Output;
 }
 
 // A report and statistics from cron: no terminal, the text files written,
