@@ -93,7 +93,10 @@ uint32_t FailingAddress() {
     const int Code = RuntimeErrorCode(std::current_exception());
     const uint32_t Address = FailingAddress();
     ShowMessage(RuntimeErrorText(Code, Address), EXIT_RUNTIME_ERROR);
-    EndProgram(EXIT_RUNTIME_ERROR);
+    // Nothing unwinds out of a terminate handler: the exit procedure runs
+    // here, once, and the process ends with the code.
+    RunExitProcedure();
+    std::_Exit(EXIT_RUNTIME_ERROR);
 }
 
 } // namespace

@@ -111,7 +111,7 @@ TEST_F(SampleDialogTest, F7AsksScopeKindAndFileNameAndWritesTheReport) {
 }
 
 TEST_F(SampleDialogTest, EscInAnyDialogMakesNothing) {
-    for (const std::string Keys : {std::string(keys::Esc), std::string(keys::Enter) + keys::Esc}) {
+    for (const std::string& Keys : {std::string(keys::Esc), std::string(keys::Enter) + keys::Esc}) {
         EXPECT_EQ(Command(AltR, Keys), CMD_REPORT);
     }
     EXPECT_EQ(Command(AltS, keys::Esc), CMD_STATISTICS);
