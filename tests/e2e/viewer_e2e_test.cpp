@@ -130,7 +130,7 @@ TEST_P(ViewerE2E, MoveSwitchChangeDayAndTaskHelpAndQuit) {
 }
 
 // F7 and F3 on the real program: the report of the day as a text file under
-// the name the dialog offers, then two days of statistics on screen.
+// the name the dialog offers, then two days of statistics in the viewer.
 TEST_P(ViewerE2E, ReportAndStatisticsFromTheirKeys) {
     TmuxSession S(Command(), 80, 25);
     ASSERT_TRUE(S.Started());
@@ -150,15 +150,9 @@ TEST_P(ViewerE2E, ReportAndStatisticsFromTheirKeys) {
     S.SendKeys({"Enter"});
     ASSERT_TRUE(Shows(S, "Create statistics as:")) << S.ScreenText();
     S.SendKeys({"Down", "Down", "Down", "Enter"});
-    ASSERT_TRUE(Shows(S, "Statistics: written to")) << S.ScreenText();
-    // The box drops keys typed before it waits: a key that came too early is
-    // given again.
-    for (int Try = 0; Try < 20; ++Try) {
-        S.SendKeys({"Enter"});
-        if (S.WaitForTextGone("Statistics: written to", 1000)) break;
-    }
-    ASSERT_TRUE(S.WaitForTextGone("Statistics: written to", WAIT_MS)) << S.ScreenText();
-    EXPECT_TRUE(FileHolds("QUORVOUT.TXT", "15.12." + Year + " - 16.12." + Year));
+    ASSERT_TRUE(Shows(S, "15.12." + Year + " - 16.12." + Year)) << S.ScreenText();
+    S.SendKeys({"Escape"});
+    ASSERT_TRUE(S.WaitForTextGone("15.12." + Year + " - 16.12." + Year, WAIT_MS)) << S.ScreenText();
     S.SendKeys({"Escape"});
     std::string Screen;
     ASSERT_NO_FATAL_FAILURE(ExpectEndedAndTerminalRestored(S, WAIT_MS, Screen));
