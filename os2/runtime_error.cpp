@@ -94,10 +94,7 @@ uint32_t FailingAddress() {
     const int Code = RuntimeErrorCode(std::current_exception());
     const uint32_t Address = FailingAddress();
     ShowMessage(RuntimeErrorText(Code, Address), EXIT_RUNTIME_ERROR);
-    // Nothing can unwind from here: the exit procedure runs in place.
-    platform::BeginEnding();
-    RunExitProcedure();
-    std::_Exit(EXIT_RUNTIME_ERROR);
+    EndProgram(EXIT_RUNTIME_ERROR);
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 #include "output/msg_writer.h"
 #include "output/pkt_writer.h"
 #include "output/rescan_flag.h"
+#include "output/template_vars.h"
 #include "viewer/external_program.h"
 #include "viewer/form_dialog.h"
 #include "viewer/log_viewer_state.h"
@@ -137,8 +138,11 @@ std::string FindEmsiLine(const std::string& EmsiLog, const Session_T& Session) {
     return {};
 }
 
-std::string ExpandCallerNetmailLine(std::string_view Line, std::string_view, std::string_view) {
-    return std::string(Line);
+std::string ExpandCallerNetmailLine(std::string_view Line, std::string_view Name,
+                                    std::string_view Address) {
+    const Session_T* S = ViewedSession();
+    if (S == nullptr) return std::string(Line);
+    return ExpandUserNetmailLine(Line, Name, Address, *S, ProgramTitle);
 }
 
 void PrepareCallerNetmail(LogViewer_T& V) {

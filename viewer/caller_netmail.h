@@ -20,10 +20,8 @@ void MaskEmsiPasswords(std::string& Line);
 // lies 0 to 20 seconds after the session's start; empty when none.
 std::string FindEmsiLine(const std::string& EmsiLog, const Session_T& Session);
 
-// One template line other than the extract markers, with the caller's name
-// and address filled in. The template variables are expanded by the report
-// module's expansion once it is part of this program; until then the line
-// is taken as it stands.
+// One template line other than the extract markers, its variables expanded
+// for the session shown, to the caller Name at Address.
 std::string ExpandCallerNetmailLine(std::string_view Line, std::string_view Name,
                                     std::string_view Address);
 

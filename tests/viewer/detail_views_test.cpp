@@ -183,6 +183,38 @@ TEST_F(DetailViewsTest, AltNSendsTheExtractToTheCallerAfterShowingWhoGetsIt) {
     EXPECT_NE(Msg.find("Bit Bucket BBS, 2:240/7000"), std::string::npos);
 }
 
+// With USER_NM_TEMPLATE the netmail's text is the template, its variables
+// filled in for the session shown and the recipient confirmed.
+TEST_F(DetailViewsTest, AltNFillsTheCallerNetmailTemplate) {
+    const std::string Netmail = Sample.Dir().dir() + "NETMAIL/";
+    std::filesystem::create_directories(Netmail);
+    CfgStrings.NetmailDir = Netmail;
+    CfgStrings.Editor = "true";
+    CfgStrings.UserNmTemplate =
+        Sample.Dir().write("CALLER.TPL", "; a comment\n"
+                                         "Hello @FRNAME@ (@RAKA@),\n"
+                                         "your call to @BBS@ on @SESDATE@ at @SESTIME@ took "
+                                         "@ONLINE@ from @SYSTEM@.\n");
+    // As without a template, with the name and address asked for and taken
+    // as offered; then the viewer is left.
+    Console.Keys("\x1bn")
+        .Keys(keys::Enter)
+        .Keys(keys::Enter)
+        .Keys(keys::Enter)
+        .Keys(keys::Enter)
+        .Keys(keys::Enter)
+        .Keys(keys::Esc);
+    OpenDetailView(1);
+    const std::string Msg = test::ReadFileBytes(Netmail + "1.MSG");
+    ASSERT_GT(Msg.size(), 190u);
+    EXPECT_NE(Msg.find("Hello Anna (2:240/7000),"), std::string::npos) << Msg.substr(190);
+    EXPECT_NE(Msg.find("your call to Harbour Light BBS on 16.12.2026 at 10:02:18 took 00:00:44 "
+                       "from Bit Bucket BBS."),
+              std::string::npos)
+        << Msg.substr(190);
+    EXPECT_EQ(Msg.find("a comment"), std::string::npos);
+}
+
 TEST_F(DetailViewsTest, AnInvalidCallerAddressIsRefused) {
     const std::string Netmail = Sample.Dir().dir() + "NETMAIL/";
     std::filesystem::create_directories(Netmail);
