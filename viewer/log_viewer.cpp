@@ -359,6 +359,19 @@ void RunLogViewer(const std::string& FileName, std::string_view Title, int64_t S
     DrawViewerPage(V);
     while (!V.Done) {
         ui::ReadKey();
+        // A terminal of another size gets a window of its rows; the main
+        // window redraws itself for it once the viewer is left.
+        if (ViewerRows(ui::Rows()) != V.Page.Rows) {
+            const int64_t Top = PageTop(V);
+            V.Page.Rows = ViewerRows(ui::Rows());
+            V.Page.Lines.assign(static_cast<size_t>(V.Page.Rows) + 1, std::string());
+            V.Page.RowOffsets.assign(static_cast<size_t>(V.Page.Rows) + 1, 0);
+            V.BarRow = std::min(V.BarRow, V.Page.Rows);
+            FillPage(V.Page, Top);
+            ViewerSearch.FoundRow = 0;
+            DrawViewerFrame(V);
+            DrawViewerPage(V);
+        }
         // A log the mailer rewrote or cut while it is shown is read anew.
         if (RefreshChangedFile(V.Page)) {
             ViewerSearch.FoundRow = 0;

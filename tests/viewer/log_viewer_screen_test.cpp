@@ -295,6 +295,20 @@ TEST_F(LogViewerScreenTest, HelpNamesTheKeysOfTheView) {
     EXPECT_TRUE(Checked);
 }
 
+TEST_F(LogViewerScreenTest, AResizedTerminalGetsAWindowOfItsRows) {
+    const std::string Path = Write(Numbered(100));
+    bool Checked = false;
+    Console.Then([&] { Console.Term().SetSize(50, 80); });
+    Console.Pause().Keys(keys::Home).Then([&] {
+        EXPECT_EQ(TextRow(43), "line 43") << "rows 4 to 46";
+        EXPECT_EQ(Console.Text(5, 47, 9), "F1 - Help");
+        Checked = true;
+    });
+    Console.Keys(keys::Esc);
+    RunLogViewer(Path, "t", 0, VIEW_LOG_FILE, LOG_TYPE_DETECT);
+    EXPECT_TRUE(Checked);
+}
+
 // Every key a help line names is one the viewer acts on, in every view.
 TEST(LogViewerKeys, EveryActionTheHelpNamesHasAKey) {
     for (uint8_t Kind = VIEW_MAILER_EXTRACT; Kind <= VIEW_FAX_EXTRACT; ++Kind)
