@@ -3,6 +3,7 @@
 #include "viewer/log_viewer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 
 #include "analysis/log_state.h"
@@ -152,8 +153,10 @@ void CloseViewerFile(LogViewer_T& V) {
 void ReopenViewerFile(LogViewer_T& V) {
     DrawViewerFrame(V);
     if (!V.Page.File.Open(V.FileName)) {
+        const int Err = errno;
         WriteProgramLog("Kann Datei im Logviewer nicht wieder \x94"
-                        "ffnen: -2",
+                        "ffnen: -" +
+                            std::to_string(Err),
                         LOG_ERROR);
     } else {
         // The file may have changed meanwhile (an editor saved it).
