@@ -248,7 +248,7 @@ TEST_F(ProgramsOnScreen, AFailedStartWaitsForAKeyThenTheScreenComesBack) {
     EXPECT_TRUE(Shown);
     EXPECT_EQ(Console->Text(1, 5, 12), "session list");
     // The key that ended the wait is dropped.
-    EXPECT_FALSE(Keyboard.KeyPressed());
+    EXPECT_FALSE(console::KeyPressed()); // no key is left
 }
 
 } // namespace
