@@ -318,7 +318,7 @@ void RunViewerAction(LogViewer_T& V, ViewerAction_T Action) {
     }
 }
 
-void RunLogViewer(const std::string& FileName, std::string_view Title, int64_t StartOffset,
+bool RunLogViewer(const std::string& FileName, std::string_view Title, int64_t StartOffset,
                   uint8_t Kind, uint8_t LogType) {
     ui::FlushKeys();
     LogViewer_T V;
@@ -329,13 +329,13 @@ void RunLogViewer(const std::string& FileName, std::string_view Title, int64_t S
     if (!OpenViewerPage(V.Page, FileName, ViewerRows(N))) {
         ShowMessage(RunEnv.German ? "Das Logfile\r" + FileName + "\rkonnte nicht gefunden werden."
                                   : "Could not find the logfile\r" + FileName + ".");
-        return;
+        return false;
     }
     if (V.Page.File.FileSize() == 0) {
         V.Page.File.Close();
         ShowMessage(RunEnv.German ? "Die Datei\r" + FileName + "\rist leer."
                                   : "This file \r" + FileName + "\ris empty.");
-        return;
+        return false;
     }
     V.Page.HideActive = true;
     ViewerSearch.FoundRow = 0;
@@ -388,6 +388,7 @@ void RunLogViewer(const std::string& FileName, std::string_view Title, int64_t S
     }
     V.Page.File.Close();
     ui::RestoreRect(Slot);
+    return true;
 }
 
 } // namespace qv

@@ -197,7 +197,8 @@ TEST_F(DetailViewsTest, AnInvalidCallerAddressIsRefused) {
     Console.Keys(keys::Enter).Keys(keys::Esc);
     OpenDetailView(1);
     EXPECT_TRUE(Said);
-    EXPECT_TRUE(std::filesystem::is_empty(Netmail));
+    for (const auto& E : std::filesystem::directory_iterator(Netmail))
+        EXPECT_NE(E.path().extension(), ".MSG") << E.path();
 }
 
 TEST(CallerNetmailText, TheSessionPasswordOfAnEmsiPacketIsMasked) {

@@ -120,24 +120,22 @@ TEST_F(SampleDialogTest, EscInAnyDialogMakesNothing) {
 }
 
 TEST_F(SampleDialogTest, F3AsksTheDaysAndShowsTheStatisticsOnScreen) {
-    // 2 days, the fourth kind (window on screen), then the message is
-    // acknowledged.
+    // 2 days, the fourth kind: the result in the internal viewer, left
+    // with Esc once it is shown.
     const uint8_t Remembered = Options.StatOutput;
-    // The message box drops keys typed ahead: its key comes once it waits.
-    const auto Acknowledge = [this] {
-        std::string Screen;
+    std::string Screen;
+    const auto Look = [&] {
         for (int Y = 0; Y < 25; ++Y)
             Screen += Console.Row(Y) + "\n";
-        EXPECT_NE(Screen.find("Statistics: written to"), std::string::npos) << Screen;
-        Console.Keys(keys::Enter);
+        Console.Keys(keys::Esc);
     };
     EXPECT_EQ(
         Command(F3,
                 std::string("2") + keys::Enter + keys::Down + keys::Down + keys::Down + keys::Enter,
-                Acknowledge),
+                Look),
         CMD_STATISTICS);
-    const std::string Text = Read("QUORVOUT.TXT");
-    EXPECT_NE(Text.find("15.12.2026 - 16.12.2026"), std::string::npos) << Text;
+    EXPECT_NE(Screen.find("F1 - Help"), std::string::npos) << Screen;
+    EXPECT_NE(Screen.find("15.12.2026 - 16.12.2026"), std::string::npos) << Screen;
     EXPECT_EQ(Options.StatOutput, Remembered) << "the screen is not remembered";
 }
 
