@@ -130,6 +130,8 @@ TEST_F(DetailViewsTest, AFaxCallWithoutFaxLogShowsItsMailerExtract) {
     Open(4);
     EXPECT_EQ(FirstRow, "  14:20:01  RING");
     EXPECT_NE(Extract().find("FAX transfer completed"), std::string::npos);
+    EXPECT_EQ(Extract().find("16:40:00  RING"), std::string::npos)
+        << "the next call's first line is not the fax call's";
 }
 
 TEST_F(DetailViewsTest, AltYListsTheTransferredFiles) {
