@@ -20,11 +20,6 @@ void MaskEmsiPasswords(std::string& Line);
 // lies 0 to 20 seconds after the session's start; empty when none.
 std::string FindEmsiLine(const std::string& EmsiLog, const Session_T& Session);
 
-// One template line other than the extract markers, its variables expanded
-// for the session shown, to the caller Name at Address.
-std::string ExpandCallerNetmailLine(std::string_view Line, std::string_view Name,
-                                    std::string_view Address);
-
 // Asks, then writes the netmail with the text of TextFile to Name at
 // Address. False when nothing was written.
 bool SendCallerNetmail(const Session_T& Session, const std::string& TextFile,

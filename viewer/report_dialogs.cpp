@@ -50,8 +50,7 @@ bool AskTextFileName(std::string& Name) {
 } // namespace
 
 bool ShowOutputOnScreen(const std::string& File, const std::string& Title) {
-    ShowTextFile(File, Title);
-    return true;
+    return ShowTextFile(File, Title);
 }
 
 OutputEnv_T MakeOutputEnv() {

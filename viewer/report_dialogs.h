@@ -11,7 +11,8 @@ namespace qv {
 // The environment of every report and statistics run of this program.
 OutputEnv_T MakeOutputEnv();
 
-// The result on screen, in the internal log viewer, until the user leaves it.
+// The result on screen, in the internal log viewer; false when there was
+// nothing to show.
 bool ShowOutputOnScreen(const std::string& File, const std::string& Title);
 
 } // namespace qv

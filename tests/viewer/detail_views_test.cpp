@@ -130,6 +130,8 @@ TEST_F(DetailViewsTest, AFaxCallWithoutFaxLogShowsItsMailerExtract) {
     Open(4);
     EXPECT_EQ(FirstRow, "  14:20:01  RING");
     EXPECT_NE(Extract().find("FAX transfer completed"), std::string::npos);
+    EXPECT_EQ(Extract().find("16:40:00  RING"), std::string::npos)
+        << "the next call's first line is not the fax call's";
 }
 
 TEST_F(DetailViewsTest, AltYListsTheTransferredFiles) {
@@ -229,9 +231,36 @@ TEST_F(DetailViewsTest, AnInvalidCallerAddressIsRefused) {
     Console.Keys(keys::Enter).Keys(keys::Esc);
     OpenDetailView(1);
     EXPECT_TRUE(Said);
-    // No message was written (the sample's directory holds only its README).
-    for (const auto& Entry : std::filesystem::directory_iterator(Netmail))
-        EXPECT_NE(Entry.path().extension(), ".MSG") << Entry.path();
+    for (const auto& E : std::filesystem::directory_iterator(Netmail))
+        EXPECT_NE(E.path().extension(), ".MSG") << E.path();
+}
+
+TEST_F(DetailViewsTest, ACallerNetmailTemplateGetsTheExtractsWithThePasswordMasked) {
+    const std::string Netmail = Sample.Dir().dir() + "NETMAIL/";
+    CfgStrings.NetmailDir = Netmail;
+    CfgStrings.Editor = "true";
+    CfgStrings.UserNmTemplate = Sample.Dir().write("CALLER.TPL", "; not sent\r\n"
+                                                                 "Hello @FRNAME@,\r\n"
+                                                                 "  @log_extract@\r\n"
+                                                                 "@EMSI_LOG_EXTRACT@\r\n"
+                                                                 "Bye from @SNAME@\r\n");
+    CfgStrings.EmsiLog = Sample.Dir().write(
+        "EMSI.LOG", "16/12 10:01:00 {EMSI}{2:240/9}{other}{8N1}\r\n"
+                    "16/12 10:02:25 **EMSI_DAT{EMSI}{2:240/7000}{Secret}{8N1,PUA}\r\n");
+    // Name and address are asked (Enter keeps them), then the question, the
+    // subject and the flags.
+    Console.Keys("\x1bn").Keys(keys::Enter).Keys(keys::Enter);
+    Console.Keys(keys::Enter).Keys(keys::Enter).Keys(keys::Enter).Keys(keys::Esc);
+    OpenDetailView(1);
+    const std::string Msg = test::ReadFileBytes(Netmail + "1.MSG");
+    ASSERT_GT(Msg.size(), 190u);
+    EXPECT_EQ(Msg.find("not sent"), std::string::npos);
+    EXPECT_NE(Msg.find("Hello Anna,\r"), std::string::npos);
+    EXPECT_NE(Msg.find("$ 10:03:02  Session completed\r"), std::string::npos);
+    EXPECT_NE(Msg.find("{EMSI}{2:240/7000}{******}{8N1,PUA}"), std::string::npos);
+    EXPECT_EQ(Msg.find("Secret"), std::string::npos);
+    EXPECT_EQ(Msg.find("{other}"), std::string::npos) << "only the line of the session";
+    EXPECT_NE(Msg.find("Bye from Hans Mustermann"), std::string::npos);
 }
 
 TEST(CallerNetmailText, TheSessionPasswordOfAnEmsiPacketIsMasked) {

@@ -137,6 +137,7 @@ TEST_F(SampleDialogTest, F3AsksTheDaysAndShowsTheStatisticsOnScreen) {
                          "16.12.2026"),
               std::string::npos)
         << Shown;
+    EXPECT_NE(Shown.find("F1 - Help"), std::string::npos) << Shown;
     EXPECT_EQ(Options.StatOutput, Remembered) << "the screen is not remembered";
     EXPECT_FALSE(fs::exists(Sample.Dir().path() / "QUORV01.TMP")) << "the scratch file is gone";
 }
