@@ -138,8 +138,14 @@ void SetCutBlockSize(size_t Bytes) {
     BlockSize = Bytes == 0 ? CUT_BLOCK_SIZE : Bytes;
 }
 
-CutFileResult_T CutLogFile(const std::string& Name, int64_t Offset,
-                           const std::string& ArchiveCopy) {
+FileId_T FileIdOf(const std::string& Name) {
+    struct stat St {};
+    if (::stat(Name.c_str(), &St) != 0) return {};
+    return FileId_T{uint64_t(St.st_dev), uint64_t(St.st_ino)};
+}
+
+CutFileResult_T CutLogFile(const std::string& Name, int64_t Offset, const std::string& ArchiveCopy,
+                           const FileId_T* Expected) {
     CutFileResult_T Result;
     auto Fail = [&Result](CutFileStatus_T Status, int Errno) {
         Result.Status = Status;
@@ -152,7 +158,9 @@ CutFileResult_T CutLogFile(const std::string& Name, int64_t Offset,
     struct stat St {};
     if (::fstat(Log.Get(), &St) != 0) return Fail(CutFileStatus_T::ReadError, errno);
     if (!S_ISREG(St.st_mode)) return Fail(CutFileStatus_T::NotRegular, 0);
-    if (St.st_size < Offset) return Fail(CutFileStatus_T::Shrunk, 0);
+    if (St.st_size < Offset) return Fail(CutFileStatus_T::Changed, 0);
+    if (Expected && !(*Expected == FileId_T{uint64_t(St.st_dev), uint64_t(St.st_ino)}))
+        return Fail(CutFileStatus_T::Changed, 0);
     Result.Kept = St.st_size;
     if (Offset <= 0) return Result;
 

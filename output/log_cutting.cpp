@@ -117,9 +117,10 @@ void ReportCutFailure(const std::string& Name, const std::string& Copy,
         Fail(Run, Lang("Unable to cut ", "Kann nicht k\x81rzen: ") + Name +
                       Lang(": not a plain file", ": keine normale Datei"));
         return;
-    case CutFileStatus_T::Shrunk:
-        Fail(Run, Name + Lang(" became shorter while it was read; not cut",
-                              " wurde beim Lesen k\x81rzer; nicht gek\x81rzt"));
+    case CutFileStatus_T::Changed:
+        Fail(Run, Name + Lang(" was changed by another program while it was read; not cut",
+                              " wurde beim Lesen von einem anderen Programm ge\x84ndert; "
+                              "nicht gek\x81rzt"));
         return;
     case CutFileStatus_T::ArchiveError:
         Fail(Run, Lang("Unable to write the archive copy ", "Kann die Archivkopie ") + Copy + Err +
@@ -145,8 +146,9 @@ struct FrontCut_T {
     bool NoPrivateTemp = false; // archiving was asked, but the directory is not ours alone
 };
 
-// Cuts Offset bytes off the front, archiving them first when asked.
-FrontCut_T CutFront(const std::string& Name, int64_t Offset, arc_t ArcMode, CutRun_T& Run) {
+// Cuts the log's front up to the offset found, archiving it first when asked.
+FrontCut_T CutFront(const std::string& Name, const CutOffset_T& Scan, arc_t ArcMode,
+                    CutRun_T& Run) {
     FrontCut_T Cut;
     if (ArcMode == arc_t::arc) {
         if (!TempDirIsPrivate(RunEnv.TempDir)) {
@@ -155,7 +157,10 @@ FrontCut_T CutFront(const std::string& Name, int64_t Offset, arc_t ArcMode, CutR
         }
         Cut.Copy = ArchiveCopyName(Name, RunEnv.TempDir, Options.ArcChgLogExt != 0, Run.Today);
     }
-    Cut.Result = CutLogFile(Name, Offset, Cut.Copy);
+    // A cut once begun is finished before a signal ends the program, so
+    // Ctrl+C never leaves a stretch of lines twice in the log.
+    platform::QuitSignalHold Hold;
+    Cut.Result = CutLogFile(Name, Scan.Offset, Cut.Copy, &Scan.File);
     if (Cut.Result.Archived) Run.ArchiveCopiesMade = true;
     return Cut;
 }
@@ -189,7 +194,7 @@ void CutByDays(const std::string& Name, uint8_t TypeCode, int32_t Age, int32_t C
     if (!Own.Own()) WriteProgramLog(Lang("Cutting ", "K\x81rze ") + What, LOG_INFO);
     std::optional<FrontCut_T> Cut;
     if (Scan.Status == ScanStatus_T::Ok && Scan.Offset > MIN_DAYS_CUT)
-        Cut = CutFront(Name, Scan.Offset, ArcMode, Run);
+        Cut = CutFront(Name, Scan, ArcMode, Run);
     Own.Resume();
     if (Own.Own()) WriteProgramLog(Lang("Cutting ", "K\x81rze ") + What, LOG_INFO);
     if (Scan.Status == ScanStatus_T::ReadError) ReportScanError(Name, Run);
@@ -211,7 +216,7 @@ void CutBySize(const std::string& Name, int64_t Size, int32_t CutSizeAbove, int3
                         LOG_INFO);
     std::optional<FrontCut_T> Cut;
     if (Scan.Status == ScanStatus_T::Ok && Scan.Offset > 0)
-        Cut = CutFront(Name, Scan.Offset, ArcMode, Run);
+        Cut = CutFront(Name, Scan, ArcMode, Run);
     Own.Resume();
     if (Own.Own())
         WriteProgramLog(Lang("Cutting ", "K\x81rze ") + Head + std::to_string(Keep) + ")",

@@ -280,6 +280,19 @@ TEST_F(LogCut, FailuresAreReportedAndChangeNothing) {
     EXPECT_FALSE(Missing.Failed);
 }
 
+TEST_F(LogCut, ALogRotatedAwayAfterItWasReadIsLeftAlone) {
+    const std::string Log = Dir.write("MAILER.LOG", FdLogOfDays(20));
+    const CutOffset_T Scan = DayCutOffset(Log, MAILER_FD, 7, Today);
+    ASSERT_GT(Scan.Offset, 0);
+    const std::string Fresh = FdLogOfDays(30);
+    fs::rename(Dir.write("NEW.LOG", Fresh), Log); // another program put a new log in place
+    const CutFileResult_T Result = CutLogFile(Log, Scan.Offset, "", &Scan.File);
+    EXPECT_EQ(Result.Status, CutFileStatus_T::Changed);
+    EXPECT_EQ(test::ReadFileBytes(Log), Fresh);
+    const FileId_T Now = FileIdOf(Log);
+    EXPECT_EQ(CutLogFile(Log, Scan.Offset, "", &Now).Status, CutFileStatus_T::Done);
+}
+
 TEST_F(LogCut, TheOwnLogIsClosedCutAndReopened) {
     CfgStrings.OwnLogPath = "QUORV.LOG";
     const std::string Own = Dir.write("QUORV.LOG", FdLogOfDays(20));
