@@ -101,6 +101,15 @@ TEST_F(LogCut, DaysKeepTodayAndTheDaysBefore) {
     EXPECT_EQ(Kept, FdLogOfDays(7)) << "the last 8 dates stay";
 }
 
+TEST_F(LogCut, AFirstLineThatStaysAndIsTheLastStays) {
+    const std::string Days = FdLogOfDays(20, 200);
+    const std::string Log = Days.substr(0, Days.rfind(FdDateLine(Today))) + // up to yesterday
+                            FdDateLine(Today).substr(0, 40);
+    const std::string Path = Dir.write("L.LOG", Log);
+    CutByDays(Path, MAILER_FD, 20, 14, 0, arc_t::noarc, Run);
+    EXPECT_EQ(test::ReadFileBytes(Path), FdDateLine(Today).substr(0, 40)) << "not even a line end";
+}
+
 TEST_F(LogCut, ALogWithNoLineToKeepIsCutToItsEnd) {
     std::string Old;
     for (int I = 1; I <= 20; ++I)
