@@ -52,8 +52,8 @@ bool IsOwnLog(const std::string& Name) {
     const std::string& Own = CfgStrings.OwnLogPath;
     if (Own.empty()) return false;
     const std::string OwnPath = Own.find('/') == std::string::npos ? RunEnv.ProgramDir + Own : Own;
-    struct stat A {
-    }, B{};
+    struct stat A {};
+    struct stat B {};
     if (::stat(Name.c_str(), &A) == 0 && ::stat(OwnPath.c_str(), &B) == 0)
         return A.st_dev == B.st_dev && A.st_ino == B.st_ino;
     std::error_code Error;
