@@ -4,11 +4,13 @@
 #include <memory>
 
 #include "os2/program_lock.h"
+#include "os2/program_session.h"
 #include "os2/refresh_thread.h"
 #include "os2/runtime_error.h"
 #include "os2/threaded_timer.h"
 #include "platform/blocking_wait.h"
 #include "platform/console.h"
+#include "viewer/external_program.h"
 #include "viewer/watchers.h"
 
 namespace qv::os2 {
@@ -51,6 +53,7 @@ void InstallThreadedBuild() {
     platform::SetBlockingWaitHooks({LeaveForWait, EnterAfterWait});
     SetPeriodicMaker([] { return std::make_unique<ThreadedPeriodic_T>(); });
     console::SetTerminalHooks({AfterTerminalOpened, StopRefreshThread});
+    SetBesideStart(StartProgramSession);
 }
 
 } // namespace qv::os2
