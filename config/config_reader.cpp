@@ -110,8 +110,7 @@ void ReadState_T::MessageAtLine(std::string_view Text) const {
 }
 
 void ReadIncludeFile(ReadState_T& State, std::string_view Value) {
-    std::string Name = PathFromConfig(Value);
-    if (IsBareFileName(Name)) Name = RunEnv.ProgramDir + Name;
+    const std::string Name = IncludeFilePath(Value, RunEnv.ProgramDir);
     std::string Content;
     if (Name.size() > CFG_PATH_LEN || !ReadWholeFile(Name, Content)) {
         State.Message(std::string(Lang("Include-file ", "Include-Datei ")) + std::string(Value) +
@@ -129,6 +128,12 @@ void ReadIncludeFile(ReadState_T& State, std::string_view Value) {
 }
 
 } // namespace cfg
+
+std::string IncludeFilePath(std::string_view Value, std::string_view ProgramDir) {
+    std::string Name = PathFromConfig(Value);
+    if (IsBareFileName(Name)) Name = std::string(ProgramDir) + Name;
+    return Name;
+}
 
 int ConfigExitCode(ConfigStatus Status) {
     return Status == ConfigStatus::Ok ? 0 : 1;

@@ -37,6 +37,11 @@ ConfigIo_T DefaultConfigIo();
 // result the message was given and start-up must end with ConfigExitCode.
 ConfigStatus ReadConfigFile(std::string_view Path, const ConfigIo_T& Io = DefaultConfigIo());
 
+// The file an INCLUDE line names: a path written for DOS, a bare name taken
+// from ProgramDir (which ends in '/'). The setup program finds its INCLUDE
+// files the same way.
+std::string IncludeFilePath(std::string_view Value, std::string_view ProgramDir);
+
 // "MD" -> 1 ... (upper-cased, cut to 4); UNKNOWN_LOG_TYPE for another code.
 uint8_t MailerTypeByName(std::string_view Code);
 uint8_t BbsTypeByName(std::string_view Code);

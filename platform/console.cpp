@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <poll.h>
 #include <unistd.h>
 
 #include "platform/blocking_wait.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
+#include "platform/end_request.h"
 #include "platform/headless/headless_terminal.h"
 #include "platform/key_decoder.h"
 #include "platform/ncurses/ncurses_terminal.h"
@@ -43,9 +47,13 @@ struct State {
     TerminalHooks hooks;
 };
 
+// The console's state is built on first use and never destroyed: the exit
+// procedure and the terminal's own exit hook may still use it while the
+// process's statics are being torn down.
 State& st() {
-    static State s;
-    return s;
+    alignas(State) static unsigned char storage[sizeof(State)];
+    static State* const s = ::new (storage) State();
+    return *s;
 }
 
 int clampRows(int rows) {
@@ -98,6 +106,7 @@ void pump(int TimeoutMs) {
         const platform::BlockingWait blocked;
         return s.term->ReadInput(bytes, TimeoutMs, false);
     }();
+    if (w == platform::InputWait::Ended) return;
     if (w == platform::InputWait::Resized) {
         handleResize();
         return;
@@ -107,7 +116,8 @@ void pump(int TimeoutMs) {
     s.decoder.Decode(false);
     while (s.decoder.Incomplete()) {
         bytes.clear();
-        if (s.term->ReadInput(bytes, s.escDelay, true) == platform::InputWait::Bytes) {
+        const platform::InputWait more = s.term->ReadInput(bytes, s.escDelay, true);
+        if (more == platform::InputWait::Bytes) {
             s.decoder.Feed(bytes);
             s.decoder.Decode(false);
         } else {
@@ -387,24 +397,37 @@ platform::CursorShape GetCursorShape() {
 
 bool KeyPressed() {
     State& s = st();
+    platform::ThrowIfEndRequested();
     if (!s.term) return stdinReady(0);
     present(false);
     if (haveKey()) return true;
     pump(0);
+    platform::ThrowIfEndRequested();
     return haveKey();
 }
 
 bool WaitInput(int Ms) {
     State& s = st();
+    platform::ThrowIfEndRequested();
     if (!s.term) return stdinReady(Ms);
     present(false);
     if (haveKey()) return true;
+    if (Ms < 0) {
+        // Whatever ends the back end's wait ends this one.
+        pump(-1);
+        platform::ThrowIfEndRequested();
+        return haveKey();
+    }
     const int64_t until = platform::MonotonicMs() + Ms;
     for (;;) {
         const int64_t left = until - platform::MonotonicMs();
-        pump(static_cast<int>(std::max<int64_t>(left, 0)));
-        if (haveKey() || left <= 0) break;
-        present(false); // after a resize
+        pump(static_cast<int>(std::clamp<int64_t>(left, 0, INT32_MAX)));
+        platform::ThrowIfEndRequested();
+        // A resize ends the wait too (the caller takes the new size); while
+        // the program ends, nothing more is waited for.
+        if (haveKey() || s.resized || left <= 0 || platform::EndRequested() ||
+            platform::TakeInputWake())
+            break;
     }
     return haveKey();
 }
@@ -416,6 +439,7 @@ uint8_t ReadKey() {
         s.pendingScan = -1;
         return sc;
     }
+    platform::ThrowIfEndRequested();
     if (!s.term) {
         // No terminal: a byte of standard input; a line end or none at all is Enter.
         unsigned char c = 0;
@@ -426,6 +450,9 @@ uint8_t ReadKey() {
     present(false);
     while (!s.decoder.HasKey()) {
         pump(-1);
+        platform::ThrowIfEndRequested();
+        // A key asked for while the program ends (it never comes): Esc.
+        if (platform::EndRequested() && !s.decoder.HasKey()) return 27;
         present(false);
     }
     const platform::BiosKey k = s.decoder.PopKey();

@@ -230,8 +230,12 @@ void ShowFaxImage(std::string& FaxFile) {
         const std::string InFaxPath = AddBackslash(CfgStrings.FaxPath) + ExtractFileName(FaxFile);
         if (FileExists(InFaxPath)) FaxFile = InFaxPath;
     }
+    // One argument, and one the viewer cannot take for an option: a name
+    // from a log that starts with '-' is passed as a relative path.
+    const std::string Argument =
+        !FaxFile.empty() && FaxFile.front() == '-' ? "./" + FaxFile : FaxFile;
     // A fax is a picture: its viewer shows a window of its own.
-    RunProgram(CfgStrings.FaxViewer, {FaxFile}, true, true);
+    RunProgram(CfgStrings.FaxViewer, {Argument}, true, true);
     Screen.HideCursor();
 }
 

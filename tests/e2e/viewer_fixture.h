@@ -3,6 +3,8 @@
 // or the program is missing, with a scratch directory for its files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -81,6 +83,44 @@ class ViewerTest : public ::testing::Test {
 // A test of the viewer that runs for each build (TEST_P, instantiated with
 // ViewerPrograms() and ProgramName).
 class EachViewerTest : public ViewerTest, public ::testing::WithParamInterface<ViewerProgram> {
+  protected:
+    const ViewerProgram& Program() const override { return GetParam(); }
+};
+
+// The sample system of examples/ copied into the scratch directory, which is
+// the viewer's program directory; the viewer started on 16 December 2026.
+class SampleSystemTest : public ViewerTest {
+  protected:
+    void SetUp() override {
+        ViewerTest::SetUp();
+        if (IsSkipped()) return;
+        std::filesystem::copy(std::string(QV_SOURCE_DIR) + "/examples", Dir.path(),
+                              std::filesystem::copy_options::recursive);
+    }
+    // Lines added to the sample configuration.
+    void Configure(const std::string& Lines) {
+        std::ofstream(Dir.file("QUORV.CFG"), std::ios::app) << "\r\n" << Lines;
+    }
+    // The viewer inside a shell that shows its exit code and the terminal's
+    // state afterwards (Then: what the shell runs after the viewer).
+    std::vector<std::string> Command(const std::string& Then = SHOW_EXIT_AND_TERMINAL) const {
+        return {"sh", "-c",
+                "QUORVEL_HOME=\"$0\" \"$1\" \"-C:$0/QUORV.CFG\" -D:16-12-2026" + Then,
+                Dir.path().string(), Program().Path};
+    }
+    // How often the program log holds Text.
+    size_t LogCount(const std::string& Text) const {
+        const std::string Log = Dir.read("QUORV.LOG");
+        size_t N = 0;
+        for (size_t At = Log.find(Text); At != std::string::npos; At = Log.find(Text, At + 1))
+            ++N;
+        return N;
+    }
+};
+
+// The sample system's tests that run for each build.
+class EachViewerSampleTest : public SampleSystemTest,
+                             public ::testing::WithParamInterface<ViewerProgram> {
   protected:
     const ViewerProgram& Program() const override { return GetParam(); }
 };

@@ -1,0 +1,190 @@
+#pragma once
+// The setup program's copy of the whole configuration set (QUORV.CFG with
+// COLOR.CFG and COST.CFG) in one record, its complete default set, and the
+// choice positions the main menu derives from LANGUAGE, MAILER and BBS.
+//
+// Lists are vectors; their size is the entry count, capped by the capacity
+// constants below (the larger of the setup's and the viewer's limits, so a
+// list line the viewer reads is never lost). Texts hold CP437 bytes.
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv::setup {
+
+// Widths the reader cuts values to. Paths, commands and free texts keep the
+// viewer's path width, so a value the viewer reads whole stays whole here.
+inline constexpr size_t SETUP_TEXT_LEN = 255;
+inline constexpr size_t SETUP_ADDR_LEN = 23;
+inline constexpr size_t SETUP_RULE_TEXT_LEN = 80;
+
+inline constexpr size_t MAX_SETUP_AKAS = 50;
+inline constexpr size_t MAX_SETUP_BBS_SUBST = 99;
+inline constexpr size_t MAX_SETUP_LOGS = 70;
+inline constexpr size_t MAX_SETUP_FAX_CALLERS = 50;
+inline constexpr size_t MAX_SETUP_FAX_REPLACE = 50;
+inline constexpr size_t MAX_SETUP_RECIPIENTS = 11;
+inline constexpr size_t MAX_SETUP_RULES = 50;
+inline constexpr size_t MAX_SETUP_COST_NODES = 100;
+inline constexpr size_t MAX_SETUP_HOLIDAYS = 201;
+inline constexpr size_t MAX_SETUP_ZONES = 100;
+
+inline constexpr uint8_t SUBST_NONE = 255; // BBS_SUBST "NO"
+inline constexpr uint8_t DAYS_HOLIDAY = 128;
+inline constexpr uint8_t DAYS_EVERY_DAY = 127;
+
+enum SetupCutStyle : uint8_t { CUT_NONE = 0, CUT_FD = 1, CUT_BINK = 2, CUT_SIZE_ONLY = 3 };
+
+// One log of LOG, MAILER_LOG or BBS_LOG. The four cut numbers in the order
+// they are written; -1 where the line does not give one.
+struct SetupLog_T {
+    std::string Path;
+    std::string Title;
+    uint8_t CutStyle = CUT_NONE;
+    uint8_t ArcMode = 0; // 1 ARC, 0 NO_ARC
+    int32_t Cut1 = -1;
+    int32_t Cut2 = -1;
+    int32_t Cut3 = -1;
+    int32_t Cut4 = -1;
+    friend bool operator==(const SetupLog_T&, const SetupLog_T&) = default;
+};
+
+struct SetupRecipient_T {
+    std::string Template; // empty = REPORT_TEMPLATE
+    std::string Name;
+    std::string Address;
+    uint8_t Hold = 0, Crash = 0, Direct = 0, Immediate = 0;
+    friend bool operator==(const SetupRecipient_T&, const SetupRecipient_T&) = default;
+};
+
+// One COST ZONE window. Days: DAYS_HOLIDAY, else bit 6 = first character of
+// the weekday mask (Monday) down to bit 0 = seventh.
+struct SetupCostZone_T {
+    uint8_t Zone = 0;
+    std::string From;
+    std::string To;
+    uint16_t UnitSeconds = 0;
+    uint8_t Days = DAYS_EVERY_DAY;
+    std::string Price; // empty = COST UNIT
+    uint8_t NameLine = 0;
+    std::string Name;
+    friend bool operator==(const SetupCostZone_T&, const SetupCostZone_T&) = default;
+};
+
+struct BbsSubst_T {
+    uint8_t From = 1;
+    uint8_t To = SUBST_NONE;
+    friend bool operator==(const BbsSubst_T&, const BbsSubst_T&) = default;
+};
+
+struct FaxCallerEntry_T {
+    std::string Number;
+    std::string Name;
+    friend bool operator==(const FaxCallerEntry_T&, const FaxCallerEntry_T&) = default;
+};
+
+struct FaxReplaceEntry_T {
+    std::string From;
+    std::string To;
+    friend bool operator==(const FaxReplaceEntry_T&, const FaxReplaceEntry_T&) = default;
+};
+
+struct HideLineEntry_T {
+    std::string Text;
+    uint8_t Pos = 1;
+    friend bool operator==(const HideLineEntry_T&, const HideLineEntry_T&) = default;
+};
+
+// HIGHLIGHT_LINE (with Pos), HIGHLIGHT_IF and HIGHLIGHT (Pos unused).
+// Attr = background * 16 + foreground.
+struct HighlightEntry_T {
+    std::string Text;
+    uint8_t Pos = 1;
+    uint8_t Attr = 0;
+    uint8_t Plus = 0;
+    friend bool operator==(const HighlightEntry_T&, const HighlightEntry_T&) = default;
+};
+
+struct CostNode_T {
+    std::string Pattern;
+    uint8_t Zone = 0;
+    friend bool operator==(const CostNode_T&, const CostNode_T&) = default;
+};
+
+inline constexpr size_t COLOR_AREAS = 10;
+inline constexpr size_t COLOR_VALUES = 54;
+
+struct SetupConfig_T {
+    // Switches, 0 or 1.
+    uint8_t Append = 1, ArcLogs = 1, CreateNmAsPkt = 0, DetailedStat = 1, ExitPrompt = 0;
+    uint8_t FdScript = 0, FilterExtract = 1, HideSmallErrors = 0, Intro = 1, KillNetmail = 1;
+    uint8_t MultiLine = 1, NewMailFlag = 1, NoPathsInFilelist = 0, NoPathsInLogExtract = 0;
+    uint8_t ReportToSysop = 1, SaveLast = 1, SearchAll = 0, ShowAll = 1, ShowEmptyReport = 0;
+    uint8_t ShowEmptyStat = 0, ShowFaxPrimarily = 0, ShowSysopInList = 1, ShowUser = 1;
+    uint8_t StartAtBottom = 1, StartInOutbound = 0, TimeSlices = 1, ArcChgLogExt = 0;
+    uint8_t CostReadFromLog = 1, UseIndex = 1;
+    // Numbers.
+    uint8_t CutDays = 30, Lines = 25, MaxTasks = 3, Saver = 10;
+    uint8_t StartApp = 1; // 0 none, 1 F, 2 W
+    uint8_t WeeklyStatOn = 7;
+    uint16_t RereadInt = 1, ReindexInt = 1, TerminateInt = 1, NewMailInt = 1;
+    uint16_t CutAfterDays = 50;
+    int32_t CutSizeAbove = 200000, CutToSize = 100000;
+    // Texts.
+    std::string BeginCount, CutLogs, Bbs, CostCurrency, MonthlyStatOn, Mailer, OluserShowLog;
+    std::string Language, CostUnit, ReindexSema, RereadSema, RescanSema, DateFormat;
+    std::string TerminateSema, PktAka, PktPassword, ArcName, ArcPacker, ArcPath, BbsName;
+    std::string CallerSubj, Editor, Editor2, FaxPath, FaxViewer, FaxViewer2, Netmail;
+    std::string NewmailNm, NmArea, PktArea, PktOrigin, PktPath, ReportTemplate, ReportText;
+    std::string RepEmSubj, RepNmSubj, SaverText, SaveFile, Sema, StatistTemplate, StatistText;
+    std::string StatEmSubj, OluserSetAka, StatNmSubj, Sysop, ExtMailer, FaxSetAka;
+    std::string UserNmTemplate, QvLog, EmsiLog;
+    SetupLog_T BbsLog, MailerLog;
+    uint8_t FaxLogKind = 1; // 0 internal, 1 BGFAX, 2 T-Mail, 3 ZFAX
+    std::string FaxLogPath, FaxLogTitle;
+    std::array<uint8_t, COLOR_VALUES> Colors{};
+    // Lists.
+    std::vector<std::string> Aka;
+    std::vector<std::string> CostHoliday; // DDMM
+    std::vector<BbsSubst_T> BbsSubst;
+    std::vector<SetupLog_T> Log;
+    std::vector<FaxCallerEntry_T> FaxCaller;
+    std::vector<FaxReplaceEntry_T> ReplaceInFaxNr;
+    std::vector<SetupRecipient_T> ReportTo;
+    std::vector<HideLineEntry_T> HideLine;
+    std::vector<HighlightEntry_T> HighlightLine;
+    std::vector<HighlightEntry_T> HighlightIf;
+    std::vector<HighlightEntry_T> Highlight;
+    std::vector<CostNode_T> CostNodes;
+    std::vector<SetupCostZone_T> CostZone;
+};
+
+// Every value of the default set; LANGUAGE becomes "ENGLISH" only with
+// WithLanguage, else it keeps its value.
+void SetDefaults(SetupConfig_T& Config, bool WithLanguage);
+
+// Position in the main menu's language list: 0 German (D or G first), 1
+// English; any other first letter counts as English.
+int LanguageChoice(const SetupConfig_T& Config);
+// MD 1, FD 2, BINK 3, TM 4, MM 5, IM 6, CL 7, XM 8, ARG 9, UU 10, UUPC 11,
+// SG 12 (exact), every other value 13.
+int MailerChoice(const SetupConfig_T& Config);
+// RA 1, MAX 2, PRO 3, SB 4, CC 5, SD/BSD 6 (by their first letters), else 7.
+int BbsChoice(const SetupConfig_T& Config);
+
+// The language of the setup's own messages: 'D' German, 'E' English, 0 none
+// (by the first letter of LANGUAGE, as the messages are chosen).
+char MessageLanguage(const SetupConfig_T& Config);
+
+// The colour table's areas and their elements, in the table's order.
+struct ColorArea_T {
+    std::string_view Name;
+    uint8_t First; // index of its first value in Colors
+    std::span<const std::string_view> Elements;
+};
+const std::array<ColorArea_T, COLOR_AREAS>& ColorAreas();
+
+} // namespace qv::setup

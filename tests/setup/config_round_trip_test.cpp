@@ -1,0 +1,174 @@
+// A set read and saved without edits is written back byte for byte; edits
+// change only the lines of what was edited.
+#include <filesystem>
+
+#include "config/config_reader_state.h"
+#include "foundation/strings.h"
+#include "tests/setup/setup_test_support.h"
+
+namespace qv::test {
+namespace {
+
+using namespace qv::setup;
+
+class RoundTrip : public SetupConfigTest {
+  protected:
+    // Copies the named fixtures into the test's directory; returns the first.
+    std::string CopyFixtures(std::initializer_list<std::string_view> Names) {
+        std::string First;
+        for (std::string_view Name : Names) {
+            const std::string Bytes =
+                ReadFileBytes(std::string(QV_TEST_DATA_DIR) + "/" + std::string(Name));
+            const std::string Path = Temp.write(Name, Bytes);
+            if (First.empty()) First = Path;
+        }
+        return First;
+    }
+};
+
+TEST_F(RoundTrip, TheSampleConfigurationIsWrittenBackByteForByte) {
+    const std::string Original = ReadFileBytes(std::string(QV_SOURCE_DIR) + "/examples/QUORV.CFG");
+    const std::string Path = Temp.write("QUORV.CFG", Original);
+    ASSERT_EQ(LoadPath(Path).Status, LoadStatus::Ok);
+    const SaveResult_T Saved = Save();
+    ASSERT_TRUE(Saved.Ok);
+    EXPECT_EQ(ReadFileBytes(Path), Original);
+    EXPECT_EQ(ReadFileBytes(Path + ".BAK"), Original);
+}
+
+TEST_F(RoundTrip, ASetWithEveryViewerKeywordIsWrittenBackByteForByte) {
+    const std::string Main = CopyFixtures({"ALLKEYS.CFG", "COLORS.CFG", "COSTS.CFG"});
+    const std::string Colors = ReadFileBytes(Temp.file("COLORS.CFG"));
+    const std::string Costs = ReadFileBytes(Temp.file("COSTS.CFG"));
+    const std::string Before = ReadFileBytes(Main);
+    const LoadResult_T Loaded = LoadPath(Main);
+    ASSERT_EQ(Loaded.Status, LoadStatus::Ok);
+    ASSERT_EQ(Set.Files.size(), 3u);
+    // Only the line that is no keyword of either program is reported, and
+    // the INCLUDE of a missing file.
+    EXPECT_EQ(Loaded.Messages,
+              (std::vector<std::string>{"The keyword \"INDENTED_UNKNOWN\" is unknown.",
+                                        "The keyword \"WHATEVER\" is unknown.",
+                                        "Includefile \"MISSING.CFG\" not found."}));
+    ASSERT_TRUE(Save().Ok);
+    EXPECT_EQ(ReadFileBytes(Main), Before);
+    EXPECT_EQ(ReadFileBytes(Temp.file("COLORS.CFG")), Colors);
+    EXPECT_EQ(ReadFileBytes(Temp.file("COSTS.CFG")), Costs);
+    // A second save of the same set changes nothing either.
+    ASSERT_TRUE(Save().Ok);
+    EXPECT_EQ(ReadFileBytes(Main), Before);
+}
+
+TEST_F(RoundTrip, TheHandWrittenSetUsesEveryKeywordOfTheViewer) {
+    const std::string All = ReadFileBytes(std::string(QV_TEST_DATA_DIR) + "/ALLKEYS.CFG") +
+                            ReadFileBytes(std::string(QV_TEST_DATA_DIR) + "/COLORS.CFG") +
+                            ReadFileBytes(std::string(QV_TEST_DATA_DIR) + "/COSTS.CFG");
+    for (const cfg::Keyword_T& Keyword : cfg::ConfigKeywords())
+        EXPECT_TRUE(All.find("\n" + std::string(Keyword.Name) + " ") != std::string::npos ||
+                    All.find("\n" + std::string(Keyword.Name) + "\r") != std::string::npos)
+            << Keyword.Name;
+}
+
+TEST_F(RoundTrip, EditingOneValueChangesOnlyItsLine) {
+    const std::string Main = CopyFixtures({"ALLKEYS.CFG", "COLORS.CFG", "COSTS.CFG"});
+    std::string Expected = ReadFileBytes(Main);
+    ASSERT_EQ(LoadPath(Main).Status, LoadStatus::Ok);
+    Config.Sysop = "Erika Musterfrau";
+    Config.MaxTasks = 4;
+    ASSERT_TRUE(Save().Ok);
+    Expected.replace(Expected.find("SYSOP       Hans Mustermann"), 27, "SYSOP Erika Musterfrau");
+    Expected.replace(Expected.find("MAX_TASKS   2"), 13, "MAX_TASKS 4");
+    EXPECT_EQ(ReadFileBytes(Main), Expected);
+}
+
+TEST_F(RoundTrip, AnEditedListKeepsTheLinesOfEntriesLeftAlone) {
+    const std::string Main = CopyFixtures({"ALLKEYS.CFG", "COLORS.CFG", "COSTS.CFG"});
+    ASSERT_EQ(LoadPath(Main).Status, LoadStatus::Ok);
+    ASSERT_EQ(Config.ReportTo.size(), 2u);
+    Config.ReportTo[1].Immediate = 1;
+    Config.Log.push_back({"/var/log/new.log", "New", CUT_SIZE_ONLY, 1, 5000, 2000, -1, -1});
+    ASSERT_TRUE(Save().Ok);
+    const std::string After = ReadFileBytes(Main);
+    EXPECT_NE(After.find("REPORT_TO   Erika Mustermann,2:240/1000.1@fidonet,-HLD\r\n"
+                         "REPORT_TO Max,2:240/5,-CRA,-DIR,-IMM,own.tpl\r\n"),
+              std::string::npos);
+    EXPECT_NE(After.find("LOG         /var/log/fido/what.txt,What\r\n"
+                         "LOG /var/log/new.log,New,SIZE_ONLY,ARC,5000,2000\r\n"),
+              std::string::npos);
+}
+
+TEST_F(RoundTrip, LinesTheSetupDoesNotHoldSurviveAnEditOfTheirKeyword) {
+    const std::string Main = CopyFixtures({"ALLKEYS.CFG", "COLORS.CFG", "COSTS.CFG"});
+    ASSERT_EQ(LoadPath(Main).Status, LoadStatus::Ok);
+    Config.Mailer = "BINK";
+    Config.HideLine.push_back({"Ring", 1});
+    ASSERT_TRUE(Save().Ok);
+    const std::string After = ReadFileBytes(Main);
+    EXPECT_NE(After.find("MAILER BINK\r\nMAILER      [1] FD\r\nMAILER      [2] BINK\r\n"),
+              std::string::npos);
+    EXPECT_NE(After.find("HIDE_LINE   *,1\r\nHIDE_LINE   \",+\"\r\nHIDE_LINE Ring,1\r\n"
+                         "HIDE_LINE   Password,5,+\r\n"),
+              std::string::npos)
+        << After;
+}
+
+TEST_F(RoundTrip, AnEditedColourAreaIsWrittenWholeAtItsFirstLine) {
+    const std::string Main = CopyFixtures({"ALLKEYS.CFG", "COLORS.CFG", "COSTS.CFG"});
+    ASSERT_EQ(LoadPath(Main).Status, LoadStatus::Ok);
+    Config.Colors[ColorAreas()[1].First + 2] = 0x1E; // MAIN HEADER
+    ASSERT_TRUE(Save().Ok);
+    const std::string Colors = ReadFileBytes(Temp.file("COLORS.CFG"));
+    EXPECT_NE(Colors.find("COLOR MAIN TIME   GREEN BLACK\r\n"
+                          "COLOR MAIN KEYS 15 0\r\n"
+                          "COLOR MAIN HEADER YELLOW BLUE\r\n"
+                          "COLOR MAIN WINDOW LCYAN BLACK\r\n"),
+              std::string::npos)
+        << Colors;
+    EXPECT_NE(Colors.find("COLOR DESKTOP BACK LGRAY BLUE\r\n"), std::string::npos);
+}
+
+TEST_F(RoundTrip, ChangedKeywordsThatStandInNoFileAreAppendedToTheMainFile) {
+    const std::string Path = Temp.write("QUORV.CFG", "SYSOP Joe\r\n");
+    ASSERT_EQ(LoadPath(Path).Status, LoadStatus::Ok);
+    Config.BbsName = "New Box";
+    Config.Highlight.push_back({"BUSY", 1, 0x0C, 1});
+    Config.CostCurrency = "EUR";
+    ASSERT_TRUE(Save().Ok);
+    const std::string Blank = ";;" + std::string(78, ' ') + "\r\n";
+    const std::string Help = ";;" + FitToWidth("Help text 648.", 78) + "\r\n";
+    EXPECT_EQ(ReadFileBytes(Path),
+              "SYSOP Joe\r\n"
+              "\r\n" +
+                  Help +
+                  "BBSNAME New Box\r\n\r\n"
+                  "\r\n" +
+                  Blank +
+                  "HIGHLIGHT CONNECT,LRED,BLACK,-\r\nHIGHLIGHT ERROR,LGREEN,RED,-\r\n"
+                  "HIGHLIGHT BUSY,LRED,BLACK,+\r\n\r\n"
+                  "COST CURRENCY EUR\r\n\r\n");
+    // Saved once, they now stand in the file: a second save adds nothing.
+    const std::string Once = ReadFileBytes(Path);
+    ASSERT_TRUE(Save().Ok);
+    EXPECT_EQ(ReadFileBytes(Path), Once);
+}
+
+TEST_F(RoundTrip, AFileWithoutFinalLineEndOrWithAFinalCtrlZKeepsIt) {
+    for (const std::string Text :
+         {"SYSOP Joe", "SYSOP Joe\nBBSNAME Box\n\x1A", "SYSOP Joe\rAKA 1:2/3\r"}) {
+        const std::string Path = Temp.write("QUORV.CFG", Text);
+        ASSERT_EQ(LoadPath(Path).Status, LoadStatus::Ok);
+        ASSERT_TRUE(Save().Ok);
+        EXPECT_EQ(ReadFileBytes(Path), Text);
+    }
+}
+
+TEST_F(RoundTrip, ALineEditedInAFileWithLfEndsGetsAnLfEnd) {
+    const std::string Path = Temp.write("QUORV.CFG", "SYSOP Joe\nBBSNAME Box");
+    ASSERT_EQ(LoadPath(Path).Status, LoadStatus::Ok);
+    Config.BbsName = "Other";
+    ASSERT_TRUE(Save().Ok);
+    EXPECT_EQ(ReadFileBytes(Path), "SYSOP Joe\nBBSNAME Other\n");
+}
+
+} // namespace
+} // namespace qv::test

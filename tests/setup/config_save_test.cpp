@@ -1,0 +1,195 @@
+// Saving: backup copies beside each file, writing through a temporary file,
+// failures reported, the default set.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "tests/setup/setup_test_support.h"
+
+namespace qv::test {
+namespace {
+
+using namespace qv::setup;
+namespace fs = std::filesystem;
+
+class Saving : public SetupConfigTest {
+  protected:
+    static unsigned ModeOf(const std::string& Path) {
+        struct stat St {};
+        EXPECT_EQ(::lstat(Path.c_str(), &St), 0) << Path;
+        return St.st_mode & 0777;
+    }
+};
+
+TEST_F(Saving, EveryFileGetsItsOwnBackupBesideItWithItsMode) {
+    fs::create_directories(Temp.path() / "sub");
+    Temp.write("sub/QUORV.CFG", "SYSOP x\r\n");
+    const std::string Main = Temp.write("QUORV.CFG", "SYSOP Joe\r\nINCLUDE COLOR.CFG\r\n");
+    const std::string Include = Temp.write("COLOR.CFG", "COLOR MAIN TIME GREEN BLACK\r\n");
+    ::chmod(Main.c_str(), 0640);
+    ::chmod(Include.c_str(), 0604);
+    ASSERT_EQ(LoadPath(Main).Status, LoadStatus::Ok);
+    Config.Sysop = "Erika";
+    ASSERT_TRUE(Save().Ok);
+    EXPECT_EQ(ReadFileBytes(Main + ".BAK"), "SYSOP Joe\r\nINCLUDE COLOR.CFG\r\n");
+    EXPECT_EQ(ReadFileBytes(Include + ".BAK"), "COLOR MAIN TIME GREEN BLACK\r\n");
+    EXPECT_EQ(ModeOf(Main + ".BAK"), 0640u);
+    EXPECT_EQ(ModeOf(Include + ".BAK"), 0604u);
+    EXPECT_EQ(ModeOf(Main), 0640u);
+    EXPECT_FALSE(fs::exists(Temp.path() / "sub/QUORV.CFG.BAK"));
+    // No temporary file is left behind.
+    size_t Files = 0;
+    for (const auto& Entry : fs::directory_iterator(Temp.path()))
+        Files += Entry.is_regular_file();
+    EXPECT_EQ(Files, 4u);
+}
+
+TEST_F(Saving, ALinkAtTheBackupsNameIsReplacedNotFollowed) {
+    const std::string Victim = Temp.write("victim.txt", "precious\n");
+    const std::string Main = Temp.write("QUORV.CFG", "SYSOP Joe\r\n");
+    fs::create_symlink(Victim, Main + ".BAK");
+    ASSERT_EQ(LoadPath(Main).Status, LoadStatus::Ok);
+    ASSERT_TRUE(Save().Ok);
+    EXPECT_EQ(ReadFileBytes(Victim), "precious\n");
+    EXPECT_FALSE(fs::is_symlink(Main + ".BAK"));
+    EXPECT_EQ(ReadFileBytes(Main + ".BAK"), "SYSOP Joe\r\n");
+}
+
+TEST_F(Saving, AFileWhoseBackupFailsIsNotRewrittenAndTheFailureIsReported) {
+    const std::string Main = Temp.write("QUORV.CFG", "SYSOP Joe\r\nINCLUDE COLOR.CFG\r\n");
+    const std::string Include = Temp.write("COLOR.CFG", "HIGHLIGHT A,RED,BLACK,-\r\n");
+    fs::create_directory(Main + ".BAK"); // a directory cannot be replaced by the copy
+    ASSERT_EQ(LoadPath(Main).Status, LoadStatus::Ok);
+    Config.Sysop = "Erika";
+    Config.Highlight[0].Plus = 1;
+    const SaveResult_T Result = Save();
+    EXPECT_FALSE(Result.Ok);
+    EXPECT_EQ(SaveExitCode(Result), 2);
+    ASSERT_EQ(Result.Messages.size(), 1u);
+    EXPECT_NE(Result.Messages[0].find("QUORV.CFG.BAK"), std::string::npos);
+    EXPECT_EQ(ReadFileBytes(Main), "SYSOP Joe\r\nINCLUDE COLOR.CFG\r\n");
+    // The other file is written all the same.
+    EXPECT_EQ(ReadFileBytes(Include), "HIGHLIGHT A,RED,BLACK,+\r\n");
+    // Once the way is clear, saving again writes what is still to write.
+    fs::remove(Main + ".BAK");
+    ASSERT_TRUE(Save().Ok);
+    EXPECT_EQ(ReadFileBytes(Main), "SYSOP Erika\r\nINCLUDE COLOR.CFG\r\n");
+    EXPECT_EQ(ReadFileBytes(Include), "HIGHLIGHT A,RED,BLACK,+\r\n");
+}
+
+TEST_F(Saving, AFileThatCannotBeWrittenIsReported) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
+    fs::create_directories(Temp.path() / "ro");
+    const std::string Main = Temp.write("ro/QUORV.CFG", "SYSOP Joe\r\n");
+    ASSERT_EQ(LoadPath(Main).Status, LoadStatus::Ok);
+    ::chmod((Temp.dir() + "ro").c_str(), 0500);
+    const SaveResult_T Result = Save();
+    ::chmod((Temp.dir() + "ro").c_str(), 0700);
+    EXPECT_FALSE(Result.Ok);
+    EXPECT_EQ(SaveExitCode(Result), 2);
+    EXPECT_EQ(ReadFileBytes(Main), "SYSOP Joe\r\n");
+}
+
+TEST_F(Saving, AFileReplacedByAPipeSinceReadingIsLeftAloneAndReported) {
+    const std::string Main = Temp.write("QUORV.CFG", "SYSOP Joe\r\n");
+    ASSERT_EQ(LoadPath(Main).Status, LoadStatus::Ok);
+    fs::remove(Main);
+    ASSERT_EQ(::mkfifo(Main.c_str(), 0600), 0);
+    const SaveResult_T Result = Save();
+    EXPECT_FALSE(Result.Ok);
+    EXPECT_EQ(SaveExitCode(Result), 2);
+    EXPECT_TRUE(fs::is_fifo(Main));
+}
+
+TEST_F(Saving, AnIncludeOfSomethingOtherThanARegularFileIsNeitherReadNorWritten) {
+    fs::create_directory(Temp.path() / "DIR.CFG");
+    ASSERT_EQ(::mkfifo(Temp.file("FIFO.CFG").c_str(), 0600), 0);
+    const std::string Main =
+        Temp.write("QUORV.CFG", "INCLUDE DIR.CFG\r\nINCLUDE FIFO.CFG\r\nSYSOP Joe\r\n");
+    const LoadResult_T Loaded = LoadPath(Main);
+    ASSERT_EQ(Loaded.Status, LoadStatus::Ok);
+    EXPECT_EQ(Set.Files.size(), 1u);
+    EXPECT_EQ(Loaded.Messages.size(), 2u);
+    ASSERT_TRUE(Save().Ok);
+    EXPECT_EQ(ReadFileBytes(Main), "INCLUDE DIR.CFG\r\nINCLUDE FIFO.CFG\r\nSYSOP Joe\r\n");
+    EXPECT_TRUE(fs::is_fifo(Temp.file("FIFO.CFG")));
+    EXPECT_TRUE(fs::is_directory(Temp.file("DIR.CFG")));
+}
+
+TEST_F(Saving, IncludeIsFollowedOnlyInTheMainFileAndOnlyOnce) {
+    const std::string Main = Temp.write("QUORV.CFG", "INCLUDE A.CFG\r\nINCLUDE A.CFG\r\nINCLUDE " +
+                                                         Temp.dir() + "B.CFG\r\n");
+    Temp.write("A.CFG", "SYSOP A\r\nINCLUDE C.CFG\r\n");
+    Temp.write("B.CFG", "BBSNAME B\r\n");
+    Temp.write("C.CFG", "SYSOP C\r\n");
+    ASSERT_EQ(LoadPath(Main).Status, LoadStatus::Ok);
+    ASSERT_EQ(Set.Files.size(), 3u);
+    EXPECT_EQ(Config.Sysop, "A");
+    EXPECT_EQ(Config.BbsName, "B");
+}
+
+TEST_F(Saving, AMissingMainFileGivesTheDefaultSetWrittenAtTheFirstSave) {
+    const std::string Main = Temp.file("QUORV.CFG");
+    ASSERT_EQ(LoadPath(Main).Status, LoadStatus::DefaultSet);
+    EXPECT_FALSE(fs::exists(Main));
+    ASSERT_EQ(Set.Files.size(), 3u);
+    ASSERT_TRUE(Save().Ok);
+    const std::string Written = ReadFileBytes(Main);
+    EXPECT_EQ(Written.rfind(";;****", 0), 0u);
+    EXPECT_NE(Written.find("\r\nINCLUDE COLOR.CFG\r\nINCLUDE COST.CFG\r\n"), std::string::npos);
+    EXPECT_NE(Written.find("\r\nPKT_PASSWORD plomby\r\n"), std::string::npos);
+    EXPECT_NE(Written.find("\r\nMAILER_LOG E:\\ALOG\\MD$TASK$.LOG,Mailer-Log von Task $TASK$\r\n"),
+              std::string::npos);
+    EXPECT_NE(
+        Written.find("\r\nLOG E:\\ALOG\\OT.LOG,O/T-Track Logfile,BINK,NO_ARC,-1,-1,-1,-1\r\n"),
+        std::string::npos);
+    const std::string Colors = ReadFileBytes(Temp.file("COLOR.CFG"));
+    EXPECT_NE(Colors.find("\r\nHIGHLIGHT_LINE +,1,LGREEN,BLACK,-\r\n"), std::string::npos);
+    EXPECT_NE(Colors.find("\r\nHIGHLIGHT ERROR,LGREEN,RED,-\r\n"), std::string::npos);
+    EXPECT_NE(Colors.find("\r\nCOLOR MAIN TIME   GREEN BLACK\r\n"), std::string::npos);
+    EXPECT_NE(Colors.find("\r\nCOLOR DESKTOP COUNTER BLUE LGRAY\r\n"), std::string::npos);
+    EXPECT_NE(Colors.find("\r\nCOLOR FIND HIGHLIGHT LCYAN BLACK\r\n"), std::string::npos);
+    const std::string Cost = ReadFileBytes(Temp.file("COST.CFG"));
+    EXPECT_NE(Cost.find("\r\n;;City\r\nCOST ZONE 1 00:00 05:00  240 HOLIDAY\r\n"),
+              std::string::npos);
+    EXPECT_NE(Cost.find("\r\nCOST ZONE 1 09:00 18:00   90 --+++++\r\n"), std::string::npos);
+    EXPECT_NE(Cost.find("\r\nCOST UNIT 0.12\r\n"), std::string::npos);
+    EXPECT_NE(Cost.find("\r\nCOST CURRENCY DM\r\n"), std::string::npos);
+    EXPECT_EQ(Cost.find("READ_FROM_LOG"), std::string::npos);
+    // New files are the owner's alone: they hold the packet password.
+    for (const char* Name : {"QUORV.CFG", "COLOR.CFG", "COST.CFG"}) {
+        struct stat St {};
+        ASSERT_EQ(::stat(Temp.file(Name).c_str(), &St), 0);
+        EXPECT_EQ(St.st_mode & 0777, 0600u) << Name;
+        EXPECT_FALSE(fs::exists(Temp.file(std::string(Name) + ".BAK"))) << Name;
+    }
+    // Read back, the default set gives the same record and saves unchanged.
+    SetupConfig_T Saved = Config;
+    // The zone names stand in the file as comments of their own now.
+    for (SetupCostZone_T& Zone : Saved.CostZone)
+        Zone.NameLine = 0;
+    ASSERT_EQ(LoadPath(Main).Status, LoadStatus::Ok);
+    EXPECT_EQ(Set.Files.size(), 3u);
+    EXPECT_TRUE(Config.CostZone == Saved.CostZone);
+    EXPECT_EQ(Config.Colors, Saved.Colors);
+    EXPECT_EQ(Config.Log, Saved.Log);
+    EXPECT_EQ(Config.ReportTo, Saved.ReportTo);
+    EXPECT_EQ(Config.PktPassword, "plomby");
+    ASSERT_TRUE(Save().Ok);
+    EXPECT_EQ(ReadFileBytes(Main), Written);
+}
+
+TEST_F(Saving, AColourOrCostFileNamedAsMainFileGivesTheSetUnderQuorvCfg) {
+    ASSERT_EQ(LoadPath(Temp.file("COLOR.CFG")).Status, LoadStatus::DefaultSet);
+    EXPECT_EQ(Set.Files[0].Path, Temp.file("QUORV.CFG"));
+}
+
+TEST_F(Saving, AMainFileThatExistsButCannotBeReadIsNeverReplacedByTheDefaults) {
+    fs::create_directory(Temp.path() / "QUORV.CFG");
+    EXPECT_EQ(LoadPath(Temp.file("QUORV.CFG")).Status, LoadStatus::Unreadable);
+    EXPECT_TRUE(Set.Files.empty());
+}
+
+} // namespace
+} // namespace qv::test

@@ -1,0 +1,104 @@
+// The value rules of the setting dialogs.
+#include "setup/setting_rules.h"
+
+#include <gtest/gtest.h>
+
+namespace qv::test {
+namespace {
+
+using namespace qv::setup;
+
+struct PairCase {
+    int32_t Above, To;
+    CutField Edited;
+    int32_t WantAbove, WantTo;
+};
+
+TEST(CutPairRule, EachPairStaysOrderedAndEmptiesTogether) {
+    const PairCase Cases[] = {
+        {4000, 5000, CutField::ToSize, 4000, 4000},    // to-size above the limit
+        {3000, 5000, CutField::SizeAbove, 5000, 5000}, // limit below the to-size
+        {-1, 100000, CutField::SizeAbove, -1, -1},     // emptying the limit empties both
+        {200000, -1, CutField::ToSize, -1, -1},        // emptying the to-size empties both
+        {200000, 100000, CutField::SizeAbove, 200000, 100000},
+        {-1, 5000, CutField::ToSize, -1, -1}, // no to-size without a limit
+    };
+    for (const PairCase& Case : Cases) {
+        SetupLog_T Log;
+        Log.Cut1 = Case.Above;
+        Log.Cut2 = Case.To;
+        ApplyCutPairRule(Log, Case.Edited);
+        EXPECT_EQ(Log.Cut1, Case.WantAbove) << Case.Above << " " << Case.To;
+        EXPECT_EQ(Log.Cut2, Case.WantTo) << Case.Above << " " << Case.To;
+        // The days pair follows the same rule.
+        SetupLog_T Days;
+        Days.Cut3 = Case.Above;
+        Days.Cut4 = Case.To;
+        ApplyCutPairRule(Days,
+                         Case.Edited == CutField::SizeAbove ? CutField::AfterDays : CutField::Days);
+        EXPECT_EQ(Days.Cut3, Case.WantAbove);
+        EXPECT_EQ(Days.Cut4, Case.WantTo);
+    }
+}
+
+TEST(BbsSubstRange, FromBeginCountOverMaxTasksNeverBeyondTask49) {
+    SetupConfig_T C;
+    C.BeginCount = "1";
+    C.MaxTasks = 3;
+    EXPECT_EQ(BbsSubstRange(C).First, 1);
+    EXPECT_EQ(BbsSubstRange(C).Last, 3);
+    C.BeginCount = "0";
+    EXPECT_EQ(BbsSubstRange(C).Last, 2);
+    C.BeginCount = "45";
+    C.MaxTasks = 10;
+    EXPECT_EQ(BbsSubstRange(C).Last, 49);
+    C.BeginCount = "c";
+    C.MaxTasks = 2;
+    EXPECT_EQ(BbsSubstRange(C).First, 3);
+    EXPECT_EQ(BbsSubstRange(C).Last, 4);
+    const TaskRange_T Range{1, 3};
+    EXPECT_EQ(ClampTask(0, Range), 1);
+    EXPECT_EQ(ClampTask(7, Range), 3);
+    EXPECT_EQ(ClampTask(2, Range), 2);
+}
+
+TEST(CutLogs, TheLettersInOrderAndNeverNone) {
+    EXPECT_EQ(CutLogsValue(true, true, true), "MBL");
+    EXPECT_EQ(CutLogsValue(false, true, false), "B");
+    EXPECT_EQ(CutLogsValue(true, false, true), "ML");
+    EXPECT_EQ(CutLogsValue(false, false, false), std::nullopt);
+}
+
+TEST(CommaFields, CommaAndSemicolonAreRefused) {
+    EXPECT_TRUE(FitsCommaField("O/T-Track Logfile"));
+    EXPECT_TRUE(FitsCommaField(""));
+    EXPECT_FALSE(FitsCommaField("Smith, Joe"));
+    EXPECT_FALSE(FitsCommaField("a;b"));
+}
+
+TEST(BeginCount, DigitsOrLettersOnly) {
+    EXPECT_EQ(CleanBeginCount("1x2"), "12");
+    EXPECT_EQ(CleanBeginCount("a1b"), "ab");
+    EXPECT_EQ(CleanBeginCount("12345"), "123");
+    EXPECT_EQ(CleanBeginCount(""), "");
+}
+
+TEST(MonthlyStat, ADayOrLast) {
+    for (const char* Good : {"1", "31", "last", "LAST"})
+        EXPECT_TRUE(MonthlyStatAccepted(Good)) << Good;
+    for (const char* Bad : {"0", "32", "", "x", "100"})
+        EXPECT_FALSE(MonthlyStatAccepted(Bad)) << Bad;
+}
+
+TEST(Choices, ShownAsTheViewerReadsThem) {
+    EXPECT_EQ(OluserShowLogChoice("BBS"), 1);
+    EXPECT_EQ(OluserShowLogChoice("mailer"), 2);
+    EXPECT_EQ(OluserShowLogChoice("ASK"), 3);
+    EXPECT_EQ(OluserShowLogChoice("Both"), 1);
+    EXPECT_EQ(StartAppChoice(0), 1);
+    EXPECT_EQ(StartAppChoice(1), 1);
+    EXPECT_EQ(StartAppChoice(2), 2);
+}
+
+} // namespace
+} // namespace qv::test

@@ -1,0 +1,96 @@
+// The viewer's own reader reads what the setup wrote, and its records hold
+// what was edited in the setup.
+#include "config/colors.h"
+#include "config/config_reader.h"
+#include "config/config_records.h"
+#include "config/highlight_rules.h"
+#include "config/tariffs.h"
+#include "foundation/program_log.h"
+#include "foundation/run_env.h"
+#include "tests/setup/setup_test_support.h"
+
+namespace qv::test {
+namespace {
+
+using namespace qv::setup;
+
+class ViewerAgrees : public SetupConfigTest {
+  protected:
+    void SetUp() override {
+        SetupConfigTest::SetUp();
+        SavedRunEnv = RunEnv;
+        RunEnv.ProgramDir = Temp.dir();
+        RunEnv.TempDir = Temp.dir() + "QUORVTMP/";
+        RunEnv.WorkMode = ModeInteractive;
+        ResetConfiguration();
+    }
+    void TearDown() override {
+        CloseProgramLog();
+        ResetConfiguration();
+        RunEnv = SavedRunEnv;
+    }
+    void ViewerReads(const std::string& Path) {
+        ConfigIo_T Io;
+        Io.Message = [this](std::string_view Text) { Messages.emplace_back(Text); };
+        Io.Console = [](std::string_view) {};
+        ReadConfigFile(Path, Io);
+    }
+    RunEnv_T SavedRunEnv;
+    std::vector<std::string> Messages;
+};
+
+TEST_F(ViewerAgrees, TheDefaultSetIsReadByTheViewerAsTheSetupHoldsIt) {
+    const std::string Main = Temp.file("QUORV.CFG");
+    ASSERT_EQ(LoadPath(Main).Status, LoadStatus::DefaultSet);
+    Config.Sysop = "Erika Mustermann";
+    Config.MaxTasks = 4;
+    Config.Colors[ColorAreas()[1].First] = 0x1E; // MAIN TIME
+    Config.Highlight.push_back({"BUSY", 1, 0x4E, 0});
+    Config.CostUnit = "0.25";
+    ASSERT_TRUE(Save().Ok);
+    ViewerReads(Main);
+    EXPECT_EQ(CfgStrings.SysopName, "Erika Mustermann");
+    EXPECT_EQ(Options.MaxTasks, 4);
+    EXPECT_EQ(AkaTable[2], Config.Aka[0]);
+    EXPECT_EQ(AkaTable[3], Config.Aka[1]);
+    EXPECT_EQ(Options.PktPassword, "plomby");
+    EXPECT_EQ(qv::Colors.MainTime, 0x1E);
+    EXPECT_EQ(qv::Colors.FindHighlight, 0x0B);
+    ASSERT_EQ(HighlightRules.size(), 3u);
+    EXPECT_EQ(HighlightRules[2].Text, "BUSY");
+    EXPECT_EQ(HighlightRules[2].Fg, 0x0E);
+    EXPECT_EQ(HighlightRules[2].Bg, 0x04);
+    EXPECT_DOUBLE_EQ(UnitPrice, 0.25);
+    EXPECT_EQ(CostCurrency, "DM");
+    EXPECT_EQ(TariffNodes.size(), 6u);
+    EXPECT_EQ(Holidays.size(), 5u);
+    EXPECT_EQ(Options.SaveLast, 1);
+    EXPECT_EQ(Options.FaxLogType, FaxLog_T::bgfax);
+    ASSERT_EQ(ReportTo.size(), 3u); // the sysop and the two recipients
+    // No line of the written set is unknown to the viewer but the setup's
+    // own COLOR DESKTOP WINDOW, which it skips without a word.
+    for (const std::string& Message : Messages)
+        EXPECT_EQ(Message.find("Unknown keyword"), std::string::npos) << Message;
+}
+
+TEST_F(ViewerAgrees, AnEditedLogLineKeepsItsCutSettingsForTheViewer) {
+    const std::string Main =
+        Temp.write("QUORV.CFG",
+                   "MAILER_LOG " + Temp.dir() + "line$TASK$.log,Mailer,ARC,200000,100000,7,30\r\n");
+    ASSERT_EQ(LoadPath(Main).Status, LoadStatus::Ok);
+    Config.MailerLog.Title = "Line $TASK$";
+    Config.MailerLog.Cut4 = 14;
+    ASSERT_TRUE(Save().Ok);
+    EXPECT_EQ(ReadFileBytes(Main),
+              "MAILER_LOG " + Temp.dir() + "line$TASK$.log,Line $TASK$,ARC,200000,100000,7,14\r\n");
+    ViewerReads(Main);
+    EXPECT_EQ(TaskCfg[1].MailerLog, Temp.dir() + "line1.log");
+    EXPECT_EQ(TaskCfg[1].MailerCut.ArcMode, arc_t::arc);
+    EXPECT_EQ(TaskCfg[1].MailerCut.CutSizeAbove, 200000);
+    EXPECT_EQ(TaskCfg[1].MailerCut.CutToSize, 100000);
+    EXPECT_EQ(TaskCfg[1].MailerCut.CutAfterDays, 7);
+    EXPECT_EQ(TaskCfg[1].MailerCut.CutDays, 14);
+}
+
+} // namespace
+} // namespace qv::test
