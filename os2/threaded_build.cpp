@@ -1,6 +1,5 @@
 #include "os2/threaded_build.h"
 
-#include <cstdlib>
 #include <memory>
 
 #include "os2/program_lock.h"
@@ -25,20 +24,7 @@ void EnterAfterWait(int Depth) {
     ProgramLock.Reacquire(Depth);
 }
 
-// An end of the program from inside a wait (a signal, a terminal that hung
-// up) comes without the lock; the exit procedure must not run beside a duty.
-// Registered once the terminal is open, that is after the exit procedure, so
-// that it runs before it.
-void TakeLockAtExit() {
-    if (!ProgramLock.HeldByMe()) ProgramLock.Lock();
-}
-
 void AfterTerminalOpened() {
-    static bool Registered = false;
-    if (!Registered) {
-        std::atexit(TakeLockAtExit);
-        Registered = true;
-    }
     // The terminal's own end-of-program handler came with it; the report
     // goes first and gives the terminal back through the exit procedure.
     InstallRuntimeErrorReport();
