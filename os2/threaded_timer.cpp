@@ -10,10 +10,16 @@
 #include "os2/runtime_error.h"
 #include "platform/console.h"
 #include "platform/end_request.h"
+#include "viewer/viewer_state.h"
 
 namespace qv::os2 {
 
 namespace {
+
+// A request the main thread acts on between its waits for keys.
+bool MainThreadHasNews() {
+    return RereadRequested || ReindexRequested || TerminateRequested;
+}
 
 using SteadyClock = std::chrono::steady_clock;
 constexpr std::chrono::seconds FIRST_CALL{1};
@@ -102,7 +108,7 @@ void ThreadedPeriodic_T::Poll() {
 }
 
 int64_t ThreadedPeriodic_T::MsUntilDue(int64_t /*NowMs*/) const {
-    return NOT_DUE;
+    return FailurePosted() ? 0 : NOT_DUE;
 }
 
 void ThreadedPeriodic_T::run() {
@@ -130,12 +136,14 @@ void ThreadedPeriodic_T::run() {
             if (DutyRan) {
                 const bool Screen = console::IsOpen();
                 const uint64_t Before = Screen ? console::Cells().Generation() : 0;
+                const bool HadNews = MainThreadHasNews();
                 try {
                     if (duty_) duty_();
                 } catch (...) {
                     PostFailure(std::current_exception());
                     Failed = true;
                 }
+                if (Failed || (!HadNews && MainThreadHasNews())) platform::WakeInputWait();
                 if (Screen && console::IsOpen() && console::Cells().Generation() != Before)
                     NotifyScreenChanged();
                 ++passes_;

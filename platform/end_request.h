@@ -48,4 +48,11 @@ void WakeWait();
 using WakeFn = void (*)();
 void SetEndWake(WakeFn Wake);
 
+// Ends the main thread's current wait for input without asking for an end
+// (a background thread of the threaded build raised a request the main
+// thread acts on between waits). Safe from any thread.
+void WakeInputWait();
+// Whether a wake came since the last call (the waits take it).
+bool TakeInputWake();
+
 } // namespace qv::platform

@@ -16,6 +16,7 @@
 // watchers, gives the terminal back, shows the closing banner, prints the
 // messages that never reached a screen, and writes the end line to the
 // program log.
+#include <exception>
 #include <functional>
 
 namespace qv {
