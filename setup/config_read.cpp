@@ -15,6 +15,8 @@ namespace {
 
 enum class FileRead : uint8_t { Ok, Missing, Unreadable };
 
+constexpr size_t SHOWN_NAME_LEN = 40;
+
 // Only a regular file (or a link to one) is read: a device or pipe named by
 // an INCLUDE line is never opened.
 FileRead ReadWhole(const std::string& Path, std::string& Content) {
@@ -101,7 +103,8 @@ struct Reader {
         const std::string Path = IncludePath(Value, Set.ProgramDir);
         std::string Content;
         if (Path.size() > CFG_PATH_LEN || ReadWhole(Path, Content) != FileRead::Ok) {
-            Message("Include-Datei ", "Includefile ", Value, " nicht vorhanden.", " not found.");
+            Message("Include-Datei ", "Includefile ", Value.substr(0, SHOWN_NAME_LEN),
+                    " nicht vorhanden.", " not found.");
             return;
         }
         if (IsFileRead(Set, Path) || Set.Files.size() >= MAX_CONFIG_FILES) return;
@@ -150,7 +153,9 @@ struct Reader {
         }
         // A keyword of the viewer's that the setup has no dialog for.
         if (cfg::FindKeyword(Upper) != nullptr) return;
-        Message("Das Keyword ", "The keyword ", Written, " ist unbekannt.", " is unknown.");
+        // A box shows the name; a line of garbage gives only its beginning.
+        Message("Das Keyword ", "The keyword ", Written.substr(0, SHOWN_NAME_LEN),
+                " ist unbekannt.", " is unknown.");
     }
 
     void ReadFile(const std::string& Name, const std::string& Path, std::string_view Content,
