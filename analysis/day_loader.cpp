@@ -19,7 +19,9 @@
 #include "foundation/dates.h"
 #include "foundation/message_box.h"
 #include "foundation/money.h"
+#include "foundation/numbers.h"
 #include "foundation/run_env.h"
+#include "platform/console.h"
 
 namespace qv {
 
@@ -55,7 +57,11 @@ void PrepareLogRead(bool FreeSessions) {
     }
     Scan.CallDirection = 0;
     Scan.LookedBack = false;
-    if (ShowStatus) {
+    if (RunEnv.WorkMode == ModeAuto) {
+        // A cron job's mail shows what was read.
+        console::WriteLn(std::string(Lang("Reading logfile ", "Lese Logfile ")) +
+                         DayLog.Log.Path());
+    } else if (ShowStatus) {
         ReadingStatus_T st;
         st.LogName = DayLog.Log.Path();
         st.PleaseWait = DayLog.DayPositioned;
@@ -533,24 +539,24 @@ void TallySessions() {
         if (in) {
             st.FilesRecvIn += s.FilesReceived;
             st.FilesSentIn += s.FilesSent;
-            st.RecvSecondsIn += s.SecondsReceiving;
-            st.SendSecondsIn += s.SecondsSending;
-            st.BytesRecvIn += s.BytesReceived;
-            st.BytesSentIn += s.BytesSent;
+            AddSaturating(st.RecvSecondsIn, s.SecondsReceiving);
+            AddSaturating(st.SendSecondsIn, s.SecondsSending);
+            AddSaturating(st.BytesRecvIn, s.BytesReceived);
+            AddSaturating(st.BytesSentIn, s.BytesSent);
         } else {
             st.FilesRecvOut += s.FilesReceived;
             st.FilesSentOut += s.FilesSent;
-            st.RecvSecondsOut += s.SecondsReceiving;
-            st.SendSecondsOut += s.SecondsSending;
-            st.BytesRecvOut += s.BytesReceived;
-            st.BytesSentOut += s.BytesSent;
+            AddSaturating(st.RecvSecondsOut, s.SecondsReceiving);
+            AddSaturating(st.SendSecondsOut, s.SecondsSending);
+            AddSaturating(st.BytesRecvOut, s.BytesReceived);
+            AddSaturating(st.BytesSentOut, s.BytesSent);
         }
         st.FilesRecv += s.FilesReceived;
         st.FilesSent += s.FilesSent;
-        st.RecvSeconds += s.SecondsReceiving;
-        st.SendSeconds += s.SecondsSending;
-        st.BytesRecv += s.BytesReceived;
-        st.BytesSent += s.BytesSent;
+        AddSaturating(st.RecvSeconds, s.SecondsReceiving);
+        AddSaturating(st.SendSeconds, s.SecondsSending);
+        AddSaturating(st.BytesRecv, s.BytesReceived);
+        AddSaturating(st.BytesSent, s.BytesSent);
         for (std::string* f : {&s.SystemName, &s.Address, &s.Location, &s.SysopName,
                                &s.RemoteMailer, &s.OnlineTime}) {
             if (f->empty()) {

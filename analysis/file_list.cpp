@@ -14,13 +14,17 @@
 namespace qv {
 
 FileListResult_T RebuildSessionFileList(const Session_T& Session) {
-    ClearFileList();
-    const uint8_t task = Session.Task % MAX_TASK_SLOTS;
-    SetMailerLogType(TaskCfg[task].MailerType);
     LogReader log;
-    if (!OpenTaskMailerLog(log, task, ViewDate.Month)) {
+    if (!OpenTaskMailerLog(log, Session.Task % MAX_TASK_SLOTS, ViewDate.Month)) {
+        ClearFileList();
         return FileListResult_T::LogNotOpened;
     }
+    return RebuildSessionFileList(Session, log);
+}
+
+FileListResult_T RebuildSessionFileList(const Session_T& Session, LogReader& log) {
+    ClearFileList();
+    SetMailerLogType(TaskCfg[Session.Task % MAX_TASK_SLOTS].MailerType);
     log.Seek(Session.LogOffset);
     std::string line;
     std::string_view v;

@@ -6,6 +6,7 @@
 namespace qv {
 
 struct Session_T;
+class LogReader;
 
 enum class FileListResult_T : uint8_t { Built, LogNotOpened };
 
@@ -14,5 +15,8 @@ enum class FileListResult_T : uint8_t { Built, LogNotOpened };
 // limit). The list ends at the session's end line or at the next call's start
 // line.
 FileListResult_T RebuildSessionFileList(const Session_T& Session);
+// The same from Log, the session's task's mailer log already open: a caller
+// that lists the files of many sessions opens each log once.
+FileListResult_T RebuildSessionFileList(const Session_T& Session, LogReader& Log);
 
 } // namespace qv

@@ -15,6 +15,7 @@
 #include "analysis/zfax_log.h"
 #include "config/config_records.h"
 #include "foundation/dates.h"
+#include "foundation/numbers.h"
 #include "foundation/path_macros.h"
 
 namespace qv {
@@ -431,7 +432,8 @@ bool ParseFaxLogLine(ScanState_T& S, const std::string& Line, LogReader& Log) {
                 next.assign(v);
             }
             if (At(next, 11, "size [")) {
-                s.BytesReceived += cols::ReadNumber(cols::CutAt(From(next, 17), "]")).value_or(0);
+                AddSaturating(s.BytesReceived,
+                              cols::ReadNumber(cols::CutAt(From(next, 17), "]")).value_or(0));
             }
             // The duration from the fax log comes first, so that the cost is
             // computed from it.
@@ -526,7 +528,7 @@ void ParseFaxLine(ScanState_T& S) {
         if (open != std::string_view::npos) {
             auto n = cols::ReadNumber(cols::CutAt(rest.substr(open + 1), ")"));
             if (n) {
-                s.BytesReceived += *n;
+                AddSaturating(s.BytesReceived, *n);
             }
         }
         EndSession(S);

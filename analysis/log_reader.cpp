@@ -254,8 +254,10 @@ bool LogReader::ReadLineSlow(std::string_view& Line) {
         }
     }
     // End of file: a last line without a line end, unless it is only the ^Z mark.
+    // The mark is the file's last byte: a ^Z kept as the line's last character
+    // of a longer line, which was cut, stays.
     lineOffset_ = start;
-    if (!line_.empty() && line_.back() == EOF_MARK) {
+    if (!line_.empty() && line_.back() == EOF_MARK && pos_ - start == int64_t(line_.size())) {
         line_.pop_back(); // the end-of-file mark is no part of the last line
         if (line_.empty()) {
             any = false;
@@ -357,8 +359,16 @@ bool LogReader::SkipToLineBeginning(std::string_view Prefix, int64_t Limit) {
 }
 
 bool LogReader::EndsLine(int64_t Pos) const {
-    char c = 0;
-    return Pos <= 0 || (Pread(&c, 1, Pos - 1) == 1 && (IsLineEnd(c) || c == EOF_MARK));
+    if (Pos <= 0) {
+        return true;
+    }
+    char c[2] = {0, 0};
+    const int64_t n = std::min<int64_t>(2, Pos);
+    if (Pread(c + (2 - n), size_t(n), Pos - n) != n) {
+        return false;
+    }
+    // A ^Z ends a line only right after a line end, or as the file's last byte.
+    return IsLineEnd(c[1]) || (c[1] == EOF_MARK && (IsLineEnd(c[0]) || Pos >= FileSize()));
 }
 
 bool LogReader::LineAt(int64_t Offset, std::string& Line) const {
@@ -373,7 +383,8 @@ bool LogReader::LineAt(int64_t Offset, std::string& Line) const {
     }
     size_t len = FindLineEnd(buf, size_t(n));
     Line.assign(buf, len);
-    if (!Line.empty() && Line.back() == EOF_MARK) {
+    // Only the file's last byte is the end-of-file mark.
+    if (!Line.empty() && Line.back() == EOF_MARK && len == size_t(n) && Offset + n >= FileSize()) {
         Line.pop_back();
     }
     return true;
@@ -385,15 +396,24 @@ bool LogReader::ReadPrevLine(std::string_view& Line) {
     }
     // Step back over the line end of the previous line, with the ^Z that may
     // follow a line end or end the file.
+    // A file may end with both: CR LF ^Z ^Z.
     int64_t end = pos_;
     char mark[2] = {0, 0};
     int64_t m = std::min<int64_t>(2, end);
     Pread(mark + (2 - m), size_t(m), end - m);
-    if (mark[1] == EOF_MARK && (IsLineEnd(mark[0]) || end >= FileSize())) {
+    if (mark[1] == EOF_MARK && end >= FileSize()) {
         --end;
         if (end == 0) {
             return false;
         }
+        mark[1] = mark[0];
+        mark[0] = 0;
+        if (end >= 2) {
+            Pread(mark, 1, end - 2);
+        }
+    }
+    if (mark[1] == EOF_MARK && IsLineEnd(mark[0])) {
+        --end;
     }
     char tail[2] = {0, 0};
     int64_t k = std::min<int64_t>(2, end);
@@ -434,7 +454,7 @@ bool LogReader::ReadPrevLine(std::string_view& Line) {
         }
     }
     // Cut as a forward read cuts: the line's first MAX_LOG_LINE characters.
-    int64_t len = end - start;
+    int64_t len = std::max<int64_t>(end - start, 0);
     int64_t keep = std::min<int64_t>(len, int64_t(MAX_LOG_LINE));
     line_.assign(size_t(keep), '\0');
     Pread(line_.data(), size_t(keep), start);

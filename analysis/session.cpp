@@ -1,6 +1,7 @@
 #include "analysis/session.h"
 
 #include "analysis/transfer_line.h"
+#include "foundation/numbers.h"
 
 namespace qv {
 
@@ -85,9 +86,9 @@ void ClearStatistics() {
 }
 
 void AddTaskStat(TaskStat_T& Sum, const TaskStat_T& Add) {
-    Sum.OnlineSecondsIn += Add.OnlineSecondsIn;
-    Sum.OnlineSecondsOut += Add.OnlineSecondsOut;
-    Sum.OnlineSecondsUser += Add.OnlineSecondsUser;
+    AddSaturating(Sum.OnlineSecondsIn, Add.OnlineSecondsIn);
+    AddSaturating(Sum.OnlineSecondsOut, Add.OnlineSecondsOut);
+    AddSaturating(Sum.OnlineSecondsUser, Add.OnlineSecondsUser);
     Sum.CallsIn += Add.CallsIn;
     Sum.CallsOut += Add.CallsOut;
     Sum.OnlineUsers += Add.OnlineUsers;
@@ -101,18 +102,18 @@ void AddTaskStat(TaskStat_T& Sum, const TaskStat_T& Add) {
     Sum.FilesSentOut += Add.FilesSentOut;
     Sum.FilesRecv += Add.FilesRecv;
     Sum.FilesSent += Add.FilesSent;
-    Sum.RecvSecondsIn += Add.RecvSecondsIn;
-    Sum.SendSecondsIn += Add.SendSecondsIn;
-    Sum.RecvSecondsOut += Add.RecvSecondsOut;
-    Sum.SendSecondsOut += Add.SendSecondsOut;
-    Sum.RecvSeconds += Add.RecvSeconds;
-    Sum.SendSeconds += Add.SendSeconds;
-    Sum.BytesRecvIn += Add.BytesRecvIn;
-    Sum.BytesSentIn += Add.BytesSentIn;
-    Sum.BytesRecvOut += Add.BytesRecvOut;
-    Sum.BytesSentOut += Add.BytesSentOut;
-    Sum.BytesRecv += Add.BytesRecv;
-    Sum.BytesSent += Add.BytesSent;
+    AddSaturating(Sum.RecvSecondsIn, Add.RecvSecondsIn);
+    AddSaturating(Sum.SendSecondsIn, Add.SendSecondsIn);
+    AddSaturating(Sum.RecvSecondsOut, Add.RecvSecondsOut);
+    AddSaturating(Sum.SendSecondsOut, Add.SendSecondsOut);
+    AddSaturating(Sum.RecvSeconds, Add.RecvSeconds);
+    AddSaturating(Sum.SendSeconds, Add.SendSeconds);
+    AddSaturating(Sum.BytesRecvIn, Add.BytesRecvIn);
+    AddSaturating(Sum.BytesSentIn, Add.BytesSentIn);
+    AddSaturating(Sum.BytesRecvOut, Add.BytesRecvOut);
+    AddSaturating(Sum.BytesSentOut, Add.BytesSentOut);
+    AddSaturating(Sum.BytesRecv, Add.BytesRecv);
+    AddSaturating(Sum.BytesSent, Add.BytesSent);
     Sum.CostIn += Add.CostIn;
     Sum.CostOut += Add.CostOut;
 }

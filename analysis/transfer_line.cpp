@@ -11,6 +11,7 @@
 #include "analysis/sd_file.h"
 #include "analysis/sd_pattern.h"
 #include "analysis/session_time.h"
+#include "foundation/numbers.h"
 
 namespace qv {
 
@@ -27,7 +28,8 @@ bool SizeFound = false;
 bool RateFound = false;
 
 // The number at the start of Text (leading blanks skipped); 0 when there is
-// none. 64-bit: transfer sizes above 2 GiB are kept.
+// none. 64-bit: transfer sizes above 2 GiB are kept; a number beyond int64_t
+// is held at its limit.
 int64_t Num(std::string_view Text) {
     size_t i = 0;
     while (i < Text.size() && Text[i] == ' ') {
@@ -39,9 +41,8 @@ int64_t Num(std::string_view Text) {
     }
     int64_t value = 0;
     for (; i < Text.size() && Text[i] >= '0' && Text[i] <= '9'; ++i) {
-        if (value < INT64_MAX / 10 - 10) {
-            value = value * 10 + (Text[i] - '0');
-        }
+        const int digit = Text[i] - '0';
+        value = value <= (INT64_MAX - digit) / 10 ? value * 10 + digit : INT64_MAX;
     }
     return negative ? -value : value;
 }
@@ -299,7 +300,12 @@ int64_t SecondsFor(const FileEntry_T& Entry) {
     if (Entry.Cps == 0) {
         return 0;
     }
-    int64_t s = std::llround(double(Entry.Size) / double(Entry.Cps));
+    const double q = double(Entry.Size) / double(Entry.Cps);
+    // A size near the int64_t limit at a low rate: a time no total can hold.
+    if (!(q < 9.0e18)) {
+        return q > 0 ? int64_t(9.0e18) : 1;
+    }
+    int64_t s = std::llround(q);
     return s < 1 ? 1 : s;
 }
 
@@ -308,15 +314,15 @@ int64_t SecondsFor(const FileEntry_T& Entry) {
 void AddReceivedFile(const FileEntry_T& Entry) {
     Session_T& s = CurrentSession();
     ++s.FilesReceived;
-    s.BytesReceived += Entry.Size;
-    s.SecondsReceiving += SecondsFor(Entry);
+    AddSaturating(s.BytesReceived, Entry.Size);
+    AddSaturating(s.SecondsReceiving, SecondsFor(Entry));
 }
 
 void AddSentFile(const FileEntry_T& Entry) {
     Session_T& s = CurrentSession();
     ++s.FilesSent;
-    s.BytesSent += Entry.Size;
-    s.SecondsSending += SecondsFor(Entry);
+    AddSaturating(s.BytesSent, Entry.Size);
+    AddSaturating(s.SecondsSending, SecondsFor(Entry));
 }
 
 bool ParseTransferLine(std::string_view Line, FileEntry_T& E, LogReader& Log, bool AddToSession) {

@@ -8,6 +8,7 @@
 #include "foundation/screen.h"
 #include "foundation/strings.h"
 #include "platform/console.h"
+#include "platform/end_request.h"
 
 namespace qv {
 
@@ -358,7 +359,8 @@ void ShowErrorBox(std::span<const std::string> Lines, int AltXExitCode) {
     nextKey();
     if (Keyboard.GetKeyCode() == KEY_ALTX) {
         console::TextAttr = 7;
-        std::exit(AltXExitCode);
+        Screen.RestoreRect(slot);
+        platform::EndRun(AltXExitCode);
     }
     Keyboard.Flush();
     console::TextAttr = 7;

@@ -63,7 +63,8 @@ void SetErrorMode(ErrorMode_t Mode);
 ErrorMode_t GetErrorMode();
 
 // The error box: up to 6 lines, each centred, until a key. Alt+X ends the
-// program with AltXExitCode (the normal exit procedures run).
+// run with AltXExitCode: the box closes and the call unwinds to the top of
+// the program (platform::EndOfRun), which runs the exit procedure.
 void ShowErrorBox(std::span<const std::string> Lines, int AltXExitCode = 0);
 
 } // namespace qv

@@ -1,6 +1,8 @@
 #include "foundation/keyboard.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <string_view>
 
 #include "foundation/dates.h"
@@ -96,14 +98,14 @@ void Keyboard_T::Init() {
     LastKeyMs = platform::MonotonicMs();
 }
 
-bool Keyboard_T::KeyPressed() {
+bool Keyboard_T::KeyPressed(int MaxWaitMs) {
     if (console::TakeResize()) Screen.HandleTerminalResize();
     if (console::KeyPressed()) {
         LastKeyTime = GetPackedNow();
         LastKeyMs = platform::MonotonicMs();
         return true;
     }
-    ReleaseTimeSlice();
+    ReleaseTimeSlice(MaxWaitMs);
     ClearKey();
     PollTimers();
     return false;
@@ -164,8 +166,23 @@ void Keyboard_T::PollTimers() {
         if (Timers[i]) Timers[i]->Poll();
 }
 
-void Keyboard_T::ReleaseTimeSlice() {
-    console::WaitInput(IDLE_WAIT_MS);
+int Keyboard_T::IdleWaitMs() const {
+    const int64_t Now = platform::MonotonicMs();
+    int64_t Earliest = NOT_DUE;
+    for (uint8_t I = 0; I < TimerCount; ++I)
+        if (Timers[I]) Earliest = std::min(Earliest, Timers[I]->MsUntilDue(Now));
+    if (Earliest == NOT_DUE) return -1;
+    if (Earliest <= 0) return 0;
+    // Timers due close together share one wake-up: the one on the next beat.
+    const int64_t Due = Now + Earliest;
+    const int64_t Beat = (Due + IDLE_BEAT_MS - 1) / IDLE_BEAT_MS * IDLE_BEAT_MS;
+    return static_cast<int>(std::min<int64_t>(Beat - Now, INT32_MAX));
+}
+
+void Keyboard_T::ReleaseTimeSlice(int MaxWaitMs) {
+    int Wait = IdleWaitMs();
+    if (MaxWaitMs >= 0 && (Wait < 0 || Wait > MaxWaitMs)) Wait = MaxWaitMs;
+    console::WaitInput(Wait);
 }
 
 void Keyboard_T::translateChar(uint8_t C) {

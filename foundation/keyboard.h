@@ -1,8 +1,10 @@
 #pragma once
 // All key input of the viewer: one keyboard object reads a key from the
 // console, turns it into a key code of its own plus the character, and is the
-// program's idle loop: while a key is awaited it waits for input at most
-// 50 ms at a time and polls the registered timer objects between waits.
+// program's idle loop: while a key is awaited it sleeps until input arrives
+// or the next registered timer object is due (on the idle beat of
+// foundation/timer.h, so at most twice a second), and polls the timers
+// between waits.
 #include <array>
 #include <cstdint>
 
@@ -144,8 +146,6 @@ static_assert(KEY_ALT0 == KEY_CODE_COUNT - 1);
 class Keyboard_T {
   public:
     static constexpr int MAX_TIMERS = 10;
-    // Longest single wait for input in the idle loop.
-    static constexpr int IDLE_WAIT_MS = 50;
 
     // The clock is read by Init (InitKeyboardUnit at start-up), not while
     // globals are built.
@@ -153,8 +153,9 @@ class Keyboard_T {
     void Init();
 
     // The idle loop: true when a key waits (LastKeyTime := now); otherwise waits
-    // for input at most 50 ms, clears the last key and polls the timers; false.
-    bool KeyPressed();
+    // for input until the next timer is due (at most MaxWaitMs when that is not
+    // negative), clears the last key and polls the timers; false.
+    bool KeyPressed(int MaxWaitMs = -1);
     // Repeats KeyPressed until a key waits; the key stays unread.
     void WaitKey();
     // Reads one key (waiting for it if none is there) and translates it.
@@ -178,8 +179,13 @@ class Keyboard_T {
     PackedDateTime_T GetLastKeyTime() const { return LastKeyTime; }
     // Monotonic milliseconds of the last key seen (for idle intervals).
     int64_t GetLastKeyMs() const { return LastKeyMs; }
-    // Waits for input at most 50 ms (the time slice given back).
-    void ReleaseTimeSlice();
+    // Gives the time back: waits for input until the next timer is due (at
+    // most MaxWaitMs when that is not negative).
+    void ReleaseTimeSlice(int MaxWaitMs = -1);
+    // Milliseconds the idle loop may sleep: 0 when a timer is due now, else
+    // until the first beat at or after the earliest due timer; -1 when none
+    // is due at any time.
+    int IdleWaitMs() const;
 
     int16_t CharCode = -1;
     uint16_t ScanCode = 0;

@@ -1,5 +1,6 @@
 #include "foundation/message_box.h"
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,43 @@ std::vector<std::string> messageLines(std::string_view Text) {
     return lines;
 }
 
+struct DeferredMessage_T {
+    std::vector<std::string> Lines;
+    int AltXExitCode = 0;
+};
+
+bool Deferring = false;
+std::deque<DeferredMessage_T> Deferred;
+
+void writeLines(const std::vector<std::string>& Lines) {
+    for (const auto& line : Lines)
+        console::WriteLn(line);
+}
+
 } // namespace
+
+void DeferMessagesUntilScreen() {
+    Deferring = true;
+}
+
+void ShowDeferredMessages() {
+    if (!console::IsOpen() || GetErrorMode() == ERROR_MODE_SCROLL) return;
+    // Taken off first: one whose box ends the run (Alt+X) is not printed
+    // again; those after it are, by WriteDeferredMessages.
+    while (!Deferred.empty()) {
+        const DeferredMessage_T Message = std::move(Deferred.front());
+        Deferred.pop_front();
+        ShowErrorBox(Message.Lines, Message.AltXExitCode);
+    }
+}
+
+void WriteDeferredMessages() {
+    Deferring = false;
+    while (!Deferred.empty()) {
+        writeLines(Deferred.front().Lines);
+        Deferred.pop_front();
+    }
+}
 
 void ShowMessage(std::string_view Text) {
     ShowMessage(Text, 0);
@@ -40,11 +77,16 @@ void ShowMessage(std::string_view Text, int AltXExitCode) {
     const std::vector<std::string> lines = messageLines(Text);
     // Without a terminal (batch runs, or before it was opened) nobody could
     // answer a box: the lines go to the console and nothing waits.
-    if (GetErrorMode() == ERROR_MODE_SCROLL || !console::IsOpen()) {
-        for (const auto& line : lines)
-            console::WriteLn(line);
+    if (GetErrorMode() != ERROR_MODE_SCROLL && !console::IsOpen() && Deferring) {
+        Deferred.push_back(DeferredMessage_T{lines, AltXExitCode});
         return;
     }
+    if (GetErrorMode() == ERROR_MODE_SCROLL || !console::IsOpen()) {
+        writeLines(lines);
+        return;
+    }
+    // Whatever was said before the screen opened comes first.
+    ShowDeferredMessages();
     ShowErrorBox(lines, AltXExitCode);
 }
 

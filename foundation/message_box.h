@@ -10,10 +10,22 @@ inline constexpr int ALTX_EXIT_FATAL = 1;
 // Text holds up to 6 lines separated by CR (leading blanks of each line are
 // dropped; further lines are dropped). Dialog mode: the error box, where
 // Alt+X ends the program with exit code 0. Batch mode, or no terminal open:
-// console lines, no wait.
+// console lines, no wait; but while messages are deferred (below), a
+// message raised before the terminal opens is kept for the screen.
 void ShowMessage(std::string_view Text);
 // The same for a message that ends the program anyway: Alt+X ends it with
 // AltXExitCode (ALTX_EXIT_FATAL after a fatal error).
 void ShowMessage(std::string_view Text, int AltXExitCode);
+
+// An interactive start-up calls this before it reads the configuration: its
+// warnings would otherwise be printed on the console a moment before the
+// full screen covers them. They are kept, in the order they arose, and each
+// is shown in the error box once the screen is open: by ShowDeferredMessages,
+// or before the next message shown there.
+void DeferMessagesUntilScreen();
+void ShowDeferredMessages();
+// The run ends before a screen showed them: the kept messages become console
+// lines, and messages are no longer deferred.
+void WriteDeferredMessages();
 
 } // namespace qv

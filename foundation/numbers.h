@@ -35,6 +35,14 @@ std::string CompToStrSep(int64_t Value, int Width = 0);
 // The same without separators (Width at most 20).
 std::string CompToStr(int64_t Value, int Width = 0);
 
+// Sum += Add, held at the int64_t limits instead of wrapping: byte and second
+// totals come from numbers in logs, which may be as large as a line can write.
+constexpr void AddSaturating(int64_t& Sum, int64_t Add) {
+    if (__builtin_add_overflow(Sum, Add, &Sum)) {
+        Sum = Add > 0 ? INT64_MAX : INT64_MIN;
+    }
+}
+
 // The heap grows on demand here; callers that refuse new records below a
 // floor get a figure well above it.
 int32_t GetFreeMemory();

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "foundation/terminal_size.h"
 #include "platform/console.h"
+#include "platform/end_request.h"
 
 namespace qv {
 
@@ -93,6 +95,9 @@ void Screen_T::SetTextLines(uint8_t& N) {
 }
 
 void Screen_T::HandleTerminalResize() {
+    // Too small to show the screen: said on the terminal until it is large
+    // enough; Esc there ends the run.
+    if (!WaitForLargeEnoughTerminal()) platform::EndRun(0);
     const uint8_t rows = terminalRows();
     if (rows != Rows) {
         Rows = rows;

@@ -51,7 +51,9 @@ class Screen_T {
     void RestoreVideoMode() { ModeChanged = false; }
 
     // The terminal's window changed size: take its rows and call the handler
-    // (the program repaints). Called from the keyboard's idle loop.
+    // (the program repaints). Called from the keyboard's idle loop. A
+    // terminal smaller than 80 x 25 is first waited for (terminal_size.h);
+    // Esc there ends the run with exit code 0.
     void HandleTerminalResize();
     void SetResizeHandler(std::function<void()> Handler) { resizeHandler_ = std::move(Handler); }
 

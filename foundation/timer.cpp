@@ -1,5 +1,7 @@
 #include "foundation/timer.h"
 
+#include <algorithm>
+
 #include "foundation/keyboard.h"
 #include "platform/clock.h"
 
@@ -17,6 +19,10 @@ bool due(int64_t Now, int64_t Since, int32_t Seconds) {
 Thread_T::~Thread_T() {
     // The keyboard keeps a plain pointer for polling; never leave it dangling.
     Keyboard.RemoveTimer(this);
+}
+
+int64_t Thread_T::MsUntilDue(int64_t /*NowMs*/) const {
+    return NOT_DUE;
 }
 
 void Thread_T::Init() {
@@ -50,6 +56,14 @@ void PeriodicThread_T::Poll() {
     if (Callback) Callback();
 }
 
+int64_t PeriodicThread_T::MsUntilDue(int64_t NowMs) const {
+    if (State != Thread_Started) return NOT_DUE;
+    if (!Ran) return 0;
+    // Every pass: the next beat is the next pass it needs.
+    if (Interval <= 0) return IDLE_BEAT_MS - (NowMs % IDLE_BEAT_MS + IDLE_BEAT_MS) % IDLE_BEAT_MS;
+    return std::max<int64_t>(0, LastRun + static_cast<int64_t>(Interval) * 1000 - NowMs);
+}
+
 void IdleTimer_T::Init() {
     Thread_T::Init();
     Interval = 180;
@@ -62,6 +76,12 @@ void IdleTimer_T::Poll() {
     Busy = true;
     if (Callback) Callback();
     Busy = false;
+}
+
+int64_t IdleTimer_T::MsUntilDue(int64_t NowMs) const {
+    if (State != Thread_Started || Busy) return NOT_DUE;
+    return std::max<int64_t>(0, Keyboard.GetLastKeyMs() + static_cast<int64_t>(Interval) * 1000 -
+                                    NowMs);
 }
 
 } // namespace qv

@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <poll.h>
 #include <unistd.h>
 
+#include "platform/blocking_wait.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
+#include "platform/end_request.h"
 #include "platform/headless/headless_terminal.h"
 #include "platform/key_decoder.h"
 #include "platform/ncurses/ncurses_terminal.h"
@@ -39,11 +44,16 @@ struct State {
     uint64_t shownGeneration = ~uint64_t{0};
     platform::CursorState shownCursor{};
     int64_t lastPresent = 0;
+    TerminalHooks hooks;
 };
 
+// The console's state is built on first use and never destroyed: the exit
+// procedure and the terminal's own exit hook may still use it while the
+// process's statics are being torn down.
 State& st() {
-    static State s;
-    return s;
+    alignas(State) static unsigned char storage[sizeof(State)];
+    static State* const s = ::new (storage) State();
+    return *s;
 }
 
 int clampRows(int rows) {
@@ -91,7 +101,12 @@ void handleResize() {
 void pump(int TimeoutMs) {
     State& s = st();
     std::string bytes;
-    const platform::InputWait w = s.term->ReadInput(bytes, TimeoutMs, false);
+    const platform::InputWait w = [&] {
+        if (TimeoutMs == 0) return s.term->ReadInput(bytes, 0, false);
+        const platform::BlockingWait blocked;
+        return s.term->ReadInput(bytes, TimeoutMs, false);
+    }();
+    if (w == platform::InputWait::Ended) return;
     if (w == platform::InputWait::Resized) {
         handleResize();
         return;
@@ -101,7 +116,8 @@ void pump(int TimeoutMs) {
     s.decoder.Decode(false);
     while (s.decoder.Incomplete()) {
         bytes.clear();
-        if (s.term->ReadInput(bytes, s.escDelay, true) == platform::InputWait::Bytes) {
+        const platform::InputWait more = s.term->ReadInput(bytes, s.escDelay, true);
+        if (more == platform::InputWait::Bytes) {
             s.decoder.Feed(bytes);
             s.decoder.Decode(false);
         } else {
@@ -114,6 +130,7 @@ void pump(int TimeoutMs) {
 // terminal in its normal mode; at once when input is a file, a pipe or gone).
 bool stdinReady(int TimeoutMs) {
     pollfd p{0, POLLIN, 0};
+    const platform::BlockingWait blocked;
     const int r = ::poll(&p, 1, TimeoutMs);
     return r > 0 || (r < 0 && errno != EINTR);
 }
@@ -164,6 +181,7 @@ void attach(std::unique_ptr<platform::Terminal> t, InputSettings In = {}) {
     resetForScreen(clampRows(s.term->Rows()));
     s.resized = false;
     s.term->Invalidate();
+    if (s.hooks.AfterOpen) s.hooks.AfterOpen();
 }
 
 } // namespace
@@ -197,9 +215,14 @@ void OpenWith(std::unique_ptr<platform::Terminal> Backend) {
 void Close() {
     State& s = st();
     if (!s.term) return;
+    if (s.hooks.BeforeClose) s.hooks.BeforeClose();
     present(false);
     s.term.reset();
     resetForScreen(kMinRows);
+}
+
+void SetTerminalHooks(TerminalHooks Hooks) {
+    st().hooks = std::move(Hooks);
 }
 
 bool IsOpen() {
@@ -374,24 +397,35 @@ platform::CursorShape GetCursorShape() {
 
 bool KeyPressed() {
     State& s = st();
+    platform::ThrowIfEndRequested();
     if (!s.term) return stdinReady(0);
     present(false);
     if (haveKey()) return true;
     pump(0);
+    platform::ThrowIfEndRequested();
     return haveKey();
 }
 
 bool WaitInput(int Ms) {
     State& s = st();
+    platform::ThrowIfEndRequested();
     if (!s.term) return stdinReady(Ms);
     present(false);
     if (haveKey()) return true;
+    if (Ms < 0) {
+        // Whatever ends the back end's wait ends this one.
+        pump(-1);
+        platform::ThrowIfEndRequested();
+        return haveKey();
+    }
     const int64_t until = platform::MonotonicMs() + Ms;
     for (;;) {
         const int64_t left = until - platform::MonotonicMs();
-        pump(static_cast<int>(std::max<int64_t>(left, 0)));
-        if (haveKey() || left <= 0) break;
-        present(false); // after a resize
+        pump(static_cast<int>(std::clamp<int64_t>(left, 0, INT32_MAX)));
+        platform::ThrowIfEndRequested();
+        // A resize ends the wait too (the caller takes the new size); while
+        // the program ends, nothing more is waited for.
+        if (haveKey() || s.resized || left <= 0 || platform::EndRequested()) break;
     }
     return haveKey();
 }
@@ -403,15 +437,20 @@ uint8_t ReadKey() {
         s.pendingScan = -1;
         return sc;
     }
+    platform::ThrowIfEndRequested();
     if (!s.term) {
         // No terminal: a byte of standard input; a line end or none at all is Enter.
         unsigned char c = 0;
+        const platform::BlockingWait blocked;
         if (::read(0, &c, 1) != 1 || c == '\n') return 13;
         return c;
     }
     present(false);
     while (!s.decoder.HasKey()) {
         pump(-1);
+        platform::ThrowIfEndRequested();
+        // A key asked for while the program ends (it never comes): Esc.
+        if (platform::EndRequested() && !s.decoder.HasKey()) return 27;
         present(false);
     }
     const platform::BiosKey k = s.decoder.PopKey();
@@ -436,6 +475,7 @@ void SetEscDelay(int Ms) {
 
 void Delay(int Ms) {
     present(false);
+    const platform::BlockingWait blocked;
     platform::CurrentClock().SleepMs(Ms);
 }
 

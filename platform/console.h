@@ -21,7 +21,13 @@
 //
 // The screen is shown when the program waits (KeyPressed, ReadKey, WaitInput,
 // Delay), by Refresh(), and at most every 40 ms while writes go on.
+//
+// The console's state (cell buffer, window, key decoder and the back end it
+// owns) is built on first use and lives until the process ends: it is never
+// destroyed, so the exit procedure and the terminal's own exit hook can use
+// it however late they run. Close() gives the terminal back.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,6 +55,13 @@ void OpenWith(std::unique_ptr<platform::Terminal> Backend);
 void Close();
 bool IsOpen();
 platform::Terminal* Backend();
+// Run right after a terminal was opened and right before it is closed (the
+// threaded build starts and ends its screen refresh thread there).
+struct TerminalHooks {
+    std::function<void()> AfterOpen;
+    std::function<void()> BeforeClose;
+};
+void SetTerminalHooks(TerminalHooks Hooks);
 
 // ---- the screen ----
 
@@ -119,6 +132,10 @@ void SetCursorShape(platform::CursorShape Shape);
 platform::CursorShape GetCursorShape();
 
 // ---- keys ----
+// Every wait for a key (KeyPressed, WaitInput, ReadKey) throws
+// platform::EndOfRun once the end of the run is requested
+// (platform/end_request.h), until the top begins to end; after that
+// ReadKey gives Esc and the waits return at once.
 // Without a terminal, keys are the bytes of standard input (a line end is
 // Enter; end of input is Enter as well), so a wait for a key never hangs in
 // a batch run.
@@ -128,7 +145,8 @@ bool KeyPressed();
 // The next key, waiting for it: a character, or 0 followed (next call) by
 // the scan code of an extended key.
 uint8_t ReadKey();
-// Waits until a key is there or Ms milliseconds passed; true when a key is there.
+// Waits until a key is there, the terminal was resized (TakeResize) or Ms
+// milliseconds passed (a negative Ms: no limit); true when a key is there.
 bool WaitInput(int Ms);
 // Drops every key waiting now.
 void FlushKeys();

@@ -17,8 +17,9 @@ struct CursorState {
     CursorShape Shape = CursorShape::Normal;
 };
 
-// Why a wait for input ended.
-enum class InputWait : uint8_t { Bytes, Timeout, Resized };
+// Why a wait for input ended. Ended: the end of the run was requested
+// (platform/end_request.h: a signal, the terminal gone); nothing was read.
+enum class InputWait : uint8_t { Bytes, Timeout, Resized, Ended };
 
 class Terminal {
   public:

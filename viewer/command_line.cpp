@@ -203,8 +203,8 @@ void ReportCommandLineProblems(const CommandLinePass1_T& Pass1) {
 void ReadCommandLinePass2(const std::vector<std::string>& Args) {
     for (const std::string& Arg : Args) {
         const std::string Upper = Key(Arg);
-        if (StartsWith(Upper, "-ST:")) CfgStrings.StatistTemplate = Arg.substr(4, CFG_TEXT_LEN);
-        if (StartsWith(Upper, "-RT:")) CfgStrings.ReportTemplate = Arg.substr(4, CFG_TEXT_LEN);
+        if (StartsWith(Upper, "-ST:")) CfgStrings.StatistTemplate = Arg.substr(4, CFG_PATH_LEN);
+        if (StartsWith(Upper, "-RT:")) CfgStrings.ReportTemplate = Arg.substr(4, CFG_PATH_LEN);
         if (StartsWith(Upper, "-L:")) ReadLanguage(Upper);
         if (Upper == "-O") Options.StartInOutbound = 1; // not /opt/...
     }

@@ -191,7 +191,11 @@ void ShowFaxImage(std::string& FaxFile) {
         const std::string InFaxPath = AddBackslash(CfgStrings.FaxPath) + ExtractFileName(FaxFile);
         if (FileExists(InFaxPath)) FaxFile = InFaxPath;
     }
-    RunProgram(CfgStrings.FaxViewer, {FaxFile}, true);
+    // One argument, and one the viewer cannot take for an option: a name
+    // from a log that starts with '-' is passed as a relative path.
+    const std::string Argument =
+        !FaxFile.empty() && FaxFile.front() == '-' ? "./" + FaxFile : FaxFile;
+    RunProgram(CfgStrings.FaxViewer, {Argument}, true);
     Screen.HideCursor();
 }
 

@@ -10,10 +10,17 @@
 #include "foundation/message_box.h"
 #include "foundation/program_log.h"
 #include "foundation/run_env.h"
+#include "output/log_cutting.h"
+#include "output/report.h"
+#include "output/statistics.h"
 #include "viewer/date_dialog.h"
 #include "viewer/day_task_dialogs.h"
+#include "viewer/detail_views.h"
+#include "viewer/log_archive.h"
+#include "viewer/log_viewer.h"
 #include "viewer/main_window.h"
 #include "viewer/rebuild_indexes.h"
+#include "viewer/report_dialogs.h"
 #include "viewer/saved_settings.h"
 #include "viewer/session_list.h"
 #include "viewer/session_search.h"
@@ -82,9 +89,14 @@ bool RunListCommand(int16_t Code, ReloadFlags_T& Flags) {
         break;
     case CMD_VIEW_LOG: {
         LogChooserTop = LogChooserCursor = 1;
-        std::string Path;
-        ChooseLogFile(Path);
-        // The internal log viewer shows the chosen file once it exists here.
+        // Each chosen log is shown, and the chooser comes back, until it is
+        // left without a choice.
+        for (;;) {
+            std::string Path;
+            ChooseLogFile(Path);
+            if (Path.empty()) break;
+            RunLogViewer(Path, Path, 0, VIEW_LOG_FILE, LOG_TYPE_DETECT);
+        }
         break;
     }
     case CMD_REINDEX_TASK:
@@ -148,9 +160,14 @@ bool RunListCommand(int16_t Code, ReloadFlags_T& Flags) {
     case CMD_RELOAD:
         Flags.FullReload = true;
         break;
+    case CMD_REPORT:
+        // The run loads other days and tasks; the list's own day comes back.
+        if (RunReport(MakeOutputEnv()).Reload) Flags.FullReload = true;
+        break;
+    case CMD_STATISTICS:
+        if (RunStatistics(STAT_ONE_DAY, MakeOutputEnv()).Reload) Flags.FullReload = true;
+        break;
     default:
-        // Reports and statistics act through their own modules; without
-        // them the key changes nothing.
         break;
     }
     return true;
@@ -171,22 +188,13 @@ BatchResult_T RunBatchWork() {
     BatchResult_T Result;
     if (!Options.BatchReport && !Options.BatchStatistics && !Options.BatchCut) return Result;
     Result.Ran = true;
-    // Reports, statistics and cutting are delivered by their own modules; until
-    // they are part of this program, asking for them cannot deliver anything.
-    if (Options.BatchReport) {
-        ReportUndeliverable(Lang("Creating reports is not available in this build.",
-                                 "Reports k\x94nnen in dieser Version nicht erstellt werden."));
-        Result.Failed = true;
-    }
-    if (Options.BatchStatistics) {
-        ReportUndeliverable(Lang("Creating statistics is not available in this build.",
-                                 "Statistiken k\x94nnen in dieser Version nicht erstellt werden."));
-        Result.Failed = true;
-    }
+    const OutputEnv_T Env = MakeOutputEnv();
+    if (Options.BatchReport && RunReport(Env).Failed) Result.Failed = true;
+    if (Options.BatchStatistics && RunBatchStatistics(Env).Failed) Result.Failed = true;
     if (Options.BatchCut) {
-        ReportUndeliverable(Lang("Cutting logs is not available in this build.",
-                                 "Logfiles k\x94nnen in dieser Version nicht gek\x81rzt werden."));
-        Result.Failed = true;
+        CutHooks_T Hooks;
+        Hooks.MoveLogsToArchive = MoveLogsToArchive;
+        if (CutLogs(Hooks, ViewDate.Month, GetToday()).Failed) Result.Failed = true;
     }
     return Result;
 }
@@ -218,7 +226,10 @@ int RunInteractiveLoop() {
                                                        SessionCount, OpenAtEnd);
             OpenAtEnd = false;
             PauseListWatchers();
-            if (Code > 0) continue; // the detail views arrive with their own module
+            if (Code > 0) {
+                OpenDetailView(static_cast<uint16_t>(Code));
+                continue;
+            }
             if (Code == CMD_QUIT) {
                 // The terminate semaphore ends the program as it stands.
                 if (Options.SaveLast && !TerminateRequested) SaveSettings();

@@ -93,7 +93,11 @@ void OnScreenSaver() {
     SaverBox_T Box;
     MoveSaverBox(Box, CfgStrings.SaverText, Rows);
     // The key test runs the other watchers, so a semaphore ends the saver too.
-    while (!Keyboard.KeyPressed() && !RequestRaised()) {
+    auto UntilMove = [&Box] {
+        return static_cast<int>(
+            std::max<int64_t>(0, Box.MovedMs + MOVE_EVERY_MS - platform::MonotonicMs()));
+    };
+    while (!Keyboard.KeyPressed(UntilMove()) && !RequestRaised()) {
         if (platform::MonotonicMs() - Box.MovedMs >= MOVE_EVERY_MS)
             MoveSaverBox(Box, CfgStrings.SaverText, Rows);
     }

@@ -305,6 +305,20 @@ int16_t ShowSessionList(uint16_t First, uint16_t Last, bool OpenAtEnd) {
     ui::FlushKeys();
     if (OpenAtEnd) ListToEnd();
     for (;;) {
+        // Before the wait: a request raised while the day loaded is acted on
+        // at once, not after the idle loop's next sleep.
+        if (ScreenResized.exchange(false)) RedrawAfterResize();
+        if (ReindexRequested) {
+            WriteProgramLog(Lang("Reindex semaphore appeared", "Reindex-Semaphore entdeckt"),
+                            LOG_INFO);
+            ReindexRequested = false;
+            return CMD_REBUILD_ALL;
+        }
+        if (RereadRequested) {
+            RereadRequested = false;
+            return CMD_REREAD;
+        }
+        if (TerminateRequested) return CMD_QUIT;
         if (ui::KeyPressed()) {
             ui::ReadKey();
             const bool HasSession = SessionUnderCursor() != nullptr;
@@ -421,18 +435,6 @@ int16_t ShowSessionList(uint16_t First, uint16_t Last, bool OpenAtEnd) {
                 break;
             }
         }
-        if (ScreenResized.exchange(false)) RedrawAfterResize();
-        if (ReindexRequested) {
-            WriteProgramLog(Lang("Reindex semaphore appeared", "Reindex-Semaphore entdeckt"),
-                            LOG_INFO);
-            ReindexRequested = false;
-            return CMD_REBUILD_ALL;
-        }
-        if (RereadRequested) {
-            RereadRequested = false;
-            return CMD_REREAD;
-        }
-        if (TerminateRequested) return CMD_QUIT;
     }
 }
 

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
+#include <exception>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -13,12 +14,14 @@
 #include "foundation/buf_file.h"
 #include "foundation/file_utils.h"
 #include "foundation/keyboard.h"
+#include "foundation/message_box.h"
 #include "foundation/paths.h"
 #include "foundation/program_log.h"
 #include "foundation/run_env.h"
 #include "foundation/screen.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/end_request.h"
 #include "viewer/banner.h"
 #include "viewer/buffers.h"
 #include "viewer/viewer_state.h"
@@ -35,15 +38,8 @@ std::vector<int*> ShutdownFiles;
 bool Armed = false;
 bool Done = false;
 
-// Set while the exit procedure runs from the process's end (an exit called
-// from deep inside, such as an error box's exit choice or a terminal that
-// hung up): the terminal has been given back already and no key is read.
-bool AtProcessEnd = false;
-
-void AtExit() {
-    AtProcessEnd = true;
-    if (Armed) RunExitProcedure();
-}
+// The exit code after an exception nobody expected.
+constexpr int EXIT_UNEXPECTED = 2;
 
 template <class T> void ResumeIf(const std::unique_ptr<T>& Thread) {
     if (Thread) Thread->Resume();
@@ -71,12 +67,32 @@ template <class T> void Forget(std::unique_ptr<T>& Thread) {
 
 } // namespace
 
-void InstallExitProcedure() {
-    static bool Chained = false;
-    if (!Chained) {
-        std::atexit(AtExit);
-        Chained = true;
+int RunToEnd(const std::function<int()>& Body) {
+    InstallExitProcedure();
+    int Code = 0;
+    std::string Unexpected;
+    try {
+        Code = Body();
+    } catch (const platform::EndOfRun& End) {
+        Code = End.Code;
+    } catch (const std::exception& Error) {
+        Code = EXIT_UNEXPECTED;
+        Unexpected = Error.what();
     }
+    // From here on a wait for a key no longer unwinds: the exit procedure
+    // drops keys and pauses without being cut short by a further signal.
+    platform::BeginEnding();
+    if (!Unexpected.empty())
+        WriteProgramLog(Lang("Unexpected error: ", "Unerwarteter Fehler: ") + Unexpected,
+                        LOG_ERROR);
+    RunExitProcedure();
+    if (!Unexpected.empty())
+        std::cerr << ProgramTitle << ": " << Lang("unexpected error: ", "unerwarteter Fehler: ")
+                  << Unexpected << '\n';
+    return Code;
+}
+
+void InstallExitProcedure() {
     Armed = true;
     Done = false;
 }
@@ -105,7 +121,7 @@ void CloseAllFiles() {
 void ShutdownWatchers() {
     console::TextAttr = 7;
     // Keys typed ahead are dropped here, so the shell never runs them.
-    if (console::IsOpen() && !AtProcessEnd) Keyboard.Flush();
+    if (console::IsOpen()) Keyboard.Flush();
     CloseAllFiles();
     RemoveTerminateGate();
     if (RunEnv.WorkMode == ModeAuto) return;
@@ -144,7 +160,7 @@ void ShutdownWatchers() {
 }
 
 void RunExitProcedure() {
-    if (Done) return;
+    if (Done || !Armed) return;
     Done = true;
 
     if (!RunEnv.ProgramDir.empty()) {
@@ -164,6 +180,9 @@ void RunExitProcedure() {
         if (Options.ShowClosingBanner) WriteBatchBanner();
         platform::CurrentClock().SleepMs(CLOSING_BANNER_PAUSE_MS);
     }
+    // What never reached a screen (the run ended before it opened) is said
+    // on the console now.
+    WriteDeferredMessages();
 
     FreeConfigLists();
     FreeBuffers();
@@ -171,11 +190,6 @@ void RunExitProcedure() {
 
     WriteProgramLog(ProgramTitle + Lang(" terminated", " beendet"), LOG_INFO);
     CloseProgramLog();
-}
-
-void EndProgram(int Code) {
-    RunExitProcedure();
-    std::exit(Code);
 }
 
 } // namespace qv

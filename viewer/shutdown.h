@@ -1,14 +1,33 @@
 #pragma once
-// The end of every run: the exit procedure runs exactly once, on whatever
-// way the program ends (the normal end, -I, the help text, a batch run, the
-// terminate semaphore, the exit choice of an error box, a fatal error).
-// It deletes the scratch files, closes the files, stops the watchers, gives
-// the terminal back, shows the closing banner and writes the end line to
-// the program log.
+// The end of every run, in one place. The program has one way out, at its
+// top: RunToEnd runs the program's body; every way the run ends below it
+// (the exit choice of an error box, the terminate semaphore, a signal, the
+// terminal going away; platform/end_request.h) unwinds to there, and the
+// normal ends (the list's quit, -I, the help text, a batch run, a fatal
+// error) return there. RunToEnd then runs the exit procedure exactly once
+// and gives back the exit code, which `main` returns.
+//
+// Because the exit procedure runs before `main` returns, everything it uses
+// (the console, the program log, the watchers, the configuration) is still
+// alive: nothing of it runs from std::atexit. Nothing below the top calls
+// std::exit.
+//
+// The exit procedure deletes the scratch files, closes the files, stops the
+// watchers, gives the terminal back, shows the closing banner, prints the
+// messages that never reached a screen, and writes the end line to the
+// program log.
+#include <functional>
+
 namespace qv {
 
-// Chains the exit procedure into the program's end (std::atexit, once per
-// process) and arms it: the next end of the program runs it once.
+// Runs Body as the whole program and then the exit procedure; the result is
+// Body's exit code, or the code of the end requested below it. An unexpected
+// exception still ends through the exit procedure (the terminal given back),
+// with exit code 2 and its message in the program log.
+int RunToEnd(const std::function<int()>& Body);
+
+// Arms the exit procedure: the next RunExitProcedure runs it (RunToEnd arms
+// it; tests arm it themselves).
 void InstallExitProcedure();
 
 // Runs the exit procedure unless it already ran (since it was last armed).
@@ -16,9 +35,6 @@ void RunExitProcedure();
 
 // Whether the exit procedure ran since it was last armed.
 bool ExitProcedureDone();
-
-// Runs the exit procedure and ends the process with Code.
-[[noreturn]] void EndProgram(int Code);
 
 // The buffered files the shutdown closes: the modules that keep one open
 // across key waits (the scratch files QUORV.TMP and QUORV2.TMP, the template

@@ -24,6 +24,7 @@
 #include "foundation/program_log.h"
 #include "foundation/run_env.h"
 #include "foundation/screen.h"
+#include "foundation/terminal_size.h"
 #include "platform/console.h"
 #include "viewer/banner.h"
 #include "viewer/buffers.h"
@@ -73,11 +74,7 @@ bool ReadSoftwareDefinitions() {
     return true;
 }
 
-// Runs the exit procedure however ViewerMain is left, so the terminal is
-// always given back.
-struct ExitProcedureGuard {
-    ~ExitProcedureGuard() { RunExitProcedure(); }
-};
+int StartAndRun(const std::vector<std::string>& Args, std::string_view ExecutablePath);
 
 } // namespace
 
@@ -136,8 +133,13 @@ void SetStartDay(const Date_T& Given) {
 }
 
 int ViewerMain(const std::vector<std::string>& Args, std::string_view ExecutablePath) {
-    InstallExitProcedure();
-    ExitProcedureGuard Guard;
+    // The one way out: every end of the run comes back here.
+    return RunToEnd([&] { return StartAndRun(Args, ExecutablePath); });
+}
+
+namespace {
+
+int StartAndRun(const std::vector<std::string>& Args, std::string_view ExecutablePath) {
     const Time_T Now = GetCurrentTime();
     SeedScreenSaver(static_cast<uint32_t>(((Now.Hour * 60 + Now.Minute) * 60 + Now.Second) * 100 +
                                           Now.Hundredths));
@@ -163,7 +165,10 @@ int ViewerMain(const std::vector<std::string>& Args, std::string_view Executable
     }
     if (Pass1.ConfigGiven) ConfigPath = Pass1.ConfigPath;
     DebugMode = Pass1.DebugMode;
-    if (RunEnv.WorkMode == ModeAuto) SetErrorMode(ERROR_MODE_SCROLL);
+    if (RunEnv.WorkMode == ModeAuto)
+        SetErrorMode(ERROR_MODE_SCROLL);
+    else
+        DeferMessagesUntilScreen(); // the configuration's warnings wait for the screen
     if (const std::string Problem = ProgramDirProblem(RunEnv.ProgramDir); !Problem.empty()) {
         ShowMessage(Problem);
         return EXIT_FATAL;
@@ -181,12 +186,14 @@ int ViewerMain(const std::vector<std::string>& Args, std::string_view Executable
             std::cerr << Error << '\n';
             return EXIT_FATAL;
         }
+        if (!WaitForLargeEnoughTerminal()) return EXIT_OK; // Esc: the user leaves
         Screen.Init();
         Screen.SetResizeHandler(NoteScreenResized);
         InstallWatcherCallbacks();
         CreateWatchers();
         SetTextModeLines();
         Screen.HideCursor();
+        ShowDeferredMessages();
     }
     ReportCommandLineProblems(Pass1); // once it can be seen: a box on the open screen
     ReadCommandLinePass2(Args);
@@ -220,5 +227,7 @@ int ViewerMain(const std::vector<std::string>& Args, std::string_view Executable
     FreeAllSessions();
     return ExitCode;
 }
+
+} // namespace
 
 } // namespace qv

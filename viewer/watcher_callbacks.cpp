@@ -19,8 +19,8 @@
 #include "foundation/strings.h"
 #include "foundation/timer.h"
 #include "platform/console.h"
+#include "platform/end_request.h"
 #include "viewer/screen_saver.h"
-#include "viewer/shutdown.h"
 #include "viewer/viewer_state.h"
 #include "viewer/watchers.h"
 
@@ -193,6 +193,10 @@ class TerminateGate_T : public Thread_T {
   public:
     TerminateGate_T() { State = Thread_Started; }
     void Poll() override { ActOnTerminateRequest(); }
+    // Acts as soon as a request stands; otherwise time alone never wakes it.
+    int64_t MsUntilDue(int64_t /*NowMs*/) const override {
+        return TerminateRequested ? 0 : NOT_DUE;
+    }
 };
 
 std::unique_ptr<TerminateGate_T> TerminateGate;
@@ -292,7 +296,7 @@ void ActOnTerminateRequest() {
         TerminateAction();
         return;
     }
-    EndProgram(0);
+    platform::EndRun(0);
 }
 
 void InstallWatcherCallbacks() {

@@ -57,7 +57,8 @@ void InstallWatcherCallbacks();
 // Forgets the terminate gate (the exit procedure).
 void RemoveTerminateGate();
 
-// What the terminate gate does (default: EndProgram(0) of viewer/shutdown.h);
+// What the terminate gate does (default: ends the run with exit code 0,
+// platform::EndRun: the wait unwinds to the top, which runs the exit procedure);
 // tests put in their own action. An empty function restores the default.
 void SetTerminateAction(std::function<void()> Action);
 

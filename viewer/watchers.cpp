@@ -15,9 +15,11 @@ WatcherCallbacks_T WatcherCallbacks;
 
 namespace {
 
+PeriodicMaker_T PeriodicMaker;
+
 std::unique_ptr<PeriodicThread_T> MakePeriodic(const std::function<void()>& Callback,
                                                int32_t Seconds, bool StartPaused) {
-    auto Thread = std::make_unique<PeriodicThread_T>();
+    auto Thread = PeriodicMaker ? PeriodicMaker() : std::make_unique<PeriodicThread_T>();
     Thread->SetCallback(Callback);
     Thread->SetInterval(Seconds);
     Thread->Start();
@@ -34,12 +36,16 @@ template <class T> void ResumeIf(const std::unique_ptr<T>& Thread) {
 }
 template <class T> void StopAndForget(std::unique_ptr<T>& Thread) {
     if (!Thread) return;
-    Thread->Stop();
+    Thread->StopAndWait();
     Keyboard.RemoveTimer(Thread.get());
     Thread.reset();
 }
 
 } // namespace
+
+void SetPeriodicMaker(PeriodicMaker_T Maker) {
+    PeriodicMaker = std::move(Maker);
+}
 
 void CreateWatchers() {
     const WatcherCallbacks_T& C = WatcherCallbacks;

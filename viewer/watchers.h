@@ -28,6 +28,11 @@ struct WatcherCallbacks_T {
 };
 extern WatcherCallbacks_T WatcherCallbacks;
 
+// Makes the periodic objects of the watchers and the clock: polled from the
+// key waits unless the threaded build puts in a maker of its own.
+using PeriodicMaker_T = std::function<std::unique_ptr<PeriodicThread_T>()>;
+void SetPeriodicMaker(PeriodicMaker_T Maker);
+
 // Creates, starts and registers the watchers the configuration asks for; the
 // clock and the screen saver start paused.
 void CreateWatchers();

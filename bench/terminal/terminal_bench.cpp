@@ -6,8 +6,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -127,8 +129,12 @@ void BM_RedrawAllChanged(benchmark::State& state) {
 }
 BENCHMARK(BM_RedrawAllChanged);
 
-// The viewer waiting for a key with the watchers and the clock registered:
-// two seconds of idle loop; CPU time against wall time.
+// The viewer waiting for a key as an idle interactive run does: the four
+// semaphore and new-mail watchers at their default interval of 1 s and the
+// clock of the title bar (run on every idle pass), for five seconds of wall
+// time after the first pass. Counted: the idle passes (each a return from a wait for input) and
+// the voluntary context switches of the process (each sleep that ended),
+// per second; CPU time against wall time.
 void BM_IdleKeyWait(benchmark::State& state) {
     FileTerminal t;
     if (!t.ok()) return state.SkipWithError("no terminal");
@@ -137,21 +143,42 @@ void BM_IdleKeyWait(benchmark::State& state) {
     int runs = 0;
     for (auto& w : watchers) {
         w.SetCallback([&] { ++runs; });
-        w.SetInterval(5);
+        w.SetInterval(1);
         w.Start();
         Keyboard.AddTimer(&w);
     }
-    clock.SetCallback([&] { console::WriteAt(70, 1, std::to_string(runs), 0x70); });
-    clock.SetInterval(1);
+    std::string shown;
+    clock.SetCallback([&] {
+        const std::string now = std::to_string(std::time(nullptr) % 60);
+        if (now != shown) console::WriteAt(70, 1, now + " ", 0x70);
+        shown = now;
+    });
+    clock.SetInterval(0);
     clock.Start();
     Keyboard.AddTimer(&clock);
     paint('.', 0x17);
+    Keyboard.KeyPressed(); // the first pass: every watcher looks at once
+    long passes = 0;
+    rusage before{}, after{};
+    ::getrusage(RUSAGE_SELF, &before);
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (std::chrono::steady_clock::now() < until)
+        const auto until = start + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < until) {
             Keyboard.KeyPressed();
+            ++passes;
+        }
     }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ::getrusage(RUSAGE_SELF, &after);
     state.counters["timer_runs"] = runs;
+    state.counters["passes_per_s"] = static_cast<double>(passes) / seconds;
+    state.counters["wakeups_per_s"] =
+        static_cast<double>(after.ru_nvcsw - before.ru_nvcsw) / seconds;
+    for (auto& w : watchers)
+        Keyboard.RemoveTimer(&w);
+    Keyboard.RemoveTimer(&clock);
 }
 BENCHMARK(BM_IdleKeyWait)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 

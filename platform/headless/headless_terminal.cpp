@@ -1,5 +1,7 @@
 #include "platform/headless/headless_terminal.h"
 
+#include "platform/end_request.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -74,6 +76,7 @@ void HeadlessTerminal::Present(const CellBuffer& Cells, const CursorState& Curso
 }
 
 InputWait HeadlessTerminal::ReadInput(std::string& Out, int TimeoutMs, bool ForSequence) {
+    if (EndRequested()) return InputWait::Ended;
     if (resized_) {
         resized_ = false;
         return InputWait::Resized;

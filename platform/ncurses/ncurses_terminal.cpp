@@ -30,6 +30,7 @@
 #endif
 
 #include "platform/cp437.h"
+#include "platform/end_request.h"
 
 namespace qv::platform {
 
@@ -39,9 +40,7 @@ namespace {
 // async-signal-safe calls (write, tcsetattr).
 struct RestoreState {
     volatile sig_atomic_t active = 0;
-    volatile sig_atomic_t inWait = 0;
     volatile sig_atomic_t suspended = 0;
-    volatile sig_atomic_t pendingSignal = 0;
     volatile sig_atomic_t resized = 0;
     volatile sig_atomic_t continued = 0;
     int inFd = 0;
@@ -80,17 +79,12 @@ void wakeUp() {
     }
 }
 
+// A quit signal asks for the end of the run (128 + its number); the program
+// ends through its exit procedure at its next wait for a key. A repeated
+// signal (a hang-up is often sent twice) changes nothing.
 void onQuitSignal(int sig) {
     if (g.suspended && (sig == SIGINT || sig == SIGQUIT)) return; // meant for the outside program
-    if (g.inWait && !g.pendingSignal) {
-        // The program waits for a key: end through the normal exit path there.
-        g.pendingSignal = sig;
-        wakeUp();
-        return;
-    }
-    asyncRestore();
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
+    RequestEnd(128 + sig);
 }
 
 void onFatalSignal(int sig) {
@@ -270,7 +264,7 @@ class NcursesTerminal : public Terminal {
     InputWait ReadInput(std::string& Out, int TimeoutMs, bool ForSequence) override {
         (void)ForSequence;
         for (;;) {
-            if (g.pendingSignal) std::exit(128 + g.pendingSignal);
+            if (EndRequested()) return InputWait::Ended;
             if (g.continued && g.active) {
                 g.continued = 0;
                 reset_prog_mode();
@@ -283,10 +277,8 @@ class NcursesTerminal : public Terminal {
                 return InputWait::Resized;
             }
             pollfd fds[2] = {{g.inFd, POLLIN, 0}, {g.wake[0], POLLIN, 0}};
-            g.inWait = 1;
             const int r = ::poll(fds, 2, TimeoutMs < 0 ? -1 : TimeoutMs);
-            g.inWait = 0;
-            if (g.pendingSignal) std::exit(128 + g.pendingSignal);
+            if (EndRequested()) return InputWait::Ended;
             if (r < 0) {
                 if (errno == EINTR) continue;
                 return InputWait::Timeout;
@@ -307,7 +299,8 @@ class NcursesTerminal : public Terminal {
                 }
                 if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
                 // The terminal is gone: nobody is left to press a key.
-                std::exit(128 + SIGHUP);
+                RequestEnd(128 + SIGHUP);
+                return InputWait::Ended;
             }
         }
     }
@@ -454,8 +447,12 @@ void installHandlers() {
 }
 
 void removeHandlers() {
-    for (size_t i = 0; i < 4; ++i)
-        sigaction(quitSignals[i], &oldQuit[i], nullptr);
+    // While the program ends, a further quit signal (the second hang-up of a
+    // closed terminal) must not cut its exit procedure short: the handler
+    // stays and does nothing more than note it.
+    if (!Ending())
+        for (size_t i = 0; i < 4; ++i)
+            sigaction(quitSignals[i], &oldQuit[i], nullptr);
     for (size_t i = 0; i < 5; ++i)
         sigaction(fatalSignals[i], &oldFatal[i], nullptr);
     sigaction(SIGWINCH, &oldWinch, nullptr);
@@ -488,6 +485,7 @@ void RestoreNcursesTerminal() {
         removeHandlers();
         handlersInstalled = false;
     }
+    SetEndWake(nullptr);
     for (int& fd : g.wake) {
         if (fd >= 0) ::close(fd);
         fd = -1;
@@ -538,6 +536,16 @@ std::unique_ptr<Terminal> OpenNcursesTerminal(const NcursesOptions& Options, std
         return nullptr;
     }
     set_term(screen);
+    // A full screen needs a terminal that can put the cursor anywhere.
+    const char* cup = tigetstr(const_cast<char*>("cup"));
+    if (!cup || cup == reinterpret_cast<char*>(-1)) {
+        delscreen(screen);
+        std::fclose(out);
+        std::fclose(in);
+        Error =
+            "cannot use terminal type '" + printableName(term) + "': it cannot address the cursor";
+        return nullptr;
+    }
     raw();
     noecho();
     nonl();
@@ -559,6 +567,7 @@ std::unique_ptr<Terminal> OpenNcursesTerminal(const NcursesOptions& Options, std
     }
     auto t = std::make_unique<NcursesTerminal>(screen, out, in, utf8);
     current = t.get();
+    SetEndWake(wakeUp);
     g.active = 1;
     if (Options.InstallSignalHandlers) {
         installHandlers();

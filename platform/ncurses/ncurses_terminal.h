@@ -2,8 +2,12 @@
 // The real terminal, through ncursesw: cells through the code page 437 table,
 // 16 foreground and 8 background colours, bit 7 as blink or bright
 // background. Opening it puts the terminal in raw mode on the alternate
-// screen; every way out (close, exit, fatal signal, SIGTERM/SIGHUP/SIGINT,
-// std::terminate) gives the terminal back as it was.
+// screen; every way out (close, exit, fatal signal, std::terminate) gives
+// the terminal back as it was. SIGTERM, SIGHUP, SIGINT and SIGQUIT, and the
+// terminal going away, request the end of the run (platform/end_request.h,
+// code 128 + the signal, SIGHUP for a vanished terminal): the program's next
+// wait for a key unwinds to its top, which runs the exit procedure. A
+// terminal type that cannot address the cursor (dumb) is refused.
 #include <memory>
 #include <string>
 

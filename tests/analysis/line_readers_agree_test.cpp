@@ -136,6 +136,9 @@ TEST(LineReadersAgree, SameLinesAndOffsetsForwardsAndBackwards) {
         {"^Z after a line end inside the file", "one\r\n\x1atwo\r\n"},
         {"^Z inside a line", "on\x1a"
                              "e\r\ntwo"},
+        {"^Z before a line end inside the file", "a\x1a\r\nb"},
+        {"^Z as the 254th character of a long last line", std::string(253, 'z') + "\x1a" + "tail"},
+        {"two ^Z after the last line end", "a\r\n\x1a\x1a"},
         {"empty lines only", "\r\n\r\n\n\r"},
         {"line of 254", std::string(254, 'x') + "\r\nnext\r\n"},
         {"line of 255", std::string(255, 'y') + "\r\nnext"},
@@ -174,6 +177,13 @@ TEST(LineReadersAgree, SameLinesAndOffsetsForwardsAndBackwards) {
         }
         EXPECT_EQ(BackwardBufFile(path), expect);
         EXPECT_EQ(BackwardLogReader(path), expect);
+        LogReader r;
+        ASSERT_TRUE(r.Open(path));
+        for (const Line_T& l : expect) {
+            std::string at;
+            EXPECT_TRUE(r.LineAt(l.Offset, at));
+            EXPECT_EQ(at, l.Text) << "LineAt " << l.Offset;
+        }
     }
 }
 

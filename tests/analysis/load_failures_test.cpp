@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "analysis/day_loader.h"
 #include "analysis/index_file.h"
@@ -17,6 +18,7 @@
 #include "foundation/dialogs.h"
 #include "foundation/program_log.h"
 #include "foundation/run_env.h"
+#include "platform/end_request.h"
 #include "tests/analysis/engine_fixture.h"
 #include "tests/support/headless_console.h"
 #include "tests/support/temp_dir.h"
@@ -102,48 +104,46 @@ TEST_F(LoadFailures, IndexThatCannotBeWrittenIsToldOnceAndTheLoadsGoOn) {
     EXPECT_EQ(logged.substr(0, 2), "! ");
 }
 
-// Alt+X in the box of an error that ends the program ends it with exit code 1;
-// in the box of one it goes on from, with 0.
-class FatalBoxDeathTest : public LoadFailures {
+// Alt+X in the box of an error that ends the program ends the run with exit
+// code 1; in the box of one it goes on from, with 0.
+class FatalBox : public LoadFailures {
   protected:
     void SetUp() override {
         LoadFailures::SetUp();
         SetErrorMode(ERROR_MODE_DLG);
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
+    }
+    void TearDown() override {
+        platform::ResetEndRequest();
+        LoadFailures::TearDown();
+    }
+    // The code the run ends with after Alt+X in the box Work shows; -1 when
+    // no box asked for the end.
+    int EndCodeOf(const std::function<void()>& Work) {
+        con.Keys(test::keys::AltX);
+        try {
+            Work();
+        } catch (const platform::EndOfRun& End) {
+            return End.Code;
+        }
+        return -1;
     }
     test::HeadlessConsole con;
 };
 
-TEST_F(FatalBoxDeathTest, IndexDirectoryThatCannotBeCreated) {
+TEST_F(FatalBox, IndexDirectoryThatCannotBeCreated) {
     RunEnv.ProgramDir = dir.write("NOT_A_DIR", "") + "/";
-    EXPECT_EXIT(
-        {
-            con.Keys(test::keys::AltX);
-            WriteIndexFile(10, 1);
-        },
-        ::testing::ExitedWithCode(1), "");
+    EXPECT_EQ(EndCodeOf([] { WriteIndexFile(10, 1); }), 1);
 }
 
-TEST_F(FatalBoxDeathTest, LogThatCannotBeReopenedIsReportedAgain) {
+TEST_F(FatalBox, LogThatCannotBeReopenedIsReportedAgain) {
     // Reported once already: the program still says why it ends.
     LogMissingReported[2] = 1;
     DayLog.Task = 2;
-    EXPECT_EXIT(
-        {
-            con.Keys(test::keys::AltX);
-            PositionLogAtDay(false, false);
-        },
-        ::testing::ExitedWithCode(1), "");
+    EXPECT_EQ(EndCodeOf([] { PositionLogAtDay(false, false); }), 1);
 }
 
-TEST_F(FatalBoxDeathTest, MissingLogOfADayIsNoFatalError) {
-    EXPECT_EXIT(
-        {
-            con.Keys(test::keys::AltX);
-            LoadDay(2);
-            std::exit(3); // the box was never shown
-        },
-        ::testing::ExitedWithCode(0), "");
+TEST_F(FatalBox, MissingLogOfADayIsNoFatalError) {
+    EXPECT_EQ(EndCodeOf([] { LoadDay(2); }), 0);
 }
 
 } // namespace

@@ -20,6 +20,36 @@ std::vector<Read> ReadAll(LogReader& r) {
     return out;
 }
 
+// Where a scan may stop and call the log's end whole: a ^Z in the middle of
+// a line (a line the mailer is still writing) is no line end.
+TEST(LogReader, EndsLineTakesAZOnlyAfterALineEndOrAsTheLastByte) {
+    test::TempDir dir;
+    const struct {
+        const char* Bytes;
+        int64_t Pos;
+        bool Ends;
+    } cases[] = {
+        {"a\x1a"
+         "b",
+         2, false},
+        {"a\x1a\r\nb", 2, false},
+        {"a\x1a\r\nb", 4, true},
+        {"ab\x1a", 3, true},
+        {"a\r\n\x1a"
+         "b",
+         4, true},
+        {"a\r\n", 3, true},
+        {"ab", 1, false},
+        {"ab", 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Bytes);
+        LogReader r;
+        ASSERT_TRUE(r.Open(dir.write("log", c.Bytes)));
+        EXPECT_EQ(r.EndsLine(c.Pos), c.Ends) << c.Pos;
+    }
+}
+
 TEST(LogReader, LineEndsAndOffsetsWithAnyRefillSize) {
     test::TempDir dir;
     std::string path = dir.write("log", "one\r\ntwo\rthree\nfour\r\n\r\nlast\x1a");

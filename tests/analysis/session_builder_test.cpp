@@ -150,6 +150,48 @@ TEST_F(BuilderTest, TransferTotalsKeepLargeSizesAndRates) {
     EXPECT_EQ(s.SecondsSending, 64425);
 }
 
+// Sizes as large as a line can write add up to the int64_t limit, never past
+// it into negative totals.
+TEST_F(BuilderTest, TransferSizesNearTheLimitHoldTheTotalsAtIt) {
+    Load(1, MAILER_FD,
+         Lines({FD_DAY, "  09:00:00  RING", "  09:00:05  CONNECT 9600", "+ 09:00:09  Big, 2:240/1",
+                "  09:10:00  Rcvd X; 9000000000000000000b, 1 CPS",
+                "  09:10:01  Rcvd Y; 9000000000000000000b, 1 CPS",
+                "  09:10:02  Sent Z; 9223372036854775807b, 1 CPS", "$ 09:30:00  End",
+                "  10:00:00  RING", "  10:00:05  CONNECT 9600",
+                "  10:10:00  Rcvd W; 9000000000000000000b, 0 CPS", "$ 10:30:00  End"}));
+    ASSERT_EQ(SessionCount, 2);
+    EXPECT_EQ(At(1).BytesReceived, INT64_MAX);
+    EXPECT_GT(At(1).SecondsReceiving, 0);
+    EXPECT_GT(At(1).BytesSent, int64_t(9000000000000000000));
+    EXPECT_EQ(TaskStats[1].BytesRecv, INT64_MAX);
+    EXPECT_EQ(TaskStats[1].BytesRecvIn, INT64_MAX);
+    EXPECT_GT(TaskStats[1].RecvSeconds, 0);
+}
+
+TEST_F(BuilderTest, CantaloupTransferOfAHugeSizeSaturates) {
+    FreeAllSessions();
+    ASSERT_TRUE(NewSessionRecord());
+    SetMailerLogType(MAILER_CL);
+    LogReader log;
+    ASSERT_TRUE(log.Open(
+        dir.write("cl.log", Lines({"+ 15 Dec 14:40:20 CANT CPS: 1 (9223372036854775807 bytes)",
+                                   "+ 15 Dec 14:40:20 CANT Received: file BIG.ZIP",
+                                   "+ 15 Dec 14:40:30 CANT CPS: 1 (9000000000000000000 bytes)",
+                                   "+ 15 Dec 14:40:30 CANT Received: file MORE.ZIP"}))));
+    for (int i = 0; i < 2; ++i) {
+        std::string_view v;
+        ASSERT_TRUE(log.ReadLine(v));
+        std::string line(v);
+        FileEntry_T e;
+        EXPECT_TRUE(ParseTransferLine(line, e, log, true));
+        EXPECT_GT(e.Size, int64_t(9000000000000000000) - 1);
+    }
+    EXPECT_EQ(CurrentSession().FilesReceived, 2u);
+    EXPECT_EQ(CurrentSession().BytesReceived, INT64_MAX);
+    EXPECT_GT(CurrentSession().SecondsReceiving, 0);
+}
+
 TEST_F(BuilderTest, TransferLinesOfOtherMailers) {
     struct Case {
         uint8_t type;

@@ -13,7 +13,6 @@ namespace qv {
 namespace {
 
 using test::TmuxSession;
-using test::Viewer;
 
 // Every wait polls the screen and returns as soon as the text is there; the
 // limit only matters on a slow or heavily loaded machine (sanitizer builds).
@@ -30,7 +29,7 @@ std::string DemoYear() {
     return std::to_string(Year);
 }
 
-class ViewerE2E : public test::ViewerTest {
+class ViewerE2E : public test::EachViewerTest {
   protected:
     // The demo script inside a shell that shows the terminal's state afterwards.
     std::vector<std::string> Command(const std::string& Options = "") const {
@@ -39,7 +38,7 @@ class ViewerE2E : public test::ViewerTest {
                 "echo BEFORE-MARK; QV_DEMO_HOME=\"$0\" QV_DEMO_PROGRAM=\"$1\" \"$2\" build " +
                     Options + test::SHOW_EXIT_AND_TERMINAL,
                 Dir.path().string(),
-                Viewer,
+                Program().Path,
                 std::string(QV_SOURCE_DIR) + "/scripts/run-demo.sh"};
     }
     static std::string Row(TmuxSession& S, size_t Index) {
@@ -58,12 +57,12 @@ class ViewerE2E : public test::ViewerTest {
     const std::string Year = DemoYear();
 };
 
-TEST_F(ViewerE2E, MoveSwitchChangeDayAndTaskHelpAndQuit) {
+TEST_P(ViewerE2E, MoveSwitchChangeDayAndTaskHelpAndQuit) {
     TmuxSession S(Command(), 100, 30);
     ASSERT_TRUE(S.Started());
     ASSERT_TRUE(Shows(S, "Bit Bucket BBS")) << S.ScreenText();
     // 80 columns at the left of a wider terminal, the rows follow the terminal.
-    EXPECT_NE(Row(S, 0).find("Quorvel v1.40a6"), std::string::npos);
+    EXPECT_NE(Row(S, 0).find(Program().Title), std::string::npos) << Row(S, 0);
     EXPECT_NE(Row(S, 29).find("F1 - Help"), std::string::npos) << S.ScreenText();
     EXPECT_NE(S.ScreenText().find("16.12." + Year), std::string::npos) << S.ScreenText();
     EXPECT_NE(S.ScreenText().find("Anna Schmidt"), std::string::npos);
@@ -116,7 +115,7 @@ TEST_F(ViewerE2E, MoveSwitchChangeDayAndTaskHelpAndQuit) {
     EXPECT_EQ(Screen.find("Bit Bucket BBS"), std::string::npos) << Screen;
 }
 
-TEST_F(ViewerE2E, GermanFromTheCommandLine) {
+TEST_P(ViewerE2E, GermanFromTheCommandLine) {
     TmuxSession S(Command("-L:G"), 80, 25);
     ASSERT_TRUE(S.Started());
     ASSERT_TRUE(Shows(S, "Fax-Anruf")) << S.ScreenText();
@@ -131,7 +130,7 @@ TEST_F(ViewerE2E, GermanFromTheCommandLine) {
 
 // A start date that is no date is said in a box on the open screen, not
 // painted over; the viewer then shows the day it would have shown anyway.
-TEST_F(ViewerE2E, AStartDateThatIsNoDateIsShownInABox) {
+TEST_P(ViewerE2E, AStartDateThatIsNoDateIsShownInABox) {
     TmuxSession S(Command("-D:31-02-2026"), 80, 25);
     ASSERT_TRUE(S.Started());
     ASSERT_TRUE(Shows(S, "The start date -D:31-02-2026 is not a date.")) << S.ScreenText();
@@ -144,6 +143,9 @@ TEST_F(ViewerE2E, AStartDateThatIsNoDateIsShownInABox) {
     std::string Screen;
     ASSERT_NO_FATAL_FAILURE(ExpectEndedAndTerminalRestored(S, WAIT_MS, Screen));
 }
+
+INSTANTIATE_TEST_SUITE_P(Builds, ViewerE2E, ::testing::ValuesIn(test::ViewerPrograms()),
+                         test::ProgramName);
 
 } // namespace
 } // namespace qv

@@ -3,7 +3,11 @@
 // or the program is missing, with a scratch directory for its files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
@@ -15,6 +19,30 @@ inline const std::string Viewer = QV_PROGRAM_QUORVEL;
 #else
 inline const std::string Viewer;
 #endif
+
+// A build of the viewer: the same tests run against each one built.
+struct ViewerProgram {
+    std::string Name;
+    std::string Path; // empty: not built
+    std::string Title;
+};
+
+inline std::vector<ViewerProgram> ViewerPrograms() {
+    std::vector<ViewerProgram> Programs{{"quorvel", Viewer, "Quorvel v1.40a6"}};
+#ifdef QV_PROGRAM_QUORVEL2
+    Programs.push_back({"quorvel2", QV_PROGRAM_QUORVEL2, "Quorvel/2 v1.40a6"});
+#endif
+    return Programs;
+}
+
+// How a test's name shows its build.
+inline void PrintTo(const ViewerProgram& Program, std::ostream* Out) {
+    *Out << Program.Name;
+}
+
+inline std::string ProgramName(const ::testing::TestParamInfo<ViewerProgram>& Info) {
+    return Info.param.Name;
+}
 
 // What a shell runs after the viewer ends: its exit code as "EXIT=<n>", the
 // terminal's canonical-mode flag ("icanon" once the terminal is given back),
@@ -28,7 +56,13 @@ class ViewerTest : public ::testing::Test {
     // A derived SetUp returns at once when this skipped (IsSkipped()).
     void SetUp() override {
         if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
-        if (Viewer.empty()) GTEST_SKIP() << "quorvel is not built";
+        if (Program().Path.empty()) GTEST_SKIP() << Program().Name << " is not built";
+    }
+
+    // The build under test: quorvel unless a test runs for each build.
+    virtual const ViewerProgram& Program() const {
+        static const ViewerProgram Quorvel = ViewerPrograms().front();
+        return Quorvel;
     }
 
     // After the viewer was asked to end: it ended with exit code 0 and gave the
@@ -44,6 +78,51 @@ class ViewerTest : public ::testing::Test {
     }
 
     TempDir Dir;
+};
+
+// A test of the viewer that runs for each build (TEST_P, instantiated with
+// ViewerPrograms() and ProgramName).
+class EachViewerTest : public ViewerTest, public ::testing::WithParamInterface<ViewerProgram> {
+  protected:
+    const ViewerProgram& Program() const override { return GetParam(); }
+};
+
+// The sample system of examples/ copied into the scratch directory, which is
+// the viewer's program directory; the viewer started on 16 December 2026.
+class SampleSystemTest : public ViewerTest {
+  protected:
+    void SetUp() override {
+        ViewerTest::SetUp();
+        if (IsSkipped()) return;
+        std::filesystem::copy(std::string(QV_SOURCE_DIR) + "/examples", Dir.path(),
+                              std::filesystem::copy_options::recursive);
+    }
+    // Lines added to the sample configuration.
+    void Configure(const std::string& Lines) {
+        std::ofstream(Dir.file("QUORV.CFG"), std::ios::app) << "\r\n" << Lines;
+    }
+    // The viewer inside a shell that shows its exit code and the terminal's
+    // state afterwards (Then: what the shell runs after the viewer).
+    std::vector<std::string> Command(const std::string& Then = SHOW_EXIT_AND_TERMINAL) const {
+        return {"sh", "-c",
+                "QUORVEL_HOME=\"$0\" \"$1\" \"-C:$0/QUORV.CFG\" -D:16-12-2026" + Then,
+                Dir.path().string(), Program().Path};
+    }
+    // How often the program log holds Text.
+    size_t LogCount(const std::string& Text) const {
+        const std::string Log = Dir.read("QUORV.LOG");
+        size_t N = 0;
+        for (size_t At = Log.find(Text); At != std::string::npos; At = Log.find(Text, At + 1))
+            ++N;
+        return N;
+    }
+};
+
+// The sample system's tests that run for each build.
+class EachViewerSampleTest : public SampleSystemTest,
+                             public ::testing::WithParamInterface<ViewerProgram> {
+  protected:
+    const ViewerProgram& Program() const override { return GetParam(); }
 };
 
 } // namespace qv::test

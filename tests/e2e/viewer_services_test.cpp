@@ -5,11 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/e2e/viewer_fixture.h"
 #include "tests/support/tmux_session.h"
@@ -19,7 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::TmuxSession;
-using test::Viewer;
 
 // Every wait polls for what it expects and gives up only after this long: a
 // loaded two-core machine running a sanitizer build may take seconds for what
@@ -36,35 +36,9 @@ bool WaitUntil(const std::function<bool()>& Done, int TimeoutMs = SLOW_MS) {
     return true;
 }
 
-class ViewerServicesE2E : public test::ViewerTest {
-  protected:
-    void SetUp() override {
-        ViewerTest::SetUp();
-        if (IsSkipped()) return;
-        fs::copy(std::string(QV_SOURCE_DIR) + "/examples", Dir.path(), fs::copy_options::recursive);
-    }
-    // Lines added to the sample configuration.
-    void Configure(const std::string& Lines) {
-        std::ofstream(Dir.file("QUORV.CFG"), std::ios::app) << "\r\n" << Lines;
-    }
-    // The viewer inside a shell that shows its exit code and the terminal's
-    // state afterwards.
-    std::vector<std::string> Command() const {
-        return {"sh", "-c",
-                "QUORVEL_HOME=\"$0\" \"$1\" \"-C:$0/QUORV.CFG\" -D:16-12-2026" +
-                    test::SHOW_EXIT_AND_TERMINAL,
-                Dir.path().string(), Viewer};
-    }
-    size_t LogCount(const std::string& Text) const {
-        const std::string Log = Dir.read("QUORV.LOG");
-        size_t N = 0;
-        for (size_t At = Log.find(Text); At != std::string::npos; At = Log.find(Text, At + 1))
-            ++N;
-        return N;
-    }
-};
+class ViewerServicesE2E : public test::EachViewerSampleTest {};
 
-TEST_F(ViewerServicesE2E, TerminateSemaphoreEndsTheViewerWithExitZeroAndTheTerminalRestored) {
+TEST_P(ViewerServicesE2E, TerminateSemaphoreEndsTheViewerWithExitZeroAndTheTerminalRestored) {
     Configure("TERMINATE_SEMA TERMINATE.QV\r\nREREAD_SEMA REREAD.QV\r\n");
     TmuxSession S(Command(), 80, 25);
     ASSERT_TRUE(S.Started());
@@ -83,10 +57,10 @@ TEST_F(ViewerServicesE2E, TerminateSemaphoreEndsTheViewerWithExitZeroAndTheTermi
     // The closing banner stays readable in the shell.
     EXPECT_NE(Screen.find("Comfortable logfile-viewer"), std::string::npos) << Screen;
     EXPECT_FALSE(fs::exists(Dir.file("TERMINATE.QV")));
-    EXPECT_EQ(LogCount("Quorvel v1.40a6 terminated"), 1u) << Dir.read("QUORV.LOG");
+    EXPECT_EQ(LogCount(Program().Title + " terminated"), 1u) << Dir.read("QUORV.LOG");
 }
 
-TEST_F(ViewerServicesE2E, TitleScreenWaitsForAKeyAndNewMailShowsItsMark) {
+TEST_P(ViewerServicesE2E, TitleScreenWaitsForAKeyAndNewMailShowsItsMark) {
     fs::create_directory(Dir.file("netmail"));
     std::string Msg(190, '\0');
     Msg.replace(0, 11, "Karl Klein");
@@ -107,6 +81,59 @@ TEST_F(ViewerServicesE2E, TitleScreenWaitsForAKeyAndNewMailShowsItsMark) {
     S.SendKeys({"Escape"});
     ASSERT_TRUE(S.WaitForText("EXIT=0", SLOW_MS)) << S.ScreenText();
 }
+
+// Every way out ends the viewer through its exit procedure, once, with the
+// terminal given back: a signal while the list waits (128 + its number), and
+// Alt+X in an error box.
+class ViewerWaysOutE2E : public ViewerServicesE2E {};
+
+TEST_P(ViewerWaysOutE2E, SignalsWhileTheListWaits) {
+    for (const int Signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(Signal);
+        fs::remove(Dir.file("QUORV.LOG"));
+        TmuxSession S(Command(), 80, 25);
+        ASSERT_TRUE(S.Started());
+        ASSERT_TRUE(S.WaitForText("Bit Bucket BBS", SLOW_MS)) << S.ScreenText();
+        const int Pid = S.FindProcess(fs::path(Program().Path).filename().string());
+        ASSERT_GT(Pid, 0);
+        ASSERT_EQ(::kill(Pid, Signal), 0);
+        ASSERT_TRUE(S.WaitForText("EXIT=" + std::to_string(128 + Signal), SLOW_MS))
+            << S.ScreenText();
+        ASSERT_TRUE(S.WaitForText("icanon", SLOW_MS)) << S.ScreenText();
+        EXPECT_EQ(S.ScreenText().find("-icanon"), std::string::npos) << S.ScreenText();
+        EXPECT_EQ(S.Format("#{alternate_on}"), "0");
+        EXPECT_EQ(LogCount(Program().Title + " terminated"), 1u) << Dir.read("QUORV.LOG");
+    }
+}
+
+TEST_P(ViewerWaysOutE2E, AltXInAnErrorBox) {
+    TmuxSession S({"sh", "-c",
+                   "QUORVEL_HOME=\"$0\" \"$1\" \"-C:$0/QUORV.CFG\" -D:31-02-2026" +
+                       test::SHOW_EXIT_AND_TERMINAL,
+                   Dir.path().string(), Program().Path},
+                  80, 25);
+    ASSERT_TRUE(S.Started());
+    ASSERT_TRUE(S.WaitForText("is not a date", SLOW_MS)) << S.ScreenText();
+    S.SendKeys({"M-x"});
+    std::string Screen;
+    ASSERT_NO_FATAL_FAILURE(ExpectEndedAndTerminalRestored(S, SLOW_MS, Screen));
+    EXPECT_EQ(LogCount(Program().Title + " terminated"), 1u) << Dir.read("QUORV.LOG");
+}
+
+// The threaded build's ways out (each ends its threads before the exit
+// procedure's last line).
+std::vector<test::ViewerProgram> ThreadedBuilds() {
+    std::vector<test::ViewerProgram> Builds = test::ViewerPrograms();
+    std::erase_if(Builds, [](const test::ViewerProgram& P) { return P.Name != "quorvel2"; });
+    return Builds;
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, ViewerWaysOutE2E, ::testing::ValuesIn(ThreadedBuilds()),
+                         test::ProgramName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ViewerWaysOutE2E);
+
+INSTANTIATE_TEST_SUITE_P(Builds, ViewerServicesE2E, ::testing::ValuesIn(test::ViewerPrograms()),
+                         test::ProgramName);
 
 } // namespace
 } // namespace qv

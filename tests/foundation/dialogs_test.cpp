@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "foundation/message_box.h"
 #include "foundation/screen.h"
 #include "platform/console.h"
+#include "platform/end_request.h"
 #include "tests/support/headless_console.h"
 
 namespace qv {
@@ -491,22 +493,70 @@ TEST(MessageBox, LineFeedsBreakLinesLikeCarriageReturns) {
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "one\ntwo\nthree\nfour\n");
 }
 
-using MessageBoxDeathTest = Dialogs;
+// An interactive start-up keeps what is said before the screen opens and
+// shows it there, in order, before anything said later.
+TEST(DeferredMessages, ShownInBoxesInTheirOrderOnceTheScreenIsOpen) {
+    ASSERT_FALSE(console::IsOpen());
+    SetErrorMode(ERROR_MODE_DLG);
+    DeferMessagesUntilScreen();
+    ::testing::internal::CaptureStdout();
+    ShowMessage("Unknown keyword in config file\rLine (3): \"FOO bar\"");
+    ShowMessage("Unknown mailer: FRON");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << "nothing printed before the screen";
 
-TEST_F(MessageBoxDeathTest, AltXEndsTheProgramWithTheExitCodeTheErrorCallsFor) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            con.Keys(keys::AltX);
-            ShowMessage("Fatal: configuration missing", 1);
-        },
-        ::testing::ExitedWithCode(1), "");
-    EXPECT_EXIT(
-        {
-            con.Keys(keys::AltX);
-            ShowMessage("Just a note");
-        },
-        ::testing::ExitedWithCode(0), "");
+    test::HeadlessConsole con;
+    std::vector<std::string> Seen;
+    // Each box as it waits for its key: what it says, then Enter.
+    std::function<void()> Note = [&] {
+        for (int Y = 1; Y <= 25; ++Y)
+            for (const char* Text : {"Unknown keyword", "Unknown mailer", "Later"})
+                if (con.Row(Y).find(Text) != std::string::npos) Seen.push_back(Text);
+        con.Keys(keys::Enter);
+        if (Seen.size() < 3) con.Then(Note);
+    };
+    con.Then(Note);
+    // Said after the screen opened, before the kept ones were shown.
+    ShowMessage("Later");
+    const std::vector<std::string> Expected = {"Unknown keyword", "Unknown mailer", "Later"};
+    EXPECT_EQ(Seen, Expected);
+    ShowDeferredMessages(); // nothing is left
+    WriteDeferredMessages();
+}
+
+TEST(DeferredMessages, WrittenToTheConsoleWhenTheRunEndsBeforeAScreen) {
+    ASSERT_FALSE(console::IsOpen());
+    SetErrorMode(ERROR_MODE_DLG);
+    DeferMessagesUntilScreen();
+    ::testing::internal::CaptureStdout();
+    ShowMessage("Could not find the config file\r/etc/QUORV.CFG.");
+    ShowMessage("second");
+    WriteDeferredMessages();
+    ShowMessage("no longer kept");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "Could not find the config file\n/etc/QUORV.CFG.\nsecond\nno longer kept\n");
+}
+
+// The box closes and the call unwinds to the program's top with the code,
+// which runs the exit procedure there.
+TEST_F(Dialogs, AltXEndsTheRunWithTheExitCodeTheErrorCallsFor) {
+    struct Case {
+        const char* Text;
+        int Code;
+    };
+    for (const Case& C : {Case{"Fatal: configuration missing", 1}, Case{"Just a note", 0}}) {
+        platform::ResetEndRequest();
+        con.Keys(keys::AltX);
+        const std::string Before = con.Row(12);
+        try {
+            ShowMessage(C.Text, C.Code);
+            ADD_FAILURE() << "the box returned: " << C.Text;
+        } catch (const platform::EndOfRun& End) {
+            EXPECT_EQ(End.Code, C.Code) << C.Text;
+        }
+        EXPECT_TRUE(platform::EndRequested());
+        EXPECT_EQ(con.Row(12), Before) << "the box was left on the screen";
+    }
+    platform::ResetEndRequest();
 }
 
 } // namespace

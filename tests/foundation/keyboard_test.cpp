@@ -226,7 +226,7 @@ TEST(KeyTranslation, TableReachesEveryKeyCode) {
 
 TEST(Keyboard, IdlePassClearsTheLastKey) {
     HeadlessConsole con;
-    con.Keys("x").Then([] {});
+    con.Keys("x").Pause();
     Keyboard.WaitKey();
     Keyboard.ReadKey();
     EXPECT_EQ(Keyboard.CharCode, 'x');
@@ -295,18 +295,72 @@ TEST(Keyboard, DestroyedTimerIsNoLongerPolled) {
     EXPECT_EQ(kept.polls, 1);
 }
 
-TEST(Keyboard, IdleLoopWaitsAtMost50MsAndPollsTimersBetweenWaits) {
+// The idle loop sleeps until the earliest timer is due, rounded up to the
+// beat, so duties due close together share one wake-up; with none due at
+// any time it sleeps until a key comes.
+TEST(Keyboard, IdleWaitLastsUntilTheNextTimerIsDueOnTheBeat) {
     HeadlessConsole con;
-    CountingTimer t;
-    Keyboard.AddTimer(&t);
-    const int64_t start = con.Clock().NowMs();
-    // Nothing typed for a while, then a key.
-    con.Pause(5).Keys("k");
+    const int64_t Beat = con.Clock().NowMs(); // the fake clock starts on a beat
+    con.Clock().Advance(100);
+    const int64_t Now = con.Clock().NowMs();
+    PeriodicThread_T Semaphore, Clock;
+    IdleTimer_T Saver;
+    CountingTimer Gate; // polled on every pass, never due by time
+    Keyboard.AddTimer(&Gate);
+    EXPECT_EQ(Keyboard.IdleWaitMs(), -1) << "nothing is ever due";
+
+    Keyboard.AddTimer(&Semaphore);
+    Semaphore.SetInterval(1);
+    EXPECT_EQ(Keyboard.IdleWaitMs(), -1) << "a stopped timer";
+    Semaphore.Start();
+    EXPECT_EQ(Keyboard.IdleWaitMs(), 0) << "a started timer looks at once";
+    Semaphore.Ran = true;
+    Semaphore.LastRun = Now - 300; // due 700 ms from now, on the beat after
+    EXPECT_EQ(Keyboard.IdleWaitMs(), Beat + 1000 - Now);
+    Semaphore.Pause();
+    EXPECT_EQ(Keyboard.IdleWaitMs(), -1) << "a paused timer";
+    Semaphore.Resume();
+
+    // The clock of the main window runs on every pass: the next beat.
+    Keyboard.AddTimer(&Clock);
+    Clock.SetInterval(0);
+    Clock.Start();
+    Clock.Ran = true;
+    Clock.LastRun = Now;
+    EXPECT_EQ(Keyboard.IdleWaitMs(), Beat + 500 - Now);
+
+    // The screen saver is due its interval after the last key.
+    Keyboard.RemoveTimer(&Clock);
+    Keyboard.RemoveTimer(&Semaphore);
+    Keyboard.AddTimer(&Saver);
+    Saver.SetInterval(60);
+    Saver.Start();
+    Keyboard.LastKeyMs = Now - 59'950; // due in 50 ms
+    EXPECT_EQ(Keyboard.IdleWaitMs(), Beat + 500 - Now);
+    Saver.Busy = true;
+    EXPECT_EQ(Keyboard.IdleWaitMs(), -1) << "the saver runs its own wait";
+}
+
+TEST(Keyboard, IdleLoopSleepsUntilTheNextTimerAndPollsTimersBetweenWaits) {
+    HeadlessConsole con;
+    CountingTimer Gate;
+    PeriodicThread_T Semaphore;
+    int Looks = 0;
+    Semaphore.SetCallback([&] { ++Looks; });
+    Semaphore.SetInterval(1);
+    Semaphore.Start();
+    Keyboard.AddTimer(&Gate);
+    Keyboard.AddTimer(&Semaphore);
+    const int64_t Start = con.Clock().NowMs();
+    // Nothing typed for three waits, then a key.
+    con.Pause(3).Keys("k");
     Keyboard.WaitKey();
-    // Five empty waits of 50 ms, then the wait in which the key came: each
-    // pass polled the timers once.
-    EXPECT_EQ(t.polls, 6);
-    EXPECT_EQ(con.Clock().NowMs() - start, 5 * 50);
+    // A pass without sleeping (the new timer looks at once), three sleeps of
+    // a second each, and the pass in which the key came: each pass polled the
+    // timers once, and each sleep ended when the timer was due.
+    EXPECT_EQ(Gate.polls, 5);
+    EXPECT_EQ(Looks, 4);
+    EXPECT_EQ(con.Clock().NowMs() - Start, 3 * 1000);
     Keyboard.ReadKey();
     EXPECT_EQ(Keyboard.CharCode, 'k');
 }

@@ -160,10 +160,13 @@ TEST_F(PeriodicTimer, TimersRunWhileTheKeyWaitIsIdle) {
     timer.SetInterval(1);
     timer.Start();
     Keyboard.AddTimer(&timer);
-    // 2.5 seconds without a key (50 passes of 50 ms), then Enter.
-    con.Pause(50).Keys("\r");
+    // Two waits without a key, then Enter: each wait sleeps until the timer
+    // is due.
+    const int64_t Start = con.Clock().NowMs();
+    con.Pause(2).Keys("\r");
     Keyboard.WaitKey();
     EXPECT_EQ(calls, 3); // at once, after 1 s and after 2 s
+    EXPECT_EQ(con.Clock().NowMs() - Start, 2000);
 }
 
 struct IdleTimer : ::testing::Test {

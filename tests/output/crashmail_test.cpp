@@ -9,8 +9,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "analysis/day_loader.h"
+#include "analysis/session.h"
+#include "analysis/temp_files.h"
+#include "config/config_records.h"
+#include "foundation/dates.h"
+#include "foundation/run_env.h"
 #include "output/msg_writer.h"
 #include "output/pkt_writer.h"
+#include "output/report.h"
 #include "tests/output/output_test_util.h"
 #include "tests/support/temp_dir.h"
 
@@ -313,6 +320,62 @@ TEST_F(CrashmailTest, StoredNetmailIsScannedExportedAndArrives) {
     EXPECT_EQ(got.DestPoint, 7);
     EXPECT_TRUE(HasLine(got.Text, "\x01INTL 2:240/1 2:240/10"));
     EXPECT_NE(got.Text.find("\x01MSGID: 2:240/10.12345@fidonet "), std::string::npos);
+}
+
+// A report of a day made by the program and posted as a netmail packet and as
+// an echomail: crashmail tosses both to where they belong. We post as
+// 2:240/10 to the tosser's own address 2:240/1.
+TEST_F(CrashmailTest, ReportsPostedAsNetmailAndEchomailArrive) {
+    ScopedClockOverride clock{Date_T{10, 1, 2000}};
+    ResetConfigRecords();
+    RunEnv.ProgramDir = dir.dir();
+    RunEnv.WorkMode = ModeAuto;
+    TempFiles.Dir = dir.dir();
+    Options.BeginCount = 1;
+    Options.MaxTasks = 1;
+    InitDayLoaderUnit();
+    ViewDate = Date_T{15, 12, 1999};
+    TaskCfg[1].MailerLog =
+        dir.write("FD.LOG", test::ReadFileBytes(QV_TEST_DATA_DIR "/report_day.log"));
+    TaskCfg[1].MailerType = MAILER_FD;
+    AkaTable[0] = "2:240/1";
+    AkaTable[1] = "2:240/10"; // PKT_AKA
+    AkaTable[2] = "2:240/10"; // the AKA of zone 2
+    AkaCount = 2;
+    CfgStrings.PktPath = sys + "inb/";
+    CfgStrings.ReportTemplate = dir.write("R.TPL", "@DESC@Report for @FRNAME@ of @REDATE@\n"
+                                                   "@INBOUND@@SESTIME@ @SYSTEM@ @IFILES@\n");
+    CfgStrings.RepNmSubj = "Report of $DATE$";
+    CfgStrings.RepEmSubj = "Daily report";
+    CfgStrings.PktArea = "TEST.AREA";
+    CfgStrings.PktOrigin = "Joe's Box";
+    Options.CreateNmAsPkt = 1;
+    ReportTo = {{"Joe Sysop", "2:240/1", ""}};
+    OutputEnv_T Env;
+    Env.Pid = kPid;
+
+    ASSERT_EQ(ReportForTask(1, Outp_NM, Env), Delivery_T::Delivered);
+    Toss();
+    auto netmail = ReadMsgDir(sys + "netmail");
+    ASSERT_EQ(netmail.size(), 1u) << Log();
+    EXPECT_EQ(netmail[0].To, "Joe Sysop");
+    EXPECT_EQ(netmail[0].Subject, "Report of 15.12.1999");
+    EXPECT_EQ(netmail[0].OrigNode, 10);
+    EXPECT_TRUE(HasLine(netmail[0].Text, "Report for Joe of 15.12.1999")) << netmail[0].Text;
+    EXPECT_TRUE(HasLine(netmail[0].Text, " 14:02:40 @SYSOP@ $ENV:HOME$ 3")) << netmail[0].Text;
+
+    ASSERT_EQ(ReportForTask(1, Outp_EM, Env), Delivery_T::Delivered);
+    Toss();
+    auto echo = ReadMsgDir(sys + "areas/test");
+    ASSERT_EQ(echo.size(), 1u) << Log();
+    EXPECT_EQ(echo[0].To, "All");
+    EXPECT_EQ(echo[0].Subject, "Daily report");
+    EXPECT_TRUE(HasLine(echo[0].Text, "Report for All of 15.12.1999")) << echo[0].Text;
+    EXPECT_TRUE(HasLine(echo[0].Text, " * Origin: Joe's Box (2:240/10)")) << echo[0].Text;
+
+    FreeAllSessions();
+    ReportTo.clear();
+    ResetConfigRecords();
 }
 
 } // namespace

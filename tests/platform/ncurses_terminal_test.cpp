@@ -1,3 +1,4 @@
+#include "platform/end_request.h"
 #include "platform/ncurses/ncurses_terminal.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,30 @@ TEST(NcursesTerminal, UnknownTerminalTypeIsRefusedWithAPrintableMessage) {
         ::close(fd);
 }
 
+// A full screen cannot be drawn where the cursor cannot be put anywhere.
+TEST(NcursesTerminal, TerminalTypesThatCannotAddressTheCursorAreRefused) {
+    // (An unknown type is refused as the test above shows.)
+    for (const char* Type : {"dumb"}) {
+        int in[2], out[2];
+        ASSERT_EQ(::pipe(in), 0);
+        ASSERT_EQ(::pipe(out), 0);
+        platform::NcursesOptions o;
+        o.InputFd = in[0];
+        o.OutputFd = out[1];
+        o.TermName = Type;
+        o.InstallSignalHandlers = false;
+        std::string error;
+        {
+            IgnoreLibraryLeaks ncursesLeaksARefusedTerminal;
+            EXPECT_EQ(platform::OpenNcursesTerminal(o, error), nullptr) << Type;
+        }
+        EXPECT_EQ(error, "cannot use terminal type '" + std::string(Type) +
+                             "': it cannot address the cursor");
+        for (int fd : {in[0], in[1], out[0], out[1]})
+            ::close(fd);
+    }
+}
+
 // A pseudo terminal for the back end: the program's side as input and output.
 struct PseudoTerminal {
     int master = -1;
@@ -77,32 +102,33 @@ struct PseudoTerminal {
     bool Ok() const { return slave >= 0; }
 };
 
-// Nobody is left to type once the terminal's input is gone: the wait ends the
-// program (and gives the terminal back) instead of spinning on the dead input.
-TEST(NcursesTerminalDeathTest, InputGoneEndsTheWaitForAKey) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+// Nobody is left to type once the terminal's input is gone: the wait asks for
+// the end of the run (as a hang-up does) instead of spinning on the dead input.
+TEST(NcursesTerminal, InputGoneRequestsTheEndOfTheRun) {
     PseudoTerminal pty;
     if (!pty.Ok()) GTEST_SKIP() << "no pseudo terminal";
-    EXPECT_EXIT(
-        {
-            ::alarm(5); // a wait that never ends fails the test instead of hanging it
-            ::setenv("LINES", "25", 1);
-            ::setenv("COLUMNS", "80", 1);
-            platform::NcursesOptions o;
-            o.InputFd = ::dup(pty.slave);
-            o.OutputFd = pty.slave;
-            o.TermName = "xterm";
-            o.InstallSignalHandlers = false;
-            std::string error;
-            auto t = platform::OpenNcursesTerminal(o, error);
-            if (!t) std::exit(3);
-            ::close(o.InputFd); // the input is gone
-            std::string bytes;
-            for (int i = 0; i < 100; ++i)
-                t->ReadInput(bytes, 10, false);
-            std::exit(4); // still waiting after a second: the loop never noticed
-        },
-        ::testing::ExitedWithCode(128 + SIGHUP), "");
+    platform::ResetEndRequest();
+    ::setenv("LINES", "25", 1);
+    ::setenv("COLUMNS", "80", 1);
+    platform::NcursesOptions o;
+    o.InputFd = ::dup(pty.slave);
+    o.OutputFd = pty.slave;
+    o.TermName = "xterm";
+    o.InstallSignalHandlers = false;
+    std::string error;
+    auto t = platform::OpenNcursesTerminal(o, error);
+    ASSERT_TRUE(t) << error;
+    ::close(o.InputFd); // the input is gone
+    std::string bytes;
+    platform::InputWait w = platform::InputWait::Timeout;
+    for (int i = 0; i < 100 && w != platform::InputWait::Ended; ++i)
+        w = t->ReadInput(bytes, 10, false);
+    EXPECT_EQ(w, platform::InputWait::Ended);
+    EXPECT_EQ(platform::RequestedEndCode(), 128 + SIGHUP);
+    // Every later wait returns at once: nothing is waited for any more.
+    EXPECT_EQ(t->ReadInput(bytes, -1, false), platform::InputWait::Ended);
+    t.reset();
+    platform::ResetEndRequest();
 }
 
 } // namespace

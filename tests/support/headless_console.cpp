@@ -4,11 +4,14 @@
 #include "foundation/keyboard.h"
 #include "foundation/screen.h"
 #include "platform/console.h"
+#include "platform/end_request.h"
 
 namespace qv::test {
 
 HeadlessConsole::HeadlessConsole(int Rows, int Columns)
     : scopedClock_(clock_), term_(&console::OpenHeadless(Rows, Columns)) {
+    // An end requested by an earlier test must not end this one's waits.
+    platform::ResetEndRequest();
     InitScreenUnit();
     InitKeyboardUnit();
     SetErrorMode(ERROR_MODE_DLG);
@@ -16,6 +19,7 @@ HeadlessConsole::HeadlessConsole(int Rows, int Columns)
 
 HeadlessConsole::~HeadlessConsole() {
     console::Close();
+    platform::ResetEndRequest();
     InitKeyboardUnit();
     InitScreenUnit();
 }

@@ -157,6 +157,10 @@ void TmuxSession::Resize(int Columns, int Rows) {
     run({"resize-window", "-t", "qv", "-x", std::to_string(Columns), "-y", std::to_string(Rows)});
 }
 
+void TmuxSession::KillPane() {
+    run({"kill-pane", "-t", "qv"});
+}
+
 std::vector<std::string> TmuxSession::Screen() {
     return tmux({"capture-pane", "-p", "-t", "qv"});
 }

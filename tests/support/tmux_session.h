@@ -37,6 +37,9 @@ class TmuxSession {
     // Text typed as it stands.
     void SendText(std::string_view Text);
     void Resize(int Columns, int Rows);
+    // Closes the pane as closing a terminal window does: its program loses
+    // the terminal (a hang-up).
+    void KillPane();
 
     // The visible screen, one string per row (UTF-8, trailing blanks dropped).
     std::vector<std::string> Screen();

@@ -25,6 +25,9 @@ class BatchRun : public ::testing::Test {
         if (Program.empty()) GTEST_SKIP() << "quorvel is not built";
         std::filesystem::copy(std::string(QV_SOURCE_DIR) + "/examples", Dir.path(),
                               std::filesystem::copy_options::recursive);
+        // The default templates lie next to the program, as installed.
+        const std::filesystem::path Dat = std::string(QV_BINARY_DIR) + "/viewer/QUORV.DAT";
+        if (std::filesystem::exists(Dat)) std::filesystem::copy(Dat, Dir.path() / "QUORV.DAT");
     }
     // The program with the sample as its program directory; standard input is
     // no terminal, as under cron.
@@ -75,6 +78,11 @@ TEST_F(BatchRun, ReindexWritesTheIndexFilesAndTheProgramLog) {
     const std::string Log = Dir.read("QUORV.LOG");
     EXPECT_NE(Log.find("Quorvel v1.40a6 started"), std::string::npos) << Log;
     EXPECT_NE(Log.find("Recreating all index files..."), std::string::npos) << Log;
+    // A cron job's mail shows each log that was read.
+    for (const char* Line : {"LINE1.LOG", "LINE2.LOG"})
+        EXPECT_NE(R.Output.find("Reading logfile " + Dir.dir() + "LOGS/" + Line + "\n"),
+                  std::string::npos)
+            << R.Output;
 }
 
 TEST_F(BatchRun, ReindexWinsOverAReport) {
@@ -85,25 +93,92 @@ TEST_F(BatchRun, ReindexWinsOverAReport) {
 
 TEST_F(BatchRun, WorkThatCannotBeDeliveredEndsWithTwo) {
     struct Case {
-        const char* Option;
+        std::string Option;
         const char* Said;
+        const char* Logged;
     };
-    const Case Cases[] = {{"-K:MB", "Cutting logs is not available"},
-                          {"-R:N", "Creating reports is not available"},
-                          {"-S7:T", "Creating statistics is not available"}};
+    // The sample's netmail and packet directories gone.
+    std::filesystem::remove_all(Dir.path() / "NETMAIL");
+    std::filesystem::remove_all(Dir.path() / "OUTBOUND");
+    const Case Cases[] = {
+        {"-R:N", "The netmail path is invalid.", "Netmail path invalid"},
+        {"-R:E", "The PKT path is invalid.", "PKT path invalid"},
+        {"-S7:N", "The netmail path is invalid.", "Netmail path invalid"},
+        {"-R:T," + std::string("/no/such/dir/REPORT.TXT"), "is invalid.",
+         "The report could not be created."},
+    };
     for (const Case& C : Cases) {
-        const test::CommandResult R = Run({Config(), C.Option});
-        EXPECT_EQ(R.ExitCode, 2) << R.Output;
+        std::filesystem::remove(Dir.path() / "QUORV.LOG");
+        const test::CommandResult R = Run({Config(), "-T:1", C.Option});
+        EXPECT_EQ(R.ExitCode, 2) << C.Option << R.Output;
         EXPECT_NE(R.Output.find(C.Said), std::string::npos) << R.Output;
-        EXPECT_NE(Dir.read("QUORV.LOG").find(C.Said), std::string::npos) << "in the program log";
+        EXPECT_EQ(ProgramLogLine(C.Logged).substr(0, 2), "! ")
+            << "in the program log: " << Dir.read("QUORV.LOG");
+        EXPECT_EQ(R.Output.find("has been created"), std::string::npos) << R.Output;
+        EXPECT_EQ(R.Output.find("have been created"), std::string::npos) << R.Output;
     }
-    const test::CommandResult German = Run({Config(), "-K", "-L:G"});
+    const test::CommandResult German = Run({Config(), "-R:N", "-L:G"});
     EXPECT_EQ(German.ExitCode, 2) << German.Output;
-    EXPECT_NE(German.Output.find("nicht gek"), std::string::npos) << German.Output;
+    EXPECT_NE(German.Output.find("Netmailverzeichnis ist ung"), std::string::npos) << German.Output;
+}
+
+// A report and statistics from cron: no terminal, the text files written,
+// the console and the program log saying so.
+TEST_F(BatchRun, ReportAndStatisticsAsTextFiles) {
+    const std::string Report = Dir.dir() + "REPORT1.TXT";
+    const test::CommandResult R =
+        Run({Config(), "-T:1", "-D:16-12-2026", "-R:T," + Dir.dir() + "REPORT$TASK$.TXT"});
+    ASSERT_EQ(R.ExitCode, 0) << R.Output;
+    EXPECT_NE(R.Output.find("Creating text file..."), std::string::npos) << R.Output;
+    EXPECT_NE(R.Output.find("The report has been created."), std::string::npos) << R.Output;
+    const std::string Text = test::ReadFileBytes(Report);
+    EXPECT_NE(Text.find("The Fine BBS"), std::string::npos) << Text;
+    EXPECT_NE(Text.find("Noisy Line BBS"), std::string::npos) << Text;
+    EXPECT_NE(Text.find("Recvd.: 00001B58.SU1"), std::string::npos) << Text;
+    EXPECT_EQ(ProgramLogLine("Creating report (text file, task 1)").substr(0, 2), ": ");
+
+    // APPEND is on by default: a second run adds a second report.
+    ASSERT_EQ(Run({Config(), "-T:1", "-D:16-12-2026", "-R:T," + Report}).ExitCode, 0);
+    EXPECT_EQ(test::ReadFileBytes(Report), Text + Text);
+
+    const test::CommandResult S =
+        Run({Config(), "-T:1", "-D:16-12-2026", "-S3:T," + Dir.dir() + "STAT.TXT"});
+    ASSERT_EQ(S.ExitCode, 0) << S.Output;
+    EXPECT_NE(S.Output.find("The statistics have been created."), std::string::npos) << S.Output;
+    const std::string Stat = Dir.read("STAT.TXT");
+    EXPECT_NE(Stat.find("14.12.2026 - 16.12.2026"), std::string::npos) << Stat;
+    EXPECT_NE(ProgramLogLine("Creating statistics (text file, last 3 days)"), "")
+        << Dir.read("QUORV.LOG");
 }
 
 // -I that could not index a task's log says so, in the program log too, and
 // ends with 2; the other task's index is still rebuilt.
+TEST_F(BatchRun, NetmailAndEchomailOfTheSample) {
+    const test::CommandResult N = Run({Config(), "-D:16-12-2026", "-T:1", "-R:N"});
+    ASSERT_EQ(N.ExitCode, 0) << N.Output;
+    EXPECT_NE(N.Output.find("Creating netmail to Hans Mustermann"), std::string::npos) << N.Output;
+    const std::string Msg = Dir.read("NETMAIL/1.MSG");
+    EXPECT_NE(Msg.find("Calls of line 1 on 16.12.2026"), std::string::npos);
+    EXPECT_NE(Msg.find("Bit Bucket BBS"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(Dir.path() / "FDRESCAN.NOW")) << "the mailer looks again";
+    EXPECT_NE(ProgramLogLine("=> " + Dir.dir() + "NETMAIL/1.MSG"), "") << Dir.read("QUORV.LOG");
+
+    const test::CommandResult E = Run({Config(), "-D:16-12-2026", "-S3:E"});
+    ASSERT_EQ(E.ExitCode, 0) << E.Output;
+    EXPECT_NE(E.Output.find("Creating PKT-file..."), std::string::npos) << E.Output;
+    EXPECT_NE(Dir.read("OUTBOUND/00000001.PKT").find("AREA:SYSOP.REPORTS"), std::string::npos);
+    EXPECT_NE(ProgramLogLine("Echomail posted to SYSOP.REPORTS"), "") << Dir.read("QUORV.LOG");
+}
+
+TEST_F(BatchRun, EveryTaskSeparately) {
+    const test::CommandResult R =
+        Run({Config(), "-D:16-12-2026", "-T:A", "-R:T," + Dir.dir() + "R$TASK$.TXT"});
+    ASSERT_EQ(R.ExitCode, 0) << R.Output;
+    EXPECT_NE(Dir.read("R1.TXT").find("task 1, for 16.12.2026"), std::string::npos);
+    EXPECT_NE(Dir.read("R2.TXT").find("task 2, for 16.12.2026"), std::string::npos);
+    EXPECT_NE(ProgramLogLine("Creating report (text file, all tasks separate)"), "");
+}
+
 TEST_F(BatchRun, ReindexOfALogThatCannotBeReadEndsWithTwo) {
     std::filesystem::remove(Dir.path() / "LOGS" / "LINE2.LOG");
     const test::CommandResult Missing = Run({Config(), "-I"});
@@ -158,8 +233,8 @@ TEST_F(BatchRun, AStartDateThatIsNoDateIsReported) {
 TEST_F(BatchRun, PathsAreNoOptions) {
     const test::CommandResult R =
         Run({Config(), "-R:N", "-KEEP", "/kunden/logs", "/srv/fido/a:b", "/opt/x"});
-    EXPECT_EQ(R.ExitCode, 2) << R.Output;
-    EXPECT_NE(R.Output.find("Creating reports is not available"), std::string::npos) << R.Output;
+    EXPECT_EQ(R.ExitCode, 0) << R.Output;
+    EXPECT_NE(R.Output.find("The report has been created."), std::string::npos) << R.Output;
     EXPECT_EQ(R.Output.find("Cutting logs"), std::string::npos) << R.Output;
     EXPECT_EQ(R.Output.find("Creating statistics"), std::string::npos) << R.Output;
 }

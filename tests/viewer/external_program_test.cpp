@@ -171,6 +171,16 @@ TEST_F(Programs, TheEditorGetsTheFileAsOneArgument) {
     EXPECT_EQ(CountLog(": Starting external editor"), 1u);
 }
 
+TEST_F(Programs, AFaxFileNamedLikeAnOptionReachesTheViewerAsAPath) {
+    Recorder("bin", "qvfax");
+    const ScopedEnv Path("PATH", Dir.file("bin"));
+    RunEnv.WorkMode = ModeAuto;
+    CfgStrings.FaxViewer = "qvfax";
+    std::string FaxFile = "-rf FAX0001.TIF";
+    ShowFaxImage(FaxFile);
+    EXPECT_EQ(Dir.read("args.txt"), "./-rf FAX0001.TIF\n");
+}
+
 TEST_F(Programs, AFaxNoLongerWhereTheLogSaidIsTakenFromTheFaxDirectory) {
     Recorder("bin", "qvfax");
     const ScopedEnv Path("PATH", Dir.file("bin"));
@@ -238,7 +248,7 @@ TEST_F(ProgramsOnScreen, AFailedStartWaitsForAKeyThenTheScreenComesBack) {
     EXPECT_TRUE(Shown);
     EXPECT_EQ(Console->Text(1, 5, 12), "session list");
     // The key that ended the wait is dropped.
-    EXPECT_FALSE(Keyboard.KeyPressed());
+    EXPECT_FALSE(console::KeyPressed()); // no key is left
 }
 
 } // namespace

@@ -87,7 +87,7 @@ TEST_F(Saver, AKeyEndsTheSaverIsDroppedAndTheScreenComesBack) {
     EXPECT_TRUE(Dark);
     EXPECT_NE(First.first, 0);
     EXPECT_TRUE(ScreenRestored());
-    EXPECT_FALSE(Keyboard.KeyPressed());
+    EXPECT_FALSE(console::KeyPressed()); // no key is left
 }
 
 TEST_F(Saver, ATerminateSemaphoreWhileTheSaverRunsEndsTheProgram) {

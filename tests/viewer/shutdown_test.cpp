@@ -6,10 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <stdexcept>
 
+#include "config/config_records.h"
 #include "foundation/buf_file.h"
 #include "foundation/keyboard.h"
+#include "foundation/program_log.h"
 #include "platform/console.h"
+#include "platform/end_request.h"
 #include "tests/support/headless_console.h"
 #include "tests/viewer/viewer_services_fixture.h"
 #include "viewer/watchers.h"
@@ -133,15 +138,41 @@ TEST_F(InteractiveShutdown, ZqFeatureLeavesOutTheClosingBanner) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
-TEST_F(Shutdown, EndProgramRunsTheExitProcedureAndEndsWithTheCode) {
+// The one way out: whatever way the run ends, the top runs the exit
+// procedure once and gives back the code.
+TEST_F(Shutdown, TheTopRunsTheExitProcedureOnceForEveryWayTheRunEnds) {
     RunEnv.WorkMode = ModeAuto;
-    Dir.write("QUORV.TMP", "extract");
-    EXPECT_EXIT(EndProgram(0), ::testing::ExitedWithCode(0), "");
-    EXPECT_FALSE(fs::exists(Dir.file("QUORV.TMP")));
-    EXPECT_EQ(CountLog(": Quorvel v1.40a6 terminated"), 1u) << Dir.read("QV.LOG");
-    // Any other end of the process (an error box's exit choice) runs it too.
-    EXPECT_EXIT(std::exit(1), ::testing::ExitedWithCode(1), "");
-    EXPECT_EQ(CountLog(": Quorvel v1.40a6 terminated"), 2u);
+    struct Case {
+        const char* Way;
+        std::function<int()> Body;
+        int Code;
+    };
+    const Case Cases[] = {
+        {"the normal end", [] { return 0; }, 0},
+        {"a fatal error", [] { return 1; }, 1},
+        {"an end requested deep down", []() -> int { platform::EndRun(128 + 15); }, 143},
+        {"an end requested and then a wait",
+         []() -> int {
+             platform::RequestEnd(129);
+             Keyboard.WaitKey();
+             return 5;
+         },
+         129},
+        {"an unexpected exception", []() -> int { throw std::runtime_error("broken"); }, 2},
+    };
+    for (const Case& C : Cases) {
+        platform::ResetEndRequest();
+        ASSERT_TRUE(OpenProgramLog(CfgStrings.OwnLogPath)); // the last end closed it
+        Dir.write("QUORV.TMP", "extract");
+        const size_t Before = CountLog(": Quorvel v1.40a6 terminated");
+        EXPECT_EQ(RunToEnd(C.Body), C.Code) << C.Way;
+        EXPECT_FALSE(fs::exists(Dir.file("QUORV.TMP"))) << C.Way;
+        EXPECT_EQ(CountLog(": Quorvel v1.40a6 terminated"), Before + 1) << C.Way;
+        // Waits after the top began to end no longer unwind.
+        EXPECT_TRUE(platform::Ending());
+    }
+    EXPECT_EQ(CountLog("! Unexpected error: broken"), 1u) << Dir.read("QV.LOG");
+    platform::ResetEndRequest();
 }
 
 } // namespace

@@ -60,7 +60,7 @@ TEST_F(TitleScreen, WaitsForAKeyDropsItAndLetsTheListWatchersRunAgain) {
     EXPECT_TRUE(PausedWhileShown);
     EXPECT_TRUE(German);
     EXPECT_EQ(TestForRereadSemaThread->GetState(), Thread_Started);
-    EXPECT_FALSE(Keyboard.KeyPressed());
+    EXPECT_FALSE(console::KeyPressed()); // no key is left
 }
 
 } // namespace

@@ -74,12 +74,12 @@ TEST_F(Watchers, RereadAndReindexSemaphoresRaiseTheirRequestOncePerFileAtTheirIn
     RereadRequested = false;
     Dir.write("REREAD.QV", "");
     Dir.write("REINDEX.QV", "");
-    // Both watchers ran on the first pass; the next look is a second later.
+    // Both watchers ran on the first pass; the idle loop sleeps until their
+    // next look, a second later.
+    const int64_t Before = Console->Clock().NowMs();
     Idle();
-    EXPECT_FALSE(RereadRequested);
-    EXPECT_TRUE(fs::exists(Dir.file("REREAD.QV")));
-    Console->Clock().Advance(1000);
-    Idle();
+    EXPECT_GE(Console->Clock().NowMs() - Before, 1000);
+    EXPECT_LT(Console->Clock().NowMs() - Before, 1000 + IDLE_BEAT_MS);
     EXPECT_TRUE(RereadRequested);
     EXPECT_TRUE(ReindexRequested);
     EXPECT_FALSE(fs::exists(Dir.file("REINDEX.QV")));
@@ -100,17 +100,15 @@ TEST_F(Watchers, PausedListWatchersLeaveTheirSemaphoreButTerminateIsAlwaysWatche
     EXPECT_GE(TerminateActions, 1);
 }
 
-TEST_F(Watchers,
-       TerminateWhileWaitingForAKeyEndsTheProgramWithExitCodeZeroThroughTheExitProcedure) {
+TEST_F(Watchers, TerminateWhileWaitingForAKeyEndsTheRunWithExitCodeZeroThroughTheExitProcedure) {
     Dir.write("QUORV.TMP", "extract");
-    EXPECT_EXIT(
-        {
-            SetTerminateAction({}); // the real action: the exit procedure, then exit 0
-            InstallExitProcedure();
-            Dir.write("TERMINATE.QV", "");
-            Keyboard.WaitKey(); // never returns: no key comes
-        },
-        ::testing::ExitedWithCode(0), "");
+    SetTerminateAction({}); // the real action: the end of the run
+    Dir.write("TERMINATE.QV", "");
+    const int Code = RunToEnd([] {
+        Keyboard.WaitKey(); // never returns: no key comes
+        return 7;
+    });
+    EXPECT_EQ(Code, 0);
     EXPECT_FALSE(fs::exists(Dir.file("TERMINATE.QV")));
     EXPECT_FALSE(fs::exists(Dir.file("QUORV.TMP")));
     EXPECT_EQ(CountLog(": Quorvel v1.40a6 terminated"), 1u) << Dir.read("QV.LOG");

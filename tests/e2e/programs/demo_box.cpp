@@ -19,6 +19,7 @@
 #include "foundation/message_box.h"
 #include "foundation/screen.h"
 #include "platform/console.h"
+#include "platform/end_request.h"
 
 using namespace qv;
 
@@ -61,8 +62,7 @@ void echoKeys() {
 
 } // namespace
 
-int main(int argc, char** argv) {
-    const std::string mode = argc > 1 ? argv[1] : "message";
+int run(const std::string& mode) {
     std::string error;
     if (!console::OpenTerminal(error)) {
         std::fprintf(stderr, "qv_demo_box: %s\n", error.c_str());
@@ -107,4 +107,17 @@ int main(int argc, char** argv) {
     console::Close();
     console::WriteLn("qv_demo_box: " + result); // no terminal now: a console line
     return code;
+}
+
+// The program's one way out: a signal, the terminal going away or Alt+X in
+// a box ends the run below, and it unwinds to here.
+int main(int argc, char** argv) {
+    const std::string mode = argc > 1 ? argv[1] : "message";
+    try {
+        return run(mode);
+    } catch (const platform::EndOfRun& end) {
+        platform::BeginEnding();
+        console::Close();
+        return end.Code;
+    }
 }

@@ -1,0 +1,137 @@
+#include "output/log_cut_offsets.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string_view>
+
+#include "analysis/log_line.h"
+#include "analysis/log_reader.h"
+#include "foundation/dates.h"
+#include "foundation/unique_fd.h"
+
+namespace qv {
+
+namespace {
+
+// The reader stops at the end of the file or at a read error; only a stop
+// before the end it saw at the start (a final ^Z aside) is an error.
+bool StoppedEarly(const LogReader& Reader, int64_t SizeAtStart) {
+    return Reader.Position() + 1 < SizeAtStart;
+}
+
+constexpr char EOF_MARK = '\x1a';
+
+bool IsLineEnd(char C) {
+    return C == '\r' || C == '\n';
+}
+
+// Pos is where a line begins: the start of the file, or right after a line
+// end (a CR followed by LF ends only with the LF; one ^Z after a line end
+// belongs to it). False also when the bytes cannot be read.
+bool IsLineStart(int Fd, int64_t Pos) {
+    if (Pos <= 0) return true;
+    const int64_t From = Pos >= 2 ? Pos - 2 : 0;
+    char B[3] = {0, 0, 0};
+    const ssize_t N = ::pread(Fd, B, sizeof B, From);
+    const size_t Prev = size_t(Pos - 1 - From); // index of the byte before Pos
+    if (N < ssize_t(Prev + 1)) return false;
+    const char Before = B[Prev];
+    const bool HasCur = N > ssize_t(Prev + 1);
+    const char Cur = HasCur ? B[Prev + 1] : 0;
+    if (Before == EOF_MARK) return Prev > 0 && IsLineEnd(B[Prev - 1]);
+    if (!IsLineEnd(Before)) return false;
+    if (HasCur && Cur == EOF_MARK) return false;
+    return !(Before == '\r' && HasCur && Cur == '\n');
+}
+
+} // namespace
+
+int32_t LogDayNumber(Date_T Date, const Date_T& Today) {
+    if (Date.Year == YEAR_UNKNOWN) ApplyYearRule(Date, Today);
+    const int32_t TodayYear = Today.Year;
+    const int32_t Back = ((TodayYear % 100) - int32_t(Date.Year % 100) + 100) % 100;
+    return DateToDayNumber(Date.Day, Date.Month, TodayYear - Back);
+}
+
+int32_t AgeOfLog(const std::string& Name, uint8_t TypeCode, const Date_T& Today) {
+    LogReader Reader;
+    if (!Reader.Open(Name)) return 0;
+    std::string_view Line;
+    Date_T Date;
+    while (Reader.ReadLine(Line)) {
+        if (!ParseLineDate(Line, TypeCode, Date, Today)) continue;
+        if (!IsCalendarDate(Date.Day, Date.Month, Date.Year)) continue;
+        const int32_t Age =
+            DateToDayNumber(Today.Day, Today.Month, Today.Year) - LogDayNumber(Date, Today);
+        return Age > 0 ? Age : 0;
+    }
+    return 0;
+}
+
+CutOffset_T DayCutOffset(const std::string& Name, uint8_t TypeCode, int32_t CutDays,
+                         const Date_T& Today) {
+    CutOffset_T Result;
+    LogReader Reader;
+    if (!Reader.Open(Name)) {
+        Result.Status = ScanStatus_T::NotOpened;
+        return Result;
+    }
+    Result.Size = Reader.FileSize();
+    const int32_t FirstKept = DateToDayNumber(Today.Day, Today.Month, Today.Year) - CutDays;
+    bool Dated = false; // a dated line was read; Stays holds its verdict
+    bool Stays = false;
+    std::string_view Line;
+    Date_T Date;
+    while (Reader.ReadLine(Line)) {
+        if (ParseLineDate(Line, TypeCode, Date, Today)) {
+            Dated = true;
+            Stays = IsCalendarDate(Date.Day, Date.Month, Date.Year) &&
+                    LogDayNumber(Date, Today) >= FirstKept;
+        }
+        if (Dated && Stays) {
+            Result.Offset = Reader.LineOffset();
+            return Result;
+        }
+    }
+    if (StoppedEarly(Reader, Result.Size)) {
+        Result.Status = ScanStatus_T::ReadError;
+        return Result;
+    }
+    // Everything read goes (a final ^Z with it).
+    Result.Offset = std::max(Reader.Position(), Result.Size);
+    return Result;
+}
+
+CutOffset_T SizeCutOffset(const std::string& Name, int64_t Size, int64_t Keep) {
+    CutOffset_T Result;
+    Result.Size = Size;
+    if (Keep >= Size) return Result;
+    LogReader Reader;
+    const UniqueFd Fd(::open(Name.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!Fd || !Reader.Open(Name)) {
+        Result.Status = ScanStatus_T::NotOpened;
+        return Result;
+    }
+    const int64_t At = Size - (Keep > 0 ? Keep : 0);
+    if (IsLineStart(Fd.Get(), At)) {
+        Result.Offset = At;
+        return Result;
+    }
+    std::string_view Line;
+    Reader.Seek(At);
+    while (Reader.ReadLine(Line)) {
+        if (IsLineStart(Fd.Get(), Reader.Position())) {
+            Result.Offset = Reader.Position();
+            return Result;
+        }
+    }
+    // No line end after the point: the last line stays whole.
+    Reader.Seek(At);
+    Reader.ReadPrevLine(Line);
+    Result.Offset = Reader.Position();
+    return Result;
+}
+
+} // namespace qv

@@ -1,0 +1,52 @@
+#pragma once
+// Where a log is cut: its age, the first line that stays when a log keeps its
+// last days, and the line start from which about the last bytes stay.
+//
+// The log is read with the mailer-log reader (exact line-start offsets, a
+// 10 MB line or binary garbage costs no more than a short line). Lines are
+// dated with ParseLineDate of the log's type code; the current mailer or BBS
+// log type must have been made current by the caller. A cut offset is always
+// a line start, so a log never begins with the broken rest of a line.
+#include <cstdint>
+#include <string>
+
+#include "foundation/date.h"
+
+namespace qv {
+
+enum class ScanStatus_T : uint8_t {
+    Ok,
+    NotOpened, // the log is missing or cannot be read: it is skipped
+    ReadError, // reading stopped before the end
+};
+
+struct CutOffset_T {
+    ScanStatus_T Status = ScanStatus_T::Ok;
+    int64_t Offset = 0; // the start of the first byte that stays
+    int64_t Size = 0;   // the log's size when it was read
+};
+
+// The day number of a date read from a log line (year modulo 100) as the
+// latest date not more than 99 years before Today (four-digit year); an
+// unknown year takes the year rule.
+int32_t LogDayNumber(Date_T Date, const Date_T& Today);
+
+// Days between the first dated line of the log and Today; 0 when no line
+// carries a date, the log cannot be read or its first date lies after Today.
+// Logs of any age are measured (a first date years back gives its days).
+int32_t AgeOfLog(const std::string& Name, uint8_t TypeCode, const Date_T& Today);
+
+// The start of the first line dated Today or one of the CutDays days before
+// (a line without a date has the date of the dated line before it; lines
+// before the first dated line do not stay, nor do lines of a date that is no
+// calendar date). The end of the log when no line stays.
+CutOffset_T DayCutOffset(const std::string& Name, uint8_t TypeCode, int32_t CutDays,
+                         const Date_T& Today);
+
+// The first line start at or after Size - Keep; a line that starts exactly
+// there stays. When the line that crosses that point is the last one (no line
+// end follows), it stays whole: its start is the offset. Offset 0 when
+// nothing is to be cut.
+CutOffset_T SizeCutOffset(const std::string& Name, int64_t Size, int64_t Keep);
+
+} // namespace qv

@@ -1,0 +1,54 @@
+#pragma once
+// Batch log cutting (-K): mailer logs (only while the mailer sleeps), BBS
+// logs and the logs of the LOG list are shortened in place by days and by
+// size; what is cut away can be appended to archive copies in the temporary
+// directory, which the packer moves into an archive at the end.
+//
+// Console lines say what is done; the program log gets a ':' line per cut
+// log and a '!' line per failure. Any failure (a log that could not be read
+// or written, an archive copy or packer that failed, a mailer that did not
+// go to sleep or could not be woken) makes the run's result Failed, so the
+// program ends with exit code 2.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "config/config_records.h"
+#include "foundation/date.h"
+
+namespace qv {
+
+// What one run has done so far.
+struct CutRun_T {
+    Date_T Today;                   // four-digit year
+    bool ArchiveCopiesMade = false; // some head went to an archive copy
+    bool Failed = false;
+};
+
+// What CutLogs needs from the front end.
+struct CutHooks_T {
+    std::function<void()> Idle; // background duties while the mailer's answer is awaited
+    // Packs the archive copies (ARC_PACKER); false when that failed.
+    std::function<bool()> MoveLogsToArchive;
+};
+
+// The whole run over the kinds chosen by CutMailerLogs, CutBbsLogs and
+// CutOtherLogs; $MONTH$ in log names is the month ViewMonth.
+CutRun_T CutLogs(const CutHooks_T& Hooks, uint16_t ViewMonth, const Date_T& Today);
+
+// CutByDays then CutBySize on one log (a log that cannot be read is skipped).
+void CutLog(const std::string& Name, uint8_t TypeCode, const CutSettings_T& Settings,
+            CutRun_T& Run);
+
+// Keeps the lines of Today and the CutDays days before, when both values are
+// set and the log's first date lies more than CutAfterDays back; nothing is
+// done for 1024 bytes or less.
+void CutByDays(const std::string& Name, uint8_t TypeCode, int32_t Age, int32_t CutAfterDays,
+               int32_t CutDays, arc_t ArcMode, CutRun_T& Run);
+
+// Keeps about the last CutToSize bytes (at most CutSizeAbove when that is
+// set), from a line start on, when the log is larger than CutSizeAbove.
+void CutBySize(const std::string& Name, int64_t Size, int32_t CutSizeAbove, int32_t CutToSize,
+               arc_t ArcMode, CutRun_T& Run);
+
+} // namespace qv

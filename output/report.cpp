@@ -1,0 +1,280 @@
+#include "output/report.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+#include "analysis/dat_file.h"
+#include "analysis/day_loader.h"
+#include "analysis/file_list.h"
+#include "analysis/log_reader.h"
+#include "analysis/session.h"
+#include "analysis/task_log.h"
+#include "foundation/message_box.h"
+#include "foundation/numbers.h"
+#include "foundation/program_log.h"
+#include "foundation/run_env.h"
+#include "foundation/strings.h"
+#include "output/output_run.h"
+#include "output/template_file.h"
+#include "output/template_vars.h"
+#include "platform/console.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::string_view DESC = "@DESC@";
+constexpr std::string_view INBOUND = "@INBOUND@";
+constexpr std::string_view OUTBOUND = "@OUTBOUND@";
+constexpr std::string_view FILE_LIST = "@FILE_LIST@";
+constexpr size_t MAX_FILE_LIST_INDENT = 40;
+
+// Right-aligned in Width columns; a longer number is written whole.
+std::string RightAligned(int64_t Value, size_t Width) {
+    const std::string Text = std::to_string(Value);
+    return Text.size() >= Width ? Text : std::string(Width - Text.size(), ' ') + Text;
+}
+
+class ReportWriter {
+  public:
+    ReportWriter(const std::vector<std::string>& Lines, TemplateContext_T Ctx)
+        : L_(Lines), Ctx_(Ctx) {}
+
+    std::string Build() {
+        const Session_T* First = SessionCount >= 1 ? SessionTable[1].get() : nullptr;
+        Ctx_.Session = First;
+        WriteDescLines();
+        WriteBlock(INBOUND, OUTBOUND, 1, InboundCount);
+        Ctx_.Session = First;
+        if (WriteDescLines()) {
+            WriteBlock(OUTBOUND, INBOUND, InboundCount + 1, SessionCount);
+            Ctx_.Session = First;
+            WriteDescLines();
+        }
+        return std::move(Out_);
+    }
+
+  private:
+    bool AtBlockMarker() const {
+        return At_ < L_.size() &&
+               (StartsWithMarker(L_[At_], INBOUND) || StartsWithMarker(L_[At_], OUTBOUND));
+    }
+
+    // The @DESC@ lines from the current line on; true when they end at a
+    // block line, false at the end of the template.
+    bool WriteDescLines() {
+        for (; At_ < L_.size(); ++At_) {
+            if (AtBlockMarker()) return true;
+            if (StartsWithMarker(L_[At_], DESC))
+                AddLine(Out_,
+                        ExpandTemplateLine(std::string_view(L_[At_]).substr(DESC.size()), Ctx_));
+        }
+        return false;
+    }
+
+    // The lines of Own are written for every connected session First..Last;
+    // the block ends at a @DESC@ line or a line of Other.
+    void WriteBlock(std::string_view Own, std::string_view Other, size_t First, size_t Last) {
+        if (At_ >= L_.size() || StartsWithMarker(L_[At_], Other)) return;
+        const size_t Start = At_;
+        for (size_t I = First; I <= Last; ++I) {
+            const Session_T& S = *SessionTable[I];
+            if (!S.Connected) continue;
+            Ctx_.Session = &S;
+            for (size_t J = Start; J < L_.size(); ++J) {
+                const std::string& Line = L_[J];
+                if (StartsWithMarker(Line, DESC) || StartsWithMarker(Line, Other)) break;
+                if (!StartsWithMarker(Line, Own)) continue;
+                const std::string_view Rest = std::string_view(Line).substr(Own.size());
+                const size_t ListAt = UpCaseAscii(Rest).find(FILE_LIST);
+                if (ListAt != std::string::npos)
+                    WriteFileList(S, Rest.substr(ListAt + FILE_LIST.size()));
+                else
+                    AddLine(Out_, ExpandTemplateLine(Rest, Ctx_));
+            }
+        }
+        while (At_ < L_.size() && !StartsWithMarker(L_[At_], DESC) &&
+               !StartsWithMarker(L_[At_], Other))
+            ++At_;
+    }
+
+    // The session's files, received first; After is what follows @FILE_LIST@
+    // (",n" sets the indent).
+    void WriteFileList(const Session_T& S, std::string_view After) {
+        size_t Indent = 1;
+        if (!After.empty() && After.front() == ',') {
+            const uint8_t N = StrToByte(After.substr(1));
+            if (N != NOT_SET_BYTE && N >= 1) Indent = std::min<size_t>(N, MAX_FILE_LIST_INDENT);
+        }
+        LogReader* Log = TaskLog(S.Task);
+        if (!Log || RebuildSessionFileList(S, *Log) != FileListResult_T::Built) {
+            ClearFileList();
+            return;
+        }
+        const size_t NameWidth = 46 - Indent;
+        for (const transferdir_t Dir : {recv, sent}) {
+            const char* Label =
+                Dir == recv ? Lang("Recvd.: ", "Empfn.: ") : Lang("Sent  : ", "Gesnd.: ");
+            for (uint16_t I = 1; I < FileCount && I < FileTable.size(); ++I) {
+                const FileEntry_T& F = *FileTable[I];
+                if (F.Direction != Dir) continue;
+                AddLine(Out_, std::string(Indent - 1, ' ') + Label +
+                                  FitToWidthKeepEnd(F.Name, NameWidth) + " " +
+                                  RightAligned(F.Size, 10) + "b " + RightAligned(F.Cps, 5) +
+                                  " cps");
+            }
+        }
+        ClearFileList();
+    }
+
+    // Each task's log is opened once for all the file lists of a report; a
+    // day of thousands of calls would otherwise open it thousands of times.
+    LogReader* TaskLog(uint8_t Task) {
+        std::unique_ptr<LogReader>& Log = Logs_[Task % MAX_TASK_SLOTS];
+        if (!Log) {
+            Log = std::make_unique<LogReader>();
+            if (!OpenTaskMailerLog(*Log, Task % MAX_TASK_SLOTS, ViewDate.Month)) Log->Close();
+        }
+        return Log->IsOpen() ? Log.get() : nullptr;
+    }
+
+    const std::vector<std::string>& L_;
+    TemplateContext_T Ctx_;
+    size_t At_ = 0;
+    std::string Out_;
+    std::array<std::unique_ptr<LogReader>, MAX_TASK_SLOTS> Logs_;
+};
+
+bool HasConnectedSession() {
+    for (uint16_t I = 1; I <= SessionCount; ++I)
+        if (SessionTable[I]->Connected) return true;
+    return false;
+}
+
+// Failed beats everything, a delivery beats a cancel.
+Delivery_T Worse(Delivery_T A, Delivery_T B) {
+    if (A == Delivery_T::Failed || B == Delivery_T::Failed) return Delivery_T::Failed;
+    if (A == Delivery_T::Delivered || B == Delivery_T::Delivered) return Delivery_T::Delivered;
+    return Delivery_T::Cancelled;
+}
+
+Delivery_T MakeAndSend(uint8_t Task, Output_T Kind, const ReportRecipient_T* Recipient,
+                       const std::string& TemplateName, const OutputEnv_T& Env) {
+    const std::optional<std::vector<std::string>> Lines =
+        LoadTemplate(TemplateName, Task, DAT_REPORT_TEMPLATE);
+    if (!Lines) return Delivery_T::Failed;
+    OutputJob_T Job;
+    Job.Kind = Kind;
+    Job.Task = Task;
+    Job.Recipient = Recipient;
+    Job.NmSubject = ExpandDateInName(ExpandTaskInName(CfgStrings.RepNmSubj, Task));
+    Job.EmSubject = ExpandDateInName(ExpandTaskInName(CfgStrings.RepEmSubj, Task));
+    Job.TextName = CfgStrings.ReportText;
+    Job.Title = "Report:";
+    return DeliverText(BuildReportText(*Lines, Task, Recipient, Kind, Env.Pid), Job, Env);
+}
+
+} // namespace
+
+std::string BuildReportText(const std::vector<std::string>& Template, uint8_t Task,
+                            const ReportRecipient_T* Recipient, Output_T Kind,
+                            const std::string& Pid) {
+    TemplateContext_T Ctx;
+    Ctx.Kind = RepStat_t::Rep;
+    Ctx.Recipient = Kind == Outp_NM ? Recipient : nullptr;
+    Ctx.Output = Kind;
+    Ctx.Task = Task;
+    Ctx.Pid = Pid;
+    return ReportWriter(Template, Ctx).Build();
+}
+
+Delivery_T ReportForTask(uint8_t Task, Output_T Kind, const OutputEnv_T& Env) {
+    if (LoadDay(Task) == LoadResult_T::Fatal) return Delivery_T::Failed;
+    if (!Options.ShowEmptyReport && !HasConnectedSession()) {
+        WriteProgramLog(Lang("No connected calls, no report", "Keine Verbindungen, kein Report"),
+                        LOG_INFO);
+        return Delivery_T::Cancelled;
+    }
+    if (Kind != Outp_NM) return MakeAndSend(Task, Kind, nullptr, CfgStrings.ReportTemplate, Env);
+    if (ReportTo.empty()) {
+        ShowMessage(Lang("No REPORT_TO recipient is set: no netmail was written.",
+                         "Kein REPORT_TO-Empf\x84nger gesetzt: keine Netmail erstellt."));
+        WriteProgramLog(Lang("No REPORT_TO recipient", "Kein REPORT_TO-Empf\x84nger"), LOG_ERROR);
+        return Delivery_T::Failed;
+    }
+    Delivery_T Result = Delivery_T::Cancelled;
+    for (const ReportRecipient_T& R : ReportTo) {
+        const std::string& Template = R.Text.empty() ? CfgStrings.ReportTemplate : R.Text;
+        Result = Worse(Result, MakeAndSend(Task, Kind, &R, Template, Env));
+    }
+    return Result;
+}
+
+OutputRunResult_T RunReport(const OutputEnv_T& Env) {
+    OutputRunResult_T Result;
+    const bool Batch = RunEnv.WorkMode == ModeAuto;
+    uint8_t Scope = 1;
+    Output_T Kind = OutputFromCode(Options.ReportOutput);
+    if (Batch) {
+        Scope = Options.MixTasks ? 2 : Options.AllTasksSeparate ? 3 : 1;
+    } else {
+        Scope = Env.Ui.ChooseScope ? Env.Ui.ChooseScope() : 0;
+        if (Scope == 0) return Result;
+        if (!Env.Ui.ChooseKind || !Env.Ui.ChooseKind(Lang("report", "Report"), Kind)) return Result;
+        if (const uint8_t Code = CodeFromOutput(Kind)) Options.ReportOutput = Code;
+    }
+    Result.Done = true;
+    Result.Reload = true;
+    std::string What;
+    if (Scope == 1)
+        What = Lang(" task ", " Task ") + std::to_string(Options.CurrentTask) + ")";
+    else
+        What = Scope == 2 ? Lang(" all tasks mixed)", " alle Tasks gemischt)")
+                          : Lang(" all tasks separate)", " alle Tasks einzeln)");
+    WriteProgramLog(Lang("Creating report (", "Erstelle Report (") + OutputKindWords(Kind) + What,
+                    LOG_INFO);
+
+    const uint8_t SavedSeparate = Options.AllTasksSeparate, SavedMix = Options.MixTasks,
+                  SavedTask = Options.CurrentTask;
+    Delivery_T Outcome = Delivery_T::Cancelled;
+    if (Scope == 1) {
+        Options.AllTasksSeparate = 0;
+        Options.MixTasks = 0;
+        Outcome = ReportForTask(Options.CurrentTask, Kind, Env);
+    } else if (Scope == 2) {
+        Options.AllTasksSeparate = 0;
+        Options.MixTasks = 1;
+        Outcome = ReportForTask(NO_TASK, Kind, Env);
+    } else {
+        Options.AllTasksSeparate = 1;
+        Options.MixTasks = 0;
+        const int Last = Options.BeginCount + std::max<int>(Options.MaxTasks, 1) - 1;
+        for (int T = Options.BeginCount; T <= Last && T < MAX_TASK_SLOTS; ++T) {
+            const Delivery_T One = ReportForTask(static_cast<uint8_t>(T), Kind, Env);
+            Outcome = Worse(Outcome, One);
+            if (One == Delivery_T::Failed) break;
+        }
+    }
+    Options.AllTasksSeparate = SavedSeparate;
+    Options.MixTasks = SavedMix;
+    Options.CurrentTask = SavedTask;
+
+    Result.Failed = Outcome == Delivery_T::Failed;
+    if (Result.Failed) {
+        const char* Text =
+            Lang("The report could not be created.", "Der Report konnte nicht erstellt werden.");
+        if (Batch) console::WriteLn(Text);
+        WriteProgramLog(Text, LOG_ERROR);
+    } else if (Batch && Outcome == Delivery_T::Cancelled) {
+        console::WriteLn(Lang("No report was made: the day has no connected calls.",
+                              "Kein Report erstellt: der Tag hat keine Verbindungen."));
+        console::WriteLn();
+    } else if (Batch) {
+        console::WriteLn(Lang("The report has been created.", "Der Report wurde erstellt."));
+        console::WriteLn();
+    }
+    return Result;
+}
+
+} // namespace qv

@@ -1,0 +1,229 @@
+#include "output/send_output.h"
+
+#include "analysis/log_state.h"
+#include "analysis/temp_files.h"
+#include "foundation/file_utils.h"
+#include "foundation/message_box.h"
+#include "foundation/path_macros.h"
+#include "foundation/program_log.h"
+#include "foundation/run_env.h"
+#include "foundation/strings.h"
+#include "output/msg_writer.h"
+#include "output/pkt_writer.h"
+#include "output/rescan_flag.h"
+#include "output/template_vars.h"
+#include "platform/console.h"
+
+namespace qv {
+
+namespace {
+
+bool Batch() {
+    return RunEnv.WorkMode == ModeAuto;
+}
+
+// NETMAIL and PKT_PATH default to the root directory, which was the root of
+// the current drive where the program was born; here it is the root of the
+// whole file system. Mail is never dropped there: only a directory the sysop
+// set is a target.
+bool IsMailDir(const std::string& Dir) {
+    return !Dir.empty() && Dir != "/" && DirExists(Dir);
+}
+
+// A directory setting as a path: $ENV:name$ macros expanded, as in every
+// file name of the configuration.
+std::string DirPath(const std::string& Setting) {
+    std::string Path = Setting;
+    ExpandEnvMacros(Path);
+    return Path;
+}
+
+void ConsoleLine(std::string_view Text) {
+    if (Batch()) console::WriteLn(Text);
+}
+
+void Fail(const std::string& Message, const std::string& LogText) {
+    ShowMessage(Message);
+    WriteProgramLog(LogText, LOG_ERROR);
+}
+
+Delivery_T WriteTextOutput(const std::string& TempFile, uint8_t Task, const std::string& Default,
+                           const OutputEnv_T& Env) {
+    std::string Name = ExpandTaskInName(Default, Task);
+    if (Batch()) {
+        ConsoleLine(Lang("Creating text file...", "Erstelle Text..."));
+    } else if (!Env.Ui.AskTextName || !Env.Ui.AskTextName(Name)) {
+        return Delivery_T::Cancelled;
+    }
+    if (Name.empty()) return Delivery_T::Cancelled;
+    if (Name.size() > CFG_PATH_LEN) {
+        Fail(Name.substr(0, 60) + "...\r" + Lang("The name is too long.", "Der Name ist zu lang."),
+             Lang("Text file name too long", "Name der Textdatei zu lang"));
+        return Delivery_T::Failed;
+    }
+    bool Append = false;
+    if (FileExists(Name) && IsNotPrinter(Name)) {
+        if (Batch()) {
+            Append = Options.OverwriteOutput == 0;
+        } else {
+            const uint8_t Answer =
+                Env.Ui.AskOverwrite ? Env.Ui.AskOverwrite(Options.OverwriteOutput == 1) : 1;
+            if (Answer == 0) return Delivery_T::Cancelled;
+            Append = Answer == 2;
+        }
+    } else if (!CreateTextFile(Name)) {
+        WriteProgramLog(Name + Lang(" cannot be created", " kann nicht angelegt werden"),
+                        LOG_ERROR);
+        return Delivery_T::Failed;
+    }
+    const int Result = Append ? AppendFile(TempFile, Name) : CopyFile(TempFile, Name);
+    if (Result != 0) {
+        Fail(Name + "\r" + Lang("cannot be written.", "kann nicht geschrieben werden."),
+             Name + Lang(" cannot be written", " kann nicht geschrieben werden"));
+        return Delivery_T::Failed;
+    }
+    WriteProgramLog(Lang("Text file written: ", "Textdatei geschrieben: ") + Name, LOG_INFO);
+    return Delivery_T::Delivered;
+}
+
+void SetRecipientFlags(MailFlags_T& Flags, const ReportRecipient_T& R) {
+    ClearMailFlags(Flags);
+    Flags.Private = true;
+    Flags.Local = true;
+    Flags.KillSent = Options.KillNetmail != 0;
+    Flags.Crash = R.Crash != 0;
+    Flags.Hold = R.Hold != 0;
+    Flags.Immediate = R.Immediate != 0;
+    Flags.Direct = R.Direct != 0;
+}
+
+bool MakeTossSemaphore() {
+    if (CfgStrings.TossSema.empty()) return true;
+    if (CreateEmptyFile(DirPath(CfgStrings.TossSema))) return true;
+    Fail(CfgStrings.TossSema + "\r" + Lang("cannot be created.", "kann nicht angelegt werden."),
+         CfgStrings.TossSema + Lang(" cannot be created", " kann nicht angelegt werden"));
+    return false;
+}
+
+Delivery_T SendNetmailOutput(const std::string& TempFile, const ReportRecipient_T& R,
+                             const std::string& Subject, const OutputEnv_T& Env) {
+    if (Options.CreateNmAsPkt ? !CheckPktPath() : !CheckNetmailPath(R)) return Delivery_T::Failed;
+    std::string Written;
+    if (Options.CreateNmAsPkt) {
+        PktMessage_T M;
+        M.FromName = Env.Pid.substr(0, MSG_NAME_LEN);
+        M.FromAddress = PickAkaForZone(R.Address);
+        M.ToName = R.Name;
+        M.ToAddress = R.Address;
+        M.Subject = Subject;
+        SetRecipientFlags(M.Flags, R);
+        M.Area = CfgStrings.NmArea;
+        M.Password = Options.PktPassword;
+        M.Format = Options.UseP2K;
+        M.RightsOf = Env.ConfigPath;
+        if (WritePacket(M, TempFile, DirPath(CfgStrings.PktPath), Env.Pid, Written, CFG_PATH_LEN,
+                        Mail_T::NM) != MAIL_WRITTEN)
+            return Delivery_T::Failed;
+        if (!MakeTossSemaphore()) return Delivery_T::Failed;
+    } else {
+        MsgHeader_T H;
+        H.FromName = Env.Pid.substr(0, MSG_NAME_LEN);
+        H.FromAddress = PickAkaForZone(R.Address);
+        H.ToName = R.Name;
+        H.ToAddress = R.Address;
+        H.Subject = Subject;
+        SetRecipientFlags(H.Flags, R);
+        if (WriteStoredMessage(H, TempFile, DirPath(CfgStrings.NetmailDir), Env.Pid, Written,
+                               CFG_PATH_LEN) != MAIL_WRITTEN)
+            return Delivery_T::Failed;
+        const uint16_t Flag = CreateRescanFlag(DirPath(CfgStrings.SemaDir),
+                                               DirPath(CfgStrings.RescanSema), CurMailerType);
+        // A mailer type without a flag of its own and no RESCAN_SEMA: nothing to make.
+        if (Flag != 0 && !(CfgStrings.RescanSema.empty() && RescanFlagName(CurMailerType).empty()))
+            WriteProgramLog(Lang("Rescan flag cannot be created",
+                                 "Rescan-Semaphore kann nicht angelegt werden"),
+                            LOG_ERROR);
+    }
+    WriteProgramLog(Lang("Netmail to ", "Netmail an ") + R.Name + " (" + R.Address +
+                        Lang(") created", ") erstellt"),
+                    LOG_INFO);
+    WriteProgramLog("=> " + Written, LOG_INFO);
+    return Delivery_T::Delivered;
+}
+
+Delivery_T SendEchomailOutput(const std::string& TempFile, const std::string& Subject,
+                              const OutputEnv_T& Env) {
+    // An area tag is what a tosser files the message by; without one the
+    // message would go to "AREA:" and be lost or misfiled.
+    if (TrimSpaces(CfgStrings.PktArea).empty()) {
+        Fail(Lang("No echomail area is set (PKT_AREA).\rNo echomail was written.",
+                  "Es ist kein Echomail-Bereich gesetzt (PKT_AREA).\rEs wurde keine Echomail "
+                  "erstellt."),
+             Lang("No PKT_AREA set, no echomail written",
+                  "Kein PKT_AREA gesetzt, keine Echomail erstellt"));
+        return Delivery_T::Failed;
+    }
+    if (!CheckPktPath()) return Delivery_T::Failed;
+    PktMessage_T M;
+    M.FromName = Env.Pid.substr(0, MSG_NAME_LEN);
+    M.FromAddress = AkaTable[1].empty() ? AkaTable[0] : AkaTable[1];
+    M.ToAddress = AkaTable[0];
+    M.ToName = Lang("All", "Alle");
+    M.Subject = Subject;
+    M.Origin = CfgStrings.PktOrigin;
+    M.Area = CfgStrings.PktArea;
+    M.Password = Options.PktPassword;
+    M.Format = Options.UseP2K;
+    M.RightsOf = Env.ConfigPath;
+    std::string Written;
+    if (WritePacket(M, TempFile, DirPath(CfgStrings.PktPath), Env.Pid, Written, CFG_PATH_LEN,
+                    Mail_T::EM) != MAIL_WRITTEN)
+        return Delivery_T::Failed;
+    WriteProgramLog(RunEnv.German ? "Echomail in " + CfgStrings.PktArea + " erstellt"
+                                  : "Echomail posted to " + CfgStrings.PktArea,
+                    LOG_INFO);
+    WriteProgramLog("=> " + Written, LOG_INFO);
+    return MakeTossSemaphore() ? Delivery_T::Delivered : Delivery_T::Failed;
+}
+
+} // namespace
+
+bool CheckPktPath() {
+    if (IsMailDir(DirPath(CfgStrings.PktPath))) {
+        ConsoleLine(Lang("Creating PKT-file...", "Erstelle PKT-Datei..."));
+        return true;
+    }
+    Fail(Lang("The PKT path is invalid.", "Das PKT-Verzeichnis ist ung\x81ltig."),
+         Lang("PKT path invalid", "PKT-Verzeichnis ung\x81ltig"));
+    return false;
+}
+
+bool CheckNetmailPath(const ReportRecipient_T& Recipient) {
+    if (IsMailDir(DirPath(CfgStrings.NetmailDir))) {
+        ConsoleLine(Lang("Creating netmail to ", "Erstelle Netmail an ") + Recipient.Name);
+        return true;
+    }
+    Fail(Lang("The netmail path is invalid.", "Das Netmailverzeichnis ist ung\x81ltig.") +
+             std::string("\r(") + DirPath(CfgStrings.NetmailDir) + ")",
+         Lang("Netmail path invalid", "Netmailverzeichnis ung\x81ltig"));
+    return false;
+}
+
+Delivery_T SendOutput(const std::string& TempFile, const OutputJob_T& Job, const OutputEnv_T& Env) {
+    switch (Job.Kind) {
+    case Outp_NM:
+        if (!Job.Recipient) return Delivery_T::Failed;
+        return SendNetmailOutput(TempFile, *Job.Recipient, Job.NmSubject, Env);
+    case Outp_EM:
+        return SendEchomailOutput(TempFile, Job.EmSubject, Env);
+    case Outp_TXT:
+        return WriteTextOutput(TempFile, Job.Task, Job.TextName, Env);
+    case Outp_CRT:
+        if (Env.Ui.ShowOnScreen && Env.Ui.ShowOnScreen(TempFile, Job.Title))
+            return Delivery_T::Delivered;
+        return Delivery_T::Failed;
+    }
+    return Delivery_T::Failed;
+}
+
+} // namespace qv

@@ -1,0 +1,293 @@
+#include "output/statistics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/dat_file.h"
+#include "analysis/day_loader.h"
+#include "analysis/session.h"
+#include "analysis/task_log.h"
+#include "foundation/date_format.h"
+#include "foundation/dates.h"
+#include "foundation/message_box.h"
+#include "foundation/money.h"
+#include "foundation/numbers.h"
+#include "foundation/program_log.h"
+#include "foundation/run_env.h"
+#include "output/output_run.h"
+#include "output/template_file.h"
+#include "output/template_vars.h"
+#include "platform/console.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::string_view DESC = "@DESC@";
+constexpr std::string_view DATA = "@DATA@";
+constexpr size_t STAT_TEXT_LEN = 6;
+
+int LastTaskOfRange() {
+    return Options.BeginCount + std::max<int>(Options.MaxTasks, 1) - 1;
+}
+
+std::string OneDecimal(double Value) {
+    return FormatMoney(Value, 1, 1).substr(0, STAT_TEXT_LEN);
+}
+
+std::string UseOfCapacity(int64_t Seconds, int64_t DayTasks) {
+    if (Options.MinutesOnline <= 0 || DayTasks <= 0) return "0.0";
+    return OneDecimal(double(Seconds) / Options.MinutesOnline / double(DayTasks));
+}
+
+std::string Percent(int64_t Part, int64_t Whole) {
+    if (Whole <= 0) return "0.0";
+    return OneDecimal(double(Part) * 100.0 / double(Whole));
+}
+
+void TakeCounters(const TaskStat_T& S) {
+    StatValues_T& V = StatValues;
+    V.TimeIn = S.OnlineSecondsIn;
+    V.TimeOut = S.OnlineSecondsOut;
+    V.TimeUser = S.OnlineSecondsUser;
+    V.CountIn = S.CallsIn;
+    V.CountOut = S.CallsOut;
+    V.CountUser = S.OnlineUsers;
+    V.ErrIn = S.ErrorsIn;
+    V.ErrOut = S.ErrorsOut;
+    V.FCountIn = S.FilesRecv;
+    V.FCountOut = S.FilesSent;
+    V.FSizeIn = S.BytesRecv;
+    V.FSizeOut = S.BytesSent;
+    V.CostIn = S.CostIn;
+    V.CostOut = S.CostOut;
+}
+
+// The figures derived from the counters, as every block shows them.
+void FinishStatValues(std::string StatTask) {
+    StatValues_T& V = StatValues;
+    V.AvTimeIn = V.CountIn > 0 ? V.TimeIn / V.CountIn : 0;
+    V.AvTimeOut = V.CountOut > 0 ? V.TimeOut / V.CountOut : 0;
+    V.AvTimeUser = V.CountUser > 0 ? V.TimeUser / V.CountUser : 0;
+    V.UocIn = UseOfCapacity(V.TimeIn, V.DayTasks);
+    V.UocOut = UseOfCapacity(V.TimeOut, V.DayTasks);
+    V.UocUser = UseOfCapacity(V.TimeUser, V.DayTasks);
+    V.PartUser = V.CountIn > 0 ? double(V.CountUser) * 100.0 / double(V.CountIn) : 0.0;
+    V.ErrPctIn = Percent(V.ErrIn, V.CountIn);
+    V.ErrPctOut = Percent(V.ErrOut, V.CountOut);
+    V.StatTask = std::move(StatTask);
+}
+
+class StatisticsWriter {
+  public:
+    StatisticsWriter(const std::vector<std::string>& Lines, TemplateContext_T Ctx, uint8_t Task,
+                     uint16_t Days)
+        : L_(Lines), Ctx_(Ctx), Task_(Task), Days_(Days) {}
+
+    std::string Build() {
+        StatValues.StatDate = StatDateText(ViewDate, Days_);
+        size_t At = 0;
+        for (; At < L_.size() && !StartsWithMarker(L_[At], DATA); ++At)
+            WriteIfDesc(L_[At]);
+        const size_t DataStart = At;
+        SetTotalStatValues(Task_, Days_);
+        size_t After = WriteDataBlock(DataStart);
+        if (Task_ == NO_TASK && Options.MultiLine && Options.MaxTasks > 1 && Options.DetailedStat) {
+            for (int T = Options.BeginCount; T <= LastTaskOfRange() && T < MAX_TASK_SLOTS; ++T) {
+                SetTaskStatValues(static_cast<uint8_t>(T), Days_);
+                if (Options.ShowEmptyStat || TaskStats[T].CallsIn + TaskStats[T].CallsOut > 0)
+                    WriteDataBlock(DataStart);
+            }
+        }
+        for (; After < L_.size() && !StartsWithMarker(L_[After], DATA); ++After)
+            WriteIfDesc(L_[After]);
+        return std::move(Out_);
+    }
+
+  private:
+    void WriteIfDesc(const std::string& Line) {
+        if (StartsWithMarker(Line, DESC))
+            AddLine(Out_, ExpandTemplateLine(std::string_view(Line).substr(DESC.size()), Ctx_));
+    }
+
+    // The @DATA@ lines from Start up to the next @DESC@ line; returns where
+    // the block ended.
+    size_t WriteDataBlock(size_t Start) {
+        size_t J = Start;
+        for (; J < L_.size() && !StartsWithMarker(L_[J], DESC); ++J)
+            if (StartsWithMarker(L_[J], DATA))
+                AddLine(Out_,
+                        ExpandTemplateLine(std::string_view(L_[J]).substr(DATA.size()), Ctx_));
+        return J;
+    }
+
+    const std::vector<std::string>& L_;
+    TemplateContext_T Ctx_;
+    uint8_t Task_;
+    uint16_t Days_;
+    std::string Out_;
+};
+
+Delivery_T Worse(Delivery_T A, Delivery_T B) {
+    if (A == Delivery_T::Failed || B == Delivery_T::Failed) return Delivery_T::Failed;
+    if (A == Delivery_T::Delivered || B == Delivery_T::Delivered) return Delivery_T::Delivered;
+    return Delivery_T::Cancelled;
+}
+
+Delivery_T MakeAndSend(uint8_t Task, uint16_t Days, Output_T Kind,
+                       const ReportRecipient_T* Recipient, const OutputEnv_T& Env) {
+    const std::optional<std::vector<std::string>> Lines =
+        LoadTemplate(CfgStrings.StatistTemplate, Task, DAT_STATISTICS_TEMPLATE);
+    if (!Lines) return Delivery_T::Failed;
+    OutputJob_T Job;
+    Job.Kind = Kind;
+    Job.Task = Task;
+    Job.Recipient = Recipient;
+    Job.NmSubject = ExpandDateInName(ExpandTaskInName(CfgStrings.StatNmSubj, Task));
+    Job.EmSubject = ExpandDateInName(ExpandTaskInName(CfgStrings.StatEmSubj, Task));
+    Job.TextName = CfgStrings.StatistText;
+    Job.Title = Lang("Statistics:", "Statistik:");
+    return DeliverText(BuildStatisticsText(*Lines, Task, Days, Recipient, Kind, Env.Pid), Job, Env);
+}
+
+} // namespace
+
+uint16_t DaysOfMonthPeriod(const Date_T& Day) {
+    static constexpr uint16_t Lengths[] = {31, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30};
+    // Lengths[m - 1] is the length of the month before month m.
+    const uint16_t Month = std::clamp<uint16_t>(Day.Month, 1, 12);
+    uint16_t Before = Lengths[Month - 1];
+    if (Month == 3 && Day.Year % 4 == 0) Before = 29;
+    return std::max(Before, Day.Day);
+}
+
+std::string StatDateText(const Date_T& Last, uint16_t Days) {
+    const std::string LastText = FormatDate(Last, CfgStrings.DateFormat, RunEnv.German);
+    if (Days <= 1) return LastText;
+    Date_T First = Last;
+    for (uint16_t I = 1; I < Days; ++I)
+        DecDate(First);
+    return FormatDate(First, CfgStrings.DateFormat, RunEnv.German) + " - " + LastText;
+}
+
+void SetTotalStatValues(uint8_t Task, uint16_t Days) {
+    TakeCounters(TotalStats);
+    StatValues_T& V = StatValues;
+    const int64_t Tasks = Task == NO_TASK ? std::max<int>(Options.MaxTasks, 1) : 1;
+    V.DayTasks = Tasks * Days;
+    V.FCpsIn = TotalStats.RecvSeconds > 0 ? TotalStats.BytesRecv / TotalStats.RecvSeconds : 0;
+    V.FCpsOut = TotalStats.SendSeconds > 0 ? TotalStats.BytesSent / TotalStats.SendSeconds : 0;
+    FinishStatValues(Task == NO_TASK ? TaskRangeText(false) : std::to_string(Task));
+}
+
+void SetTaskStatValues(uint8_t Task, uint16_t Days) {
+    const TaskStat_T& S = TaskStats[Task % MAX_TASK_SLOTS];
+    TakeCounters(S);
+    StatValues_T& V = StatValues;
+    V.DayTasks = Days;
+    V.FCpsIn = S.RecvSeconds > 0 ? std::llround(double(S.BytesRecv) / double(S.RecvSeconds)) : 0;
+    V.FCpsOut = S.SendSeconds > 0 ? std::llround(double(S.BytesSent) / double(S.SendSeconds)) : 0;
+    FinishStatValues(std::to_string(Task));
+}
+
+std::string BuildStatisticsText(const std::vector<std::string>& Template, uint8_t Task,
+                                uint16_t Days, const ReportRecipient_T* Recipient, Output_T Kind,
+                                const std::string& Pid) {
+    TemplateContext_T Ctx;
+    Ctx.Kind = RepStat_t::Stat;
+    Ctx.Recipient = Kind == Outp_NM ? Recipient : nullptr;
+    Ctx.Output = Kind;
+    Ctx.Task = Task;
+    Ctx.Pid = Pid;
+    return StatisticsWriter(Template, Ctx, Task, Days).Build();
+}
+
+Delivery_T StatisticsForTask(uint8_t Task, uint16_t Days, Output_T Kind, const OutputEnv_T& Env) {
+    if (LoadPeriod(Task, Days) == LoadResult_T::Fatal) return Delivery_T::Failed;
+    if (Kind != Outp_NM) return MakeAndSend(Task, Days, Kind, nullptr, Env);
+    if (ReportTo.empty()) {
+        ShowMessage(Lang("No REPORT_TO recipient is set: no netmail was written.",
+                         "Kein REPORT_TO-Empf\x84nger gesetzt: keine Netmail erstellt."));
+        WriteProgramLog(Lang("No REPORT_TO recipient", "Kein REPORT_TO-Empf\x84nger"), LOG_ERROR);
+        return Delivery_T::Failed;
+    }
+    Delivery_T Result = Delivery_T::Cancelled;
+    for (const ReportRecipient_T& R : ReportTo)
+        Result = Worse(Result, MakeAndSend(Task, Days, Kind, &R, Env));
+    return Result;
+}
+
+OutputRunResult_T RunStatistics(Stat_T Period, const OutputEnv_T& Env) {
+    OutputRunResult_T Result;
+    const bool Batch = RunEnv.WorkMode == ModeAuto;
+    uint16_t Days = 1;
+    Output_T Kind = OutputFromCode(Options.StatOutput);
+    if (Batch) {
+        if (Options.StatDays != NOT_SET_INT && Options.StatDays > 0)
+            Days = static_cast<uint16_t>(Options.StatDays);
+        else if (Period == STAT_WEEKLY)
+            Days = 7;
+        else if (Period == STAT_MONTHLY)
+            Days = DaysOfMonthPeriod(ViewDate);
+    } else {
+        Days = Env.Ui.ChooseDays ? Env.Ui.ChooseDays() : 0;
+        if (Days == 0) return Result;
+        if (!Env.Ui.ChooseKind || !Env.Ui.ChooseKind(Lang("statistics", "Statistik"), Kind))
+            return Result;
+        if (const uint8_t Code = CodeFromOutput(Kind)) Options.StatOutput = Code;
+    }
+    Result.Done = true;
+    Result.Reload = true;
+    std::string What;
+    if (Batch && Period == STAT_WEEKLY && Options.StatDays == NOT_SET_INT)
+        What = Lang(" last week)", " letzte Woche)");
+    else if (Batch && Period == STAT_MONTHLY && Options.StatDays == NOT_SET_INT)
+        What = Lang(" last month)", " letzter Monat)");
+    else
+        What = Lang(" last ", " die letzten ") + std::to_string(Days) + Lang(" days)", " Tage)");
+    WriteProgramLog(Lang("Creating statistics (", "Erstelle Statistik (") + OutputKindWords(Kind) +
+                        What,
+                    LOG_INFO);
+
+    StatisticsRun = true;
+    const Delivery_T Outcome =
+        StatisticsForTask(Options.MultiLine ? NO_TASK : Options.CurrentTask, Days, Kind, Env);
+    StatisticsRun = false;
+
+    Result.Failed = Outcome == Delivery_T::Failed;
+    if (Result.Failed) {
+        const char* Text = Lang("The statistics could not be created.",
+                                "Die Statistik konnte nicht erstellt werden.");
+        if (Batch) console::WriteLn(Text);
+        WriteProgramLog(Text, LOG_ERROR);
+    } else if (Batch) {
+        console::WriteLn(
+            Lang("The statistics have been created.", "Die Statistik wurde erstellt."));
+        console::WriteLn();
+    }
+    return Result;
+}
+
+OutputRunResult_T RunBatchStatistics(const OutputEnv_T& Env) {
+    OutputRunResult_T All;
+    const auto Take = [&All](const OutputRunResult_T& One) {
+        All.Done = All.Done || One.Done;
+        All.Failed = All.Failed || One.Failed;
+    };
+    int Made = 0;
+    if (Options.WeeklyStatOn != 0 &&
+        GetWeekday(ViewDate.Day, ViewDate.Month, ViewDate.Year) == Options.WeeklyStatOn) {
+        Take(RunStatistics(STAT_WEEKLY, Env));
+        ++Made;
+    }
+    if ((Options.MonthlyStatOn != 0 && Options.MonthlyStatOn == ViewDate.Day) ||
+        (Options.MonthlyStatOn == 100 &&
+         IsLastDayOfMonth(ViewDate.Day, ViewDate.Month, ViewDate.Year))) {
+        Take(RunStatistics(STAT_MONTHLY, Env));
+        ++Made;
+    }
+    if (Options.DailyStatAlways || Made == 0) Take(RunStatistics(STAT_ONE_DAY, Env));
+    return All;
+}
+
+} // namespace qv

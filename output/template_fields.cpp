@@ -1,0 +1,99 @@
+#include "output/template_fields.h"
+
+#include <algorithm>
+
+#include "foundation/numbers.h"
+#include "foundation/path_macros.h"
+#include "foundation/strings.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::string_view CUT_NAME = "CUT";
+
+struct FoundField_T {
+    TemplateField_T Field;
+    std::optional<std::string> Value; // nothing for CUT
+};
+
+// Reads a field whose '@' stands at Pos; nothing when there is none there.
+std::optional<TemplateField_T> ParseFieldAt(std::string_view Line, size_t Pos) {
+    const size_t NameEnd = Line.find_first_of("@,", Pos + 1);
+    if (NameEnd == std::string_view::npos || NameEnd == Pos + 1) return std::nullopt;
+    TemplateField_T Field;
+    Field.Pos = Pos;
+    Field.Name = UpCaseAscii(Line.substr(Pos + 1, NameEnd - Pos - 1));
+    if (Line[NameEnd] == '@') {
+        Field.Len = NameEnd - Pos + 1;
+        return Field;
+    }
+    const size_t Close = Line.find('@', NameEnd + 1);
+    if (Close == std::string_view::npos || Close - (NameEnd + 1) > TEMPLATE_PARAMS_LEN)
+        return std::nullopt;
+    std::string Params(Line.substr(NameEnd + 1, Close - NameEnd - 1));
+    const uint8_t Width = StrToByte(CutToken(Params, ","));
+    Field.Width = Width == NOT_SET_BYTE ? 0 : Width;
+    Field.RightAlign = !Params.empty() && UpCaseAsciiChar(Params.front()) == 'R';
+    Field.Len = Close - Pos + 1;
+    return Field;
+}
+
+std::optional<FoundField_T> FindNext(std::string_view Line, size_t From,
+                                     const TemplateLookup& Lookup, bool WithCut) {
+    for (size_t Pos = Line.find('@', From); Pos != std::string_view::npos;
+         Pos = Line.find('@', Pos + 1)) {
+        std::optional<TemplateField_T> Field = ParseFieldAt(Line, Pos);
+        if (!Field) continue;
+        if (WithCut && Field->Name == CUT_NAME) return FoundField_T{std::move(*Field), {}};
+        std::optional<std::string> Value = Lookup(Field->Name);
+        if (Value) return FoundField_T{std::move(*Field), std::move(Value)};
+    }
+    return std::nullopt;
+}
+
+void AppendTemplateText(std::string& Out, std::string_view Text, bool EnvMacros) {
+    if (!EnvMacros || Text.find('$') == std::string_view::npos) {
+        Out.append(Text);
+        return;
+    }
+    std::string Expanded(Text);
+    ExpandEnvMacros(Expanded);
+    Out += Expanded;
+}
+
+} // namespace
+
+std::optional<TemplateField_T> FindNextTemplateField(std::string_view Line, size_t From,
+                                                     const TemplateLookup& Lookup, bool WithCut) {
+    std::optional<FoundField_T> Found = FindNext(Line, From, Lookup, WithCut);
+    if (!Found) return std::nullopt;
+    return std::move(Found->Field);
+}
+
+std::string ExpandTemplateFields(std::string_view Line, const TemplateLookup& Lookup,
+                                 ExpandOptions_T Options) {
+    std::string Out;
+    size_t Done = 0;
+    while (Done < Line.size()) {
+        std::optional<FoundField_T> Found = FindNext(Line, Done, Lookup, Options.Cut);
+        if (!Found) break;
+        const TemplateField_T& Field = Found->Field;
+        AppendTemplateText(Out, Line.substr(Done, Field.Pos - Done), Options.EnvMacros);
+        if (Found->Value) {
+            Out += PadToWidth(*Found->Value, Field.Width, Field.RightAlign);
+        } else if (Field.Width > 0 && Out.size() > Field.Width) {
+            // CUT: the text before it is cut to its width; a CUT without a
+            // width only disappears.
+            Out.resize(Field.Width);
+        }
+        Done = Field.Pos + Field.Len;
+        // As every replacement: the line holds at most 255 characters.
+        if (Out.size() > TEMPLATE_LINE_LEN) Out.resize(TEMPLATE_LINE_LEN);
+    }
+    if (Done < Line.size()) AppendTemplateText(Out, Line.substr(Done), Options.EnvMacros);
+    if (Out.size() > TEMPLATE_LINE_LEN) Out.resize(TEMPLATE_LINE_LEN);
+    return Out;
+}
+
+} // namespace qv

@@ -1,0 +1,52 @@
+#pragma once
+// The field language of report, statistics and netmail templates:
+//   @NAME@            the value as it is
+//   @NAME,w@          cut or padded with blanks to w columns
+//   @NAME,w,R@        the same, right aligned
+//   @CUT,w@           the text before it is cut to w columns
+// Names are matched in any case. PARAMS (after the comma) has at most five
+// characters; a field with more, or without its closing '@', stays as text.
+//
+// A line is expanded in one pass from left to right: the leftmost valid field
+// is replaced first, and a value is inserted as data. Nothing inserted from a
+// log (a remote calling itself "@SYSOP@" or "$ENV:HOME$") is ever looked at
+// again for fields, $ENV: macros or CUT; the macros are expanded only in the
+// template's own text.
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qv {
+
+inline constexpr size_t TEMPLATE_LINE_LEN = 255;
+inline constexpr size_t TEMPLATE_PARAMS_LEN = 5;
+
+struct TemplateField_T {
+    size_t Pos = 0;   // 0-based index of the opening '@'
+    size_t Len = 0;   // up to and including the closing '@'
+    std::string Name; // upper case
+    size_t Width = 0; // 0: no width
+    bool RightAlign = false;
+};
+
+// The value of an upper-case variable name; nothing when the name is no
+// variable of the set (the field then stays in the line as text).
+using TemplateLookup = std::function<std::optional<std::string>(std::string_view Name)>;
+
+// The first field at or after From whose name Lookup knows (or CUT when
+// WithCut), without replacing it.
+std::optional<TemplateField_T> FindNextTemplateField(std::string_view Line, size_t From,
+                                                     const TemplateLookup& Lookup, bool WithCut);
+
+struct ExpandOptions_T {
+    bool EnvMacros = true; // $ENV:name$ in the template's own text
+    bool Cut = true;       // @CUT,w@
+};
+
+// The expanded line, at most TEMPLATE_LINE_LEN characters.
+std::string ExpandTemplateFields(std::string_view Line, const TemplateLookup& Lookup,
+                                 ExpandOptions_T Options = {});
+
+} // namespace qv

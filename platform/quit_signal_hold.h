@@ -1,0 +1,22 @@
+#pragma once
+// Holds back the signals that end the program (SIGTERM, SIGHUP, SIGINT,
+// SIGQUIT) for one scope of work that must not be left half done - a mailer
+// put to sleep must be woken. A signal that arrives meanwhile stays pending
+// and ends the program as usual once the scope is left.
+#include <signal.h>
+
+namespace qv::platform {
+
+class QuitSignalHold {
+  public:
+    QuitSignalHold();
+    ~QuitSignalHold();
+    QuitSignalHold(const QuitSignalHold&) = delete;
+    QuitSignalHold& operator=(const QuitSignalHold&) = delete;
+
+  private:
+    sigset_t previous_;
+    bool held_ = false;
+};
+
+} // namespace qv::platform

@@ -1,0 +1,140 @@
+// Every way out of the real viewer on a real terminal: the keys that quit,
+// the exit choice of a fatal and of a non-fatal error box, the terminate
+// semaphore, the quit signals and the terminal going away. Each ends with
+// its exit code (a signal: 128 + its number), the end line written once to
+// the program log, the scratch file removed and the terminal given back.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "tests/e2e/viewer_fixture.h"
+#include "tests/support/tmux_session.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TmuxSession;
+
+// Every wait returns as soon as what it waits for is there; the limit only
+// matters on a loaded machine running a sanitizer build.
+constexpr int SLOW_MS = 30000;
+
+enum class Way { Esc, AltX, FatalBoxAltX, BoxAltX, TerminateSemaphore, Signal };
+
+struct WayOut {
+    const char* Name;
+    Way How;
+    int Signal; // Way::Signal only
+    int Code;   // the exit code it ends with
+};
+
+void PrintTo(const WayOut& W, std::ostream* Out) {
+    *Out << W.Name;
+}
+
+class WaysOutE2E : public test::SampleSystemTest, public ::testing::WithParamInterface<WayOut> {
+  protected:
+    // The exit procedure ran once: the scratch file left from earlier is gone
+    // and the end line stands once in the program log.
+    void ExpectExitProcedureRanOnce() {
+        EXPECT_FALSE(fs::exists(Dir.file("QUORV.TMP")));
+        EXPECT_EQ(LogCount("Quorvel v1.40a6 terminated"), 1u) << Dir.read("QUORV.LOG");
+    }
+};
+
+TEST_P(WaysOutE2E, EndsWithItsCodeThroughTheExitProcedureAndGivesTheTerminalBack) {
+    const WayOut& W = GetParam();
+    Dir.write("QUORV.TMP", "an extract left from before");
+    std::string Expect = "Bit Bucket BBS";
+    switch (W.How) {
+    case Way::FatalBoxAltX:
+        // The index directory cannot be made: the program cannot go on.
+        Dir.write("INDEX", "a file where the directory belongs");
+        Expect = "Unable to create directory for indexes";
+        break;
+    case Way::BoxAltX:
+        Configure("LINES 50\r\n");
+        Expect = "Unable to set the textmode with 50 lines.";
+        break;
+    case Way::TerminateSemaphore:
+        Configure("TERMINATE_SEMA TERMINATE.QV\r\n");
+        break;
+    default:
+        break;
+    }
+    TmuxSession S(Command(), 80, 25);
+    ASSERT_TRUE(S.Started());
+    ASSERT_TRUE(S.WaitForText(Expect, SLOW_MS)) << S.ScreenText();
+
+    switch (W.How) {
+    case Way::Esc:
+        S.SendKeys({"Escape"});
+        break;
+    case Way::AltX:
+    case Way::FatalBoxAltX:
+    case Way::BoxAltX:
+        S.SendKeys({"M-x"});
+        break;
+    case Way::TerminateSemaphore:
+        Dir.write("TERMINATE.QV", "");
+        break;
+    case Way::Signal: {
+        const int Program = S.FindProcess("quorvel");
+        ASSERT_GT(Program, 0);
+        ASSERT_EQ(::kill(Program, W.Signal), 0);
+        break;
+    }
+    }
+    ASSERT_TRUE(S.WaitForText("EXIT=" + std::to_string(W.Code), SLOW_MS)) << S.ScreenText();
+    ASSERT_TRUE(S.WaitForText("icanon", SLOW_MS)) << S.ScreenText();
+    const std::string Screen = S.ScreenText();
+    EXPECT_EQ(Screen.find("-icanon"), std::string::npos) << Screen;
+    EXPECT_EQ(S.Format("#{alternate_on}"), "0");
+    EXPECT_EQ(S.Format("#{cursor_flag}"), "1");
+    EXPECT_EQ(Screen.find("Segmentation"), std::string::npos) << Screen;
+    ExpectExitProcedureRanOnce();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Viewer, WaysOutE2E,
+    ::testing::Values(WayOut{"EscInTheList", Way::Esc, 0, 0},
+                      WayOut{"AltXInTheList", Way::AltX, 0, 0},
+                      WayOut{"AltXInAFatalErrorBox", Way::FatalBoxAltX, 0, 1},
+                      WayOut{"AltXInAnErrorBoxItGoesOnFrom", Way::BoxAltX, 0, 0},
+                      WayOut{"TerminateSemaphore", Way::TerminateSemaphore, 0, 0},
+                      WayOut{"Sigterm", Way::Signal, SIGTERM, 128 + SIGTERM},
+                      WayOut{"Sighup", Way::Signal, SIGHUP, 128 + SIGHUP},
+                      WayOut{"Sigint", Way::Signal, SIGINT, 128 + SIGINT},
+                      WayOut{"Sigquit", Way::Signal, SIGQUIT, 128 + SIGQUIT}),
+    [](const ::testing::TestParamInfo<WayOut>& Info) { return std::string(Info.param.Name); });
+
+// Closing the terminal window: the viewer loses its terminal and ends as for
+// a hang-up. The shell that started it ignores the hang-up, so that it can
+// note the exit code in a file.
+using TerminalGoneE2E = test::SampleSystemTest;
+
+TEST_F(TerminalGoneE2E, ClosingTheTerminalEndsTheViewerAsAHangUp) {
+    Dir.write("QUORV.TMP", "an extract left from before");
+    TmuxSession S({"sh", "-c",
+                   "trap '' HUP; QUORVEL_HOME=\"$0\" \"$1\" \"-C:$0/QUORV.CFG\" -D:16-12-2026; "
+                   "echo $? > \"$0/EXIT_CODE\"",
+                   Dir.path().string(), test::Viewer},
+                  80, 25);
+    ASSERT_TRUE(S.Started());
+    ASSERT_TRUE(S.WaitForText("Bit Bucket BBS", SLOW_MS)) << S.ScreenText();
+    S.KillPane();
+    const auto Until = std::chrono::steady_clock::now() + std::chrono::milliseconds(SLOW_MS);
+    while (Dir.read("EXIT_CODE").empty() && std::chrono::steady_clock::now() < Until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(Dir.read("EXIT_CODE"), std::to_string(128 + SIGHUP) + "\n");
+    EXPECT_FALSE(fs::exists(Dir.file("QUORV.TMP")));
+    EXPECT_EQ(LogCount("Quorvel v1.40a6 terminated"), 1u) << Dir.read("QUORV.LOG");
+}
+
+} // namespace
+} // namespace qv

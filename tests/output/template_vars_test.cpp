@@ -1,0 +1,204 @@
+// The variables of the templates: recipients, sessions, totals, statistics,
+// the caller netmail, and the names of outputs.
+#include <gtest/gtest.h>
+
+#include "analysis/day_loader.h"
+#include "analysis/session.h"
+#include "config/config_records.h"
+#include "foundation/dates.h"
+#include "foundation/run_env.h"
+#include "output/template_vars.h"
+
+namespace qv {
+namespace {
+
+class TemplateVarsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ResetConfigRecords();
+        RunEnv.German = 0;
+        CfgStrings.SysopName = "Jane Roe";
+        CfgStrings.BbsName = "Sunny Side";
+        CfgStrings.DateFormat = "DD.MM.YYYY";
+        AkaTable[0] = "2:240/1";
+        ViewDate = Date_T{5, 3, 1999};
+        TotalStats = TaskStat_T{};
+        Session.SystemName = "  Remote BBS  ";
+        Session.SysopName = "John Doe ";
+        Session.Location = " Hometown";
+        Session.Address = "2:240/5";
+        Session.RemoteMailer = "BinkleyTerm 2.60";
+        Session.StartTime = "12:34:56";
+        Session.OnlineTime = "00:01:40";
+        Session.Task = 2;
+        Ctx.Session = &Session;
+        Ctx.Pid = "Quorvel v1.40a6";
+        Ctx.Task = 3;
+    }
+    void TearDown() override {
+        TotalStats = TaskStat_T{};
+        StatValues = StatValues_T{};
+        ResetConfigRecords();
+    }
+    std::string X(std::string_view Line) { return ExpandTemplateLine(Line, Ctx); }
+
+    Session_T Session;
+    TemplateContext_T Ctx;
+    ScopedClockOverride Clock{Date_T{7, 3, 1999}, Time_T{9, 8, 7, 0}};
+};
+
+TEST_F(TemplateVarsTest, RecipientNamesFollowTheOutputKind) {
+    const ReportRecipient_T Joe{"Joe Q Public", "1:234/5"};
+    Ctx.Recipient = &Joe;
+    Ctx.Output = Outp_NM;
+    EXPECT_EQ(X("@FRNAME@|@LRNAME@|@RNAME@|@RAKA@"), "Joe|Q Public|Joe Q Public|1:234/5");
+    Ctx.Output = Outp_EM;
+    EXPECT_EQ(X("@FRNAME@|@LRNAME@|@RNAME@|@RAKA@"), "All|||");
+    RunEnv.German = 1;
+    EXPECT_EQ(X("@FRNAME@"), "Alle");
+    Ctx.Output = Outp_TXT;
+    EXPECT_EQ(X("@FRNAME@|@RNAME@"), "|");
+}
+
+TEST_F(TemplateVarsTest, CommonSet) {
+    EXPECT_EQ(X("@FSNAME@|@LSNAME@|@SNAME@|@SAKA@|@PID@"),
+              "Jane|Roe|Jane Roe|2:240/1|Quorvel v1.40a6");
+    // The clock in its packed form: even seconds.
+    EXPECT_EQ(X("@TIME@ @DATE@"), "09:08:06 07.03.1999");
+}
+
+TEST_F(TemplateVarsTest, SessionVariablesAreTrimmed) {
+    EXPECT_EQ(X("[@SYSTEM@][@SESNAME@][@LOCATION@][@SESAKA@][@USING@]"),
+              "[Remote BBS][John Doe][Hometown][2:240/5][BinkleyTerm 2.60]");
+    EXPECT_EQ(X("@SESTIME@|@ONLINE@|@SESTASK@|@REDATE@|@BBS@"),
+              " 12:34:56|00:01:40|2|05.03.1999|Sunny Side");
+    Session.ErrorFlag = true;
+    EXPECT_EQ(X("@SESTIME@"), "!12:34:56");
+    EXPECT_EQ(X("@PWPROT@"), "No");
+    Session.PasswordProtected = true;
+    RunEnv.German = 1;
+    EXPECT_EQ(X("@PWPROT@"), "Ja");
+}
+
+TEST_F(TemplateVarsTest, CostsShowFreeAndNotComputed) {
+    const struct {
+        double Cost;
+        const char* Text;
+    } Cases[] = {{-1, " n/a"}, {0, "Free"}, {1.5, "1.50"}, {123.456, "123.46"}};
+    for (const auto& C : Cases) {
+        Session.Cost = C.Cost;
+        EXPECT_EQ(X("@COST@"), C.Text) << C.Cost;
+    }
+}
+
+TEST_F(TemplateVarsTest, RatesOverNoTimeAreZeroAndLargeOnesDoNotWrap) {
+    EXPECT_EQ(X("@IFILES_CPS@ @OFILES_CPS@ @FILES_CPS@"), "0 0 0");
+    Session.BytesReceived = 5'000'000'000; // beyond 32 bits
+    Session.SecondsReceiving = 2;
+    Session.BytesSent = 100;
+    Session.SecondsSending = 0;
+    EXPECT_EQ(X("@IFILES_SIZE@ @IFILES_CPS@ @OFILES_CPS@ @FILES_CPS@"),
+              "5000000000 2500000000 0 2500000050");
+    Session.SecondsReceiving = -3;
+    EXPECT_EQ(X("@IFILES_CPS@"), "0");
+}
+
+TEST_F(TemplateVarsTest, TaskOfASingleTaskAndOfTheMixedRange) {
+    Options.BeginCount = 1;
+    Options.MaxTasks = 4;
+    EXPECT_EQ(X("@TASK@"), "3");
+    Options.MixTasks = 1;
+    EXPECT_EQ(X("@TASK@"), "1-4");
+    Options.MixTasks = 0;
+    Ctx.Task = NO_TASK;
+    EXPECT_EQ(X("@TASK@"), "1-4");
+}
+
+TEST_F(TemplateVarsTest, DayTotals) {
+    TotalStats.CallsIn = 7;
+    TotalStats.CallsOut = 2;
+    TotalStats.ErrorsIn = 1;
+    TotalStats.BytesRecv = 1536; // 1.5 KiB rounds up
+    TotalStats.BytesRecvIn = 1535;
+    TotalStats.RecvSeconds = 3;
+    TotalStats.OnlineSecondsIn = 3600L * 20000; // longer than any day
+    TotalStats.OnlineSecondsOut = 5;
+    TotalStats.FilesRecvIn = 2;
+    TotalStats.FilesSentIn = 3;
+    TotalStats.CostIn = 2.5;
+    EXPECT_EQ(X("@ICOUNT@ @OCOUNT@ @IERROR@ @OERROR@"), "7 2 1 0");
+    EXPECT_EQ(X("@TOT_IFILES_SIZE@ @TOT_IFILES_I_SIZE@ @TOT_IFILES_CPS@ @TOT_OFILES_CPS@"),
+              "2 1 512 0");
+    EXPECT_EQ(X("@TOT_IONLINE@ @TOT_OONLINE@ @TOT_ONLINE@"), "20000:00:00 00:00:05 20000:00:05");
+    EXPECT_EQ(X("@TOT_FILES_I@ @TOTCOSTIN@ @TOTCOSTOUT@"), "5 2.50 0.00");
+}
+
+TEST_F(TemplateVarsTest, StatisticsSet) {
+    Ctx.Kind = RepStat_t::Stat;
+    StatValues.CountIn = 5;
+    StatValues.ErrIn = 2;
+    StatValues.FSizeIn = 1234567;
+    StatValues.TimeIn = 3725;
+    StatValues.ErrPctIn = "40.0";
+    StatValues.StatDate = "01.03.1999 - 07.03.1999";
+    StatValues.StatTask = "1-3";
+    EXPECT_EQ(X("@COUNT_I@ @NOERR_I@ @ERR%_I@ @ERR_I@"), "5 3 40.0 2");
+    EXPECT_EQ(X("@FFSIZE_I@ @FSIZE_I@ @FFKB_I@ @FKB_I@"), "1.234.567 1234567 1.206 1206");
+    EXPECT_EQ(X("@TIME_I@ @STATDATE@ @TASK@"), "01:02:05 01.03.1999 - 07.03.1999 1-3");
+    // Session variables belong to reports only.
+    EXPECT_EQ(X("@SYSTEM@"), "@SYSTEM@");
+    Ctx.Kind = RepStat_t::Rep;
+    EXPECT_EQ(X("@COUNT_I@"), "@COUNT_I@");
+}
+
+TEST_F(TemplateVarsTest, ADayWithoutSessionsGivesEmptyValues) {
+    Ctx.Session = nullptr;
+    EXPECT_EQ(X("[@SYSTEM@][@SESTIME@][@COST@][@IFILES_CPS@]"), "[][ ][ n/a][0]");
+}
+
+TEST_F(TemplateVarsTest, UserNetmailSet) {
+    Session.Cost = 0;
+    EXPECT_EQ(ExpandUserNetmailLine("@FRNAME@/@LRNAME@/@RAKA@ @SESDATE@ @SESTIME@ @TASK@ @COST@",
+                                    "Joe Q Public", "1:2/3", Session, "PID"),
+              "Joe/Q Public/1:2/3 05.03.1999 12:34:56 2 0.00");
+    // Not part of this set, and no CUT.
+    EXPECT_EQ(ExpandUserNetmailLine("@SESNAME@ @ICOUNT@ x@CUT,1@", "A", "", Session, "PID"),
+              "@SESNAME@ @ICOUNT@ x@CUT,1@");
+}
+
+TEST_F(TemplateVarsTest, TaskAndDateInOutputNames) {
+    Options.BeginCount = 1;
+    Options.MaxTasks = 3;
+    EXPECT_EQ(ExpandTaskInName("REP$TASK$.TXT", 2), "REP2.TXT");
+    EXPECT_EQ(ExpandTaskInName("REP$task$.TXT", NO_TASK), "REP1-3.TXT");
+    Options.MixTasks = 1;
+    EXPECT_EQ(ExpandTaskInName("$TASK$-$TASK$", 2), "1-3-1-3");
+    Options.TaskLetters = 1;
+    EXPECT_EQ(ExpandTaskInName("R$TASK$", 2), "RA-C");
+    Options.MixTasks = 0;
+    EXPECT_EQ(ExpandTaskInName("R$TASK$", 2), "RB");
+    Options.MaxTasks = 1;
+    EXPECT_EQ(ExpandTaskInName("R$TASK$", NO_TASK), "RA");
+    EXPECT_EQ(ExpandDateInName("Report of $date$"), "Report of 05.03.1999");
+}
+
+TEST_F(TemplateVarsTest, PickAkaForZone) {
+    AkaTable[2] = "2:240/100";
+    AkaTable[3] = "1:123/4";
+    AkaTable[4] = "1:999/9";
+    AkaCount = 4;
+    EXPECT_EQ(PickAkaForZone("1:234/5"), "1:123/4");
+    EXPECT_EQ(PickAkaForZone(" 2:1/1"), "2:240/100");
+    EXPECT_EQ(PickAkaForZone("3:1/1"), "2:240/1");
+    EXPECT_EQ(PickAkaForZone("1"), "1:123/4");
+}
+
+TEST(LongSecondsToHmsTest, AnyLength) {
+    EXPECT_EQ(LongSecondsToHms(0), "00:00:00");
+    EXPECT_EQ(LongSecondsToHms(3725), "01:02:05");
+    EXPECT_EQ(LongSecondsToHms(360000), "100:00:00");
+    EXPECT_EQ(LongSecondsToHms(-5), "00:00:00");
+}
+
+} // namespace
+} // namespace qv

@@ -1,0 +1,321 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "config/colors.h"
+#include "config/config_records.h"
+#include "config/highlight_rules.h"
+#include "foundation/run_env.h"
+#include "tests/support/headless_console.h"
+#include "tests/support/temp_dir.h"
+#include "viewer/log_viewer.h"
+#include "viewer/log_viewer_state.h"
+
+namespace qv {
+namespace {
+
+namespace keys = test::keys;
+
+constexpr const char* AltF = "\x1b"
+                             "f";
+constexpr const char* AltM = "\x1b"
+                             "m";
+constexpr const char* AltS = "\x1b"
+                             "s";
+constexpr const char* AltY = "\x1b"
+                             "y";
+constexpr const char* F1 = "\x1bOP";
+constexpr const char* CtrlPgDn = "\x1b[6;5~";
+
+std::string Numbered(int Count, std::string_view Prefix = "line ") {
+    std::string Log;
+    for (int I = 1; I <= Count; ++I)
+        Log += std::string(Prefix) + std::to_string(I) + "\r\n";
+    return Log;
+}
+
+class LogViewerScreenTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ResetConfiguration();
+        RunEnv.ProgramDir = Dir.dir();
+        ViewerSearch = ViewerSearch_T{};
+    }
+    void TearDown() override {
+        ResetHighlightRules();
+        ViewerSearch = ViewerSearch_T{};
+    }
+    std::string Write(std::string_view Bytes) { return Dir.write("VIEW.LOG", Bytes); }
+    // Text row i of the window (screen row i + 3), trimmed.
+    std::string TextRow(int I) const {
+        std::string Row = Console.Text(4, I + 3, 74);
+        Row.erase(Row.find_last_not_of(' ') + 1);
+        return Row;
+    }
+
+    test::TempDir Dir;
+    test::HeadlessConsole Console;
+};
+
+TEST_F(LogViewerScreenTest, ShowsTheFileInAFramedWindowAndRestoresTheScreenOnEscape) {
+    const std::string Path = Write(Numbered(40));
+    bool Checked = false;
+    Console.Then([&] {
+        EXPECT_EQ(Console.Char(2, 3), 0xC9);
+        EXPECT_EQ(Console.Attr(2, 3), Colors.LogWindow);
+        EXPECT_EQ(Console.Text(5, 3, 9), "The title");
+        EXPECT_EQ(Console.Attr(5, 3), Colors.LogHeader);
+        EXPECT_EQ(Console.Text(5, 22, 9), "F1 - Help");
+        EXPECT_EQ(TextRow(1), "line 1");
+        EXPECT_EQ(TextRow(18), "line 18") << "rows 4 to N - 4";
+        EXPECT_EQ(Console.Attr(4, 4), Colors.LogText);
+        EXPECT_EQ(Console.Char(74, 22), 31) << "more below";
+        EXPECT_EQ(Console.Char(75, 22), 0xCD) << "at the file start";
+        EXPECT_EQ(Console.Char(72, 22), 0xCD);
+        EXPECT_EQ(Console.Char(73, 22), 16);
+    });
+    Console.Keys(keys::PgDn).Then([&] {
+        EXPECT_EQ(TextRow(1), "line 19");
+        EXPECT_EQ(Console.Char(75, 22), 30);
+    });
+    Console.Keys(keys::End).Then([&] {
+        EXPECT_EQ(TextRow(18), "line 40");
+        EXPECT_EQ(Console.Char(74, 22), 0xCD);
+        Checked = true;
+    });
+    Console.Keys(keys::Esc);
+    RunLogViewer(Path, "The title", 0, VIEW_LOG_FILE, LOG_TYPE_DETECT);
+    EXPECT_TRUE(Checked);
+    EXPECT_EQ(Console.Char(2, 3), ' ') << "the screen under the window is back";
+}
+
+TEST_F(LogViewerScreenTest, StartsAtTheGivenOffsetAndCutsLongLinesWithHorizontalScrolling) {
+    std::string Log = "first\r\n";
+    std::string Long;
+    for (int I = 0; I < 200; ++I)
+        Long.push_back(static_cast<char>('A' + I % 26));
+    Log += Long + "\r\nshort\x01\r\n";
+    const std::string Path = Write(Log);
+    bool Checked = false;
+    Console.Then([&] {
+        EXPECT_EQ(TextRow(1), Long.substr(0, 74));
+        EXPECT_EQ(Console.Char(4, 5), 's') << "nothing wrapped into the next row";
+        EXPECT_EQ(Console.Char(9, 5), 0x01) << "a control byte stays a cell glyph";
+    });
+    Console.Keys("\x1b[1;5C").Then([&] {
+        EXPECT_EQ(TextRow(1), Long.substr(54, 74)) << "characters 55 to 128";
+        EXPECT_EQ(Console.Char(72, 22), 17);
+        EXPECT_EQ(Console.Char(73, 22), 0xCD);
+        Checked = true;
+    });
+    Console.Keys(" ");
+    RunLogViewer(Path, "t", 7, VIEW_LOG_FILE, LOG_TYPE_DETECT);
+    EXPECT_TRUE(Checked);
+}
+
+TEST_F(LogViewerScreenTest, HighlightRulesColourLinesAndWords) {
+    ParseHighlightLineRule("ALARM,1,WHITE,RED");
+    ParseHighlightRule("word,YELLOW,BLUE");
+    const std::string Path = Write("ALARM here\r\nsome word\r\n");
+    bool Checked = false;
+    Console.Then([&] {
+        EXPECT_EQ(Console.Attr(4, 4), 0x4F);
+        EXPECT_EQ(Console.Attr(4, 5), Colors.LogText);
+        EXPECT_EQ(Console.Attr(9, 5), 0x1E);
+        Checked = true;
+    });
+    Console.Keys(keys::Esc);
+    RunLogViewer(Path, "t", 0, VIEW_LOG_FILE, LOG_TYPE_DETECT);
+    EXPECT_TRUE(Checked);
+}
+
+TEST_F(LogViewerScreenTest, SearchMarksTheFoundTextAndFindsTheNextOneBelow) {
+    const std::string Path = Write(Numbered(60, "entry ") + "the Needle one\r\n" +
+                                   Numbered(30, "more ") + "needle two\r\n");
+    bool Checked = false;
+    Console.Keys(AltF).Keys("NEEDLE").Keys(keys::Enter).Then([&] {
+        EXPECT_EQ(TextRow(10), "the Needle one") << "near the middle row";
+        EXPECT_EQ(Console.Attr(8, 13), Colors.LogMark);
+        EXPECT_EQ(Console.Text(8, 13, 6), "Needle");
+        EXPECT_EQ(Console.Attr(7, 13), Colors.LogText);
+        EXPECT_EQ(ViewerSearch.Text, "NEEDLE");
+    });
+    Console.Keys(AltF).Keys(keys::Enter).Then([&] {
+        EXPECT_EQ(TextRow(10), "needle two");
+        EXPECT_EQ(Console.Attr(4, 13), Colors.LogMark);
+    });
+    Console.Keys(AltF).Keys("nowhere").Keys(keys::Enter).Then([&] {
+        EXPECT_EQ(TextRow(10), "needle two") << "no match leaves the page";
+        Checked = true;
+    });
+    Console.Keys(keys::Esc);
+    RunLogViewer(Path, "t", 0, VIEW_LOG_FILE, LOG_TYPE_DETECT);
+    EXPECT_TRUE(Checked);
+}
+
+TEST_F(LogViewerScreenTest, MarkingWritesTheLinesBetweenBarAndStart) {
+    ParseHideLineRule("HIDE");
+    const std::string Path = Write("a\r\nb\r\nHIDE 1\r\nHIDE 2\r\nc\r\nd\r\n");
+    const std::string Out = Dir.file("OUT.TXT");
+    CfgStrings.SaveFile = Out;
+    bool Checked = false;
+    Console.Keys(AltM).Keys(keys::Down).Keys(keys::Down).Then([&] {
+        EXPECT_EQ(Console.Text(18, 22, 28), "Choose start of marking area");
+        EXPECT_EQ(Console.Attr(4, 6), Colors.LogBar);
+    });
+    // The bar moves above the start: the area runs from bar to start.
+    Console.Keys(keys::Enter).Keys(keys::Up).Keys(keys::Up).Then([&] {
+        EXPECT_EQ(Console.Text(18, 22, 31), "Move bar to end of marking area");
+        EXPECT_EQ(Console.Attr(4, 5), Colors.LogMark);
+        EXPECT_EQ(Console.Attr(4, 4), Colors.LogBar);
+    });
+    Console.Keys(AltS).Keys(keys::Enter).Then([&] {
+        EXPECT_EQ(Console.Char(18, 22), 0xCD) << "marking ended";
+        Checked = true;
+    });
+    Console.Keys(keys::Esc);
+    // The start on "c", the bar moved above it to "a": a to c are written.
+    RunLogViewer(Path, "t", 0, VIEW_LOG_FILE, LOG_TYPE_DETECT);
+    EXPECT_TRUE(Checked);
+    EXPECT_EQ(test::ReadFileBytes(Out), "a\r\nb\r\nc\r\n");
+}
+
+TEST_F(LogViewerScreenTest, AMarkedLineBehindHiddenLinesIsWritten) {
+    ParseHideLineRule("HIDE");
+    const std::string Path = Write("a\r\nb\r\nHIDE 1\r\nHIDE 2\r\nc\r\nd\r\n");
+    const std::string Out = Dir.file("OUT.TXT");
+    CfgStrings.SaveFile = Out;
+    Console.Keys(AltM).Keys(keys::Down).Keys(keys::Enter).Keys(keys::Down);
+    Console.Keys(AltS).Keys(keys::Enter).Keys(keys::Esc);
+    RunLogViewer(Path, "t", 0, VIEW_LOG_FILE, LOG_TYPE_DETECT);
+    EXPECT_EQ(test::ReadFileBytes(Out), "b\r\nc\r\n");
+}
+
+TEST_F(LogViewerScreenTest, WritingAnExtractAppendsOverwritesOrGoesToADevice) {
+    ParseHideLineRule("HIDE");
+    const std::string Path = Write("x\r\nHIDE\r\ny\r\n");
+    const std::string Out = Dir.write("OUT.TXT", "old\r\n");
+    CfgStrings.SaveFile = Out;
+    // A scratch file left by an earlier view is never what is written.
+    Dir.write("QUORV2.TMP", "stale\r\n");
+    Options.OverwriteOutput = 0; // APPEND on: the question starts on "Append"
+    Console.Keys(AltS).Keys(keys::Enter).Keys(keys::Enter).Keys(keys::Esc);
+    RunLogViewer(Path, "t", 0, VIEW_MAILER_EXTRACT, LOG_TYPE_DETECT);
+    EXPECT_EQ(test::ReadFileBytes(Out), "old\r\nx\r\ny\r\n");
+    Options.OverwriteOutput = 1;
+    Console.Keys(AltS).Keys(keys::Enter).Keys(keys::Enter).Keys(keys::Esc);
+    RunLogViewer(Path, "t", 0, VIEW_MAILER_EXTRACT, LOG_TYPE_DETECT);
+    EXPECT_EQ(test::ReadFileBytes(Out), "x\r\ny\r\n");
+    CfgStrings.SaveFile = "/dev/null";
+    Console.Keys(AltS).Keys(keys::Enter).Keys(keys::Enter).Keys(keys::Esc);
+    RunLogViewer(Path, "t", 0, VIEW_MAILER_EXTRACT, LOG_TYPE_DETECT);
+    EXPECT_EQ(test::ReadFileBytes(Out), "x\r\ny\r\n");
+}
+
+TEST_F(LogViewerScreenTest, EscapeWhileMarkingOnlyEndsTheMarking) {
+    const std::string Path = Write(Numbered(3));
+    bool Checked = false;
+    Console.Keys(AltM).Keys(keys::Esc).Then([&] {
+        EXPECT_EQ(Console.Char(2, 3), 0xC9) << "still open";
+        EXPECT_EQ(Console.Attr(4, 4), Colors.LogText);
+        Checked = true;
+    });
+    Console.Keys(keys::Esc);
+    RunLogViewer(Path, "t", 0, VIEW_LOG_FILE, LOG_TYPE_DETECT);
+    EXPECT_TRUE(Checked);
+}
+
+TEST_F(LogViewerScreenTest, AltYClosesOnlyTheFileList) {
+    const std::string Path = Write(Numbered(3));
+    bool StillOpen = false;
+    Console.Keys(AltY).Then([&] { StillOpen = Console.Char(2, 3) == 0xC9; });
+    Console.Keys(keys::Esc);
+    RunLogViewer(Path, "t", 0, VIEW_MAILER_EXTRACT, LOG_TYPE_DETECT);
+    EXPECT_TRUE(StillOpen);
+    Console.Keys(AltY);
+    RunLogViewer(Path, "t", 0, VIEW_FILE_LIST, LOG_TYPE_DETECT);
+    EXPECT_EQ(Console.Char(2, 3), ' ');
+}
+
+TEST_F(LogViewerScreenTest, CtrlPageDownJumpsToTheNextDay) {
+    std::string Log;
+    for (int D = 14; D <= 15; ++D) {
+        Log += "----------  " + std::string(D == 14 ? "Mon " : "Tue ") + std::to_string(D) +
+               " Dec 26, FrontDoor 2.12.SW\r\n";
+        Log += Numbered(30, "  08:00:00  event ");
+    }
+    const std::string Path = Write(Log);
+    std::string Middle;
+    Console.Keys(CtrlPgDn).Then([&] { Middle = TextRow(10).substr(0, 19); });
+    Console.Keys(keys::Esc);
+    RunLogViewer(Path, "t", 0, VIEW_REPORT, LOG_TYPE_DETECT);
+    EXPECT_EQ(Middle, "  08:00:00  event 9") << "a report has no day keys";
+    Console.Keys(CtrlPgDn).Then([&] { Middle = TextRow(10).substr(0, 19); });
+    Console.Keys(keys::Esc);
+    RunLogViewer(Path, "t", 0, VIEW_LOG_FILE, LOG_TYPE_DETECT);
+    EXPECT_EQ(Middle, "----------  Tue 15 ") << "the kind of a LOG-list file is detected";
+}
+
+TEST_F(LogViewerScreenTest, AMissingOrEmptyFileIsReported) {
+    bool Said = false;
+    Console.Then([&] {
+        for (int Y = 1; Y <= 25; ++Y)
+            Said = Said ||
+                   Console.RowTrimmed(Y).find("Could not find the logfile") != std::string::npos;
+    });
+    Console.Keys(keys::Enter);
+    RunLogViewer(Dir.file("NONE.LOG"), "t", 0, VIEW_LOG_FILE, LOG_TYPE_DETECT);
+    EXPECT_TRUE(Said);
+    const std::string Empty = Write("");
+    Said = false;
+    Console.Then([&] {
+        for (int Y = 1; Y <= 25; ++Y)
+            Said = Said || Console.RowTrimmed(Y).find("is empty.") != std::string::npos;
+    });
+    Console.Keys(keys::Enter);
+    RunLogViewer(Empty, "t", 0, VIEW_LOG_FILE, LOG_TYPE_DETECT);
+    EXPECT_TRUE(Said);
+}
+
+TEST_F(LogViewerScreenTest, HelpNamesTheKeysOfTheView) {
+    const std::string Path = Write(Numbered(3));
+    bool Checked = false;
+    Console.Keys(F1).Then([&] {
+        std::string All;
+        for (int Y = 1; Y <= 25; ++Y)
+            All += Console.Row(Y);
+        EXPECT_NE(All.find("Alt+E                   - start external editor"), std::string::npos);
+        EXPECT_EQ(All.find("Alt+N"), std::string::npos);
+        EXPECT_EQ(All.find("previous/next day"), std::string::npos);
+        Checked = true;
+    });
+    Console.Keys(keys::Esc).Keys(keys::Esc);
+    RunLogViewer(Path, "t", 0, VIEW_LOG_FILE, LOG_TYPE_DETECT);
+    EXPECT_TRUE(Checked);
+}
+
+// Every key a help line names is one the viewer acts on, in every view.
+TEST(LogViewerKeys, EveryActionTheHelpNamesHasAKey) {
+    for (uint8_t Kind = VIEW_MAILER_EXTRACT; Kind <= VIEW_FAX_EXTRACT; ++Kind)
+        for (int Marking = 0; Marking < 3; ++Marking) {
+            LogViewer_T V;
+            V.Kind = Kind;
+            V.Page.LogType = 2;
+            V.Marking = Marking > 0;
+            V.StartChosen = Marking > 1;
+            for (const ViewerHelpLine_T& Line : ViewerHelpLines(V))
+                for (ViewerAction_T Action : Line.Actions) {
+                    bool HasKey = false;
+                    for (int K = 0; K < 256; ++K) {
+                        ViewerAction_T Found;
+                        if (ViewerActionOf(static_cast<KeyCode_T>(K), Found) && Found == Action)
+                            HasKey = true;
+                    }
+                    EXPECT_TRUE(HasKey) << Line.Text;
+                }
+        }
+}
+
+} // namespace
+} // namespace qv

@@ -1,0 +1,13 @@
+#pragma once
+// Moving the archive copies of cut logs into an archive: the packer
+// (ARC_PACKER) is started with an argument vector in which @ARCHIVE@ is
+// ARC_PATH + the expanded ARC_NAME and @FILES@ the files of the temporary
+// directory, listed by the program (no shell expands anything).
+namespace qv {
+
+// Runs the packer; false when it could not be started or reported a
+// failure (the archive copies then stay in the temporary directory, and the
+// next run appends to them).
+bool MoveLogsToArchive();
+
+} // namespace qv

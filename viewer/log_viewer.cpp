@@ -1,0 +1,377 @@
+// The internal log viewer's loop: opening the file, the keys and what they
+// do, the search and the reopening after dialogs.
+#include "viewer/log_viewer.h"
+
+#include <algorithm>
+#include <string>
+
+#include "analysis/log_state.h"
+#include "config/colors.h"
+#include "config/highlight_rules.h"
+#include "foundation/message_box.h"
+#include "foundation/program_log.h"
+#include "foundation/run_env.h"
+#include "viewer/external_program.h"
+#include "viewer/form_dialog.h"
+#include "viewer/log_type_detect.h"
+#include "viewer/log_viewer_search.h"
+#include "viewer/log_viewer_state.h"
+#include "viewer/ui.h"
+
+namespace qv {
+
+ViewerSearch_T ViewerSearch;
+
+namespace {
+
+// One row per action: the keys the loop dispatches by and the help checks.
+constexpr ViewerKey_T VIEWER_KEYS[] = {
+    {KEY_DOWN, NO_VC, ViewerAction_T::Down},
+    {KEY_UP, NO_VC, ViewerAction_T::Up},
+    {KEY_PAGEDOWN, NO_VC, ViewerAction_T::PageDown},
+    {KEY_PAGEUP, NO_VC, ViewerAction_T::PageUp},
+    {KEY_HOME, NO_VC, ViewerAction_T::Home},
+    {KEY_END, NO_VC, ViewerAction_T::End},
+    {KEY_LEFT, NO_VC, ViewerAction_T::Left},
+    {KEY_RIGHT, NO_VC, ViewerAction_T::Right},
+    {KEY_CTRL_LEFT, NO_VC, ViewerAction_T::LineStart},
+    {KEY_CTRL_RIGHT, NO_VC, ViewerAction_T::LineEnd},
+    {KEY_CTRL_PAGEUP, NO_VC, ViewerAction_T::PrevDay},
+    {KEY_CTRL_PAGEDOWN, NO_VC, ViewerAction_T::NextDay},
+    {KEY_TAB, NO_VC, ViewerAction_T::ToggleHidden},
+    {KEY_ALTF, NO_VC, ViewerAction_T::Search},
+    {KEY_ALTM, NO_VC, ViewerAction_T::Mark},
+    {KEY_RETURN, NO_VC, ViewerAction_T::Return},
+    {KEY_ESC, NO_VC, ViewerAction_T::Escape},
+    {KEY_ALTY, NO_VC, ViewerAction_T::CloseFileList},
+    {KEY_ALTS, NO_VC, ViewerAction_T::Write},
+    {KEY_ALTN, NO_VC, ViewerAction_T::Netmail},
+    {KEY_ALTE, NO_VC, ViewerAction_T::Editor},
+    {KEY_F1, NO_VC, ViewerAction_T::Help},
+};
+
+int64_t PageTop(const LogViewer_T& V) {
+    return V.Page.PageLines > 0 ? V.Page.RowOffsets[1] : V.Page.PageStart;
+}
+
+// The page moved: an earlier match no longer stands on its row.
+void Moved(LogViewer_T& V) {
+    ViewerSearch.FoundRow = 0;
+    DrawViewerPage(V);
+}
+
+void StartSearch(LogViewer_T& V) {
+    if (!ViewerSearchDialog()) return;
+    if (!ViewerSearch.CaseSensitive)
+        for (char& C : ViewerSearch.Text)
+            C = FoldSearchChar(C);
+    ViewerFindNext(V);
+}
+
+} // namespace
+
+int ViewerRows(int ScreenRows) {
+    return std::max(ScreenRows - 7, 1);
+}
+
+bool DayKeysActive(const LogViewer_T& V) {
+    return V.Kind >= VIEW_MAILER_EXTRACT && V.Kind <= VIEW_WHOLE_LOG &&
+           V.Page.LogType != LOG_TYPE_DETECT;
+}
+bool WriteActive(const LogViewer_T& V) {
+    return V.StartChosen || V.Kind != VIEW_LOG_FILE;
+}
+bool NetmailActive(const LogViewer_T& V) {
+    return V.Kind == VIEW_MAILER_EXTRACT || V.Kind == VIEW_BBS_EXTRACT ||
+           V.Kind == VIEW_WHOLE_LOG || V.Kind == VIEW_FAX_EXTRACT;
+}
+bool EditorActive(const LogViewer_T& V) {
+    return V.Kind == VIEW_LOG_FILE;
+}
+
+bool ViewerActionOf(KeyCode_T Key, ViewerAction_T& Action) {
+    for (const ViewerKey_T& Row : VIEWER_KEYS)
+        if (Row.Key == Key || (Row.Other != NO_VC && Row.Other == Key)) {
+            Action = Row.Action;
+            return true;
+        }
+    return false;
+}
+
+bool ViewerSearchDialog() {
+    BigDlg_T Dlg;
+    Dlg.Init(Lang("Search for:", "Suchen nach:"),
+             Lang("Navigation: TAB, Cursor, Space", "Navigation: Tab, Pfeiltasten, Leertaste"),
+             Colors.FindKeys, Colors.FindHeader, Colors.FindWindow, Colors.FindItem,
+             Colors.FindText, Colors.FindInput, Colors.FindHighlight);
+    const uint8_t Input = Dlg.AddArea(BigDlg_InputArea);
+    Dlg.SetInputArea(Input, "", 70, CHARSET_ALL, ViewerSearch.Text);
+    const uint8_t Checks = Dlg.AddArea(BigDlg_CheckArea);
+    Dlg.SetCheckArea(Checks, "", 2, false);
+    Dlg.AddCheckItem(Checks,
+                     Lang("Search backward", "R\x81"
+                                             "ckw\x84rts suchen"),
+                     ViewerSearch.Backward);
+    Dlg.AddCheckItem(Checks, Lang("Case sensitive", "Gro\xE1-/Kleinschr. beachten"),
+                     ViewerSearch.CaseSensitive);
+    const bool Accepted = Dlg.Run() == 1;
+    Dlg.Done();
+    if (ViewerSearch.Text.size() > 70) ViewerSearch.Text.resize(70);
+    return Accepted && !ViewerSearch.Text.empty();
+}
+
+void ViewerFindNext(LogViewer_T& V) {
+    ViewerPage_T& P = V.Page;
+    const int Half = P.Rows / 2;
+    const int Previous = std::clamp(ViewerSearch.FoundRow, 0, P.PageLines);
+    TextHit_T Hit;
+    bool Found = false;
+    if (ViewerSearch.Backward) {
+        const int64_t Before =
+            Previous > 0 ? P.RowOffsets[static_cast<size_t>(Previous)] : PageTop(V);
+        Found =
+            FindTextBackward(P, ViewerSearch.Text, ViewerSearch.CaseSensitive != 0, Before, Hit);
+    } else {
+        const int64_t From = Previous > 0 ? OffsetBehindRow(P, Previous) : PageTop(V);
+        Found = FindTextForward(P, ViewerSearch.Text, ViewerSearch.CaseSensitive != 0, From, Hit);
+    }
+    // Nothing found: the page stays as it was, without a message.
+    if (!Found) return;
+    int Passed = 0;
+    const int64_t Top = BackVisibleLines(P, Hit.LineStart, Half, &Passed);
+    FillPage(P, Top);
+    ViewerSearch.FoundRow = Passed + 1;
+    ViewerSearch.FoundColumn = Hit.Column;
+    DrawViewerPage(V);
+}
+
+void CloseViewerFile(LogViewer_T& V) {
+    V.Page.File.Close();
+}
+
+void ReopenViewerFile(LogViewer_T& V) {
+    DrawViewerFrame(V);
+    if (!V.Page.File.Open(V.FileName)) {
+        WriteProgramLog("Kann Datei im Logviewer nicht wieder \x94"
+                        "ffnen: -2",
+                        LOG_ERROR);
+    } else {
+        // The file may have changed meanwhile (an editor saved it).
+        V.Page.KnownSize = -1;
+        RefreshChangedFile(V.Page);
+    }
+    ViewerSearch.FoundRow = 0;
+    DrawViewerPage(V);
+    ui::FlushKeys();
+}
+
+void EndMarking(LogViewer_T& V) {
+    const int N = ui::Rows();
+    V.Marking = false;
+    V.StartChosen = false;
+    V.BarRow = 0;
+    ui::Repeat(17, N - 3, 0xCD, 53, Colors.LogWindow);
+}
+
+void TakeMarkedArea(LogViewer_T& V) {
+    if (!V.StartChosen) return;
+    const int Row = std::clamp(V.BarRow, 1, std::max(V.Page.PageLines, 1));
+    V.MarkEnd = V.Page.RowOffsets[static_cast<size_t>(Row)];
+    if (V.MarkEnd < V.MarkStart) std::swap(V.MarkStart, V.MarkEnd);
+}
+
+void RunViewerAction(LogViewer_T& V, ViewerAction_T Action) {
+    ViewerPage_T& P = V.Page;
+    const int R = P.Rows;
+    switch (Action) {
+    case ViewerAction_T::Down:
+        if (V.Marking && V.BarRow < std::min(R, P.PageLines)) {
+            ++V.BarRow;
+            DrawViewerPage(V);
+        } else if (P.MoreBelow) {
+            PageLineDown(P);
+            Moved(V);
+        }
+        break;
+    case ViewerAction_T::Up:
+        if (V.Marking && V.BarRow > 1) {
+            --V.BarRow;
+            DrawViewerPage(V);
+        } else {
+            PageLineUp(P);
+            Moved(V);
+        }
+        break;
+    case ViewerAction_T::PageDown:
+        if (P.MoreBelow) {
+            PageNext(P);
+            Moved(V);
+        }
+        break;
+    case ViewerAction_T::PageUp:
+        PagePrevious(P);
+        if (V.Marking && P.PageStart == 0) V.BarRow = 1;
+        Moved(V);
+        break;
+    case ViewerAction_T::Home:
+        PageToStart(P);
+        if (V.Marking) V.BarRow = 1;
+        Moved(V);
+        break;
+    case ViewerAction_T::End:
+        PageToEnd(P);
+        if (V.Marking) V.BarRow = R;
+        Moved(V);
+        break;
+    case ViewerAction_T::Left:
+        V.HScroll = std::max(V.HScroll - 1, 1);
+        DrawViewerPage(V);
+        break;
+    case ViewerAction_T::Right:
+        V.HScroll = std::min(V.HScroll + 1, VIEWER_MAX_HSCROLL);
+        DrawViewerPage(V);
+        break;
+    case ViewerAction_T::LineStart:
+        V.HScroll = 1;
+        DrawViewerPage(V);
+        break;
+    case ViewerAction_T::LineEnd:
+        V.HScroll = VIEWER_MAX_HSCROLL;
+        DrawViewerPage(V);
+        break;
+    case ViewerAction_T::PrevDay:
+        if (DayKeysActive(V)) {
+            ViewerPrevDay(P);
+            Moved(V);
+        }
+        break;
+    case ViewerAction_T::NextDay:
+        if (DayKeysActive(V)) {
+            ViewerNextDay(P);
+            Moved(V);
+        }
+        break;
+    case ViewerAction_T::ToggleHidden:
+        if (!V.Marking) {
+            PageToggleHidden(P);
+            Moved(V);
+        }
+        break;
+    case ViewerAction_T::Search:
+        if (!V.Marking) StartSearch(V);
+        break;
+    case ViewerAction_T::Mark:
+        V.Marking = true;
+        V.StartChosen = false;
+        V.BarRow = 1;
+        DrawViewerFrame(V);
+        DrawViewerPage(V);
+        break;
+    case ViewerAction_T::Return:
+        if (!V.Marking) {
+            V.Done = true;
+        } else {
+            V.MarkStart = P.RowOffsets[static_cast<size_t>(std::max(V.BarRow, 1))];
+            V.StartChosen = true;
+            ui::Repeat(17, ui::Rows() - 3, 0xCD, 53, Colors.LogWindow);
+            DrawViewerFrame(V);
+            DrawViewerPage(V);
+        }
+        break;
+    case ViewerAction_T::Escape:
+        if (!V.Marking) {
+            V.Done = true;
+        } else {
+            EndMarking(V);
+            DrawViewerPage(V);
+        }
+        break;
+    case ViewerAction_T::CloseFileList:
+        if (V.Kind == VIEW_FILE_LIST) V.Done = true;
+        break;
+    case ViewerAction_T::Write:
+        if (WriteActive(V)) {
+            WriteViewerText(V);
+            ReopenViewerFile(V);
+        }
+        break;
+    case ViewerAction_T::Netmail:
+        if (NetmailActive(V)) {
+            PrepareCallerNetmail(V);
+            ReopenViewerFile(V);
+        }
+        break;
+    case ViewerAction_T::Editor:
+        if (EditorActive(V)) {
+            CloseViewerFile(V);
+            RunEditor(V.FileName);
+            ReopenViewerFile(V);
+        }
+        break;
+    case ViewerAction_T::Help:
+        ShowViewerHelp(V);
+        ReopenViewerFile(V);
+        break;
+    }
+}
+
+void RunLogViewer(const std::string& FileName, std::string_view Title, int64_t StartOffset,
+                  uint8_t Kind, uint8_t LogType) {
+    ui::FlushKeys();
+    LogViewer_T V;
+    V.FileName = FileName;
+    V.Title = std::string(Title);
+    V.Kind = Kind;
+    const int N = ui::Rows();
+    if (!OpenViewerPage(V.Page, FileName, ViewerRows(N))) {
+        ShowMessage(RunEnv.German ? "Das Logfile\r" + FileName + "\rkonnte nicht gefunden werden."
+                                  : "Could not find the logfile\r" + FileName + ".");
+        return;
+    }
+    if (V.Page.File.FileSize() == 0) {
+        V.Page.File.Close();
+        ShowMessage(RunEnv.German ? "Die Datei\r" + FileName + "\rist leer."
+                                  : "This file \r" + FileName + "\ris empty.");
+        return;
+    }
+    V.Page.HideActive = true;
+    ViewerSearch.FoundRow = 0;
+    const int Slot = ui::SaveRect(2, 3, 78, N - 5);
+    DrawViewerFrame(V);
+    // A start inside a line begins at the next line.
+    int64_t Start = std::clamp<int64_t>(StartOffset, 0, V.Page.File.FileSize());
+    if (!V.Page.File.EndsLine(Start)) {
+        V.Page.File.Seek(Start);
+        std::string_view Skipped;
+        V.Page.File.ReadLine(Skipped);
+        Start = V.Page.File.Position();
+    }
+    // A log shown from a session reads its dates as the day loader did; a
+    // detected kind with the column it begins with.
+    if (LogType == LOG_TYPE_DETECT) {
+        V.Page.LogType = DetectLogType(V.Page.File, Start);
+        V.Page.DateColumn = DateColumnOf(V.Page.LogType);
+    } else {
+        V.Page.LogType = LogType;
+        V.Page.DateColumn = LogType < LOG_TYPE_BBS_BASE ? MsgColumn : BbsColumn;
+    }
+    FillPage(V.Page, Start);
+    DrawViewerPage(V);
+    while (!V.Done) {
+        ui::ReadKey();
+        // A log the mailer rewrote or cut while it is shown is read anew.
+        if (RefreshChangedFile(V.Page)) {
+            ViewerSearch.FoundRow = 0;
+            DrawViewerPage(V);
+        }
+        ViewerAction_T Action;
+        if (ViewerActionOf(ui::Key(), Action))
+            RunViewerAction(V, Action);
+        else if (ui::Key() == NO_VC && ui::Char() == ' ')
+            V.Done = true;
+    }
+    V.Page.File.Close();
+    ui::RestoreRect(Slot);
+}
+
+} // namespace qv

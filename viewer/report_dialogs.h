@@ -1,0 +1,19 @@
+#pragma once
+// The front end's part of reports and statistics: the dialogs that choose
+// what a run covers and where it goes, the questions about the text file,
+// and the window on screen.
+#include <string>
+
+#include "output/send_output.h"
+
+namespace qv {
+
+// The environment of every report and statistics run of this program.
+OutputEnv_T MakeOutputEnv();
+
+// The result on screen. Until the internal log viewer shows it, the result is
+// copied to ScreenOutputFile() and a message names that file.
+bool ShowOutputOnScreen(const std::string& File, const std::string& Title);
+std::string ScreenOutputFile();
+
+} // namespace qv
