@@ -19,6 +19,7 @@
 #include "foundation/message_box.h"
 #include "foundation/numbers.h"
 #include "foundation/run_env.h"
+#include "platform/end_request.h"
 #include "viewer/shutdown.h"
 
 namespace qv::os2 {
@@ -93,7 +94,10 @@ uint32_t FailingAddress() {
     const int Code = RuntimeErrorCode(std::current_exception());
     const uint32_t Address = FailingAddress();
     ShowMessage(RuntimeErrorText(Code, Address), EXIT_RUNTIME_ERROR);
-    EndProgram(EXIT_RUNTIME_ERROR);
+    // Nothing can unwind from here: the exit procedure runs in place.
+    platform::BeginEnding();
+    RunExitProcedure();
+    std::_Exit(EXIT_RUNTIME_ERROR);
 }
 
 } // namespace

@@ -37,7 +37,8 @@ std::vector<int> Join(std::initializer_list<std::vector<int>> Parts) {
     return All;
 }
 
-// Help number -> the text numbers of its explanation.
+// Help number -> the text numbers of its explanation (the help table of the
+// configuration model).
 std::vector<int> HelpTextNumbers(int Help) {
     switch (Help) {
     case 1:
@@ -56,7 +57,7 @@ std::vector<int> HelpTextNumbers(int Help) {
     case 81:
         return {182};
     default:
-        return {1000 + Help};
+        return {600 + Help}; // as setup/help_texts.h numbers them
     }
 }
 
@@ -104,7 +105,8 @@ TEST(LanguageTexts, TheSourcePacksIntoItsBlocks) {
     EXPECT_EQ(Packed.Error, "");
     EXPECT_EQ(Packed.File.size(), TEXT_MODULE_FILE_SIZE);
     // The build's QV_SETUP.DAT beside the program is that file.
-    EXPECT_EQ(ReadAll(BuiltDir + "/QV_SETUP.DAT"), Packed.File);
+    EXPECT_TRUE(ReadAll(BuiltDir + "/QV_SETUP.DAT") == Packed.File)
+        << "QV_SETUP.DAT is older than its source";
 }
 
 TEST(LanguageTexts, YesAndNoAsTheViewerReadsThem) {
