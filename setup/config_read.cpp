@@ -96,6 +96,17 @@ struct Reader {
         }
     }
 
+    // A file reached under two names (the main file included by itself, a
+    // link) is read once: saving it twice would undo the first write.
+    bool IsSameFileRead(const std::string& Path) const {
+        if (IsFileRead(Set, Path)) return true;
+        for (const ConfigFile_T& File : Set.Files) {
+            std::error_code Error;
+            if (std::filesystem::equivalent(File.Path, Path, Error)) return true;
+        }
+        return false;
+    }
+
     void Include(ConfigLine_T& Line, std::string_view Value, bool InMain) {
         Line.Key = {0, kw::INCLUDE};
         // The viewer reads INCLUDE in the main file only.
@@ -107,7 +118,7 @@ struct Reader {
                     " nicht vorhanden.", " not found.");
             return;
         }
-        if (IsFileRead(Set, Path) || Set.Files.size() >= MAX_CONFIG_FILES) return;
+        if (IsSameFileRead(Path) || Set.Files.size() >= MAX_CONFIG_FILES) return;
         ReadFile(std::string(Value), Path, Content, false);
     }
 
