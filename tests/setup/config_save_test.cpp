@@ -204,6 +204,8 @@ TEST_F(Saving, AMainFileThatExistsButCannotBeReadIsNeverReplacedByTheDefaults) {
     fs::create_directory(Temp.path() / "QUORV.CFG");
     EXPECT_EQ(LoadPath(Temp.file("QUORV.CFG")).Status, LoadStatus::Unreadable);
     EXPECT_TRUE(Set.Files.empty());
+    EXPECT_EQ(SaveExitCode(Save()), 2);
+    EXPECT_TRUE(fs::is_directory(Temp.file("QUORV.CFG")));
 }
 
 } // namespace
