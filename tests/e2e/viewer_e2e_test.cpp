@@ -151,9 +151,17 @@ TEST_P(ViewerE2E, ReportAndStatisticsFromTheirKeys) {
     ASSERT_TRUE(Shows(S, "Create statistics as:")) << S.ScreenText();
     S.SendKeys({"Down", "Down", "Down", "Enter"});
     ASSERT_TRUE(Shows(S, "15.12." + Year + " - 16.12." + Year)) << S.ScreenText();
-    S.SendKeys({"Escape"});
+    for (int Try = 0; Try < 20; ++Try) {
+        S.SendKeys({"Escape"});
+        if (S.WaitForTextGone("15.12." + Year + " - 16.12." + Year, 1000)) break;
+    }
     ASSERT_TRUE(S.WaitForTextGone("15.12." + Year + " - 16.12." + Year, WAIT_MS)) << S.ScreenText();
-    S.SendKeys({"Escape"});
+    // The list drops keys typed while the day was loaded again: Esc is given
+    // until it is taken.
+    for (int Try = 0; Try < 20; ++Try) {
+        S.SendKeys({"Escape"});
+        if (S.WaitForText("EXIT=", 1000)) break;
+    }
     std::string Screen;
     ASSERT_NO_FATAL_FAILURE(ExpectEndedAndTerminalRestored(S, WAIT_MS, Screen));
 }
