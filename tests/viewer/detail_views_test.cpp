@@ -237,6 +237,7 @@ TEST_F(DetailViewsTest, AnInvalidCallerAddressIsRefused) {
 
 TEST_F(DetailViewsTest, ACallerNetmailTemplateGetsTheExtractsWithThePasswordMasked) {
     const std::string Netmail = Sample.Dir().dir() + "NETMAIL/";
+    std::filesystem::create_directories(Netmail);
     CfgStrings.NetmailDir = Netmail;
     CfgStrings.Editor = "true";
     CfgStrings.UserNmTemplate = Sample.Dir().write("CALLER.TPL", "; not sent\r\n"
