@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "analysis/day_loader.h"
 #include "analysis/session.h"
@@ -12,6 +13,8 @@
 #include "viewer/caller_netmail.h"
 #include "viewer/detail_views.h"
 #include "viewer/log_viewer.h"
+#include "viewer/main_loop.h"
+#include "viewer/session_list.h"
 #include "viewer/viewer_state.h"
 
 namespace qv {
@@ -262,6 +265,23 @@ TEST_F(DetailViewsTest, ACallerNetmailTemplateGetsTheExtractsWithThePasswordMask
     EXPECT_EQ(Msg.find("Secret"), std::string::npos);
     EXPECT_EQ(Msg.find("{other}"), std::string::npos) << "only the line of the session";
     EXPECT_NE(Msg.find("Bye from Hans Mustermann"), std::string::npos);
+}
+
+TEST_F(DetailViewsTest, F9ShowsEachChosenLogUntilTheChooserIsLeft) {
+    LogList.push_back(LogListEntry_T{Sample.Dir().dir() + "LOGS/RA.LOG", "The BBS log"});
+    LogList.push_back(LogListEntry_T{Sample.Dir().dir() + "LOGS/LINE2.LOG", "Line 2"});
+    std::vector<std::string> Titles;
+    const auto Seen = [&] { Titles.push_back(Title()); };
+    // The first log, back to the chooser, the second log, then Esc twice.
+    Console.Keys(keys::Enter).Then(Seen).Keys(keys::Esc);
+    Console.Keys(keys::Down).Keys(keys::Enter).Then(Seen).Keys(keys::Esc).Keys(keys::Esc);
+    ReloadFlags_T Flags;
+    EXPECT_TRUE(RunListCommand(CMD_VIEW_LOG, Flags));
+    ASSERT_EQ(Titles.size(), 2u);
+    EXPECT_EQ(Titles[0].substr(0, 10), (Sample.Dir().dir() + "LOGS/RA.LOG").substr(0, 10));
+    EXPECT_NE(Titles[1].find("LINE2"), std::string::npos) << Titles[1];
+    EXPECT_FALSE(Flags.FullReload || Flags.DayChanged) << "no reload";
+    LogList.clear();
 }
 
 TEST(CallerNetmailText, TheSessionPasswordOfAnEmsiPacketIsMasked) {
