@@ -25,6 +25,8 @@ constexpr uint8_t KEY_TAB = 9, KEY_ENTER = 13, KEY_ESC = 27, KEY_SPACE = 32;
 constexpr uint8_t SCAN_SHIFT_F10 = 0x5D;
 constexpr std::string_view MASK_CHARS = "0123456789/.:*";
 constexpr size_t MASK_LEN = 23;
+// The mask list's own title (the tariff editor's band list has 245).
+constexpr int TEXT_MASKS = 342;
 
 // The editor box and its windows.
 constexpr int BOX_X1 = 9, BOX_Y1 = 2, BOX_X2 = 60, BOX_Y2 = 15;
@@ -75,7 +77,8 @@ void DrawMaskList(const NodeEditor_T& E) {
 
 void DrawLists(const NodeEditor_T& E) {
     TitledFrame(ZONES_X1, LISTS_Y1, ZONES_X2, LISTS_Y2, ListLook(E.Field == 1).Frame, GetText(246));
-    TitledFrame(MASKS_X1, LISTS_Y1, MASKS_X2, LISTS_Y2, ListLook(E.Field == 2).Frame, GetText(245));
+    TitledFrame(MASKS_X1, LISTS_Y1, MASKS_X2, LISTS_Y2, ListLook(E.Field == 2).Frame,
+                GetText(TEXT_MASKS));
     DrawZoneList(ZONES_X1, LISTS_Y1, E.ZoneTop, E.Zone, E.Field == 1, E.Names, E.HasGroup,
                  GetText(247));
     DrawMaskList(E);

@@ -46,6 +46,8 @@ TEST_F(NodeEditorTest, TheListsShowZonesWithTheirNamesAndTheMasksOfTheCurrentZon
            EXPECT_EQ(Con.Text(34, 4, 10), " 2:240/*  ");
            EXPECT_EQ(Con.Text(34, 5, 10), " 2:241/*  ");
            EXPECT_EQ(Con.Text(34, 6, 6), " <new>");
+           EXPECT_EQ(Con.Text(35, 3, 7), " Masks ");
+           EXPECT_EQ(Con.Text(12, 3, 7), " Zones ");
        })
         .Keys(keys::Esc);
     EXPECT_FALSE(RunNodeEditor(Config));
