@@ -1,0 +1,181 @@
+#include "setup/cost_editor.h"
+
+#include <string>
+
+#include "setup/field_painters.h"
+#include "setup/field_widgets.h"
+#include "setup/holiday_calendar.h"
+#include "setup/key_help.h"
+#include "setup/language_module.h"
+#include "setup/menu.h"
+#include "setup/modal_boxes.h"
+#include "setup/node_mask_editor.h"
+#include "setup/screen_layout.h"
+#include "setup/screen_stack.h"
+#include "setup/setup_strings.h"
+#include "setup/tariff_zone_editor.h"
+#include "setup/video_screen.h"
+
+namespace qv::setup {
+namespace {
+
+enum CostCommand : uint16_t {
+    CMD_UNIT = 1,
+    CMD_CURRENCY = 2,
+    CMD_HOLIDAYS = 3,
+    CMD_NODES = 4,
+    CMD_ZONES = 5,
+    CMD_READ_FROM_LOG = 6
+};
+
+// One row per menu item: its text, command and help number, and the two
+// texts of its explanation box.
+struct CostItem_T {
+    int Text;
+    uint16_t Command;
+    uint16_t HelpNo;
+    int Explain1, Explain2;
+};
+constexpr CostItem_T COST_ITEMS[] = {
+    {1, CMD_UNIT, 1, 100, 101},          {2, CMD_CURRENCY, 2, 102, 103},
+    {6, CMD_READ_FROM_LOG, 3, 110, 111}, {3, CMD_HOLIDAYS, 4, 104, 105},
+    {4, CMD_NODES, 5, 106, 107},         {5, CMD_ZONES, 6, 108, 109},
+};
+
+SetupConfig_T* Edited = nullptr; // the record of the running editor, for the menu hooks
+
+std::string Label(int Text, int Width) {
+    return PadCut(StripMenuMarks(GetText(Text)), Width) + ":";
+}
+
+void CostHighlight() {
+    if (!MenuGlobals.HighlightChanged) return;
+    const SetupConfig_T& C = *Edited;
+    const uint16_t Help = MenuGlobals.HelpNo;
+    if (Help == 1) {
+        PaintTextLine(Label(1, 28), 1, C.CostUnit, 4, true);
+        VideoWriteStr(Layout.HelpX + 37, Layout.HelpY + 1, LabelAttr, C.CostCurrency);
+    } else if (Help == 2) {
+        PaintTextLine(Label(2, 25), 1, C.CostCurrency, 4, true);
+    } else if (Help == 3) {
+        PaintFlagLine(Label(6, 28), 1, C.CostReadFromLog, GetText(320), GetText(321), true);
+    } else {
+        VideoRestoreRect(Layout.HelpX - 1, Layout.HelpY - 1, Layout.HelpArea);
+    }
+    for (const CostItem_T& Item : COST_ITEMS)
+        if (Item.HelpNo == Help)
+            ShowExplanationBox(GetText(Item.Explain1), GetText(Item.Explain2), "", 35);
+    MenuGlobals.HighlightChanged = false;
+}
+
+void CostDispatch() {
+    const uint16_t Command = MenuGlobals.Command;
+    if (Command == 0) return;
+    MenuGlobals.HighlightChanged = true;
+    SetupConfig_T& C = *Edited;
+    switch (Command) {
+    case CMD_UNIT:
+        EditUnitPrice(C);
+        break;
+    case CMD_CURRENCY:
+        EditCurrency(C);
+        break;
+    case CMD_HOLIDAYS:
+        EditHolidays(C);
+        break;
+    case CMD_NODES:
+        RunNodeEditor(C);
+        break;
+    case CMD_ZONES:
+        RunZoneEditor(C);
+        break;
+    case CMD_READ_FROM_LOG:
+        C.CostReadFromLog = C.CostReadFromLog ? 0 : 1;
+        break;
+    default:
+        break;
+    }
+    if (Layout.KeyHelpHook != nullptr) Layout.KeyHelpHook(0, false);
+    MenuGlobals.Command = 0;
+}
+
+MenuTree BuildCostMenu() {
+    MenuTree Root = NewMenuRoot("Costmenu", 31);
+    for (const CostItem_T& Item : COST_ITEMS)
+        AddMenuItem(PadMenuText(GetText(Item.Text), 31), Item.Command, 0, Item.HelpNo, Root.get());
+    return Root;
+}
+
+void EditOneField(int X, int MaxLen, std::string_view Charset, std::string& Value) {
+    if (Layout.KeyHelpHook != nullptr) Layout.KeyHelpHook(1, false);
+    std::string Text = Value;
+    uint8_t Result = EXIT_ENTER;
+    do {
+        EditString(X, Layout.HelpY + 1, ValueAttr, FieldEditAttr, FieldMarkerAttr, MaxLen, Charset,
+                   Text, Result);
+    } while (Result > EXIT_ENTER);
+    if (Result == EXIT_ENTER) Value = Text;
+}
+
+TextLanguage LanguageOf(const SetupConfig_T& Config) {
+    const char First = Config.Language.empty() ? 'E' : UpCaseGerman(Config.Language[0]);
+    return First == 'D' || First == 'G' ? TextLanguage::German : TextLanguage::English;
+}
+
+bool SameCosts(const SetupConfig_T& A, const SetupConfig_T& B) {
+    return A.CostUnit == B.CostUnit && A.CostCurrency == B.CostCurrency &&
+           A.CostReadFromLog == B.CostReadFromLog && A.CostHoliday == B.CostHoliday &&
+           A.CostNodes == B.CostNodes && A.CostZone == B.CostZone;
+}
+
+} // namespace
+
+void EditUnitPrice(SetupConfig_T& Config) {
+    EditOneField(Layout.HelpX + 31, 4, "0123456789.", Config.CostUnit);
+}
+
+void EditCurrency(SetupConfig_T& Config) {
+    EditOneField(Layout.HelpX + 28, 4, "", Config.CostCurrency);
+}
+
+bool RunCostEditor(SetupConfig_T& Config, std::string_view TextDir) {
+    const SetupConfig_T OnEntry = Config;
+    const MenuGlobals_T OuterMenu = MenuGlobals;
+    const int OuterTextBase = Layout.TextBase;
+    const KeyHelpHook_T OuterKeyHelp = Layout.KeyHelpHook;
+    Layout.TextBase = -26;
+    PushScreen();
+    FreeTextModule();
+    const TextModuleResult_T Loaded = LoadTextModule("COST", TextDir);
+    if (Loaded.Status == TextModuleLoad::Loaded) {
+        SelectTextBlock(LanguageOf(Config));
+        VideoFillScreen(CellWord(0xB0, DESKTOP_ATTR), CellWord(0xB0, DESKTOP_ATTR));
+        Layout.KeyHelpHook = PaintCostKeyHelp;
+        PaintCostKeyHelp(0, true);
+        Edited = &Config;
+        Menu_T Menu;
+        Menu.SetBounds(Layout.MenuX, Layout.MenuY, 40, Layout.HelpY - 3);
+        MenuGlobals.HighlightHook = CostHighlight;
+        MenuGlobals.IdleHook = CostDispatch;
+        MenuGlobals.Command = 0;
+        Menu.SetTree(BuildCostMenu());
+        MenuRun("", true, Menu);
+        Edited = nullptr;
+        SetBrightBackground(true);
+        FreeTextModule();
+    }
+    PopScreen();
+    if (Loaded.Status != TextModuleLoad::Loaded) ShowTextModuleFailure(Loaded);
+    LoadTextModule("MAIN", TextDir);
+    SelectTextBlock(LanguageOf(Config));
+    MenuGlobals = OuterMenu;
+    MenuGlobals.Command = 0;
+    MenuGlobals.Leave = false;
+    MenuGlobals.HighlightChanged = true;
+    Layout.TextBase = OuterTextBase;
+    Layout.KeyHelpHook = OuterKeyHelp;
+    if (OuterKeyHelp != nullptr) OuterKeyHelp(0, true);
+    return !SameCosts(OnEntry, Config);
+}
+
+} // namespace qv::setup
