@@ -199,6 +199,20 @@ void ScanMailerLog() {
     const bool ownDateLines =
         S.MailerType == MAILER_MM || S.MailerType == MAILER_UU || S.MailerType == MAILER_MSD;
     auto noDate = [&S, &today](std::string_view Line) {
+        // FX.UUCICO names itself at column 10 on its date lines alone, and its
+        // date test moves no column.
+        if (S.MailerType == MAILER_UU &&
+            (Line.size() < 18 || Line.compare(9, 9, "FX UUCICO") != 0)) {
+            return true;
+        }
+        // Most McMail lines are short-layout lines ("# hh:mm:ss"), which move
+        // the column to 12 and are dated only by "coming up.".
+        if (S.MailerType == MAILER_MM && Line.size() >= MsgColumn && Line.size() > 8 &&
+            Line[1] == ' ' && Line[4] == ':' && Line[7] == ':' &&
+            Line.find("coming up.") == std::string_view::npos) {
+            MsgColumn = 12;
+            return true;
+        }
         uint8_t column = MsgColumn;
         Date_T date;
         if (ParseMailerDate(Line, S.MailerType, date, column, today)) {

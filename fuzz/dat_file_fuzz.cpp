@@ -2,6 +2,7 @@
 // refused with its code, without reading outside the file.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "analysis/dat_file.h"

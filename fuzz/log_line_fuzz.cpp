@@ -1,11 +1,13 @@
-// The line grammar of every mailer, BBS and fax kind on any bytes: each line
-// (cut as the log reader cuts it) goes through every test a scan makes, for
-// every kind, the unknown kind codes included. MSD and BSD read the test
+// The line grammar of every mailer, BBS and fax kind on any bytes: each of
+// the first 64 lines (cut as the log reader cuts it) goes through every test a
+// scan makes, for every kind, the unknown kind codes included. MSD and BSD read the test
 // data's Zephyr definition.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "analysis/call_events.h"
 #include "analysis/cost_lines.h"
@@ -95,7 +97,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     volatile size_t sink = 0;
-    for (std::string_view line : fuzz::SplitLines(fuzz::AsText(Data, Size))) {
+    // Each line goes through every kind: more lines than this only slow the
+    // search down.
+    std::vector<std::string_view> lines = fuzz::SplitLines(fuzz::AsText(Data, Size));
+    lines.resize(std::min<size_t>(lines.size(), 64));
+    for (std::string_view line : lines) {
         line = line.substr(0, MAX_LOG_LINE);
         for (uint8_t type = 0; type <= MAILER_TYPE_COUNT; ++type) {
             sink = sink + MailerLine(line, type);

@@ -87,7 +87,8 @@ def loggen_heads(loggen):
         with open(tmp, "rb") as f:
             head = f.read(6000)
         head = head[:head.rfind(b"\n") + 1]
-        put("log_line", "gen_" + kind, head)
+        short = head[:1500]
+        put("log_line", "gen_" + kind, short[:short.rfind(b"\n") + 1])
         put("day_loader", "gen_" + kind, bytes([order[kind]]) + head)
     os.remove(tmp)
 

@@ -2,6 +2,7 @@
 // mark reads, and the text a mail is made from, never read outside the file.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <system_error>
 

@@ -4,6 +4,7 @@
 // and markers with any offsets must stay inside the line.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 

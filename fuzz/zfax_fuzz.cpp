@@ -2,6 +2,7 @@
 // file a block at a time; both must find the same record.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
