@@ -105,6 +105,24 @@ void DrawViewer(const Viewer_T& V) {
 
 } // namespace
 
+BrowsedFile_T SplitBrowsedText(std::string_view Content) {
+    BrowsedFile_T File;
+    if (!Content.empty() && Content.back() == '\x1A') Content.remove_suffix(1);
+    size_t Start = 0;
+    while (Start < Content.size()) {
+        const size_t End = Content.find_first_of("\r\n", Start);
+        if (End == std::string_view::npos) {
+            AddLine(File, Content.substr(Start));
+            break;
+        }
+        AddLine(File, Content.substr(Start, End - Start));
+        Start = End + 1;
+        if (Content[End] == '\r' && Start < Content.size() && Content[Start] == '\n') ++Start;
+    }
+    if (File.Lines.empty()) File.Lines.emplace_back();
+    return File;
+}
+
 BrowsedFile_T ReadBrowsedFile(std::string_view Path) {
     BrowsedFile_T File;
     std::ifstream In{std::string(Path), std::ios::binary};
@@ -114,20 +132,10 @@ BrowsedFile_T ReadBrowsedFile(std::string_view Path) {
     char Chunk[65536];
     while (In.read(Chunk, sizeof Chunk) || In.gcount() > 0)
         Content.append(Chunk, static_cast<size_t>(In.gcount()));
-    File.ReadError = In.bad();
-    if (!Content.empty() && Content.back() == '\x1A') Content.pop_back();
-    size_t Start = 0;
-    while (Start < Content.size()) {
-        const size_t End = Content.find_first_of("\r\n", Start);
-        if (End == std::string::npos) {
-            AddLine(File, std::string_view(Content).substr(Start));
-            break;
-        }
-        AddLine(File, std::string_view(Content).substr(Start, End - Start));
-        Start = End + 1;
-        if (Content[End] == '\r' && Start < Content.size() && Content[Start] == '\n') ++Start;
-    }
-    if (File.Lines.empty()) File.Lines.emplace_back();
+    const bool ReadError = In.bad();
+    File = SplitBrowsedText(Content);
+    File.Opened = true;
+    File.ReadError = ReadError;
     return File;
 }
 

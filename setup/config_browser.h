@@ -31,5 +31,7 @@ struct BrowsedFile_T {
 // final ^Z is dropped, secret values are masked, each line is cut to
 // BROWSER_LINE_MAX characters.
 BrowsedFile_T ReadBrowsedFile(std::string_view Path);
+// The lines of bytes already read, by the same rules (Opened stays false).
+BrowsedFile_T SplitBrowsedText(std::string_view Content);
 
 } // namespace qv::setup
