@@ -10,8 +10,10 @@
 #include "setup/keyword_assistant.h"
 #include "setup/keyword_search.h"
 #include "setup/keyword_table.h"
+#include "setup/language_choice.h"
 #include "setup/language_module.h"
 #include "setup/menu.h"
+#include "setup/screen_layout.h"
 #include "setup/screen_stack.h"
 #include "setup/video_screen.h"
 #include "tests/support/headless_console.h"
@@ -84,9 +86,12 @@ TEST(SearchKeyword, PlacesTheFirstMatchInTheMiddleRow) {
     const int Log = KeywordIndex("LOG");
     const int Hide = KeywordIndex("HIDE_LINE");
     const Case Cases[] = {
-        {"", true, 0, 0},          {"A", true, 0, 0},      {"LOG", true, Log - 6, 6},
-        {"HI", true, Hide - 6, 6}, {"HIGHL", false, 5, 5}, // HIGHLIGHT lies beyond the searched
-                                                           // entries
+        {"", true, 0, 0},
+        {"A", true, 0, 0},
+        {"LOG", true, Log - 6, 6},
+        {"HI", true, Hide - 6, 6},
+        {"HIGHL", false, 5, 5}, // HIGHLIGHT lies beyond the searched
+                                // entries
         {"LOGX", false, 5, 5},
     };
     for (const Case& C : Cases) {
@@ -215,6 +220,20 @@ TEST_F(KeywordToolsTest, AssistantNoAtTheStartDoesNothing) {
     AddMissingKeywords(Flags);
     EXPECT_TRUE(Dispatched.empty());
     EXPECT_EQ(ScreenStackDepth(), 0);
+}
+
+TEST_F(KeywordToolsTest, LanguageRunByTheAssistantIsAskedAndEscKeepsIt) {
+    uint8_t Selected = 1;
+    Con.Then([&] { EXPECT_NE(Con.Row(Layout.HelpY + 1).find("Deutsch"), std::string::npos); })
+        .Keys(keys::Right);
+    Con.Then([&] { EXPECT_NE(Con.Row(Layout.HelpY + 1).find("English"), std::string::npos); })
+        .Keys(keys::Esc);
+    EXPECT_FALSE(EditLanguageChoice(Selected));
+    EXPECT_EQ(Selected, 1);
+
+    Con.Keys(keys::Right).Keys(keys::Enter);
+    EXPECT_TRUE(EditLanguageChoice(Selected));
+    EXPECT_EQ(Selected, 2);
 }
 
 } // namespace
