@@ -155,10 +155,14 @@ std::string AnimationBanner(std::string_view SaverText) {
 }
 
 void PlayScreenAnimation(std::string_view SaverText) {
+    PlayScreenAnimation(SaverText, HasConsoleFont());
+}
+
+void PlayScreenAnimation(std::string_view SaverText, bool HaveFont) {
     const SavedScreen_T Saved{console::Cells(), console::GetCursorShape(), Video.CursorVisible,
                               Video.BrightBackground};
     console::SetCursorShape(platform::CursorShape::Hidden);
-    if (!HasConsoleFont()) {
+    if (!HaveFont) {
         ShowNoFont();
     } else {
         const int Rows = std::clamp(console::ScreenRows(), VIDEO_ROWS, MAX_ROWS);

@@ -15,6 +15,9 @@ namespace qv::setup {
 
 // The program's Shift+F10 hook (with SetupConfig.SaverText).
 void PlayScreenAnimation(std::string_view SaverText);
+// The same with the font's presence given: without a font a note says so
+// until a key is pressed.
+void PlayScreenAnimation(std::string_view SaverText, bool HaveFont);
 
 // The banner's middle row: SAVER_TEXT without one leading and one trailing
 // double quote, between two "║", at most 78 cells wide.

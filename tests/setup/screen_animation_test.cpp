@@ -79,6 +79,24 @@ TEST_P(ScreenAnimationTest, LeavesCellsCursorAndRowsAsTheyWere) {
     EXPECT_FALSE(console::KeyPressed()); // the key that ended it is used up
 }
 
+TEST(ScreenAnimation, WithoutAFontSaysSoAndPutsTheScreenBack) {
+    test::HeadlessConsole Con;
+    InitVideoUnit();
+    VideoWriteStr(1, 12, 0x17, "menu text");
+    const platform::CellBuffer Before = console::Cells();
+    Con.Then([&] {
+           bool Said = false;
+           for (int Y = 1; Y <= 25; ++Y)
+               Said = Said || Con.Row(Y).find("No console font") != std::string::npos;
+           EXPECT_TRUE(Said);
+       })
+        .Keys("x");
+    PlayScreenAnimation("", false);
+    for (int Y = 1; Y <= 25; ++Y)
+        EXPECT_EQ(console::Cells().RowText(Y), Before.RowText(Y));
+    EXPECT_EQ(console::GetCursorShape(), platform::CursorShape::Normal);
+}
+
 INSTANTIATE_TEST_SUITE_P(Heights, ScreenAnimationTest, ::testing::Values(25, 30, 50, 60));
 
 TEST(ConsoleFont, GivesTheGlyphsOfCodePage437WhenTheBuildFoundAFont) {
