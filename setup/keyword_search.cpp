@@ -29,7 +29,7 @@ constexpr int NOT_FOUND_MS = 165; // three ticks of the PC's timer
 constexpr char FRAME_LINE = '\xCD';
 
 struct SearchWindow_T {
-    int X, Y, W, H;
+    int X = 2, Y = 2, W = 36, H = 15;
     int Top = 0, Cursor = 0;
     std::string Text;
     int Entry() const { return Top + Cursor; }
@@ -99,7 +99,11 @@ bool SearchKeyword(std::string_view Text, int& Top, int& Cursor) {
 }
 
 void KeywordSearch() {
-    SearchWindow_T S{Layout.MenuX, Layout.MenuY, 38 - Layout.MenuX, Layout.HelpY - 4};
+    SearchWindow_T S;
+    S.X = Layout.MenuX;
+    S.Y = Layout.MenuY;
+    S.W = 38 - Layout.MenuX;
+    S.H = Layout.HelpY - 4;
     AssistantMode = 1;
     PushScreen();
     const MenuColors_T& C = MenuGlobals.Colors;
