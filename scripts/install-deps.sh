@@ -4,7 +4,8 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ libncurses-dev googletest libgtest-dev libbenchmark-dev
-          tmux crashmail clang-format clang libclang-rt-14-dev)
+          tmux crashmail clang-format clang libclang-rt-14-dev
+          kbd console-data) # default8x16, the console font the setup's animation draws with
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
