@@ -1,0 +1,296 @@
+// The setting dialogs, run by the dispatcher as the main menu runs them:
+// a command is chosen, keys are typed into its field, and the record and
+// the keyword's Changed flag are checked.
+#include "setup/setting_dialogs.h"
+
+#include <functional>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "setup/key_help.h"
+#include "setup/keyword_table.h"
+#include "setup/language_module.h"
+#include "setup/main_menu.h"
+#include "setup/screen_layout.h"
+#include "setup/screen_stack.h"
+#include "setup/setup_state.h"
+#include "setup/video_screen.h"
+#include "tests/support/headless_console.h"
+
+namespace qv::setup {
+namespace {
+
+namespace keys = test::keys;
+
+const std::string BuiltDir = std::string(QV_BINARY_DIR) + "/setup";
+// The program's record (a fixture's own Setup() hides the name).
+SetupState_T& State = qv::setup::Setup;
+
+class SettingDialogTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        InitVideoUnit();
+        InitScreenStack();
+        InitMenuHooks();
+        Layout = ScreenLayout_T{};
+        Layout.KeyHelpHook = PaintMainKeyHelp;
+        ASSERT_EQ(LoadTextModule("MAIN", BuiltDir).Status, TextModuleLoad::Loaded);
+        SelectTextBlock(TextLanguage::English);
+        State.Config = SetupConfig_T{};
+        SetDefaults(State.Config, true);
+        State.Set = ConfigSet_T{};
+        State.AssistantMode = false;
+        State.MainMenu = Menu_T();
+        RebuildMainMenu();
+    }
+    void TearDown() override {
+        State.MainMenuRoot.reset();
+        State.Choices = MainMenuChoices_T{};
+        State.MainMenu = Menu_T();
+        FreeTextModule();
+    }
+
+    void Run(uint16_t Command) {
+        MenuGlobals.Command = Command;
+        DispatchCommand();
+        EXPECT_EQ(MenuGlobals.Command, 0);
+    }
+    bool Changed(std::string_view Keyword) const {
+        return State.Set.Flags[static_cast<size_t>(KeywordIndex(Keyword))].Changed != 0;
+    }
+    static std::string Erase(int N) {
+        std::string Keys;
+        for (int I = 0; I < N; ++I)
+            Keys += keys::Backspace;
+        return Keys;
+    }
+
+    test::HeadlessConsole Con;
+};
+
+TEST_F(SettingDialogTest, OnlyEnterStoresAndMarksATextField) {
+    State.Config.Sysop = "Old";
+    Con.Keys("x").Keys(keys::Tab).Keys("y").Keys(keys::Esc);
+    Run(4);
+    EXPECT_EQ(State.Config.Sysop, "Old");
+    EXPECT_FALSE(Changed("SYSOP"));
+
+    // Tab re-enters the same field; Enter stores.
+    Con.Keys(Erase(3)).Keys("Jane").Keys(keys::Tab).Keys(" Doe").Keys(keys::Enter);
+    Run(4);
+    EXPECT_EQ(State.Config.Sysop, "Jane Doe");
+    EXPECT_TRUE(Changed("SYSOP"));
+}
+
+TEST_F(SettingDialogTest, PathFieldsKeepTheirCaseAndTakeSlashesAndMacros) {
+    State.Config.Netmail.clear();
+    Con.Keys("$ENV:HOME$/Fido/netmail").Keys(keys::Enter);
+    Run(38);
+    EXPECT_EQ(State.Config.Netmail, "$ENV:HOME$/Fido/netmail");
+}
+
+TEST_F(SettingDialogTest, TextRulesOfSingleFields) {
+    struct Case {
+        uint16_t Command;
+        std::string Typed;
+        std::function<std::string()> Value;
+        std::string Stored;
+        bool Marked;
+    };
+    const Case Cases[] = {
+        {12, "1a2", [] { return State.Config.BeginCount; }, "12", true},
+        {12, "ab1", [] { return State.Config.BeginCount; }, "ab", true},
+        {47, "last", [] { return State.Config.MonthlyStatOn; }, "LAST", true},
+        {47, "15", [] { return State.Config.MonthlyStatOn; }, "15", true},
+        // A day that is none is refused: the value and the flag stay.
+        {47, "32", [] { return State.Config.MonthlyStatOn; }, "", false},
+        {47, "", [] { return State.Config.MonthlyStatOn; }, "", false},
+        // Subjects take blanks and "$".
+        {50, "Stats of $DATE$", [] { return State.Config.StatNmSubj; }, "Stats of $DATE$", true},
+        {76, "Log@X.ZIP", [] { return State.Config.ArcName; }, "og@", true},
+    };
+    for (const Case& C : Cases) {
+        SetUp();
+        State.Config.BeginCount.clear();
+        State.Config.MonthlyStatOn.clear();
+        State.Config.StatNmSubj.clear();
+        State.Config.ArcName.clear();
+        Con.Keys(C.Typed).Keys(keys::Enter);
+        Run(C.Command);
+        const std::string Keyword(FindSettingDialog(C.Command)->Keyword);
+        EXPECT_EQ(C.Value(), C.Stored) << C.Command << " " << C.Typed;
+        EXPECT_EQ(Changed(Keyword), C.Marked) << C.Command << " " << C.Typed;
+        TearDown();
+    }
+}
+
+TEST_F(SettingDialogTest, NumberFieldsKeepTheirBoundsAndTheFullRange) {
+    State.Config.RereadInt = 5;
+    // 0 is below the minimum: refused with the bell, the field stays open.
+    Con.Keys(Erase(3)).Keys("0").Keys(keys::Enter);
+    Con.Then([&] { EXPECT_EQ(Con.Term().Beeps(), 1); })
+        .Keys(Erase(1))
+        .Keys("500")
+        .Keys(keys::Enter);
+    Run(26);
+    EXPECT_EQ(State.Config.RereadInt, 120);
+    EXPECT_TRUE(Changed("REREAD_INT"));
+
+    Con.Keys(Erase(9)).Keys("999999999").Keys(keys::Enter);
+    Run(73);
+    EXPECT_EQ(State.Config.CutToSize, 999999999);
+
+    // CUT_AFTER_DAYS never falls below CUT_DAYS.
+    State.Config.CutDays = 14;
+    State.Config.CutAfterDays = 20;
+    Con.Keys(Erase(2)).Keys("7").Keys(keys::Enter);
+    Con.Then([&] { EXPECT_EQ(Con.Term().Beeps(), 2); }).Keys(keys::Esc);
+    Run(72);
+    EXPECT_EQ(State.Config.CutAfterDays, 20);
+    EXPECT_FALSE(Changed("CUT_AFTER_DAYS"));
+}
+
+TEST_F(SettingDialogTest, ASwitchChosenInTheMenuFlipsAtOnce) {
+    State.Config.HideSmallErrors = 0;
+    Run(94);
+    EXPECT_EQ(State.Config.HideSmallErrors, 1);
+    EXPECT_TRUE(Changed("HIDE_SMALL_ERRORS"));
+    Run(94);
+    EXPECT_EQ(State.Config.HideSmallErrors, 0);
+}
+
+TEST_F(SettingDialogTest, InTheAssistantASwitchIsAFieldAndEscKeepsIt) {
+    State.AssistantMode = true;
+    State.Config.SaveLast = 1;
+    Con.Keys(" ").Keys(keys::Esc);
+    Run(87);
+    EXPECT_EQ(State.Config.SaveLast, 1);
+    EXPECT_FALSE(Changed("SAVE_LAST"));
+    Con.Keys(" ").Keys(keys::Enter);
+    Run(87);
+    EXPECT_EQ(State.Config.SaveLast, 0);
+    EXPECT_TRUE(Changed("SAVE_LAST"));
+}
+
+TEST_F(SettingDialogTest, InTheAssistantEscLeavesMailerAndBbsAsTheyWere) {
+    State.AssistantMode = true;
+    State.Config.Mailer = "FD";
+    State.Config.Bbs = "RA";
+    SyncMenuChoices(State.Choices, State.Config);
+    Con.Keys(" ").Keys(keys::Esc);
+    Run(7);
+    Con.Keys(" ").Keys(keys::Esc);
+    Run(8);
+    EXPECT_EQ(State.Config.Mailer, "FD");
+    EXPECT_EQ(State.Config.Bbs, "RA");
+    EXPECT_FALSE(Changed("MAILER"));
+    EXPECT_FALSE(Changed("BBS"));
+    EXPECT_EQ(State.Choices.Mailer->Selected, 2);
+
+    Con.Keys(" ").Keys(keys::Enter);
+    Run(7);
+    EXPECT_EQ(State.Config.Mailer, "BINK");
+    EXPECT_EQ(State.Config.RescanSema, "BTRESCAN.NOW");
+    EXPECT_TRUE(Changed("MAILER"));
+}
+
+TEST_F(SettingDialogTest, ChoosingTheStoredMailerMarksNothingAndTmKeepsTheRescanFlag) {
+    State.Config.Mailer = "FD";
+    State.Config.RescanSema = "MY.FLG";
+    State.Choices.Mailer->Selected = 2;
+    Run(7);
+    EXPECT_FALSE(Changed("MAILER"));
+    EXPECT_EQ(State.Config.RescanSema, "FDRESCAN.NOW");
+    State.Config.RescanSema = "MY.FLG";
+    State.Choices.Mailer->Selected = 4;
+    Run(7);
+    EXPECT_EQ(State.Config.Mailer, "TM");
+    EXPECT_EQ(State.Config.RescanSema, "MY.FLG");
+    EXPECT_TRUE(Changed("MAILER"));
+}
+
+TEST_F(SettingDialogTest, TheWeekdaySubmenuChoosesADayOrOff) {
+    State.Config.WeeklyStatOn = 3;
+    SyncMenuChoices(State.Choices, State.Config);
+    EXPECT_EQ(State.Choices.StatDay->Selected, 3);
+    Run(46);
+    EXPECT_FALSE(Changed("WEEKLY_STAT_ON"));
+    State.Choices.StatDay->Selected = STAT_DAY_OFF_ITEM;
+    Run(46);
+    EXPECT_EQ(State.Config.WeeklyStatOn, 0);
+    EXPECT_TRUE(Changed("WEEKLY_STAT_ON"));
+}
+
+TEST_F(SettingDialogTest, CutLogsCannotBeSwitchedEntirelyOff) {
+    State.Config.CutLogs = "LM";
+    // M on, B off, L on: switching M and L off is refused with a message box.
+    Con.Keys(" ").Keys(keys::Down).Keys(keys::Down).Keys(" ").Keys(keys::Enter);
+    Con.Then([&] {
+           bool Shown = false;
+           for (int Row = 1; Row <= 25; ++Row)
+               Shown = Shown || Con.Row(Row).find("At least one") != std::string::npos;
+           EXPECT_TRUE(Shown);
+       })
+        .Keys(keys::Enter)
+        .Keys(" ")
+        .Keys(keys::Enter);
+    Run(71);
+    EXPECT_EQ(State.Config.CutLogs, "L");
+    EXPECT_TRUE(Changed("CUT_LOGS"));
+}
+
+TEST_F(SettingDialogTest, ThePacketPasswordIsMaskedWhileItIsTyped) {
+    State.Config.PktPassword = "abc";
+    Con.Keys("d");
+    Con.Then([&] {
+           const std::string Row = Con.Row(Layout.HelpY + 1);
+           EXPECT_NE(Row.find("****"), std::string::npos) << Row;
+           EXPECT_EQ(Row.find("abcd"), std::string::npos) << Row;
+       })
+        .Keys(keys::Enter);
+    Run(61);
+    EXPECT_EQ(State.Config.PktPassword, "abcd");
+}
+
+TEST_F(SettingDialogTest, OnlineUserLogAndStartAppShowTheChoiceTheViewerReads) {
+    State.Config.OluserShowLog = "mailer";
+    Con.Keys(keys::Enter);
+    Run(43);
+    EXPECT_EQ(State.Config.OluserShowLog, "MAILER");
+    State.Config.StartApp = 0;
+    Con.Keys(keys::Right).Keys(keys::Enter);
+    Run(100);
+    EXPECT_EQ(State.Config.StartApp, 2);
+}
+
+TEST_F(SettingDialogTest, MultiLineSwitchesTheTaskItemsOfTheMenu) {
+    State.Config.MultiLine = 1;
+    State.MainMenu.SetEnabled(1, 1);
+    Run(10);
+    EXPECT_EQ(State.Config.MultiLine, 0);
+    EXPECT_FALSE(State.MainMenu.IsEnabled(1));
+}
+
+// Every command of the main menu that edits one keyword is the command the
+// keyword table gives it, and the dialogs name keywords the table knows.
+TEST(SettingDialogTable, AgreesWithTheKeywordTableAndTheMenu) {
+    std::set<uint16_t> MenuCommands;
+    for (const MainMenuRow_T& Row : MainMenuRows())
+        if (Row.Kind == MenuKind::Command) MenuCommands.insert(Row.Command);
+    for (const SettingDialog_T& D : SettingDialogs()) {
+        EXPECT_TRUE(MenuCommands.count(D.Command)) << D.Command;
+        if (D.Keyword.empty()) continue;
+        const int Index = KeywordIndex(D.Keyword);
+        ASSERT_GE(Index, 0) << D.Keyword;
+        EXPECT_EQ(KeywordTable()[static_cast<size_t>(Index)].Command, D.Command) << D.Keyword;
+    }
+    for (const KeywordEntry_T& K : KeywordTable())
+        if (K.Command != 0) {
+            EXPECT_TRUE(MenuCommands.count(K.Command)) << K.Keyword;
+        }
+}
+
+} // namespace
+} // namespace qv::setup
