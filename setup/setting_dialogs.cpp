@@ -10,6 +10,7 @@
 #include "setup/field_widgets.h"
 #include "setup/keyword_table.h"
 #include "setup/language_module.h"
+#include "setup/list_dialogs.h"
 #include "setup/modal_boxes.h"
 #include "setup/screen_layout.h"
 #include "setup/setting_rules.h"
@@ -57,6 +58,7 @@ constexpr SettingDialog_T Dialogs[] = {
     Of(2, "LANGUAGE", K::Submenu),
     Text(3, "BBSNAME"),
     Text(4, "SYSOP"),
+    Of(5, "AKA", K::List),
     Text(6, "DATE_FORMAT", ANY, 25, 1, 12),
     Of(7, "MAILER", K::Submenu, 22, 1, 18),
     Of(8, "BBS", K::Submenu, 22, 1, 18),
@@ -82,6 +84,8 @@ constexpr SettingDialog_T Dialogs[] = {
     Text(31, "FAX_VIEWER/2"),
     Text(32, "FAX_PATH", PATH),
     YesNo(36, "SHOW_FAX_PRIMARILY", 31),
+    Of(34, "FAX_CALLER", K::List),
+    Of(35, "REPLACE_IN_FAXNR", K::List),
     Text(37, "FAX_SET_AKA"),
     Text(38, "NETMAIL", PATH),
     Text(39, "NEWMAIL_NM", PATH),
@@ -138,6 +142,7 @@ constexpr SettingDialog_T Dialogs[] = {
     Number(90, "SAVER", 31, 3, 1, 255),
     Text(91, "SAVER_TEXT"),
     YesNo(92, "NEW_MAIL_FLAG", 31),
+    Of(93, "HIDE_LINE", K::List),
     YesNo(94, "HIDE_SMALL_ERRORS", 31),
     YesNo(95, "SHOW_SYSOP_IN_LIST", 31),
     YesNo(96, "START_IN_OUTBOUND", 31),
@@ -348,6 +353,9 @@ void RunFieldDialog(const SettingDialog_T& Dialog) {
         break;
     case K::CutLogs:
         RunCutLogs(Dialog);
+        break;
+    case K::List:
+        RunListDialog(Dialog.Keyword);
         break;
     case K::Submenu:
     case K::File:

@@ -21,6 +21,7 @@ enum class DialogKind : uint8_t {
     Choice,  // a value chosen among a few words in the field
     Submenu, // a value chosen as an item of a submenu of the menu
     CutLogs, // three switches, one per kind of log
+    List,    // a list of entries, one shown at a time
     File,    // leaving, or loading another configuration file
 };
 

@@ -15,9 +15,11 @@
 #include "setup/main_menu.h"
 #include "setup/screen_layout.h"
 #include "setup/screen_stack.h"
+#include "setup/setup_main.h"
 #include "setup/setup_state.h"
 #include "setup/video_screen.h"
 #include "tests/support/headless_console.h"
+#include "tests/support/temp_dir.h"
 
 namespace qv::setup {
 namespace {
@@ -271,6 +273,102 @@ TEST_F(SettingDialogTest, MultiLineSwitchesTheTaskItemsOfTheMenu) {
     Run(10);
     EXPECT_EQ(State.Config.MultiLine, 0);
     EXPECT_FALSE(State.MainMenu.IsEnabled(1));
+}
+
+TEST_F(SettingDialogTest, AListGrowsByANewEntryAndEscKeepsItAsItWas) {
+    State.Config.Aka = {"2:240/1000"};
+    // PgDn on the last entry shows a new one; it joins once it is filled in.
+    Con.Keys(keys::PgDn).Keys("2:240/1000.1");
+    Con.Then([&] {
+           bool Counter = false;
+           for (int Col = 1; Col <= 80; ++Col)
+               Counter = Counter || Con.Text(Col, Layout.HelpY, 9) == "[ New ent";
+           EXPECT_TRUE(Counter) << Con.Row(Layout.HelpY);
+       })
+        .Keys(keys::Esc);
+    Run(5);
+    EXPECT_EQ(State.Config.Aka, (std::vector<std::string>{"2:240/1000"}));
+    EXPECT_FALSE(Changed("AKA"));
+
+    Con.Keys(keys::PgDn).Keys("2:240/1000.1").Keys(keys::Enter);
+    Run(5);
+    EXPECT_EQ(State.Config.Aka, (std::vector<std::string>{"2:240/1000", "2:240/1000.1"}));
+    EXPECT_TRUE(Changed("AKA"));
+}
+
+TEST_F(SettingDialogTest, PgDnOnAnEmptyEntryStaysAndF8OnTheOnlyEntryEmptiesTheList) {
+    State.Config.Aka = {"1:2/3"};
+    Con.Keys(keys::PgDn).Keys(keys::PgDn).Keys(keys::PgUp).Keys("\x1b[19~").Keys(keys::Enter);
+    Run(5);
+    EXPECT_TRUE(State.Config.Aka.empty());
+}
+
+TEST_F(SettingDialogTest, AnEmptiedEntryIsNotStored) {
+    State.Config.FaxCaller = {{"4930123", "Office"}, {"4940456", "Home"}};
+    Con.Keys(Erase(10)).Keys(keys::Enter);
+    Run(34);
+    ASSERT_EQ(State.Config.FaxCaller.size(), 1u);
+    EXPECT_EQ(State.Config.FaxCaller[0].Name, "Home");
+}
+
+TEST_F(SettingDialogTest, HideLineRulesTakeColumnZeroAndRefuseCommas) {
+    State.Config.HideLine.clear();
+    // "a,b" is refused with the bell; the field stays open.
+    Con.Keys("a,b").Keys(keys::Enter);
+    Con.Then([&] { EXPECT_EQ(Con.Term().Beeps(), 1); });
+    Con.Keys(keys::Backspace).Keys(keys::Backspace).Keys("b").Keys(keys::Tab);
+    Con.Keys(Erase(2)).Keys("0").Keys(keys::Enter);
+    Run(93);
+    ASSERT_EQ(State.Config.HideLine.size(), 1u);
+    EXPECT_EQ(State.Config.HideLine[0].Text, "ab");
+    EXPECT_EQ(State.Config.HideLine[0].Pos, 0);
+    EXPECT_EQ(Con.Term().Beeps(), 1);
+}
+
+class LoadAnotherFileTest : public SettingDialogTest {
+  protected:
+    void SetUp() override {
+        SettingDialogTest::SetUp();
+        const std::string Main = Temp.write("QUORV.CFG", "SYSOP Main Sysop\r\n");
+        Temp.write("OTHER.CFG", "SYSOP Other Sysop\r\nLANGUAGE Deutsch\r\n");
+        State.ProgramDir = Temp.dir();
+        ASSERT_TRUE(ReadConfiguration(Main, true));
+        State.Config.Sysop = "Edited";
+        MarkChanged("SYSOP");
+        MenuGlobals.Leave = false;
+        State.MenuReentry = true;
+    }
+    test::TempDir Temp;
+};
+
+TEST_F(LoadAnotherFileTest, CancelChangesNothing) {
+    Con.Keys("c");
+    Run(104);
+    EXPECT_EQ(State.Config.Sysop, "Edited");
+    EXPECT_TRUE(Changed("SYSOP"));
+    EXPECT_FALSE(MenuGlobals.Leave);
+}
+
+TEST_F(LoadAnotherFileTest, NoDropsTheChangesAndReadsTheNamedFileInItsLanguage) {
+    Con.Keys("n").Keys(Erase(300)).Keys(Temp.file("OTHER.CFG")).Keys(keys::Enter);
+    Run(104);
+    EXPECT_EQ(State.Config.Sysop, "Other Sysop");
+    EXPECT_FALSE(Changed("SYSOP"));
+    EXPECT_EQ(State.ConfigFileName, Temp.file("OTHER.CFG"));
+    // The menu ends and is entered again, in German, without the leave question.
+    EXPECT_TRUE(MenuGlobals.Leave);
+    EXPECT_FALSE(State.MenuReentry);
+    EXPECT_EQ(State.MainMenuRoot->Child(1)->Text.substr(0, 9), "Allgemein");
+    EXPECT_EQ(Temp.read("QUORV.CFG"), "SYSOP Main Sysop\r\n");
+}
+
+TEST_F(LoadAnotherFileTest, YesSavesFirstAndEscReadsTheSameFileAgain) {
+    Con.Keys("y").Keys("x").Keys(keys::Esc);
+    Run(104);
+    EXPECT_NE(Temp.read("QUORV.CFG").find("Edited"), std::string::npos);
+    EXPECT_EQ(State.Config.Sysop, "Edited");
+    EXPECT_EQ(State.ConfigFileName, Temp.file("QUORV.CFG"));
+    EXPECT_FALSE(Changed("SYSOP"));
 }
 
 // Every command of the main menu that edits one keyword is the command the
