@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "setup/compound_dialogs.h"
 #include "setup/config_fields.h"
 #include "setup/config_write.h"
 #include "setup/field_widgets.h"
@@ -62,6 +63,7 @@ constexpr SettingDialog_T Dialogs[] = {
     Text(6, "DATE_FORMAT", ANY, 25, 1, 12),
     Of(7, "MAILER", K::Submenu, 22, 1, 18),
     Of(8, "BBS", K::Submenu, 22, 1, 18),
+    Of(9, "BBS_SUBST", K::Compound),
     YesNo(10, "MULTI_LINE", 28),
     Number(11, "MAX_TASKS", 28, 3, 0, 255),
     Text(12, "BEGIN_COUNT", COUNT, 28, 1, 3),
@@ -84,6 +86,7 @@ constexpr SettingDialog_T Dialogs[] = {
     Text(31, "FAX_VIEWER/2"),
     Text(32, "FAX_PATH", PATH),
     YesNo(36, "SHOW_FAX_PRIMARILY", 31),
+    Of(33, "FAX_LOG", K::Compound),
     Of(34, "FAX_CALLER", K::List),
     Of(35, "REPLACE_IN_FAXNR", K::List),
     Text(37, "FAX_SET_AKA"),
@@ -356,6 +359,10 @@ void RunFieldDialog(const SettingDialog_T& Dialog) {
         break;
     case K::List:
         RunListDialog(Dialog.Keyword);
+        break;
+    case K::Compound:
+        if (Dialog.Keyword == "FAX_LOG") RunFaxLogDialog();
+        if (Dialog.Keyword == "BBS_SUBST") RunBbsSubstDialog();
         break;
     case K::Submenu:
     case K::File:

@@ -14,15 +14,16 @@
 namespace qv::setup {
 
 enum class DialogKind : uint8_t {
-    Text,    // a text field
-    Number,  // a number field
-    Secret,  // a text field that shows '*' for each character
-    YesNo,   // a switch: flipped at once from the menu
-    Choice,  // a value chosen among a few words in the field
-    Submenu, // a value chosen as an item of a submenu of the menu
-    CutLogs, // three switches, one per kind of log
-    List,    // a list of entries, one shown at a time
-    File,    // leaving, or loading another configuration file
+    Text,     // a text field
+    Number,   // a number field
+    Secret,   // a text field that shows '*' for each character
+    YesNo,    // a switch: flipped at once from the menu
+    Choice,   // a value chosen among a few words in the field
+    Submenu,  // a value chosen as an item of a submenu of the menu
+    CutLogs,  // three switches, one per kind of log
+    List,     // a list of entries, one shown at a time
+    Compound, // a dialog of its own (FAX_LOG, BBS_SUBST)
+    File,     // leaving, or loading another configuration file
 };
 
 struct SettingDialog_T {

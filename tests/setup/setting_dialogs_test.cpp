@@ -325,6 +325,52 @@ TEST_F(SettingDialogTest, HideLineRulesTakeColumnZeroAndRefuseCommas) {
     EXPECT_EQ(Con.Term().Beeps(), 1);
 }
 
+TEST_F(SettingDialogTest, WithoutAFaxLogTheCursorStaysOnTheKindAndEscKeepsAll) {
+    State.Config.FaxLogKind = 0;
+    State.Config.FaxLogPath.clear();
+    Con.Keys(keys::Tab).Keys(" ").Keys(keys::Tab).Keys("/var/fax/Fax.log").Keys(keys::Esc);
+    Run(33);
+    EXPECT_EQ(State.Config.FaxLogKind, 0);
+    EXPECT_FALSE(Changed("FAX_LOG"));
+
+    Con.Keys(keys::Tab).Keys(" ").Keys(keys::Tab).Keys("/var/fax/Fax.log").Keys(keys::Tab);
+    Con.Keys(Erase(40)).Keys("My faxes").Keys(keys::Enter);
+    Run(33);
+    EXPECT_EQ(State.Config.FaxLogKind, 1);
+    EXPECT_EQ(State.Config.FaxLogPath, "/var/fax/Fax.log");
+    EXPECT_EQ(State.Config.FaxLogTitle, "My faxes");
+    EXPECT_TRUE(Changed("FAX_LOG"));
+}
+
+TEST_F(SettingDialogTest, BbsSubstTasksStayInTheTaskRangeWhenEdited) {
+    State.Config.BeginCount = "1";
+    State.Config.MaxTasks = 2;
+    State.Config.BbsSubst = {{5, SUBST_NONE}};
+    // Looking at the entry changes nothing.
+    Con.Keys(keys::Esc);
+    Run(9);
+    EXPECT_EQ(State.Config.BbsSubst[0].From, 5);
+
+    // Switched on: To becomes the first task; From edited is brought into range.
+    Con.Keys(" ").Keys(keys::Tab).Keys(keys::Enter);
+    Run(9);
+    ASSERT_EQ(State.Config.BbsSubst.size(), 1u);
+    EXPECT_EQ(State.Config.BbsSubst[0].From, 2);
+    EXPECT_EQ(State.Config.BbsSubst[0].To, 1);
+    EXPECT_TRUE(Changed("BBS_SUBST"));
+}
+
+TEST_F(SettingDialogTest, BbsSubstNewEntryJoinsOnEnter) {
+    State.Config.BeginCount = "1";
+    State.Config.MaxTasks = 3;
+    State.Config.BbsSubst.clear();
+    Con.Keys(keys::Tab).Keys(Erase(2)).Keys("3").Keys(keys::Enter);
+    Run(9);
+    ASSERT_EQ(State.Config.BbsSubst.size(), 1u);
+    EXPECT_EQ(State.Config.BbsSubst[0].From, 3);
+    EXPECT_EQ(State.Config.BbsSubst[0].To, SUBST_NONE);
+}
+
 class LoadAnotherFileTest : public SettingDialogTest {
   protected:
     void SetUp() override {
