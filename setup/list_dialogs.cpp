@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "setup/config_write.h"
 #include "setup/field_painters.h"
 #include "setup/field_widgets.h"
 #include "setup/language_module.h"
@@ -20,6 +21,8 @@ namespace {
 
 constexpr std::string_view ADDRESS = "/:.0123456789";
 constexpr std::string_view PHONE = "0123456789+-";
+constexpr std::string_view RECIPIENT =
+    "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-\\&/@_#:.$";
 constexpr uint8_t EXIT_F8 = EXIT_F1 + 7;
 
 struct ListField_T {
@@ -33,7 +36,9 @@ struct ListField_T {
     bool Upper = false;
     bool Number = false;
     int32_t Min = 0, Max = 0;
-    bool CommaField = false; // written between commas: refuses "," and ";"
+    bool CommaField = false;         // written between commas: refuses "," and ";"
+    std::string_view FlagLabel = {}; // a switch: its label, written at LabelCol
+    int LabelCol = 0;
 };
 
 struct ListSpec_T {
@@ -45,6 +50,13 @@ struct ListSpec_T {
 };
 
 using Entry = std::vector<std::string>;
+
+ListField_T Flag(std::string_view Label, int Col) {
+    ListField_T F{0, 0, 4, 0, 0, 0, ""};
+    F.FlagLabel = Label;
+    F.LabelCol = Col;
+    return F;
+}
 
 // The label text of the first AKA entry, the main address.
 constexpr int TEXT_MAIN_ADDRESS = 253;
@@ -64,6 +76,17 @@ const ListSpec_T* FindSpec(std::string_view Keyword) {
          {{344, 28, 1, 32, 32, 33, PHONE, false, false, 0, 0, true},
           {345, 28, 2, 32, 32, 33, PHONE, false, false, 0, 0, true}},
          {"", ""}},
+        {"REPORT_TO",
+         MAX_SETUP_RECIPIENTS,
+         3,
+         {{259, 20, 1, 40, 66, 43, "", false, false, 0, 0, true},
+          {256, 20, 2, 23, 23, 24, RECIPIENT, true, false, 0, 0, true},
+          {258, 20, 3, 40, 66, 43, RECIPIENT, false, false, 0, 0, true},
+          Flag("Flags               : -HLD:", 2),
+          Flag("-CRA:", 35),
+          Flag("-DIR:", 46),
+          Flag("-IMM:", 57)},
+         {"", "", "", "0", "0", "0", "0"}},
         // Column 0 hides the line wherever the text stands.
         {"HIDE_LINE",
          MAX_SETUP_RULES,
@@ -89,6 +112,11 @@ std::vector<Entry> Load(std::string_view Keyword) {
     if (Keyword == "REPLACE_IN_FAXNR")
         for (const FaxReplaceEntry_T& F : C.ReplaceInFaxNr)
             Rows.push_back({F.From, F.To});
+    const auto Bit = [](uint8_t B) { return std::string(B ? "1" : "0"); };
+    if (Keyword == "REPORT_TO")
+        for (const SetupRecipient_T& R : C.ReportTo)
+            Rows.push_back({R.Name, R.Address, R.Template, Bit(R.Hold), Bit(R.Crash), Bit(R.Direct),
+                            Bit(R.Immediate)});
     if (Keyword == "HIDE_LINE")
         for (const HideLineEntry_T& H : C.HideLine)
             Rows.push_back({H.Text, std::to_string(H.Pos)});
@@ -112,6 +140,12 @@ void Store(std::string_view Keyword, const std::vector<Entry>& Rows) {
         for (const Entry& E : Rows)
             C.ReplaceInFaxNr.push_back({E[0], E[1]});
     }
+    if (Keyword == "REPORT_TO") {
+        C.ReportTo.clear();
+        const auto Bit = [](const std::string& B) -> uint8_t { return B == "1" ? 1 : 0; };
+        for (const Entry& E : Rows)
+            C.ReportTo.push_back({E[2], E[0], E[1], Bit(E[3]), Bit(E[4]), Bit(E[5]), Bit(E[6])});
+    }
     if (Keyword == "HIDE_LINE") {
         C.HideLine.clear();
         for (const Entry& E : Rows) {
@@ -134,7 +168,10 @@ class ListDialog {
         const size_t Count = spec_.Fields.size();
         for (;;) {
             Paint();
-            const uint8_t Exit = Edit(spec_.Fields[field_], shown_[field_]);
+            const ListField_T& Current = spec_.Fields[field_];
+            if (spec_.Keyword == "REPORT_TO" && Layout.KeyHelpHook)
+                Layout.KeyHelpHook(Current.FlagLabel.empty() ? 3 : 6, false);
+            const uint8_t Exit = Edit(Current, shown_[field_]);
             if (Exit == EXIT_ESC) break;
             Keep();
             if (Exit == EXIT_ENTER) {
@@ -144,8 +181,10 @@ class ListDialog {
                 MarkChanged(spec_.Keyword);
                 return true;
             }
-            if (Exit == EXIT_TAB || Exit == EXIT_DOWN) field_ = (field_ + 1) % Count;
-            if (Exit == EXIT_SHIFT_TAB || Exit == EXIT_UP) field_ = (field_ + Count - 1) % Count;
+            if (Exit == EXIT_TAB || Exit == EXIT_DOWN || Exit == EXIT_RIGHT)
+                field_ = (field_ + 1) % Count;
+            if (Exit == EXIT_SHIFT_TAB || Exit == EXIT_UP || Exit == EXIT_LEFT)
+                field_ = (field_ + Count - 1) % Count;
             if (Exit == EXIT_PGUP && index_ > 0) Show(index_ - 1);
             if (Exit == EXIT_PGDN && !shown_[0].empty() && index_ < rows_.size() &&
                 index_ + 1 < spec_.Capacity)
@@ -184,7 +223,10 @@ class ListDialog {
         SetTextParams(std::to_string(index_ + 1), "", "", "");
         for (size_t I = 0; I < spec_.Fields.size(); ++I) {
             const ListField_T& F = spec_.Fields[I];
-            PaintTextLine(LabelOf(F), F.Row, shown_[I], F.ValueWidth, I == 0);
+            if (!F.FlagLabel.empty())
+                PaintYesNoAt(F.FlagLabel, F.LabelCol, F.Row, shown_[I] == "1" ? 1 : 0, false);
+            else
+                PaintTextLine(LabelOf(F), F.Row, shown_[I], F.ValueWidth, I == 0);
         }
         HelpWindowHeader(static_cast<int>(index_) + 1, static_cast<int>(rows_.size()), true);
         SetTextParams("", "", "", "");
@@ -194,6 +236,13 @@ class ListDialog {
         const int X = Layout.HelpX + F.LabelWidth + 3;
         const int Y = Layout.HelpY + F.Row;
         uint8_t Exit = EXIT_ESC;
+        if (!F.FlagLabel.empty()) {
+            uint8_t Flag = Value == "1" ? 1 : 0;
+            EditYesNo(Layout.HelpX + F.LabelCol + static_cast<int>(F.FlagLabel.size()) - 1, Y,
+                      ValueAttr, FieldEditAttr, GetText(TEXT_YES), GetText(TEXT_NO), Flag, Exit);
+            if (Exit != EXIT_ESC) Value.assign(1, Flag ? '1' : '0');
+            return Exit;
+        }
         if (F.Number) {
             int32_t Number = F.Min;
             std::from_chars(Value.data(), Value.data() + Value.size(), Number);

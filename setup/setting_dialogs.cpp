@@ -115,6 +115,7 @@ constexpr SettingDialog_T Dialogs[] = {
     Text(60, "PKT_AKA", ADDRESS, 11, 1, 23),
     {61, "PKT_PASSWORD", K::Secret, 15, 1, 23},
     YesNo(62, "REPORT_TO_SYSOP", 28),
+    Of(63, "REPORT_TO", K::List),
     Text(64, "REPORT_TEMPLATE", PATH),
     Text(65, "REPORT_TEXT"),
     YesNo(66, "APPEND", 28),

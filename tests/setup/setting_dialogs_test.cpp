@@ -371,6 +371,34 @@ TEST_F(SettingDialogTest, BbsSubstNewEntryJoinsOnEnter) {
     EXPECT_EQ(State.Config.BbsSubst[0].To, SUBST_NONE);
 }
 
+TEST_F(SettingDialogTest, AReportRecipientIsAddedWithItsFlags) {
+    State.Config.ReportTo.clear();
+    // Name, Tab, address, Tab, template, Tab, HLD on, Right, CRA on, Enter.
+    Con.Keys("Joe Sysop").Keys(keys::Tab).Keys("2:240/5").Keys(keys::Tab).Keys("/t/Rep.tpl");
+    Con.Keys(keys::Tab).Keys(" ").Keys(keys::Right).Keys(" ").Keys(keys::Enter);
+    Run(63);
+    ASSERT_EQ(State.Config.ReportTo.size(), 1u);
+    const SetupRecipient_T& R = State.Config.ReportTo[0];
+    EXPECT_EQ(R.Name, "Joe Sysop");
+    EXPECT_EQ(R.Address, "2:240/5");
+    EXPECT_EQ(R.Template, "/t/Rep.tpl");
+    EXPECT_EQ(R.Hold, 1);
+    EXPECT_EQ(R.Crash, 1);
+    EXPECT_EQ(R.Direct, 0);
+    EXPECT_TRUE(Changed("REPORT_TO"));
+}
+
+TEST_F(SettingDialogTest, RightOnTheLastFlagOfARecipientWrapsToTheName) {
+    State.Config.ReportTo = {{"", "Ann", "1:1/1", 0, 0, 0, 0}};
+    for (int I = 0; I < 3; ++I)
+        Con.Keys(keys::Tab);
+    for (int I = 0; I < 4; ++I)
+        Con.Keys(keys::Right);
+    Con.Keys("e").Keys(keys::Enter);
+    Run(63);
+    EXPECT_EQ(State.Config.ReportTo[0].Name, "Anne");
+}
+
 class LoadAnotherFileTest : public SettingDialogTest {
   protected:
     void SetUp() override {
