@@ -12,6 +12,7 @@
 #include "setup/keyword_table.h"
 #include "setup/language_module.h"
 #include "setup/list_dialogs.h"
+#include "setup/log_editors.h"
 #include "setup/modal_boxes.h"
 #include "setup/screen_layout.h"
 #include "setup/setting_rules.h"
@@ -68,7 +69,10 @@ constexpr SettingDialog_T Dialogs[] = {
     Number(11, "MAX_TASKS", 28, 3, 0, 255),
     Text(12, "BEGIN_COUNT", COUNT, 28, 1, 3),
     Text(13, "EXT_MAILER"),
+    Of(14, "MAILER_LOG", K::Compound),
+    Of(15, "BBS_LOG", K::Compound),
     Text(16, "QV_LOG", PATH),
+    Of(17, "LOG", K::Compound),
     Text(18, "EMSI_LOG", PATH),
     Text(19, "SAVE_FILE", PATH),
     YesNo(20, "ARC_CHG_LOG_EXT", 34),
@@ -364,6 +368,7 @@ void RunFieldDialog(const SettingDialog_T& Dialog) {
     case K::Compound:
         if (Dialog.Keyword == "FAX_LOG") RunFaxLogDialog();
         if (Dialog.Keyword == "BBS_SUBST") RunBbsSubstDialog();
+        RunLogEditor(Dialog.Keyword);
         break;
     case K::Submenu:
     case K::File:

@@ -22,7 +22,7 @@ enum class DialogKind : uint8_t {
     Submenu,  // a value chosen as an item of a submenu of the menu
     CutLogs,  // three switches, one per kind of log
     List,     // a list of entries, one shown at a time
-    Compound, // a dialog of its own (FAX_LOG, BBS_SUBST)
+    Compound, // a dialog of its own (FAX_LOG, BBS_SUBST, the logs)
     File,     // leaving, or loading another configuration file
 };
 

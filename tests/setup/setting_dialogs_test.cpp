@@ -399,6 +399,51 @@ TEST_F(SettingDialogTest, RightOnTheLastFlagOfARecipientWrapsToTheName) {
     EXPECT_EQ(State.Config.ReportTo[0].Name, "Anne");
 }
 
+TEST_F(SettingDialogTest, ALogWithoutCuttingOffersThreeFieldsUntilAStyleIsChosen) {
+    State.Config.MailerLog = {"/logs/MD.LOG", "Mailer", CUT_NONE, 0, 4000, -1, -1, -1};
+    const std::vector<SetupLog_T> Logs = State.Config.Log;
+    // Field 3, Tab: back to field 1 (nothing typed there), so "x" lands in the path.
+    Con.Keys(keys::Tab).Keys(keys::Tab).Keys(keys::Tab).Keys("x").Keys(keys::Esc);
+    Run(14);
+    EXPECT_EQ(State.Config.MailerLog.Path, "/logs/MD.LOG");
+
+    // FrontDoor style opens the cut fields: CUT_TO_SIZE 5000 above 4000 is held at 4000.
+    Con.Keys(keys::Tab).Keys(keys::Tab).Keys(" ").Keys(keys::Tab).Keys(keys::Tab).Keys(keys::Tab);
+    Con.Keys(Erase(3)).Keys("5000").Keys(keys::Enter);
+    Run(14);
+    EXPECT_EQ(State.Config.MailerLog.CutStyle, CUT_FD);
+    EXPECT_EQ(State.Config.MailerLog.Cut1, 4000);
+    EXPECT_EQ(State.Config.MailerLog.Cut2, 4000);
+    EXPECT_TRUE(Changed("MAILER_LOG"));
+    EXPECT_EQ(State.Config.Log, Logs);
+}
+
+TEST_F(SettingDialogTest, ANewLogEntryStartsInTheDirectoryBeforeAndJoinsWhenChanged) {
+    State.Config.Log = {{"/logs/A.LOG", "A", CUT_NONE, 0, -1, -1, -1, -1}};
+    Con.Keys(keys::PgDn).Keys(keys::Enter);
+    Run(17);
+    ASSERT_EQ(State.Config.Log.size(), 1u);
+
+    Con.Keys(keys::PgDn).Keys("B.LOG").Keys(keys::Enter);
+    Run(17);
+    ASSERT_EQ(State.Config.Log.size(), 2u);
+    EXPECT_EQ(State.Config.Log[1].Path, "/logs/B.LOG");
+
+    // F8 on the first entry: the second moves up.
+    Con.Keys("\x1b[19~").Keys(keys::Enter);
+    Run(17);
+    ASSERT_EQ(State.Config.Log.size(), 1u);
+    EXPECT_EQ(State.Config.Log[0].Path, "/logs/B.LOG");
+}
+
+TEST_F(SettingDialogTest, TheBbsLogEditorIgnoresPagingAndDeleting) {
+    State.Config.BbsLog = {"/logs/RA.LOG", "RA", CUT_NONE, 0, -1, -1, -1, -1};
+    Con.Keys(keys::PgDn).Keys("\x1b[19~").Keys(keys::Enter);
+    Run(15);
+    EXPECT_EQ(State.Config.BbsLog.Path, "/logs/RA.LOG");
+    EXPECT_EQ(Layout.HelpY, 19); // the window is back in its place
+}
+
 class LoadAnotherFileTest : public SettingDialogTest {
   protected:
     void SetUp() override {
