@@ -1,5 +1,7 @@
 // The dispatcher of the main menu's commands, the values chosen in the
 // menu's own submenus, and the two file commands.
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "setup/field_widgets.h"
