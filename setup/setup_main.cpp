@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "foundation/terminal_size.h"
 #include "platform/console.h"
 #include "platform/end_request.h"
 #include "setup/config_read.h"
@@ -230,8 +231,12 @@ int SetupMain(const std::vector<std::string>& Args, std::string_view ExecutableP
     std::string FatalMessage;
     int Code = SETUP_EXIT_FAILED;
     try {
-        Code = RunSetup(Args, ExecutableDir(ExecutablePath), ProgramDirFor(ExecutablePath),
-                        FatalMessage);
+        // A terminal smaller than 80 x 25 is said so and waited for; Esc leaves.
+        if (!WaitForLargeEnoughTerminal())
+            Code = SETUP_EXIT_OK;
+        else
+            Code = RunSetup(Args, ExecutableDir(ExecutablePath), ProgramDirFor(ExecutablePath),
+                            FatalMessage);
     } catch (const platform::EndOfRun& End) {
         Code = End.Code;
     } catch (const std::exception& Failure) {
