@@ -50,8 +50,9 @@ std::string ProgramDirFor(std::string_view ExecutablePath) {
     return ExecutableDir(ExecutablePath);
 }
 
+// Messages name files with their whole path: the box has room for six lines.
 void ShowMessage(const std::string& Text) {
-    ShowOkBox(16, 5, 64, 10, Text, "", "", true);
+    ShowOkBox(8, 5, 72, 13, Text, "", "", true);
 }
 
 // The leave question, asked only when something was changed.

@@ -253,6 +253,22 @@ TEST_F(SetupProgramTest, AnUnknownKeywordIsReportedInABoxAndKeptInTheFile) {
     EXPECT_NE(Written.find("Old Name!"), std::string::npos) << Written;
 }
 
+TEST_F(SetupProgramTest, ASaveThatFailsIsReportedAndTheMenuComesBack) {
+    std::filesystem::create_directory(Temp.file("sub"));
+    const std::string Path = Temp.file("sub/QUORV.CFG");
+    test::WriteFileBytes(Path, SAMPLE);
+    Con.Keys(keys::Enter).Keys(keys::Down).Keys(keys::Down).Keys(keys::Enter);
+    Con.Keys("!").Keys(keys::Enter).Keys(keys::Esc);
+    // The directory goes away before the save.
+    Con.Then([&] { std::filesystem::remove_all(Temp.file("sub")); }).Keys(keys::Esc);
+    Con.Keys("y");
+    Con.Then([&] { EXPECT_TRUE(ScreenHas("not")) << Con.Row(7); }).Keys(keys::Enter);
+    // Back in the menu: leaving asks again; No ends the run.
+    Con.Keys(keys::Esc).Keys("n");
+    EXPECT_EQ(Run({Path}), SETUP_EXIT_OK);
+    EXPECT_FALSE(std::filesystem::exists(Path));
+}
+
 TEST_F(SetupProgramTest, WithoutItsLanguageModuleTheProgramEndsWithCode1) {
     Temp.write("QUORV.CFG", SAMPLE);
     EXPECT_EQ(RunSetup({Config()}, Temp.dir(), Temp.dir(), Fatal), SETUP_EXIT_FATAL);
