@@ -192,6 +192,21 @@ void ScanMailerLog() {
     uint8_t chainColumn = 0;
     const Date_T today = GetToday();
     auto sameDay = [&chainKey](std::string_view Line) { return RepeatsDate(Line, chainKey); };
+    // McMail, FX.UUCICO and user-described logs write their dates on lines of
+    // their own: the lines between two of them outside the loaded day are
+    // passed over with the date test alone, inside the reader's buffer. The
+    // test may move the message column, as it does when a line is read.
+    const bool ownDateLines =
+        S.MailerType == MAILER_MM || S.MailerType == MAILER_UU || S.MailerType == MAILER_MSD;
+    auto noDate = [&S, &today](std::string_view Line) {
+        uint8_t column = MsgColumn;
+        Date_T date;
+        if (ParseMailerDate(Line, S.MailerType, date, column, today)) {
+            return false;
+        }
+        MsgColumn = column;
+        return true;
+    };
     std::string_view view;
     for (;;) {
         if (OutOfMemory || (log.Position() >= DayLog.ReadEnd && !S.CallConnected)) {
@@ -214,6 +229,12 @@ void ScanMailerLog() {
                 chainNext = log.Position();
                 continue;
             }
+        }
+        if (ownDateLines && SameDateShortcut && !inDay && !S.CallConnected && !S.LookedBack &&
+            log.SkipLinesWhile(noDate, DayLog.ReadEnd)) {
+            prevCopied = false;
+            prevOffset = log.LineOffset();
+            continue;
         }
         if (!log.ReadLine(view)) {
             break;

@@ -37,7 +37,9 @@ struct DayLog_T {
 extern DayLog_T DayLog;
 
 // A scan of a log that dates every line does not read the date of a line that
-// repeats the one before. Off only in tests, which compare the two scans.
+// repeats the one before, and one of a log with date lines of their own passes
+// over the other lines outside the day without returning for each. Off only
+// in tests and the reindex benchmark, which compare the two scans.
 extern bool SameDateShortcut;
 
 // What the viewer shows while a log is read: the log's name, "please wait"

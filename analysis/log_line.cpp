@@ -511,7 +511,8 @@ bool MakeSameDateKey(std::string_view Ref, uint8_t Type, uint8_t Column, SameDat
     if (Column == 0) {
         return false;
     }
-    const size_t length = std::max<size_t>(SameDateKey_T::SPAN, Column);
+    // The columns are in order: the last is the furthest the key looks.
+    const size_t length = std::max<size_t>(size_t(cols.back()), Column);
     if (Ref.size() < length) {
         return false;
     }
@@ -520,7 +521,7 @@ bool MakeSameDateKey(std::string_view Ref, uint8_t Type, uint8_t Column, SameDat
         mask[size_t(c) - 1] = 0xFF;
     }
     std::memcpy(Key.Mask.data(), mask.data(), mask.size());
-    std::memcpy(Key.Bytes.data(), Ref.data(), SameDateKey_T::SPAN);
+    std::memcpy(Key.Bytes.data(), Ref.data(), std::min(Ref.size(), SameDateKey_T::SPAN));
     for (size_t i = 0; i < Key.Bytes.size(); ++i) {
         Key.Bytes[i] &= Key.Mask[i];
     }

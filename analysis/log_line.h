@@ -77,8 +77,14 @@ inline bool RepeatsDate(std::string_view Line, const SameDateKey_T& Key) {
         return false;
     }
     static_assert(SameDateKey_T::SPAN == 24);
-    uint64_t w[3];
-    std::memcpy(w, Line.data(), sizeof w);
+    // A short line (a T-Mail "Done") is compared as far as it goes: the
+    // key's columns all lie within its Length.
+    uint64_t w[3] = {0, 0, 0};
+    if (Line.size() >= sizeof w) {
+        std::memcpy(w, Line.data(), sizeof w);
+    } else {
+        std::memcpy(w, Line.data(), Line.size());
+    }
     if ((((w[0] ^ Key.Bytes[0]) & Key.Mask[0]) | ((w[1] ^ Key.Bytes[1]) & Key.Mask[1]) |
          ((w[2] ^ Key.Bytes[2]) & Key.Mask[2])) != 0) {
         return false;

@@ -1,7 +1,9 @@
-// Template lines and session texts from any bytes: the first line of the
-// input is the template, the rest fills the session's texts. Expansion never
-// reads outside its input, never loops, never grows a line beyond 255
-// characters, and a session text is never read again as a field.
+// Templates and session texts from any bytes: the first line of the input is
+// a template line, the next lines fill a session's texts, and the whole input
+// is also read as a report and a statistics template over a day holding that
+// session. Expansion never reads outside its input, never loops, never grows
+// a line beyond 255 characters, and a session text is never read again as a
+// field.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,7 +11,10 @@
 
 #include "analysis/session.h"
 #include "foundation/strings.h"
+#include "output/report.h"
+#include "output/statistics.h"
 #include "output/template_fields.h"
+#include "output/template_file.h"
 #include "output/template_vars.h"
 
 namespace {
@@ -59,5 +64,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     const std::string Netmail =
         qv::ExpandUserNetmailLine(Line, Session.SysopName, Session.Address, Session, "PID");
     if (Netmail.size() > qv::TEMPLATE_LINE_LEN) std::abort();
+
+    // The whole input as a template, over a day of that one session.
+    const std::vector<std::string> Lines =
+        qv::SplitTemplateLines(std::string_view(reinterpret_cast<const char*>(Data), Size));
+    for (const std::string& L : Lines)
+        if (L.size() > qv::TEMPLATE_READ_LEN) std::abort();
+    qv::FreeAllSessions();
+    if (qv::NewSessionRecord()) {
+        qv::Session_T& S = qv::CurrentSession();
+        S = Session;
+        S.Connected = true;
+        S.Direction = qv::DIR_INBOUND;
+        S.Task = 1;
+        qv::InboundCount = 1;
+    }
+    const qv::ReportRecipient_T Joe{"Joe Q Public", "1:2/3"};
+    const std::string Report = qv::BuildReportText(Lines, 1, &Joe, qv::Outp_NM, "PID");
+    const std::string Statistics =
+        qv::BuildStatisticsText(Lines, qv::NO_TASK, 7, &Joe, qv::Outp_EM, "PID");
+    // Every written line comes from one template line (a file list aside).
+    if (Statistics.size() > (Lines.size() * (qv::TEMPLATE_LINE_LEN + 2)) * 51) std::abort();
+    (void)Report;
+    qv::FreeAllSessions();
+    qv::InboundCount = 0;
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
@@ -82,6 +83,14 @@ uint32_t FailingAddress() {
     return 0;
 }
 
+void ShowReport(int Code, uint32_t Address) {
+    try {
+        ShowMessage(RuntimeErrorText(Code, Address), EXIT_RUNTIME_ERROR);
+    } catch (const platform::EndOfRun&) {
+        // Alt+X in the box: the program ends anyway.
+    }
+}
+
 [[noreturn]] void OnTerminate() {
     // Only the main thread may show a box and end the program; the background
     // threads hand their failures over and never get here with one.
@@ -93,11 +102,11 @@ uint32_t FailingAddress() {
     std::set_terminate([] { std::_Exit(EXIT_RUNTIME_ERROR); });
     const int Code = RuntimeErrorCode(std::current_exception());
     const uint32_t Address = FailingAddress();
-    ShowMessage(RuntimeErrorText(Code, Address), EXIT_RUNTIME_ERROR);
-    // Nothing can unwind from here: the exit procedure runs in place.
+    // Nothing unwinds from here: the waits must not throw, and the exit
+    // procedure runs with every frame still standing.
     platform::BeginEnding();
-    RunExitProcedure();
-    std::_Exit(EXIT_RUNTIME_ERROR);
+    ShowReport(Code, Address);
+    EndProgram(EXIT_RUNTIME_ERROR);
 }
 
 } // namespace
@@ -159,6 +168,10 @@ void PostFailure(std::exception_ptr Failure) {
     std::lock_guard Guard(PostedMutex);
     if (!Posted) Posted = std::move(Failure);
     AnyPosted = true;
+}
+
+bool FailurePosted() {
+    return AnyPosted.load();
 }
 
 void RethrowPostedFailure() {

@@ -38,5 +38,6 @@ void InstallRuntimeErrorReport();
 // and the end come from there.
 void PostFailure(std::exception_ptr Failure);
 void RethrowPostedFailure();
+bool FailurePosted();
 
 } // namespace qv::os2

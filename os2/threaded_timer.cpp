@@ -9,10 +9,17 @@
 #include "os2/refresh_thread.h"
 #include "os2/runtime_error.h"
 #include "platform/console.h"
+#include "platform/end_request.h"
+#include "viewer/viewer_state.h"
 
 namespace qv::os2 {
 
 namespace {
+
+// A request the main thread acts on between its waits for keys.
+bool MainThreadHasNews() {
+    return RereadRequested || ReindexRequested || TerminateRequested;
+}
 
 using SteadyClock = std::chrono::steady_clock;
 constexpr std::chrono::seconds FIRST_CALL{1};
@@ -100,6 +107,10 @@ void ThreadedPeriodic_T::Poll() {
     RethrowPostedFailure();
 }
 
+int64_t ThreadedPeriodic_T::MsUntilDue(int64_t /*NowMs*/) const {
+    return FailurePosted() ? 0 : NOT_DUE;
+}
+
 void ThreadedPeriodic_T::run() {
     std::unique_lock Guard(mutex_);
     runner_ = std::this_thread::get_id();
@@ -125,18 +136,21 @@ void ThreadedPeriodic_T::run() {
             if (DutyRan) {
                 const bool Screen = console::IsOpen();
                 const uint64_t Before = Screen ? console::Cells().Generation() : 0;
+                const bool HadNews = MainThreadHasNews();
                 try {
                     if (duty_) duty_();
                 } catch (...) {
                     PostFailure(std::current_exception());
                     Failed = true;
                 }
+                if (Failed || (!HadNews && MainThreadHasNews())) platform::WakeInputWait();
                 if (Screen && console::IsOpen() && console::Cells().Generation() != Before)
                     NotifyScreenChanged();
                 ++passes_;
             }
             ProgramLock.Unlock();
         }
+        if (DutyRan) platform::WakeWait();
         Guard.lock();
         if (DutyRan) {
             inPass_ = false;

@@ -36,6 +36,9 @@ class ThreadedPeriodic_T : public PeriodicThread_T {
     // The thread does the work; polled on the main thread's key waits, it
     // hands on a failure a background thread caught (os2/runtime_error.h).
     void Poll() override;
+    // Never due on the main thread: the key wait sleeps for it as long as it
+    // likes (a duty that raises a request wakes it; a failure makes it due).
+    int64_t MsUntilDue(int64_t NowMs) const override;
 
     // Passes run so far (tests).
     uint64_t Passes() const { return passes_.load(); }

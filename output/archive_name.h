@@ -8,7 +8,7 @@
 
 namespace qv {
 
-// ARC_NAME with the fields @DAY@, @MONTH@, @YEAR@ and @YEAR2@ (any case,
+// ARC_NAME with the template fields @DAY@, @MONTH@, @YEAR@ and @YEAR2@ (any case,
 // every occurrence, with a width and R for right alignment as in the
 // templates: @DAY,3,R@) filled with Today (four-digit year); cut to 66
 // characters.

@@ -21,6 +21,9 @@ namespace {
 
 size_t BlockSize = CUT_BLOCK_SIZE;
 
+constexpr std::chrono::milliseconds QUIET_PAUSE{20};
+constexpr std::chrono::milliseconds QUIET_LIMIT{3000};
+
 // pread that goes on after a signal; -1 with errno on failure.
 ssize_t ReadAt(int Fd, char* Buf, size_t Count, int64_t At) {
     for (;;) {
@@ -138,8 +141,14 @@ void SetCutBlockSize(size_t Bytes) {
     BlockSize = Bytes == 0 ? CUT_BLOCK_SIZE : Bytes;
 }
 
-CutFileResult_T CutLogFile(const std::string& Name, int64_t Offset,
-                           const std::string& ArchiveCopy) {
+FileId_T FileIdOf(const std::string& Name) {
+    struct stat St {};
+    if (::stat(Name.c_str(), &St) != 0) return {};
+    return FileId_T{uint64_t(St.st_dev), uint64_t(St.st_ino)};
+}
+
+CutFileResult_T CutLogFile(const std::string& Name, int64_t Offset, const std::string& ArchiveCopy,
+                           const FileId_T* Expected) {
     CutFileResult_T Result;
     auto Fail = [&Result](CutFileStatus_T Status, int Errno) {
         Result.Status = Status;
@@ -152,7 +161,9 @@ CutFileResult_T CutLogFile(const std::string& Name, int64_t Offset,
     struct stat St {};
     if (::fstat(Log.Get(), &St) != 0) return Fail(CutFileStatus_T::ReadError, errno);
     if (!S_ISREG(St.st_mode)) return Fail(CutFileStatus_T::NotRegular, 0);
-    if (St.st_size < Offset) return Fail(CutFileStatus_T::Shrunk, 0);
+    if (St.st_size < Offset) return Fail(CutFileStatus_T::Changed, 0);
+    if (Expected && !(*Expected == FileId_T{uint64_t(St.st_dev), uint64_t(St.st_ino)}))
+        return Fail(CutFileStatus_T::Changed, 0);
     Result.Kept = St.st_size;
     if (Offset <= 0) return Result;
 
@@ -168,6 +179,11 @@ CutFileResult_T CutLogFile(const std::string& Name, int64_t Offset,
     int64_t ReadPos = Offset;
     int64_t WritePos = 0;
     std::optional<WriterLock> Lock;
+    // The end has stopped moving when it stood still for a quiet pause (a
+    // writer's burst of lines is over); one that never stops is waited for
+    // until QUIET_LIMIT, then cut in the next gap.
+    bool Quiet = false;
+    std::chrono::steady_clock::time_point QuietLimit;
     for (;;) {
         const ssize_t N = ReadAt(Log.Get(), Buf.data(), Buf.size(), ReadPos);
         if (N < 0) return Fail(CutFileStatus_T::ReadError, errno);
@@ -176,6 +192,7 @@ CutFileResult_T CutLogFile(const std::string& Name, int64_t Offset,
             if (Err != 0) return Fail(CutFileStatus_T::WriteError, Err);
             ReadPos += N;
             WritePos += N;
+            Quiet = false;
             continue;
         }
         // The end was reached: writers that lock are held back from now on;
@@ -183,10 +200,16 @@ CutFileResult_T CutLogFile(const std::string& Name, int64_t Offset,
         // away, so that a writer's line can hardly fall between.
         if (!Lock) {
             Lock.emplace(Log.Get());
+            QuietLimit = std::chrono::steady_clock::now() + QUIET_LIMIT;
             continue;
         }
         if (::fstat(Log.Get(), &St) != 0) return Fail(CutFileStatus_T::ReadError, errno);
         if (St.st_size > ReadPos) continue;
+        if (!Quiet && std::chrono::steady_clock::now() < QuietLimit) {
+            std::this_thread::sleep_for(QUIET_PAUSE);
+            Quiet = true;
+            continue;
+        }
         if (::ftruncate(Log.Get(), WritePos) != 0) return Fail(CutFileStatus_T::WriteError, errno);
         break;
     }

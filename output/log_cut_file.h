@@ -30,7 +30,7 @@ enum class CutFileStatus_T : uint8_t {
     Done,
     NotWritable,  // the log cannot be opened for writing (nothing changed)
     NotRegular,   // not a plain file (a device, a pipe): left alone
-    Shrunk,       // the log is shorter than the offset: someone else cut it
+    Changed,      // not the file that was read, or shorter than the offset: left alone
     ArchiveError, // the archive copy could not be written (the log unchanged)
     ReadError,    // reading the log failed while copying
     WriteError,   // writing the log failed while copying
@@ -44,10 +44,23 @@ struct CutFileResult_T {
     bool Archived = false; // the head went to the archive copy
 };
 
+// Which file a name stood for when the offset was found.
+struct FileId_T {
+    uint64_t Device = 0;
+    uint64_t Inode = 0;
+    friend bool operator==(const FileId_T&, const FileId_T&) = default;
+};
+
+// The file Name stands for now; all zero when there is none.
+FileId_T FileIdOf(const std::string& Name);
+
 // Removes the first Offset bytes of the log Name. With a non-empty
 // ArchiveCopy they are first appended to that file (created with the log's
-// permissions when missing; a symbolic link there is refused).
-CutFileResult_T CutLogFile(const std::string& Name, int64_t Offset, const std::string& ArchiveCopy);
+// permissions when missing; a symbolic link there is refused). With an
+// Expected file, a log that was replaced meanwhile (rotated by another
+// program) is left alone.
+CutFileResult_T CutLogFile(const std::string& Name, int64_t Offset, const std::string& ArchiveCopy,
+                           const FileId_T* Expected = nullptr);
 
 inline constexpr size_t CUT_BLOCK_SIZE = 64000;
 

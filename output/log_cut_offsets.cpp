@@ -79,6 +79,7 @@ CutOffset_T DayCutOffset(const std::string& Name, uint8_t TypeCode, int32_t CutD
         return Result;
     }
     Result.Size = Reader.FileSize();
+    Result.File = FileIdOf(Name);
     const int32_t FirstKept = DateToDayNumber(Today.Day, Today.Month, Today.Year) - CutDays;
     bool Dated = false; // a dated line was read; Stays holds its verdict
     bool Stays = false;
@@ -114,6 +115,7 @@ CutOffset_T SizeCutOffset(const std::string& Name, int64_t Size, int64_t Keep) {
         Result.Status = ScanStatus_T::NotOpened;
         return Result;
     }
+    Result.File = FileIdOf(Name);
     const int64_t At = Size - (Keep > 0 ? Keep : 0);
     if (IsLineStart(Fd.Get(), At)) {
         Result.Offset = At;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "foundation/date.h"
+#include "output/log_cut_file.h"
 
 namespace qv {
 
@@ -24,6 +25,7 @@ struct CutOffset_T {
     ScanStatus_T Status = ScanStatus_T::Ok;
     int64_t Offset = 0; // the start of the first byte that stays
     int64_t Size = 0;   // the log's size when it was read
+    FileId_T File;      // the file that was read
 };
 
 // The day number of a date read from a log line (year modulo 100) as the

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "analysis/log_line.h"
 #include "analysis/task_log.h"
@@ -51,8 +52,8 @@ bool IsOwnLog(const std::string& Name) {
     const std::string& Own = CfgStrings.OwnLogPath;
     if (Own.empty()) return false;
     const std::string OwnPath = Own.find('/') == std::string::npos ? RunEnv.ProgramDir + Own : Own;
-    struct stat A {
-    }, B{};
+    struct stat A {};
+    struct stat B {};
     if (::stat(Name.c_str(), &A) == 0 && ::stat(OwnPath.c_str(), &B) == 0)
         return A.st_dev == B.st_dev && A.st_ino == B.st_ino;
     std::error_code Error;
@@ -116,9 +117,10 @@ void ReportCutFailure(const std::string& Name, const std::string& Copy,
         Fail(Run, Lang("Unable to cut ", "Kann nicht k\x81rzen: ") + Name +
                       Lang(": not a plain file", ": keine normale Datei"));
         return;
-    case CutFileStatus_T::Shrunk:
-        Fail(Run, Name + Lang(" became shorter while it was read; not cut",
-                              " wurde beim Lesen k\x81rzer; nicht gek\x81rzt"));
+    case CutFileStatus_T::Changed:
+        Fail(Run, Name + Lang(" was changed by another program while it was read; not cut",
+                              " wurde beim Lesen von einem anderen Programm ge\x84ndert; "
+                              "nicht gek\x81rzt"));
         return;
     case CutFileStatus_T::ArchiveError:
         Fail(Run, Lang("Unable to write the archive copy ", "Kann die Archivkopie ") + Copy + Err +
@@ -136,22 +138,42 @@ void ReportCutFailure(const std::string& Name, const std::string& Copy,
     }
 }
 
-// Cuts Offset bytes off the front, archiving them first when asked.
-void CutFront(const std::string& Name, int64_t Offset, arc_t ArcMode, CutRun_T& Run) {
+// What cutting the front of a log gave, reported once the program log is
+// open again (it may be the log that was cut).
+struct FrontCut_T {
+    CutFileResult_T Result;
     std::string Copy;
+    bool NoPrivateTemp = false; // archiving was asked, but the directory is not ours alone
+};
+
+// Cuts the log's front up to the offset found, archiving it first when asked.
+FrontCut_T CutFront(const std::string& Name, const CutOffset_T& Scan, arc_t ArcMode,
+                    CutRun_T& Run) {
+    FrontCut_T Cut;
     if (ArcMode == arc_t::arc) {
         if (!TempDirIsPrivate(RunEnv.TempDir)) {
-            Fail(Run, Lang("No private temporary directory for the archive copy; not cut: ",
-                           "Kein eigenes tempor\x84res Verzeichnis f\x81r die Archivkopie; "
-                           "nicht gek\x81rzt: ") +
-                          Name);
-            return;
+            Cut.NoPrivateTemp = true;
+            return Cut;
         }
-        Copy = ArchiveCopyName(Name, RunEnv.TempDir, Options.ArcChgLogExt != 0, Run.Today);
+        Cut.Copy = ArchiveCopyName(Name, RunEnv.TempDir, Options.ArcChgLogExt != 0, Run.Today);
     }
-    const CutFileResult_T Result = CutLogFile(Name, Offset, Copy);
-    if (Result.Archived) Run.ArchiveCopiesMade = true;
-    ReportCutFailure(Name, Copy, Result, Run);
+    // A cut once begun is finished before a signal ends the program, so
+    // Ctrl+C never leaves a stretch of lines twice in the log.
+    platform::QuitSignalHold Hold;
+    Cut.Result = CutLogFile(Name, Scan.Offset, Cut.Copy, &Scan.File);
+    if (Cut.Result.Archived) Run.ArchiveCopiesMade = true;
+    return Cut;
+}
+
+void ReportFrontCut(const std::string& Name, const FrontCut_T& Cut, CutRun_T& Run) {
+    if (Cut.NoPrivateTemp) {
+        Fail(Run, Lang("No private temporary directory for the archive copy; not cut: ",
+                       "Kein eigenes tempor\x84res Verzeichnis f\x81r die Archivkopie; "
+                       "nicht gek\x81rzt: ") +
+                      Name);
+        return;
+    }
+    ReportCutFailure(Name, Cut.Copy, Cut.Result, Run);
 }
 
 void ReportScanError(const std::string& Name, CutRun_T& Run) {
@@ -170,15 +192,13 @@ void CutByDays(const std::string& Name, uint8_t TypeCode, int32_t Age, int32_t C
     if (Scan.Status == ScanStatus_T::NotOpened) return;
     Say("=> " + What);
     if (!Own.Own()) WriteProgramLog(Lang("Cutting ", "K\x81rze ") + What, LOG_INFO);
-    if (Scan.Status == ScanStatus_T::ReadError) {
-        ReportScanError(Name, Run);
-        return;
-    }
-    if (Scan.Offset > MIN_DAYS_CUT) CutFront(Name, Scan.Offset, ArcMode, Run);
-    if (Own.Own()) {
-        Own.Resume();
-        WriteProgramLog(Lang("Cutting ", "K\x81rze ") + What, LOG_INFO);
-    }
+    std::optional<FrontCut_T> Cut;
+    if (Scan.Status == ScanStatus_T::Ok && Scan.Offset > MIN_DAYS_CUT)
+        Cut = CutFront(Name, Scan, ArcMode, Run);
+    Own.Resume();
+    if (Own.Own()) WriteProgramLog(Lang("Cutting ", "K\x81rze ") + What, LOG_INFO);
+    if (Scan.Status == ScanStatus_T::ReadError) ReportScanError(Name, Run);
+    if (Cut) ReportFrontCut(Name, *Cut, Run);
 }
 
 void CutBySize(const std::string& Name, int64_t Size, int32_t CutSizeAbove, int32_t CutToSize,
@@ -194,16 +214,15 @@ void CutBySize(const std::string& Name, int64_t Size, int32_t CutSizeAbove, int3
     if (!Own.Own())
         WriteProgramLog(Lang("Cutting ", "K\x81rze ") + Head + std::to_string(CutToSize) + ")",
                         LOG_INFO);
-    if (Scan.Status == ScanStatus_T::ReadError) {
-        ReportScanError(Name, Run);
-        return;
-    }
-    if (Scan.Offset > 0) CutFront(Name, Scan.Offset, ArcMode, Run);
-    if (Own.Own()) {
-        Own.Resume();
+    std::optional<FrontCut_T> Cut;
+    if (Scan.Status == ScanStatus_T::Ok && Scan.Offset > 0)
+        Cut = CutFront(Name, Scan, ArcMode, Run);
+    Own.Resume();
+    if (Own.Own())
         WriteProgramLog(Lang("Cutting ", "K\x81rze ") + Head + std::to_string(Keep) + ")",
                         LOG_INFO);
-    }
+    if (Scan.Status == ScanStatus_T::ReadError) ReportScanError(Name, Run);
+    if (Cut) ReportFrontCut(Name, *Cut, Run);
 }
 
 void CutLog(const std::string& Name, uint8_t TypeCode, const CutSettings_T& Settings,
@@ -243,10 +262,13 @@ CutRun_T CutLogs(const CutHooks_T& Hooks, uint16_t ViewMonth, const Date_T& Toda
     if (Options.CutBbsLogs) {
         for (int Task = First; Task <= Last; ++Task) {
             const TaskCfg_T& Cfg = TaskCfg[Task];
+            // An unknown BBS code has no dates to read; it is cut by size alone.
+            const uint8_t TypeCode =
+                Cfg.BbsType < 50 ? uint8_t(50 + Cfg.BbsType) : UNKNOWN_LOG_TYPE;
             SetBbsLogType(Cfg.BbsType);
             if (Cfg.BbsSubst == NO_TASK || Cfg.BbsLog.empty() || Cfg.BbsSubst > LAST_TASK) continue;
-            CutLog(ExpandMonthMacro(TaskCfg[Cfg.BbsSubst].BbsLog, ViewMonth),
-                   uint8_t(50 + Cfg.BbsType), Cfg.BbsCut, Run);
+            CutLog(ExpandMonthMacro(TaskCfg[Cfg.BbsSubst].BbsLog, ViewMonth), TypeCode, Cfg.BbsCut,
+                   Run);
         }
     }
 

@@ -425,7 +425,9 @@ bool WaitInput(int Ms) {
         platform::ThrowIfEndRequested();
         // A resize ends the wait too (the caller takes the new size); while
         // the program ends, nothing more is waited for.
-        if (haveKey() || s.resized || left <= 0 || platform::EndRequested()) break;
+        if (haveKey() || s.resized || left <= 0 || platform::EndRequested() ||
+            platform::TakeInputWake())
+            break;
     }
     return haveKey();
 }

@@ -14,6 +14,7 @@ constexpr int NONE = -1;
 std::atomic<int> requested{NONE};
 std::atomic<bool> ending{false};
 std::atomic<WakeFn> wake{nullptr};
+std::atomic<bool> woken{false};
 
 static_assert(std::atomic<int>::is_always_lock_free, "signal handlers set the request");
 static_assert(std::atomic<WakeFn>::is_always_lock_free, "signal handlers read the wake-up");
@@ -57,8 +58,21 @@ void ResetEndRequest() {
     ending.store(false);
 }
 
+void WakeWait() {
+    if (const WakeFn w = wake.load()) w();
+}
+
 void SetEndWake(WakeFn Wake) {
     wake.store(Wake);
+}
+
+void WakeInputWait() {
+    woken.store(true);
+    if (const WakeFn w = wake.load()) w();
+}
+
+bool TakeInputWake() {
+    return woken.exchange(false);
 }
 
 } // namespace qv::platform

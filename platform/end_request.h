@@ -37,9 +37,22 @@ bool Ending();
 // Forgets the request and the ending (tests; a second run in one process).
 void ResetEndRequest();
 
-// Called by RequestEnd to interrupt a wait for input; must be async-signal
-// safe (a write to a pipe). nullptr: none.
+// Ends the main thread's current wait for input early, as if its time were
+// up, so that it acts at once on what another thread raised (a watcher
+// thread's request). Safe from any thread and in a signal handler.
+void WakeWait();
+
+// Installed by the terminal back end: interrupts a wait for input; must be
+// async-signal safe (a write to a pipe). nullptr: none. RequestEnd and
+// WakeWait call it.
 using WakeFn = void (*)();
 void SetEndWake(WakeFn Wake);
+
+// Ends the main thread's current wait for input without asking for an end
+// (a background thread of the threaded build raised a request the main
+// thread acts on between waits). Safe from any thread.
+void WakeInputWait();
+// Whether a wake came since the last call (the waits take it).
+bool TakeInputWake();
 
 } // namespace qv::platform

@@ -33,6 +33,8 @@ mkdir -p "$home"
 cp -r "$root/examples/." "$home/"
 # The default report and statistics templates, packed next to the program.
 if [ -f "$(dirname "$prog")/QUORV.DAT" ]; then cp "$(dirname "$prog")/QUORV.DAT" "$home/"; fi
+# Where the sample's netmail and echomail packets go.
+mkdir -p "$home/NETMAIL" "$home/OUTBOUND"
 # An index written for other years' dates must not be taken for these logs.
 rm -rf "$home/INDEX"
 for day in 14 15 16; do

@@ -80,7 +80,8 @@ SetupLog_T ParseLogEntry(std::string_view Value) {
     Log.Path = Cut(FieldAt(F, 0), SETUP_TEXT_LEN);
     Log.Title = Cut(FieldAt(F, 1), SETUP_TEXT_LEN);
     Log.CutStyle = CutStyleOf(FieldAt(F, 2));
-    Log.ArcMode = FieldAt(F, 3) == "ARC" ? 1 : 0;
+    // The archive word as the viewer reads it: any case, blanks around it.
+    Log.ArcMode = UpCaseAscii(TrimBlanksView(FieldAt(F, 3))) == "ARC" ? 1 : 0;
     Log.Cut1 = CutNumber(FieldAt(F, 4));
     Log.Cut2 = CutNumber(FieldAt(F, 5));
     Log.Cut3 = CutNumber(FieldAt(F, 6));

@@ -15,6 +15,8 @@ namespace {
 
 enum class FileRead : uint8_t { Ok, Missing, Unreadable };
 
+constexpr size_t SHOWN_NAME_LEN = 40;
+
 // Only a regular file (or a link to one) is read: a device or pipe named by
 // an INCLUDE line is never opened.
 FileRead ReadWhole(const std::string& Path, std::string& Content) {
@@ -94,6 +96,17 @@ struct Reader {
         }
     }
 
+    // A file reached under two names (the main file included by itself, a
+    // link) is read once: saving it twice would undo the first write.
+    bool IsSameFileRead(const std::string& Path) const {
+        if (IsFileRead(Set, Path)) return true;
+        for (const ConfigFile_T& File : Set.Files) {
+            std::error_code Error;
+            if (std::filesystem::equivalent(File.Path, Path, Error)) return true;
+        }
+        return false;
+    }
+
     void Include(ConfigLine_T& Line, std::string_view Value, bool InMain) {
         Line.Key = {0, kw::INCLUDE};
         // The viewer reads INCLUDE in the main file only.
@@ -101,10 +114,11 @@ struct Reader {
         const std::string Path = IncludePath(Value, Set.ProgramDir);
         std::string Content;
         if (Path.size() > CFG_PATH_LEN || ReadWhole(Path, Content) != FileRead::Ok) {
-            Message("Include-Datei ", "Includefile ", Value, " nicht vorhanden.", " not found.");
+            Message("Include-Datei ", "Includefile ", Value.substr(0, SHOWN_NAME_LEN),
+                    " nicht vorhanden.", " not found.");
             return;
         }
-        if (IsFileRead(Set, Path) || Set.Files.size() >= MAX_CONFIG_FILES) return;
+        if (IsSameFileRead(Path) || Set.Files.size() >= MAX_CONFIG_FILES) return;
         ReadFile(std::string(Value), Path, Content, false);
     }
 
@@ -150,7 +164,9 @@ struct Reader {
         }
         // A keyword of the viewer's that the setup has no dialog for.
         if (cfg::FindKeyword(Upper) != nullptr) return;
-        Message("Das Keyword ", "The keyword ", Written, " ist unbekannt.", " is unknown.");
+        // A box shows the name; a line of garbage gives only its beginning.
+        Message("Das Keyword ", "The keyword ", Written.substr(0, SHOWN_NAME_LEN),
+                " ist unbekannt.", " is unknown.");
     }
 
     void ReadFile(const std::string& Name, const std::string& Path, std::string_view Content,

@@ -212,6 +212,12 @@ std::string RenderConfigFile(const ConfigSet_T& Set, size_t FileIndex, const Set
 
 SaveResult_T SaveAll(ConfigSet_T& Set, const SetupConfig_T& Config, const TextLookup& Texts) {
     SaveResult_T Result;
+    // A set whose main file could not be read has nothing to save into.
+    if (Set.Files.empty()) {
+        Result.Ok = false;
+        Result.Messages.push_back("No configuration file was read; nothing was saved.");
+        return Result;
+    }
     std::vector<std::vector<ConfigLine_T>> NewLines(Set.Files.size());
     std::vector<std::string> Content(Set.Files.size());
     {

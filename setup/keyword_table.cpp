@@ -158,4 +158,15 @@ std::string_view MaskedValue(std::string_view Value) {
     return STARS.substr(0, std::min(Value.size(), STARS.size()));
 }
 
+std::string MaskedLine(std::string_view Line) {
+    const size_t Start = Line.find_first_not_of(' ');
+    if (Start == std::string_view::npos) return std::string(Line);
+    const size_t Blank = Line.find(' ', Start);
+    if (Blank == std::string_view::npos) return std::string(Line);
+    if (!IsSecretKeyword(KeywordIndex(Line.substr(Start, Blank - Start)))) return std::string(Line);
+    const size_t ValueAt = Line.find_first_not_of(' ', Blank);
+    if (ValueAt == std::string_view::npos) return std::string(Line);
+    return std::string(Line.substr(0, ValueAt)) + std::string(MaskedValue(Line.substr(ValueAt)));
+}
+
 } // namespace qv::setup

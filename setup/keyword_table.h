@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace qv::setup {
@@ -51,5 +52,8 @@ inline constexpr int AKA = 0, BBS = 7, BBS_LOG = 9, BBS_SUBST = 10, FAX_CALLER =
 bool IsSecretKeyword(int Index);
 // The text to show for a secret value: one '*' per character.
 std::string_view MaskedValue(std::string_view Value);
+// A configuration line as it may be shown (the browser of the files read):
+// the value of a secret keyword's line masked, every other line unchanged.
+std::string MaskedLine(std::string_view Line);
 
 } // namespace qv::setup

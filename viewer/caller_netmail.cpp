@@ -14,7 +14,6 @@
 #include "analysis/session.h"
 #include "config/config_records.h"
 #include "config/highlight_rules.h"
-#include "foundation/date_format.h"
 #include "foundation/dialogs.h"
 #include "foundation/file_utils.h"
 #include "foundation/ftn_address.h"
@@ -28,6 +27,7 @@
 #include "output/msg_writer.h"
 #include "output/pkt_writer.h"
 #include "output/rescan_flag.h"
+#include "output/template_vars.h"
 #include "viewer/external_program.h"
 #include "viewer/form_dialog.h"
 #include "viewer/log_viewer_state.h"
@@ -83,16 +83,6 @@ void WriteEmsiExtract(const Session_T& S, std::FILE* Out) {
         Put(Out, Line.substr(At, 77));
 }
 
-// The own address a netmail to Dest goes out from: the first AKA of Dest's
-// zone, else the main address.
-std::string OwnAkaFor(std::string_view Dest) {
-    const std::string Zone(Dest.substr(0, Dest.find(':')));
-    for (uint8_t I = 0; I < AkaCount && I < AkaTable.size(); ++I)
-        if (!AkaTable[I].empty() && AkaTable[I].substr(0, AkaTable[I].find(':')) == Zone)
-            return AkaTable[I];
-    return AkaTable[0];
-}
-
 std::string Cut(std::string S, size_t Len) {
     if (S.size() > Len) S.resize(Len);
     return S;
@@ -135,10 +125,6 @@ std::string FindEmsiLine(const std::string& EmsiLog, const Session_T& Session) {
         if (At >= Start && At - Start <= 20) return std::string(Line);
     }
     return {};
-}
-
-std::string ExpandCallerNetmailLine(std::string_view Line, std::string_view, std::string_view) {
-    return std::string(Line);
 }
 
 void PrepareCallerNetmail(LogViewer_T& V) {
@@ -191,7 +177,7 @@ void PrepareCallerNetmail(LogViewer_T& V) {
             else if (!Line.empty() && Line.front() == ';')
                 continue;
             else
-                Ok = Put(Out.get(), ExpandCallerNetmailLine(Line, Name, Address));
+                Ok = Put(Out.get(), ExpandUserNetmailLine(Line, Name, Address, *S, ProgramTitle));
         }
     } else {
         Ok = WriteExtractLines(V, Source, Out.get());
@@ -211,7 +197,7 @@ void PrepareCallerNetmail(LogViewer_T& V) {
 bool SendCallerNetmail(const Session_T& Session, const std::string& TextFile,
                        const std::string& Name, const std::string& Address) {
     std::string To = Address;
-    std::string From = OwnAkaFor(StripDomain(To));
+    std::string From = PickAkaForZone(StripDomain(To));
     if (Session.OnlineUser) {
         From = AkaTable[0];
         if (To == "n/a") To = AkaTable[0];
@@ -230,13 +216,7 @@ bool SendCallerNetmail(const Session_T& Session, const std::string& TextFile,
                 70),
             Items, 1) != 1)
         return false;
-    std::string Subject = CfgStrings.CallerSubj;
-    const std::string DateText =
-        FormatDate(ViewDate, CfgStrings.DateFormat.empty() ? "DD.MM.YYYY" : CfgStrings.DateFormat,
-                   RunEnv.German ? 1 : 0);
-    for (size_t At; (At = UpCaseAscii(Subject).find("$DATE$")) != std::string::npos;)
-        Subject.replace(At, 6, DateText);
-    ExpandEnvMacros(Subject);
+    std::string Subject = ExpandDateInName(CfgStrings.CallerSubj);
     Subject = ExpandTaskMacro(Subject, Session.Task, Options.TaskLetters != 0);
     Subject = Cut(ExpandTimeMacro(Subject, Session.StartTime), 60);
     if (!InputDialog(Lang("Subject of netmail:", "Betreff der Netmail:"), Subject, 58, CHARSET_ALL,

@@ -20,13 +20,6 @@ void MaskEmsiPasswords(std::string& Line);
 // lies 0 to 20 seconds after the session's start; empty when none.
 std::string FindEmsiLine(const std::string& EmsiLog, const Session_T& Session);
 
-// One template line other than the extract markers, with the caller's name
-// and address filled in. The template variables are expanded by the report
-// module's expansion once it is part of this program; until then the line
-// is taken as it stands.
-std::string ExpandCallerNetmailLine(std::string_view Line, std::string_view Name,
-                                    std::string_view Address);
-
 // Asks, then writes the netmail with the text of TextFile to Name at
 // Address. False when nothing was written.
 bool SendCallerNetmail(const Session_T& Session, const std::string& TextFile,

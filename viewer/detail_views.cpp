@@ -136,14 +136,29 @@ bool ShowMailerExtract(const Session_T& Session, uint8_t Mode) {
     if (!Log.ReadLine(Line)) return false;
     std::vector<Range_T> Ranges{{Log.LineOffset(), Log.Position()}};
     bool MailingSeen = false;
+    int64_t End = Log.Position();
     while (Log.ReadLine(Line)) {
         uint8_t Column = MsgColumn;
+        bool Mailing = MailingSeen;
         const bool Ends = Mode == 1
-                              ? IsSessionEndLine(Line, CurMailerType, true, Column, MailingSeen)
-                              : IsOnlineSessionEnd(Line, CurMailerType, true, Column, MailingSeen);
-        if (Ends) break;
+                              ? IsSessionEndLine(Line, CurMailerType, true, Column, Mailing)
+                              : IsOnlineSessionEnd(Line, CurMailerType, true, Column, Mailing);
+        if (Ends) {
+            // A call the mailer ended without an end line (a fax, say) ends
+            // where the next call starts: that line belongs to the next one.
+            Column = MsgColumn;
+            bool Again = MailingSeen;
+            const bool OwnEnd = Mode == 1
+                                    ? IsSessionEndLine(Line, CurMailerType, false, Column, Again)
+                                    : IsOnlineSessionEnd(Line, CurMailerType, false, Column, Again);
+            End = OwnEnd ? Log.Position() : Log.LineOffset();
+            break;
+        }
+        MailingSeen = Mailing;
+        End = Log.Position();
     }
-    Ranges.front().second = Log.Position();
+    Ranges.front().second = End;
+    Log.Seek(End);
     if (Mode == 1 && CurMailerType == MAILER_TM) {
         Range_T Stats;
         if (TmailModemStatistics(Log, Stats)) Ranges.push_back(Stats);

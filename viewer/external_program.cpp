@@ -133,8 +133,47 @@ void ReportProgramEnd(int Code, std::string_view Path) {
     Keyboard.Flush();
 }
 
-ProgramResult_T RunProgramArgs(std::vector<std::string> Argv, bool /*Related*/) {
+namespace {
+
+BesideStart_T BesideStart = nullptr;
+
+// A program with a window of its own started beside the viewer; false when
+// it is to be run and waited for instead. The screen stays as it is unless
+// the start failed and is reported.
+bool StartedBeside(const std::vector<std::string>& Argv, ProgramResult_T& Result) {
+    if (BesideStart == nullptr || Argv.empty()) return false;
+    Result.Path = FindProgram(Argv[0]);
+    if (Result.Path.find('/') == std::string::npos) return false; // reported by the run
+    std::vector<std::string> Started = Argv;
+    Started[0] = Result.Path;
+    const int Code = BesideStart(Started);
+    if (Code < 0) return false;
+    Result.Code = StartCode(Code);
+    if (Result.Code == 0) {
+        ReportProgramEnd(0, Result.Path);
+        return true;
+    }
+    const bool Terminal = console::IsOpen();
+    const uint16_t Slot = Terminal ? Screen.SaveRect(1, 1, 80, Screen.GetRows()) : 0;
+    if (Terminal) {
+        console::TextAttr = 7;
+        console::ClrScr();
+    }
+    ReportProgramEnd(Result.Code, Result.Path);
+    if (Slot != 0) Screen.RestoreRect(Slot);
+    console::Refresh();
+    return true;
+}
+
+} // namespace
+
+void SetBesideStart(BesideStart_T Start) {
+    BesideStart = Start;
+}
+
+ProgramResult_T RunProgramArgs(std::vector<std::string> Argv, bool /*Related*/, bool OwnWindow) {
     ProgramResult_T Result;
+    if (OwnWindow && StartedBeside(Argv, Result)) return Result;
     const bool Terminal = console::IsOpen();
     uint16_t Slot = 0;
     if (Terminal) Slot = Screen.SaveRect(1, 1, 80, Screen.GetRows());
@@ -166,10 +205,10 @@ ProgramResult_T RunProgramArgs(std::vector<std::string> Argv, bool /*Related*/) 
 }
 
 ProgramResult_T RunProgram(std::string_view Command, const std::vector<std::string>& Params,
-                           bool Related) {
+                           bool Related, bool OwnWindow) {
     std::vector<std::string> Argv = SplitCommandWords(Command);
     Argv.insert(Argv.end(), Params.begin(), Params.end());
-    return RunProgramArgs(std::move(Argv), Related);
+    return RunProgramArgs(std::move(Argv), Related, OwnWindow);
 }
 
 void RunEditor(std::string_view FileName) {
@@ -195,7 +234,8 @@ void ShowFaxImage(std::string& FaxFile) {
     // from a log that starts with '-' is passed as a relative path.
     const std::string Argument =
         !FaxFile.empty() && FaxFile.front() == '-' ? "./" + FaxFile : FaxFile;
-    RunProgram(CfgStrings.FaxViewer, {Argument}, true);
+    // A fax is a picture: its viewer shows a window of its own.
+    RunProgram(CfgStrings.FaxViewer, {Argument}, true, true);
     Screen.HideCursor();
 }
 

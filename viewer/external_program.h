@@ -37,11 +37,21 @@ std::string FindProgram(std::string_view Name);
 // FindProgram) and waits for it; the result is reported (ReportProgramEnd)
 // and the screen is set up and redrawn afterwards. Related is kept for the
 // build that starts programs as sessions of their own.
-ProgramResult_T RunProgramArgs(std::vector<std::string> Argv, bool Related);
+// OwnWindow: the program shows a window of its own and needs no terminal;
+// with a start beside the viewer put in (SetBesideStart) it is started that
+// way and not waited for.
+ProgramResult_T RunProgramArgs(std::vector<std::string> Argv, bool Related, bool OwnWindow = false);
 
 // Runs the configured Command with each of Params as one more argument.
 ProgramResult_T RunProgram(std::string_view Command, const std::vector<std::string>& Params,
-                           bool Related);
+                           bool Related, bool OwnWindow = false);
+
+// Starts a program (Argv[0] a full path) beside the viewer without waiting
+// for it: the start code (0 = started, else an errno), or -1 when it is to
+// be run and waited for after all. The threaded build puts one in; unset,
+// every program is run and waited for.
+using BesideStart_T = int (*)(const std::vector<std::string>& Argv);
+void SetBesideStart(BesideStart_T Start);
 
 // The program-log line for a finished start and, when Code is not 0, the
 // failure report and the wait (a key interactively, 3 seconds in batch mode).

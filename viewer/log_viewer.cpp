@@ -3,6 +3,7 @@
 #include "viewer/log_viewer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 
 #include "analysis/log_state.h"
@@ -152,8 +153,10 @@ void CloseViewerFile(LogViewer_T& V) {
 void ReopenViewerFile(LogViewer_T& V) {
     DrawViewerFrame(V);
     if (!V.Page.File.Open(V.FileName)) {
+        const int Err = errno;
         WriteProgramLog("Kann Datei im Logviewer nicht wieder \x94"
-                        "ffnen: -2",
+                        "ffnen: -" +
+                            std::to_string(Err),
                         LOG_ERROR);
     } else {
         // The file may have changed meanwhile (an editor saved it).
@@ -315,7 +318,7 @@ void RunViewerAction(LogViewer_T& V, ViewerAction_T Action) {
     }
 }
 
-void RunLogViewer(const std::string& FileName, std::string_view Title, int64_t StartOffset,
+bool RunLogViewer(const std::string& FileName, std::string_view Title, int64_t StartOffset,
                   uint8_t Kind, uint8_t LogType) {
     ui::FlushKeys();
     LogViewer_T V;
@@ -326,13 +329,13 @@ void RunLogViewer(const std::string& FileName, std::string_view Title, int64_t S
     if (!OpenViewerPage(V.Page, FileName, ViewerRows(N))) {
         ShowMessage(RunEnv.German ? "Das Logfile\r" + FileName + "\rkonnte nicht gefunden werden."
                                   : "Could not find the logfile\r" + FileName + ".");
-        return;
+        return false;
     }
     if (V.Page.File.FileSize() == 0) {
         V.Page.File.Close();
         ShowMessage(RunEnv.German ? "Die Datei\r" + FileName + "\rist leer."
                                   : "This file \r" + FileName + "\ris empty.");
-        return;
+        return false;
     }
     V.Page.HideActive = true;
     ViewerSearch.FoundRow = 0;
@@ -359,6 +362,19 @@ void RunLogViewer(const std::string& FileName, std::string_view Title, int64_t S
     DrawViewerPage(V);
     while (!V.Done) {
         ui::ReadKey();
+        // A terminal of another size gets a window of its rows; the main
+        // window redraws itself for it once the viewer is left.
+        if (ViewerRows(ui::Rows()) != V.Page.Rows) {
+            const int64_t Top = PageTop(V);
+            V.Page.Rows = ViewerRows(ui::Rows());
+            V.Page.Lines.assign(static_cast<size_t>(V.Page.Rows) + 1, std::string());
+            V.Page.RowOffsets.assign(static_cast<size_t>(V.Page.Rows) + 1, 0);
+            V.BarRow = std::min(V.BarRow, V.Page.Rows);
+            FillPage(V.Page, Top);
+            ViewerSearch.FoundRow = 0;
+            DrawViewerFrame(V);
+            DrawViewerPage(V);
+        }
         // A log the mailer rewrote or cut while it is shown is read anew.
         if (RefreshChangedFile(V.Page)) {
             ViewerSearch.FoundRow = 0;
@@ -372,6 +388,7 @@ void RunLogViewer(const std::string& FileName, std::string_view Title, int64_t S
     }
     V.Page.File.Close();
     ui::RestoreRect(Slot);
+    return true;
 }
 
 } // namespace qv

@@ -41,13 +41,14 @@ struct ViewerSearch_T {
 extern ViewerSearch_T ViewerSearch;
 
 // Shows FileName titled Title from the line at StartOffset until the user
-// leaves the viewer. A missing or empty file is reported and nothing shown.
-void RunLogViewer(const std::string& FileName, std::string_view Title, int64_t StartOffset,
+// leaves the viewer. A missing or empty file is reported and nothing shown
+// (false).
+bool RunLogViewer(const std::string& FileName, std::string_view Title, int64_t StartOffset,
                   uint8_t Kind, uint8_t LogType);
 
 // A report or statistics result on the screen.
-inline void ShowTextFile(const std::string& FileName, std::string_view Title) {
-    RunLogViewer(FileName, Title, 0, VIEW_REPORT, LOG_TYPE_DETECT);
+inline bool ShowTextFile(const std::string& FileName, std::string_view Title) {
+    return RunLogViewer(FileName, Title, 0, VIEW_REPORT, LOG_TYPE_DETECT);
 }
 
 } // namespace qv

@@ -63,28 +63,47 @@ int64_t LineStartOf(int Fd, int64_t At) {
     return 0;
 }
 
-// The blocks as searched: folded unless the search is case-sensitive.
+// Finds a text in blocks of bytes. Without case sensitivity the blocks are
+// not copied folded: a Horspool search whose shifts know both cases of each
+// letter compares the bytes through the fold where they stand.
 class BlockSearcher {
   public:
     BlockSearcher(std::string_view Text, bool CaseSensitive)
-        : text_(Text), case_(CaseSensitive), searcher_(text_.begin(), text_.end()) {}
+        : text_(Text), case_(CaseSensitive), searcher_(text_.begin(), text_.end()) {
+        const size_t M = text_.size();
+        skip_.fill(M);
+        for (size_t I = 0; I + 1 < M; ++I) {
+            const unsigned char C = static_cast<unsigned char>(text_[I]);
+            skip_[C] = M - 1 - I;
+            if (C >= 'A' && C <= 'Z') skip_[C + 32] = M - 1 - I;
+        }
+    }
 
     // Offsets (in Block) of every occurrence.
     void FindAll(std::string_view Block, std::vector<size_t>& Out) {
         Out.clear();
-        std::string_view Hay = Block;
-        if (!case_) {
-            folded_.resize(Block.size());
-            for (size_t I = 0; I < Block.size(); ++I)
-                folded_[I] = FOLD[static_cast<unsigned char>(Block[I])];
-            Hay = folded_;
+        if (case_) {
+            auto It = Block.begin();
+            for (;;) {
+                It = std::search(It, Block.end(), searcher_);
+                if (It == Block.end()) break;
+                Out.push_back(static_cast<size_t>(It - Block.begin()));
+                ++It;
+            }
+            return;
         }
-        auto It = Hay.begin();
-        for (;;) {
-            It = std::search(It, Hay.end(), searcher_);
-            if (It == Hay.end()) break;
-            Out.push_back(static_cast<size_t>(It - Hay.begin()));
-            ++It;
+        const size_t M = text_.size();
+        const char Last = text_[M - 1];
+        const char* Hay = Block.data();
+        for (size_t I = 0; I + M <= Block.size();) {
+            const unsigned char End = static_cast<unsigned char>(Hay[I + M - 1]);
+            if (FOLD[End] == Last) {
+                size_t J = 0;
+                while (J + 1 < M && FOLD[static_cast<unsigned char>(Hay[I + J])] == text_[J])
+                    ++J;
+                if (J + 1 == M) Out.push_back(I);
+            }
+            I += skip_[End];
         }
     }
 
@@ -92,7 +111,7 @@ class BlockSearcher {
     std::string text_;
     bool case_;
     std::boyer_moore_horspool_searcher<std::string::const_iterator> searcher_;
-    std::string folded_;
+    std::array<size_t, 256> skip_{};
 };
 
 bool VisibleAt(ViewerPage_T& Page, int64_t LineStart) {

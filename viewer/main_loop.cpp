@@ -173,17 +173,6 @@ bool RunListCommand(int16_t Code, ReloadFlags_T& Flags) {
     return true;
 }
 
-namespace {
-
-// Batch work this program cannot do yet: said on the console and in the
-// program log, so a cron job's owner finds out why it ended with code 2.
-void ReportUndeliverable(const std::string& Text) {
-    ShowMessage(Text);
-    WriteProgramLog(Text, LOG_ERROR);
-}
-
-} // namespace
-
 BatchResult_T RunBatchWork() {
     BatchResult_T Result;
     if (!Options.BatchReport && !Options.BatchStatistics && !Options.BatchCut) return Result;

@@ -1,12 +1,10 @@
 #include "viewer/report_dialogs.h"
 
 #include "foundation/dialogs.h"
-#include "foundation/file_utils.h"
-#include "foundation/message_box.h"
 #include "foundation/numbers.h"
-#include "foundation/program_log.h"
 #include "foundation/run_env.h"
 #include "viewer/day_task_dialogs.h"
+#include "viewer/log_viewer.h"
 #include "viewer/viewer_state.h"
 
 namespace qv {
@@ -51,20 +49,8 @@ bool AskTextFileName(std::string& Name) {
 
 } // namespace
 
-std::string ScreenOutputFile() {
-    return RunEnv.ProgramDir + "QUORVOUT.TXT";
-}
-
 bool ShowOutputOnScreen(const std::string& File, const std::string& Title) {
-    const std::string Target = ScreenOutputFile();
-    if (CopyFile(File, Target) != 0) {
-        ShowMessage(Target + "\r" + Lang("cannot be written.", "kann nicht geschrieben werden."));
-        WriteProgramLog(Target + Lang(" cannot be written", " kann nicht geschrieben werden"),
-                        LOG_ERROR);
-        return false;
-    }
-    ShowMessage(Title + std::string(Lang(" written to", " geschrieben nach")) + "\r" + Target);
-    return true;
+    return ShowTextFile(File, Title);
 }
 
 OutputEnv_T MakeOutputEnv() {

@@ -11,9 +11,8 @@ namespace qv {
 // The environment of every report and statistics run of this program.
 OutputEnv_T MakeOutputEnv();
 
-// The result on screen. Until the internal log viewer shows it, the result is
-// copied to ScreenOutputFile() and a message names that file.
+// The result on screen, in the internal log viewer; false when there was
+// nothing to show.
 bool ShowOutputOnScreen(const std::string& File, const std::string& Title);
-std::string ScreenOutputFile();
 
 } // namespace qv

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <exception>
-#include <iostream>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -38,9 +37,6 @@ std::vector<int*> ShutdownFiles;
 bool Armed = false;
 bool Done = false;
 
-// The exit code after an exception nobody expected.
-constexpr int EXIT_UNEXPECTED = 2;
-
 template <class T> void ResumeIf(const std::unique_ptr<T>& Thread) {
     if (Thread) Thread->Resume();
 }
@@ -70,26 +66,22 @@ template <class T> void Forget(std::unique_ptr<T>& Thread) {
 int RunToEnd(const std::function<int()>& Body) {
     InstallExitProcedure();
     int Code = 0;
-    std::string Unexpected;
     try {
         Code = Body();
     } catch (const platform::EndOfRun& End) {
         Code = End.Code;
-    } catch (const std::exception& Error) {
-        Code = EXIT_UNEXPECTED;
-        Unexpected = Error.what();
     }
     // From here on a wait for a key no longer unwinds: the exit procedure
     // drops keys and pauses without being cut short by a further signal.
     platform::BeginEnding();
-    if (!Unexpected.empty())
-        WriteProgramLog(Lang("Unexpected error: ", "Unerwarteter Fehler: ") + Unexpected,
-                        LOG_ERROR);
     RunExitProcedure();
-    if (!Unexpected.empty())
-        std::cerr << ProgramTitle << ": " << Lang("unexpected error: ", "unerwarteter Fehler: ")
-                  << Unexpected << '\n';
     return Code;
+}
+
+void EndProgram(int Code) {
+    platform::BeginEnding();
+    RunExitProcedure();
+    std::exit(Code);
 }
 
 void InstallExitProcedure() {

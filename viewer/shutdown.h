@@ -16,15 +16,21 @@
 // watchers, gives the terminal back, shows the closing banner, prints the
 // messages that never reached a screen, and writes the end line to the
 // program log.
+#include <exception>
 #include <functional>
 
 namespace qv {
 
 // Runs Body as the whole program and then the exit procedure; the result is
-// Body's exit code, or the code of the end requested below it. An unexpected
-// exception still ends through the exit procedure (the terminal given back),
-// with exit code 2 and its message in the program log.
+// Body's exit code, or the code of the end requested below it. Any other
+// exception passes on to std::terminate with the stack whole: the threaded
+// build's run-time error report names the failing place from it.
 int RunToEnd(const std::function<int()>& Body);
+
+// Only for a handler that cannot return to the top (a std::terminate handler,
+// which must keep the stack for its report): runs the exit procedure and
+// ends the process at once with Code.
+[[noreturn]] void EndProgram(int Code);
 
 // Arms the exit procedure: the next RunExitProcedure runs it (RunToEnd arms
 // it; tests arm it themselves).

@@ -33,7 +33,9 @@ void SetTextModeLines();
 // set, moved back one day with -D:G.
 void SetStartDay(const Date_T& Given);
 
-// Runs the whole program; the result is the exit code.
+// Runs the whole program inside RunToEnd (viewer/shutdown.h), so every end
+// of the run comes back here and the exit procedure runs once before this
+// returns; the result is the exit code, which `main` returns.
 int ViewerMain(const std::vector<std::string>& Args, std::string_view ExecutablePath);
 
 } // namespace qv

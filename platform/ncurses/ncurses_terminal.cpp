@@ -287,7 +287,10 @@ class NcursesTerminal : public Terminal {
             if (fds[1].revents & POLLIN) {
                 char drain[64];
                 while (::read(g.wake[0], drain, sizeof drain) > 0) {}
-                continue; // the flags above say why
+                // A signal's flag says why; otherwise another thread woke the
+                // wait (WakeWait): it ends as if its time were up.
+                if (EndRequested() || g.resized || (g.continued && g.active)) continue;
+                return InputWait::Timeout;
             }
             // POLLNVAL too: a closed input would otherwise spin here for ever.
             if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {

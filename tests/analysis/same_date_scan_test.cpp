@@ -123,7 +123,9 @@ TEST(SameDateKey, PassesOnlyLinesThatRepeatTheDateAndTellNothingNew) {
             EXPECT_FALSE(RepeatsDate(KindLine(type, 15, 12, 50001, StartMessage(type)), key));
         }
         EXPECT_FALSE(RepeatsDate(KindLine(type, 16, 12, 50001, "RING at the modem"), key));
-        EXPECT_FALSE(RepeatsDate(ref.substr(0, 20), key));
+        EXPECT_FALSE(RepeatsDate(ref.substr(0, key.Length - 1), key));
+        // A line as short as the key is read as far as the key looks.
+        EXPECT_TRUE(RepeatsDate(ref.substr(0, key.Length), key));
     }
     SameDateKey_T none;
     uint8_t column = MailerTypeColumn(MAILER_FD);

@@ -66,11 +66,11 @@ TEST_F(FirstLookE2E, ATerminalSmallerThan80x25IsSaidAndWaitedFor) {
 }
 
 TEST_F(FirstLookE2E, ATerminalThatCannotAddressTheCursorIsRefused) {
-    TmuxSession S(
-        {"sh", "-c",
-         "TERM=dumb QUORVEL_HOME=\"$0\" \"$1\" \"-C:$0/QUORV.CFG\"; echo \"EXIT=$?\"; exec sleep 60",
-         Dir.path().string(), test::Viewer},
-        80, 25);
+    TmuxSession S({"sh", "-c",
+                   "TERM=dumb QUORVEL_HOME=\"$0\" \"$1\" \"-C:$0/QUORV.CFG\"; echo \"EXIT=$?\"; "
+                   "exec sleep 60",
+                   Dir.path().string(), test::Viewer},
+                  80, 25);
     ASSERT_TRUE(S.Started());
     ASSERT_TRUE(S.WaitForText("EXIT=1", SLOW_MS)) << S.ScreenText();
     EXPECT_NE(S.ScreenText().find("cannot use terminal type 'dumb': it cannot address the cursor"),

@@ -3,8 +3,11 @@
 // was found.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <string>
+#include <thread>
 
 #include "tests/e2e/viewer_fixture.h"
 #include "tests/support/tmux_session.h"
@@ -52,6 +55,17 @@ class ViewerE2E : public test::EachViewerTest {
     }
     static bool Shows(TmuxSession& S, std::string_view Text) {
         return S.WaitForText(Text, WAIT_MS);
+    }
+
+    // Waits for the program to have written Text into its file Name.
+    bool FileHolds(std::string_view Name, std::string_view Text) const {
+        for (int Waited = 0; Waited < WAIT_MS; Waited += 50) {
+            if (std::filesystem::exists(Dir.path() / Name) &&
+                Dir.read(Name).find(Text) != std::string::npos)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
     }
 
     const std::string Year = DemoYear();
@@ -113,6 +127,43 @@ TEST_P(ViewerE2E, MoveSwitchChangeDayAndTaskHelpAndQuit) {
     ASSERT_NO_FATAL_FAILURE(ExpectEndedAndTerminalRestored(S, WAIT_MS, Screen));
     EXPECT_NE(Screen.find("BEFORE-MARK"), std::string::npos) << Screen;
     EXPECT_EQ(Screen.find("Bit Bucket BBS"), std::string::npos) << Screen;
+}
+
+// F7 and F3 on the real program: the report of the day as a text file under
+// the name the dialog offers, then two days of statistics in the viewer.
+TEST_P(ViewerE2E, ReportAndStatisticsFromTheirKeys) {
+    TmuxSession S(Command(), 80, 25);
+    ASSERT_TRUE(S.Started());
+    ASSERT_TRUE(Shows(S, "Bit Bucket BBS")) << S.ScreenText();
+    S.SendKeys({"F7"});
+    ASSERT_TRUE(Shows(S, "Create report about:")) << S.ScreenText();
+    S.SendKeys({"Enter"});
+    ASSERT_TRUE(Shows(S, "Create report as:")) << S.ScreenText();
+    S.SendKeys({"Enter"});
+    ASSERT_TRUE(Shows(S, "Path and name of this text file:")) << S.ScreenText();
+    S.SendKeys({"Enter"});
+    EXPECT_TRUE(FileHolds("REPORT.TXT", "task 1, for 16.12." + Year)) << Dir.read("REPORT.TXT");
+
+    S.SendKeys({"F3"});
+    ASSERT_TRUE(Shows(S, "Create statistics using the last")) << S.ScreenText();
+    S.SendText("2");
+    S.SendKeys({"Enter"});
+    ASSERT_TRUE(Shows(S, "Create statistics as:")) << S.ScreenText();
+    S.SendKeys({"Down", "Down", "Down", "Enter"});
+    ASSERT_TRUE(Shows(S, "15.12." + Year + " - 16.12." + Year)) << S.ScreenText();
+    for (int Try = 0; Try < 20; ++Try) {
+        S.SendKeys({"Escape"});
+        if (S.WaitForTextGone("15.12." + Year + " - 16.12." + Year, 1000)) break;
+    }
+    ASSERT_TRUE(S.WaitForTextGone("15.12." + Year + " - 16.12." + Year, WAIT_MS)) << S.ScreenText();
+    // The list drops keys typed while the day was loaded again: Esc is given
+    // until it is taken.
+    for (int Try = 0; Try < 20; ++Try) {
+        S.SendKeys({"Escape"});
+        if (S.WaitForText("EXIT=", 1000)) break;
+    }
+    std::string Screen;
+    ASSERT_NO_FATAL_FAILURE(ExpectEndedAndTerminalRestored(S, WAIT_MS, Screen));
 }
 
 TEST_P(ViewerE2E, GermanFromTheCommandLine) {

@@ -104,8 +104,7 @@ class SampleSystemTest : public ViewerTest {
     // The viewer inside a shell that shows its exit code and the terminal's
     // state afterwards (Then: what the shell runs after the viewer).
     std::vector<std::string> Command(const std::string& Then = SHOW_EXIT_AND_TERMINAL) const {
-        return {"sh", "-c",
-                "QUORVEL_HOME=\"$0\" \"$1\" \"-C:$0/QUORV.CFG\" -D:16-12-2026" + Then,
+        return {"sh", "-c", "QUORVEL_HOME=\"$0\" \"$1\" \"-C:$0/QUORV.CFG\" -D:16-12-2026" + Then,
                 Dir.path().string(), Program().Path};
     }
     // How often the program log holds Text.

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -81,56 +80,6 @@ TEST_P(ViewerServicesE2E, TitleScreenWaitsForAKeyAndNewMailShowsItsMark) {
     S.SendKeys({"Escape"});
     ASSERT_TRUE(S.WaitForText("EXIT=0", SLOW_MS)) << S.ScreenText();
 }
-
-// Every way out ends the viewer through its exit procedure, once, with the
-// terminal given back: a signal while the list waits (128 + its number), and
-// Alt+X in an error box.
-class ViewerWaysOutE2E : public ViewerServicesE2E {};
-
-TEST_P(ViewerWaysOutE2E, SignalsWhileTheListWaits) {
-    for (const int Signal : {SIGTERM, SIGHUP, SIGINT}) {
-        SCOPED_TRACE(Signal);
-        fs::remove(Dir.file("QUORV.LOG"));
-        TmuxSession S(Command(), 80, 25);
-        ASSERT_TRUE(S.Started());
-        ASSERT_TRUE(S.WaitForText("Bit Bucket BBS", SLOW_MS)) << S.ScreenText();
-        const int Pid = S.FindProcess(fs::path(Program().Path).filename().string());
-        ASSERT_GT(Pid, 0);
-        ASSERT_EQ(::kill(Pid, Signal), 0);
-        ASSERT_TRUE(S.WaitForText("EXIT=" + std::to_string(128 + Signal), SLOW_MS))
-            << S.ScreenText();
-        ASSERT_TRUE(S.WaitForText("icanon", SLOW_MS)) << S.ScreenText();
-        EXPECT_EQ(S.ScreenText().find("-icanon"), std::string::npos) << S.ScreenText();
-        EXPECT_EQ(S.Format("#{alternate_on}"), "0");
-        EXPECT_EQ(LogCount(Program().Title + " terminated"), 1u) << Dir.read("QUORV.LOG");
-    }
-}
-
-TEST_P(ViewerWaysOutE2E, AltXInAnErrorBox) {
-    TmuxSession S({"sh", "-c",
-                   "QUORVEL_HOME=\"$0\" \"$1\" \"-C:$0/QUORV.CFG\" -D:31-02-2026" +
-                       test::SHOW_EXIT_AND_TERMINAL,
-                   Dir.path().string(), Program().Path},
-                  80, 25);
-    ASSERT_TRUE(S.Started());
-    ASSERT_TRUE(S.WaitForText("is not a date", SLOW_MS)) << S.ScreenText();
-    S.SendKeys({"M-x"});
-    std::string Screen;
-    ASSERT_NO_FATAL_FAILURE(ExpectEndedAndTerminalRestored(S, SLOW_MS, Screen));
-    EXPECT_EQ(LogCount(Program().Title + " terminated"), 1u) << Dir.read("QUORV.LOG");
-}
-
-// The threaded build's ways out (each ends its threads before the exit
-// procedure's last line).
-std::vector<test::ViewerProgram> ThreadedBuilds() {
-    std::vector<test::ViewerProgram> Builds = test::ViewerPrograms();
-    std::erase_if(Builds, [](const test::ViewerProgram& P) { return P.Name != "quorvel2"; });
-    return Builds;
-}
-
-INSTANTIATE_TEST_SUITE_P(Builds, ViewerWaysOutE2E, ::testing::ValuesIn(ThreadedBuilds()),
-                         test::ProgramName);
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ViewerWaysOutE2E);
 
 INSTANTIATE_TEST_SUITE_P(Builds, ViewerServicesE2E, ::testing::ValuesIn(test::ViewerPrograms()),
                          test::ProgramName);

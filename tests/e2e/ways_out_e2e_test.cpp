@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <tuple>
 
 #include "tests/e2e/viewer_fixture.h"
 #include "tests/support/tmux_session.h"
@@ -37,18 +38,23 @@ void PrintTo(const WayOut& W, std::ostream* Out) {
     *Out << W.Name;
 }
 
-class WaysOutE2E : public test::SampleSystemTest, public ::testing::WithParamInterface<WayOut> {
+// Each way out, for each build of the viewer.
+using BuildAndWay = std::tuple<test::ViewerProgram, WayOut>;
+
+class WaysOutE2E : public test::SampleSystemTest,
+                   public ::testing::WithParamInterface<BuildAndWay> {
   protected:
+    const test::ViewerProgram& Program() const override { return std::get<0>(GetParam()); }
     // The exit procedure ran once: the scratch file left from earlier is gone
     // and the end line stands once in the program log.
     void ExpectExitProcedureRanOnce() {
         EXPECT_FALSE(fs::exists(Dir.file("QUORV.TMP")));
-        EXPECT_EQ(LogCount("Quorvel v1.40a6 terminated"), 1u) << Dir.read("QUORV.LOG");
+        EXPECT_EQ(LogCount(Program().Title + " terminated"), 1u) << Dir.read("QUORV.LOG");
     }
 };
 
 TEST_P(WaysOutE2E, EndsWithItsCodeThroughTheExitProcedureAndGivesTheTerminalBack) {
-    const WayOut& W = GetParam();
+    const WayOut& W = std::get<1>(GetParam());
     Dir.write("QUORV.TMP", "an extract left from before");
     std::string Expect = "Bit Bucket BBS";
     switch (W.How) {
@@ -84,9 +90,9 @@ TEST_P(WaysOutE2E, EndsWithItsCodeThroughTheExitProcedureAndGivesTheTerminalBack
         Dir.write("TERMINATE.QV", "");
         break;
     case Way::Signal: {
-        const int Program = S.FindProcess("quorvel");
-        ASSERT_GT(Program, 0);
-        ASSERT_EQ(::kill(Program, W.Signal), 0);
+        const int Pid = S.FindProcess(Program().Name);
+        ASSERT_GT(Pid, 0);
+        ASSERT_EQ(::kill(Pid, W.Signal), 0);
         break;
     }
     }
@@ -101,29 +107,33 @@ TEST_P(WaysOutE2E, EndsWithItsCodeThroughTheExitProcedureAndGivesTheTerminalBack
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Viewer, WaysOutE2E,
-    ::testing::Values(WayOut{"EscInTheList", Way::Esc, 0, 0},
-                      WayOut{"AltXInTheList", Way::AltX, 0, 0},
-                      WayOut{"AltXInAFatalErrorBox", Way::FatalBoxAltX, 0, 1},
-                      WayOut{"AltXInAnErrorBoxItGoesOnFrom", Way::BoxAltX, 0, 0},
-                      WayOut{"TerminateSemaphore", Way::TerminateSemaphore, 0, 0},
-                      WayOut{"Sigterm", Way::Signal, SIGTERM, 128 + SIGTERM},
-                      WayOut{"Sighup", Way::Signal, SIGHUP, 128 + SIGHUP},
-                      WayOut{"Sigint", Way::Signal, SIGINT, 128 + SIGINT},
-                      WayOut{"Sigquit", Way::Signal, SIGQUIT, 128 + SIGQUIT}),
-    [](const ::testing::TestParamInfo<WayOut>& Info) { return std::string(Info.param.Name); });
+    Builds, WaysOutE2E,
+    ::testing::Combine(::testing::ValuesIn(test::ViewerPrograms()),
+                       ::testing::Values(WayOut{"EscInTheList", Way::Esc, 0, 0},
+                                         WayOut{"AltXInTheList", Way::AltX, 0, 0},
+                                         WayOut{"AltXInAFatalErrorBox", Way::FatalBoxAltX, 0, 1},
+                                         WayOut{"AltXInAnErrorBoxItGoesOnFrom", Way::BoxAltX, 0, 0},
+                                         WayOut{"TerminateSemaphore", Way::TerminateSemaphore, 0,
+                                                0},
+                                         WayOut{"Sigterm", Way::Signal, SIGTERM, 128 + SIGTERM},
+                                         WayOut{"Sighup", Way::Signal, SIGHUP, 128 + SIGHUP},
+                                         WayOut{"Sigint", Way::Signal, SIGINT, 128 + SIGINT},
+                                         WayOut{"Sigquit", Way::Signal, SIGQUIT, 128 + SIGQUIT})),
+    [](const ::testing::TestParamInfo<BuildAndWay>& Info) {
+        return std::get<0>(Info.param).Name + "_" + std::get<1>(Info.param).Name;
+    });
 
 // Closing the terminal window: the viewer loses its terminal and ends as for
 // a hang-up. The shell that started it ignores the hang-up, so that it can
 // note the exit code in a file.
-using TerminalGoneE2E = test::SampleSystemTest;
+using TerminalGoneE2E = test::EachViewerSampleTest;
 
-TEST_F(TerminalGoneE2E, ClosingTheTerminalEndsTheViewerAsAHangUp) {
+TEST_P(TerminalGoneE2E, ClosingTheTerminalEndsTheViewerAsAHangUp) {
     Dir.write("QUORV.TMP", "an extract left from before");
     TmuxSession S({"sh", "-c",
                    "trap '' HUP; QUORVEL_HOME=\"$0\" \"$1\" \"-C:$0/QUORV.CFG\" -D:16-12-2026; "
                    "echo $? > \"$0/EXIT_CODE\"",
-                   Dir.path().string(), test::Viewer},
+                   Dir.path().string(), Program().Path},
                   80, 25);
     ASSERT_TRUE(S.Started());
     ASSERT_TRUE(S.WaitForText("Bit Bucket BBS", SLOW_MS)) << S.ScreenText();
@@ -133,8 +143,11 @@ TEST_F(TerminalGoneE2E, ClosingTheTerminalEndsTheViewerAsAHangUp) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(Dir.read("EXIT_CODE"), std::to_string(128 + SIGHUP) + "\n");
     EXPECT_FALSE(fs::exists(Dir.file("QUORV.TMP")));
-    EXPECT_EQ(LogCount("Quorvel v1.40a6 terminated"), 1u) << Dir.read("QUORV.LOG");
+    EXPECT_EQ(LogCount(Program().Title + " terminated"), 1u) << Dir.read("QUORV.LOG");
 }
+
+INSTANTIATE_TEST_SUITE_P(Builds, TerminalGoneE2E, ::testing::ValuesIn(test::ViewerPrograms()),
+                         test::ProgramName);
 
 } // namespace
 } // namespace qv

@@ -85,6 +85,26 @@ TEST_F(RefreshThreadTest, ADutyWritesWithItsOwnPositionAndAttribute) {
     Clock.StopAndWait();
 }
 
+// Whatever a duty writes beyond the screen is cut off: nothing runs into the
+// next row, nothing lands below the last one.
+TEST_F(RefreshThreadTest, ADutysWritesPastTheScreenAreClipped) {
+    console::Refresh();
+    const std::string RowTwo = Term->RowText(2);
+    ThreadedPeriodic_T Duty;
+    Duty.SetCallback([] {
+        console::WriteAt(79, 1, "ABCD", 0x1E);
+        console::WriteAt(1, console::ScreenRows() + 1, "below", 0x1E);
+        console::WriteAt(75, console::ScreenRows(), "0123456789", 0x1E);
+    });
+    Duty.Start();
+    Wait(1300ms);
+    Duty.StopAndWait();
+    console::Refresh();
+    EXPECT_EQ(Term->Text(79, 1, 2), "AB");
+    EXPECT_EQ(Term->RowText(2), RowTwo);
+    EXPECT_EQ(Term->Text(75, 25, 6), "012345");
+}
+
 TEST_F(RefreshThreadTest, ClosingTheTerminalEndsTheThread) {
     ASSERT_TRUE(RefreshThreadRunning());
     console::Close();

@@ -4,9 +4,12 @@
 #include <chrono>
 #include <thread>
 
+#include "foundation/keyboard.h"
 #include "os2/program_lock.h"
 #include "os2/threaded_timer.h"
 #include "platform/blocking_wait.h"
+#include "platform/end_request.h"
+#include "viewer/viewer_state.h"
 
 namespace qv::os2 {
 namespace {
@@ -166,6 +169,43 @@ TEST(ThreadedTimer, DutiesRunOnlyWhileTheLockHolderWaits) {
     ProgramLock.Unlock();
     EXPECT_FALSE(ProgramLock.HeldByMe());
     platform::SetBlockingWaitHooks({});
+}
+
+// The key wait never wakes for a threaded duty: it sleeps until a key comes
+// (or a polled duty is due), however often the duty's own thread runs.
+TEST(ThreadedTimer, TheKeyWaitNeverWakesForIt) {
+    InitKeyboardUnit();
+    ThreadedPeriodic_T T;
+    T.SetCallback([] {});
+    T.SetInterval(0);
+    T.Start();
+    Keyboard.AddTimer(&T);
+    EXPECT_EQ(T.MsUntilDue(0), NOT_DUE);
+    EXPECT_EQ(Keyboard.IdleWaitMs(), -1);
+    Keyboard.RemoveTimer(&T);
+    T.StopAndWait();
+}
+
+// A duty that raises a request for the main thread ends its wait for a key;
+// one that raises nothing leaves it asleep.
+TEST(ThreadedTimer, ARequestWakesTheKeyWait) {
+    RereadRequested = false;
+    platform::TakeInputWake();
+    ThreadedPeriodic_T Quiet;
+    std::atomic<int> Calls{0};
+    Quiet.SetCallback([&] { ++Calls; });
+    Quiet.Start();
+    ASSERT_TRUE(WaitFor([&] { return Calls.load() == 1; }));
+    Quiet.StopAndWait();
+    EXPECT_FALSE(platform::TakeInputWake());
+
+    ThreadedPeriodic_T Reread;
+    Reread.SetCallback([] { RereadRequested = true; });
+    Reread.Start();
+    ASSERT_TRUE(WaitFor([] { return RereadRequested.load(); }));
+    Reread.StopAndWait();
+    EXPECT_TRUE(platform::TakeInputWake());
+    RereadRequested = false;
 }
 
 TEST(ThreadedTimer, DestroyingARunningObjectEndsItsThread) {

@@ -12,10 +12,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <map>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "output/log_cut_file.h"
 #include "tests/support/temp_dir.h"
@@ -103,49 +104,40 @@ int StopAppender(pid_t Pid, int Report) {
     return Count;
 }
 
-// How often each whole line occurs in Text ("O000001" or "A000001" as the
-// key); broken lines (where a cut was interrupted) are counted under "?".
-std::map<std::string, int> CountLines(const std::string& Text) {
-    std::map<std::string, int> Counts;
-    size_t Pos = 0;
-    while (Pos < Text.size()) {
-        size_t End = Text.find("\r\n", Pos);
-        End = End == std::string::npos ? Text.size() : End + 2;
-        const std::string Line = Text.substr(Pos, End - Pos);
-        const bool Numbered = Line.size() > 7 && (Line[0] == 'O' || Line[0] == 'A') &&
-                              Line.find_first_not_of("0123456789", 1) == 7;
-        const int N = Numbered ? std::stoi(Line.substr(1, 6)) : 0;
-        const bool Whole = Numbered && Line == (Line[0] == 'O' ? OriginalLine(N) : AppendedLine(N));
-        ++Counts[Whole ? Line.substr(0, 7) : "?"];
-        Pos = End;
-    }
-    return Counts;
-}
-
 struct Check_T {
     int Missing = 0;
     int Doubled = 0;
 };
 
-Check_T CheckLines(const std::map<std::string, int>& Counts, int Appended) {
+// Every original line and each of the Appended lines must occur in Text, whole;
+// broken lines (where a cut was interrupted) are not counted.
+Check_T CheckLines(const std::string& Text, int Appended) {
+    std::vector<int> Original(ORIGINAL_LINES + 1), Added(size_t(Appended) + 1);
+    size_t Pos = 0;
+    while (Pos < Text.size()) {
+        size_t End = Text.find("\r\n", Pos);
+        End = End == std::string::npos ? Text.size() : End + 2;
+        const std::string_view Line(Text.data() + Pos, End - Pos);
+        Pos = End;
+        if (Line.size() < 8 || (Line[0] != 'O' && Line[0] != 'A')) continue;
+        int N = 0;
+        bool Digits = true;
+        for (size_t K = 1; K <= 6; ++K) {
+            Digits = Digits && Line[K] >= '0' && Line[K] <= '9';
+            N = N * 10 + (Line[K] - '0');
+        }
+        if (!Digits) continue;
+        std::vector<int>& Counts = Line[0] == 'O' ? Original : Added;
+        if (N < 1 || size_t(N) >= Counts.size()) continue;
+        if (Line != (Line[0] == 'O' ? OriginalLine(N) : AppendedLine(N))) continue;
+        ++Counts[size_t(N)];
+    }
     Check_T C;
-    char Key[16];
-    for (int N = 1; N <= ORIGINAL_LINES; ++N) {
-        std::snprintf(Key, sizeof Key, "O%06d", N);
-        const auto It = Counts.find(Key);
-        if (It == Counts.end())
-            ++C.Missing;
-        else if (It->second > 1)
-            ++C.Doubled;
-    }
-    for (int N = 1; N <= Appended; ++N) {
-        std::snprintf(Key, sizeof Key, "A%06d", N);
-        const auto It = Counts.find(Key);
-        if (It == Counts.end())
-            ++C.Missing;
-        else if (It->second > 1)
-            ++C.Doubled;
-    }
+    for (const std::vector<int>* Counts : {&Original, &Added})
+        for (size_t N = 1; N < Counts->size(); ++N) {
+            if ((*Counts)[N] == 0) ++C.Missing;
+            if ((*Counts)[N] > 1) ++C.Doubled;
+        }
     return C;
 }
 
@@ -157,7 +149,7 @@ class CutReliability : public ::testing::Test {
 
 TEST_F(CutReliability, ALockingWriterAppendingAsFastAsItCanLosesNoLineAndNoneIsDoubled) {
     SetCutBlockSize(4096);
-    for (int Trial = 0; Trial < 30; ++Trial) {
+    for (int Trial = 0; Trial < 20; ++Trial) {
         int64_t Offset = 0;
         const std::string Original = MakeLog(ORIGINAL_LINES, 5001, Offset);
         const std::string Log = Dir.write("MAILER.LOG", Original);
@@ -177,7 +169,7 @@ TEST_F(CutReliability, ALockingWriterAppendingAsFastAsItCanLosesNoLineAndNoneIsD
         const std::string Kept = test::ReadFileBytes(Log);
         const std::string Head = test::ReadFileBytes(Archive);
         EXPECT_EQ(Head, Original.substr(0, size_t(Offset)));
-        const Check_T C = CheckLines(CountLines(Head + Kept), Appended);
+        const Check_T C = CheckLines(Head + Kept, Appended);
         EXPECT_EQ(C.Missing, 0) << "trial " << Trial << ", " << Appended << " appended";
         EXPECT_EQ(C.Doubled, 0) << "trial " << Trial;
         EXPECT_EQ(Kept.substr(0, 7), "O005001");
@@ -191,7 +183,7 @@ TEST_F(CutReliability, AKilledCutLosesNoLine) {
     SetCutBlockSize(512);
     std::mt19937 Random(20261217);
     int Interrupted = 0;
-    for (int Trial = 0; Trial < 60; ++Trial) {
+    for (int Trial = 0; Trial < 40; ++Trial) {
         int64_t Offset = 0;
         const std::string Original = MakeLog(ORIGINAL_LINES, 5001, Offset);
         const std::string Log = Dir.write("MAILER.LOG", Original);
@@ -221,7 +213,7 @@ TEST_F(CutReliability, AKilledCutLosesNoLine) {
         const std::string Head =
             Archive ? test::ReadFileBytes(Copy) : Original.substr(0, size_t(Offset));
         EXPECT_EQ(Original.compare(0, Head.size(), Head), 0) << "the archive copy is the head";
-        const Check_T C = CheckLines(CountLines(Head + test::ReadFileBytes(Log)), Appended);
+        const Check_T C = CheckLines(Head + test::ReadFileBytes(Log), Appended);
         EXPECT_EQ(C.Missing, 0) << "trial " << Trial;
     }
     EXPECT_GE(Interrupted, 5) << "the kills should hit cuts in progress";

@@ -101,6 +101,15 @@ TEST_F(LogCut, DaysKeepTodayAndTheDaysBefore) {
     EXPECT_EQ(Kept, FdLogOfDays(7)) << "the last 8 dates stay";
 }
 
+TEST_F(LogCut, AFirstLineThatStaysAndIsTheLastStays) {
+    const std::string Days = FdLogOfDays(20, 200);
+    const std::string Log = Days.substr(0, Days.rfind(FdDateLine(Today))) + // up to yesterday
+                            FdDateLine(Today).substr(0, 40);
+    const std::string Path = Dir.write("L.LOG", Log);
+    CutByDays(Path, MAILER_FD, 20, 14, 0, arc_t::noarc, Run);
+    EXPECT_EQ(test::ReadFileBytes(Path), FdDateLine(Today).substr(0, 40)) << "not even a line end";
+}
+
 TEST_F(LogCut, ALogWithNoLineToKeepIsCutToItsEnd) {
     std::string Old;
     for (int I = 1; I <= 20; ++I)
@@ -278,6 +287,19 @@ TEST_F(LogCut, FailuresAreReportedAndChangeNothing) {
     Missing.Today = Today;
     CutLog(Dir.file("NOT_THERE.LOG"), MAILER_FD, CutSettings_T{14, 7, 0, 100, arc_t::arc}, Missing);
     EXPECT_FALSE(Missing.Failed);
+}
+
+TEST_F(LogCut, ALogRotatedAwayAfterItWasReadIsLeftAlone) {
+    const std::string Log = Dir.write("MAILER.LOG", FdLogOfDays(20));
+    const CutOffset_T Scan = DayCutOffset(Log, MAILER_FD, 7, Today);
+    ASSERT_GT(Scan.Offset, 0);
+    const std::string Fresh = FdLogOfDays(30);
+    fs::rename(Dir.write("NEW.LOG", Fresh), Log); // another program put a new log in place
+    const CutFileResult_T Result = CutLogFile(Log, Scan.Offset, "", &Scan.File);
+    EXPECT_EQ(Result.Status, CutFileStatus_T::Changed);
+    EXPECT_EQ(test::ReadFileBytes(Log), Fresh);
+    const FileId_T Now = FileIdOf(Log);
+    EXPECT_EQ(CutLogFile(Log, Scan.Offset, "", &Now).Status, CutFileStatus_T::Done);
 }
 
 TEST_F(LogCut, TheOwnLogIsClosedCutAndReopened) {

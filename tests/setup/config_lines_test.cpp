@@ -153,6 +153,22 @@ TEST_F(SingleLine, ALongLineIsKeptWhole) {
     EXPECT_EQ(ReadFileBytes(Set.Files[0].Path), Long + Unknown);
 }
 
+TEST_F(SingleLine, ATenMegabyteLineAndBinaryGarbageAreKeptAsTheyAre) {
+    std::string Garbage = "SYSOP Joe\r\n" + std::string(10 * 1024 * 1024, 'z') + "\r\n";
+    for (int I = 0; I < 256; ++I)
+        Garbage += static_cast<char>(I);
+    Garbage += "\r\nAKA \0\x01\xFF\r\n";
+    const LoadResult_T Loaded = Load(Garbage);
+    ASSERT_EQ(Loaded.Status, LoadStatus::Ok);
+    for (const std::string& Message : Loaded.Messages)
+        EXPECT_LT(Message.size(), 80u);
+    Config.Sysop = "Erika";
+    ASSERT_TRUE(Save().Ok);
+    std::string Expected = Garbage;
+    Expected.replace(0, 9, "SYSOP Erika");
+    EXPECT_TRUE(ReadFileBytes(Set.Files[0].Path) == Expected);
+}
+
 TEST_F(SingleLine, TheLastOfSeveralLinesWinsAndAnEditReplacesThemAll) {
     ASSERT_EQ(Load("SYSOP A\r\n; note\r\nSYSOP B\r\n").Status, LoadStatus::Ok);
     EXPECT_EQ(Config.Sysop, "B");

@@ -152,6 +152,21 @@ TEST_F(RoundTrip, ChangedKeywordsThatStandInNoFileAreAppendedToTheMainFile) {
     EXPECT_EQ(ReadFileBytes(Path), Once);
 }
 
+TEST_F(RoundTrip, AKeywordAddedByTheAssistantIsAppendedOnceEvenWhenAlsoEdited) {
+    const std::string Path = Temp.write("QUORV.CFG", "BBSNAME Box\r\n");
+    ASSERT_EQ(LoadPath(Path).Status, LoadStatus::Ok);
+    const size_t Sysop = static_cast<size_t>(KeywordIndex("SYSOP"));
+    Set.Flags[Sysop].Appended = 1;
+    Set.Flags[Sysop].Changed = 1;
+    ASSERT_TRUE(Save().Ok);
+    const std::string After = ReadFileBytes(Path);
+    EXPECT_EQ(After.find("SYSOP Joe Sysop\r\n"), After.rfind("SYSOP Joe Sysop\r\n"));
+    EXPECT_NE(After.find("SYSOP Joe Sysop\r\n"), std::string::npos);
+    EXPECT_EQ(Set.Flags[Sysop].Appended, 0);
+    EXPECT_EQ(Set.Flags[Sysop].Changed, 0);
+    EXPECT_EQ(Set.Flags[Sysop].Present, 1);
+}
+
 TEST_F(RoundTrip, AFileWithoutFinalLineEndOrWithAFinalCtrlZKeepsIt) {
     for (const std::string Text :
          {"SYSOP Joe", "SYSOP Joe\nBBSNAME Box\n\x1A", "SYSOP Joe\rAKA 1:2/3\r"}) {

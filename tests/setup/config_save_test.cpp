@@ -129,6 +129,21 @@ TEST_F(Saving, IncludeIsFollowedOnlyInTheMainFileAndOnlyOnce) {
     EXPECT_EQ(Config.BbsName, "B");
 }
 
+TEST_F(Saving, AFileReachedUnderTwoNamesIsReadAndWrittenOnce) {
+    fs::create_directories(Temp.path() / "etc");
+    const std::string Main = Temp.write("etc/QUORV.CFG", "SYSOP Joe\r\nINCLUDE QUORV.CFG\r\n"
+                                                         "INCLUDE LINK.CFG\r\n");
+    Temp.write("QUORV.CFG", "BBSNAME Box\r\n");
+    fs::create_symlink(Main, Temp.path() / "LINK.CFG");
+    ASSERT_EQ(LoadPath(Main).Status, LoadStatus::Ok);
+    EXPECT_EQ(Set.Files.size(), 2u);
+    Config.Sysop = "Erika";
+    ASSERT_TRUE(Save().Ok);
+    EXPECT_EQ(ReadFileBytes(Main), "SYSOP Erika\r\nINCLUDE QUORV.CFG\r\nINCLUDE LINK.CFG\r\n");
+    EXPECT_EQ(ReadFileBytes(Main + ".BAK"),
+              "SYSOP Joe\r\nINCLUDE QUORV.CFG\r\nINCLUDE LINK.CFG\r\n");
+}
+
 TEST_F(Saving, AMissingMainFileGivesTheDefaultSetWrittenAtTheFirstSave) {
     const std::string Main = Temp.file("QUORV.CFG");
     ASSERT_EQ(LoadPath(Main).Status, LoadStatus::DefaultSet);
@@ -189,6 +204,8 @@ TEST_F(Saving, AMainFileThatExistsButCannotBeReadIsNeverReplacedByTheDefaults) {
     fs::create_directory(Temp.path() / "QUORV.CFG");
     EXPECT_EQ(LoadPath(Temp.file("QUORV.CFG")).Status, LoadStatus::Unreadable);
     EXPECT_TRUE(Set.Files.empty());
+    EXPECT_EQ(SaveExitCode(Save()), 2);
+    EXPECT_TRUE(fs::is_directory(Temp.file("QUORV.CFG")));
 }
 
 } // namespace

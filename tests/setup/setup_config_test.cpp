@@ -104,6 +104,11 @@ TEST(KeywordTable, ThePacketPasswordIsASecretShownMasked) {
     EXPECT_FALSE(IsSecretKeyword(KeywordIndex("SYSOP")));
     EXPECT_EQ(MaskedValue("plomby"), "******");
     EXPECT_EQ(MaskedValue(""), "");
+    EXPECT_EQ(MaskedLine("PKT_PASSWORD  plomby"), "PKT_PASSWORD  ******");
+    EXPECT_EQ(MaskedLine("  pkt_password x"), "  pkt_password *");
+    EXPECT_EQ(MaskedLine("PKT_PASSWORD "), "PKT_PASSWORD ");
+    EXPECT_EQ(MaskedLine("SYSOP Joe"), "SYSOP Joe");
+    EXPECT_EQ(MaskedLine("; PKT_PASSWORD x"), "; PKT_PASSWORD x");
 }
 
 TEST(HelpTexts, TheFixedRowsAndTheRest) {

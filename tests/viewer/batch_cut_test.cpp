@@ -124,8 +124,15 @@ class BatchCut : public ::testing::Test {
 };
 
 TEST_F(BatchCut, MailerAndBbsLogsAreCutWhileTheMailerSleepsAndTheHeadsArePacked) {
+    std::string Other;
+    for (int N = 1; N <= 40; ++N)
+        Other += "line " + std::to_string(N) + " of a log cut by size\n";
+    Dir.write("LOGS/OTHER.LOG", Other);
     Configure("ARC_LOGS Y\r\nARC_PACKER sh " + Dir.dir() +
               "pack.sh @ARCHIVE@ @FILES@\r\n"
+              "LOG " +
+              Dir.dir() +
+              "LOGS/OTHER.LOG,\"Other\",SIZE_ONLY,NO_ARC,500,200\r\n"
               "SUSPEND_MAILER " +
               Dir.dir() + "SLEEP.NOW," + Dir.dir() + "ASLEEP.NOW,10\r\n");
     Dir.write("ASLEEP.NOW", ""); // a stale answer from an earlier run
@@ -143,6 +150,11 @@ TEST_F(BatchCut, MailerAndBbsLogsAreCutWhileTheMailerSleepsAndTheHeadsArePacked)
     EXPECT_EQ(Dir.read("LOGS/LINE2.LOG"), BinkLog(7));
     EXPECT_EQ(Dir.read("LOGS/RA.LOG"), FdLog(2));
     EXPECT_FALSE(fs::exists(Dir.path() / "SLEEP.NOW")) << "the mailer was woken";
+    const size_t SizeCut = Other.find('\n', Other.size() - 200 - 1) + 1;
+    EXPECT_EQ(Dir.read("LOGS/OTHER.LOG"), Other.substr(SizeCut)) << "cut by size, not archived";
+    EXPECT_NE(R.Output.find("OTHER.LOG (Bytes: " + std::to_string(Other.size()) + " => 200)"),
+              std::string::npos)
+        << R.Output;
 
     const std::string Archive = Dir.read("ARC/LOGS" + Format("%y", DaysAgo(0)) + ".ARC");
     const std::string Head1 = FdLog(20).substr(0, FdLog(20).find(Seventh));

@@ -28,6 +28,9 @@ class BatchRun : public ::testing::Test {
         // The default templates lie next to the program, as installed.
         const std::filesystem::path Dat = std::string(QV_BINARY_DIR) + "/viewer/QUORV.DAT";
         if (std::filesystem::exists(Dat)) std::filesystem::copy(Dat, Dir.path() / "QUORV.DAT");
+        // The sample's netmail and packet directories, as the demo makes them.
+        std::filesystem::create_directories(Dir.path() / "NETMAIL");
+        std::filesystem::create_directories(Dir.path() / "OUTBOUND");
     }
     // The program with the sample as its program directory; standard input is
     // no terminal, as under cron.

@@ -130,6 +130,8 @@ TEST_F(DetailViewsTest, AFaxCallWithoutFaxLogShowsItsMailerExtract) {
     Open(4);
     EXPECT_EQ(FirstRow, "  14:20:01  RING");
     EXPECT_NE(Extract().find("FAX transfer completed"), std::string::npos);
+    EXPECT_EQ(Extract().find("16:40:00  RING"), std::string::npos)
+        << "the next call's first line is not the fax call's";
 }
 
 TEST_F(DetailViewsTest, AltYListsTheTransferredFiles) {
@@ -183,6 +185,38 @@ TEST_F(DetailViewsTest, AltNSendsTheExtractToTheCallerAfterShowingWhoGetsIt) {
     EXPECT_NE(Msg.find("Bit Bucket BBS, 2:240/7000"), std::string::npos);
 }
 
+// With USER_NM_TEMPLATE the netmail's text is the template, its variables
+// filled in for the session shown and the recipient confirmed.
+TEST_F(DetailViewsTest, AltNFillsTheCallerNetmailTemplate) {
+    const std::string Netmail = Sample.Dir().dir() + "NETMAIL/";
+    std::filesystem::create_directories(Netmail);
+    CfgStrings.NetmailDir = Netmail;
+    CfgStrings.Editor = "true";
+    CfgStrings.UserNmTemplate =
+        Sample.Dir().write("CALLER.TPL", "; a comment\n"
+                                         "Hello @FRNAME@ (@RAKA@),\n"
+                                         "your call to @BBS@ on @SESDATE@ at @SESTIME@ took "
+                                         "@ONLINE@ from @SYSTEM@.\n");
+    // As without a template, with the name and address asked for and taken
+    // as offered; then the viewer is left.
+    Console.Keys("\x1bn")
+        .Keys(keys::Enter)
+        .Keys(keys::Enter)
+        .Keys(keys::Enter)
+        .Keys(keys::Enter)
+        .Keys(keys::Enter)
+        .Keys(keys::Esc);
+    OpenDetailView(1);
+    const std::string Msg = test::ReadFileBytes(Netmail + "1.MSG");
+    ASSERT_GT(Msg.size(), 190u);
+    EXPECT_NE(Msg.find("Hello Anna (2:240/7000),"), std::string::npos) << Msg.substr(190);
+    EXPECT_NE(Msg.find("your call to Harbour Light BBS on 16.12.2026 at 10:02:18 took 00:00:44 "
+                       "from Bit Bucket BBS."),
+              std::string::npos)
+        << Msg.substr(190);
+    EXPECT_EQ(Msg.find("a comment"), std::string::npos);
+}
+
 TEST_F(DetailViewsTest, AnInvalidCallerAddressIsRefused) {
     const std::string Netmail = Sample.Dir().dir() + "NETMAIL/";
     std::filesystem::create_directories(Netmail);
@@ -197,7 +231,37 @@ TEST_F(DetailViewsTest, AnInvalidCallerAddressIsRefused) {
     Console.Keys(keys::Enter).Keys(keys::Esc);
     OpenDetailView(1);
     EXPECT_TRUE(Said);
-    EXPECT_TRUE(std::filesystem::is_empty(Netmail));
+    for (const auto& E : std::filesystem::directory_iterator(Netmail))
+        EXPECT_NE(E.path().extension(), ".MSG") << E.path();
+}
+
+TEST_F(DetailViewsTest, ACallerNetmailTemplateGetsTheExtractsWithThePasswordMasked) {
+    const std::string Netmail = Sample.Dir().dir() + "NETMAIL/";
+    std::filesystem::create_directories(Netmail);
+    CfgStrings.NetmailDir = Netmail;
+    CfgStrings.Editor = "true";
+    CfgStrings.UserNmTemplate = Sample.Dir().write("CALLER.TPL", "; not sent\r\n"
+                                                                 "Hello @FRNAME@,\r\n"
+                                                                 "  @log_extract@\r\n"
+                                                                 "@EMSI_LOG_EXTRACT@\r\n"
+                                                                 "Bye from @SNAME@\r\n");
+    CfgStrings.EmsiLog = Sample.Dir().write(
+        "EMSI.LOG", "16/12 10:01:00 {EMSI}{2:240/9}{other}{8N1}\r\n"
+                    "16/12 10:02:25 **EMSI_DAT{EMSI}{2:240/7000}{Secret}{8N1,PUA}\r\n");
+    // Name and address are asked (Enter keeps them), then the question, the
+    // subject and the flags.
+    Console.Keys("\x1bn").Keys(keys::Enter).Keys(keys::Enter);
+    Console.Keys(keys::Enter).Keys(keys::Enter).Keys(keys::Enter).Keys(keys::Esc);
+    OpenDetailView(1);
+    const std::string Msg = test::ReadFileBytes(Netmail + "1.MSG");
+    ASSERT_GT(Msg.size(), 190u);
+    EXPECT_EQ(Msg.find("not sent"), std::string::npos);
+    EXPECT_NE(Msg.find("Hello Anna,\r"), std::string::npos);
+    EXPECT_NE(Msg.find("$ 10:03:02  Session completed\r"), std::string::npos);
+    EXPECT_NE(Msg.find("{EMSI}{2:240/7000}{******}{8N1,PUA}"), std::string::npos);
+    EXPECT_EQ(Msg.find("Secret"), std::string::npos);
+    EXPECT_EQ(Msg.find("{other}"), std::string::npos) << "only the line of the session";
+    EXPECT_NE(Msg.find("Bye from Hans Mustermann"), std::string::npos);
 }
 
 TEST(CallerNetmailText, TheSessionPasswordOfAnEmsiPacketIsMasked) {

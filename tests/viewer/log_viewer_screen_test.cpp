@@ -295,6 +295,43 @@ TEST_F(LogViewerScreenTest, HelpNamesTheKeysOfTheView) {
     EXPECT_TRUE(Checked);
 }
 
+TEST_F(LogViewerScreenTest, AReportOnScreenWritesItselfNotAnEarlierExtract) {
+    Dir.write("QUORV.TMP", "an earlier session's extract\r\n");
+    const std::string Report = Dir.write("QUORV01.TMP", "Report line\r\n");
+    const std::string Out = Dir.file("REPORT.OUT");
+    CfgStrings.SaveFile = Out;
+    Console.Keys(AltS).Keys(keys::Enter).Keys(keys::Esc);
+    ShowTextFile(Report, "Report");
+    EXPECT_EQ(test::ReadFileBytes(Out), "Report line\r\n");
+}
+
+TEST_F(LogViewerScreenTest, AnUnwritableDestinationIsReported) {
+    const std::string Path = Write("x\r\n");
+    CfgStrings.SaveFile = "/proc/qv-no-such-dir/OUT.TXT";
+    bool Said = false;
+    Console.Keys(AltS).Keys(keys::Enter).Then([&] {
+        for (int Y = 1; Y <= 25; ++Y)
+            Said = Said || Console.RowTrimmed(Y).find("Unable to") != std::string::npos;
+    });
+    Console.Keys(keys::Enter).Keys(keys::Esc);
+    RunLogViewer(Path, "t", 0, VIEW_MAILER_EXTRACT, LOG_TYPE_DETECT);
+    EXPECT_TRUE(Said);
+}
+
+TEST_F(LogViewerScreenTest, AResizedTerminalGetsAWindowOfItsRows) {
+    const std::string Path = Write(Numbered(100));
+    bool Checked = false;
+    Console.Then([&] { Console.Term().SetSize(50, 80); });
+    Console.Pause().Keys(keys::Home).Then([&] {
+        EXPECT_EQ(TextRow(43), "line 43") << "rows 4 to 46";
+        EXPECT_EQ(Console.Text(5, 47, 9), "F1 - Help");
+        Checked = true;
+    });
+    Console.Keys(keys::Esc);
+    RunLogViewer(Path, "t", 0, VIEW_LOG_FILE, LOG_TYPE_DETECT);
+    EXPECT_TRUE(Checked);
+}
+
 // Every key a help line names is one the viewer acts on, in every view.
 TEST(LogViewerKeys, EveryActionTheHelpNamesHasAKey) {
     for (uint8_t Kind = VIEW_MAILER_EXTRACT; Kind <= VIEW_FAX_EXTRACT; ++Kind)

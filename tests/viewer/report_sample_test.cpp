@@ -111,7 +111,7 @@ TEST_F(SampleDialogTest, F7AsksScopeKindAndFileNameAndWritesTheReport) {
 }
 
 TEST_F(SampleDialogTest, EscInAnyDialogMakesNothing) {
-    for (const std::string Keys : {std::string(keys::Esc), std::string(keys::Enter) + keys::Esc}) {
+    for (const std::string& Keys : {std::string(keys::Esc), std::string(keys::Enter) + keys::Esc}) {
         EXPECT_EQ(Command(AltR, Keys), CMD_REPORT);
     }
     EXPECT_EQ(Command(AltS, keys::Esc), CMD_STATISTICS);
@@ -120,25 +120,26 @@ TEST_F(SampleDialogTest, EscInAnyDialogMakesNothing) {
 }
 
 TEST_F(SampleDialogTest, F3AsksTheDaysAndShowsTheStatisticsOnScreen) {
-    // 2 days, the fourth kind (window on screen), then the message is
-    // acknowledged.
     const uint8_t Remembered = Options.StatOutput;
-    // The message box drops keys typed ahead: its key comes once it waits.
-    const auto Acknowledge = [this] {
-        std::string Screen;
+    std::string Shown;
+    const auto Leave = [this, &Shown] {
         for (int Y = 0; Y < 25; ++Y)
-            Screen += Console.Row(Y) + "\n";
-        EXPECT_NE(Screen.find("Statistics: written to"), std::string::npos) << Screen;
-        Console.Keys(keys::Enter);
+            Shown += Console.Row(Y) + "\n";
+        Console.Keys(keys::Esc);
     };
+    // 2 days, the fourth kind (window on screen); the viewer is left with Esc.
     EXPECT_EQ(
         Command(F3,
                 std::string("2") + keys::Enter + keys::Down + keys::Down + keys::Down + keys::Enter,
-                Acknowledge),
+                Leave),
         CMD_STATISTICS);
-    const std::string Text = Read("QUORVOUT.TXT");
-    EXPECT_NE(Text.find("15.12.2026 - 16.12.2026"), std::string::npos) << Text;
+    EXPECT_NE(Shown.find("Call statistics of 2:240/1000 (Hans Mustermann), 15.12.2026 - "
+                         "16.12.2026"),
+              std::string::npos)
+        << Shown;
+    EXPECT_NE(Shown.find("F1 - Help"), std::string::npos) << Shown;
     EXPECT_EQ(Options.StatOutput, Remembered) << "the screen is not remembered";
+    EXPECT_FALSE(fs::exists(Sample.Dir().path() / "QUORV01.TMP")) << "the scratch file is gone";
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <stdexcept>
 
 #include "config/config_records.h"
 #include "foundation/buf_file.h"
@@ -158,7 +157,6 @@ TEST_F(Shutdown, TheTopRunsTheExitProcedureOnceForEveryWayTheRunEnds) {
              return 5;
          },
          129},
-        {"an unexpected exception", []() -> int { throw std::runtime_error("broken"); }, 2},
     };
     for (const Case& C : Cases) {
         platform::ResetEndRequest();
@@ -171,7 +169,6 @@ TEST_F(Shutdown, TheTopRunsTheExitProcedureOnceForEveryWayTheRunEnds) {
         // Waits after the top began to end no longer unwind.
         EXPECT_TRUE(platform::Ending());
     }
-    EXPECT_EQ(CountLog("! Unexpected error: broken"), 1u) << Dir.read("QV.LOG");
     platform::ResetEndRequest();
 }
 
