@@ -128,8 +128,9 @@ class LineEditor {
     int Length() const { return static_cast<int>(text_.size()); }
 
     void Redraw(uint8_t Attr) {
-        const std::string Visible =
+        std::string Visible =
             scroll_ < Length() ? text_.substr(static_cast<size_t>(scroll_)) : std::string();
+        if (p_.Masked) Visible.assign(Visible.size(), '*');
         VideoWriteStr(start_, p_.Y, Attr, PadCut(Visible, width_ - 1));
         console::GotoXY(start_ + cursor_ - 1, p_.Y);
     }
@@ -210,8 +211,9 @@ class LineEditor {
 
 void RunTextField(int X, int Y, uint8_t NormalAttr, uint8_t EditAttr, uint8_t MarkerAttr,
                   int MaxLen, int FieldWidth, bool Upper, std::string_view Charset,
-                  std::string& Text, uint8_t& Result) {
+                  std::string& Text, uint8_t& Result, bool Masked = false) {
     LineEditParams_T P;
+    P.Masked = Masked;
     P.X = X;
     P.Y = Y;
     P.Upper = Upper;
@@ -289,6 +291,12 @@ void EditStringWideUpper(int X, int Y, uint8_t NormalAttr, uint8_t EditAttr, uin
                          uint8_t& Result) {
     RunTextField(X, Y, NormalAttr, EditAttr, MarkerAttr, MaxLen, FieldWidth, true, Charset, Text,
                  Result);
+}
+
+void EditStringMasked(int X, int Y, uint8_t NormalAttr, uint8_t EditAttr, uint8_t MarkerAttr,
+                      int MaxLen, std::string_view Charset, std::string& Text, uint8_t& Result) {
+    RunTextField(X, Y, NormalAttr, EditAttr, MarkerAttr, MaxLen, MaxLen + 1, false, Charset, Text,
+                 Result, true);
 }
 
 void ToggleFlag(uint8_t& Flag) {

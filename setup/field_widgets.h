@@ -39,6 +39,7 @@ struct LineEditParams_T {
     uint8_t MarkerAttr = 0;
     std::string Charset; // the characters that may be typed; empty: 32..255
     std::string Initial;
+    bool Masked = false; // one '*' shows for each character (a password)
 };
 
 using ColourPickerHook_T = void (*)(int X, int Y, uint8_t& Colour);
@@ -75,6 +76,10 @@ void EditStringWide(int X, int Y, uint8_t NormalAttr, uint8_t EditAttr, uint8_t 
 void EditStringWideUpper(int X, int Y, uint8_t NormalAttr, uint8_t EditAttr, uint8_t MarkerAttr,
                          int MaxLen, int FieldWidth, std::string_view Charset, std::string& Text,
                          uint8_t& Result);
+
+// A secret: the field shows one '*' per character.
+void EditStringMasked(int X, int Y, uint8_t NormalAttr, uint8_t EditAttr, uint8_t MarkerAttr,
+                      int MaxLen, std::string_view Charset, std::string& Text, uint8_t& Result);
 
 void ToggleFlag(uint8_t& Flag);
 // Space switches; Left and Right end the field (18, 19).

@@ -276,9 +276,13 @@ class MenuRunner {
                 hasSelectable_ = FindSelectable();
                 DrawItems(true);
             }
+            const bool HighlightPending = MenuGlobals.HighlightChanged;
             CallHook(MenuGlobals.IdleHook);
             if (MenuGlobals.Leave) break;
-            if (!console::KeyPressed()) console::WaitInput(IDLE_WAIT_MS);
+            // What a command changed is shown at once, not after the next wait.
+            const bool Repaint =
+                MenuGlobals.EnableChanged || (MenuGlobals.HighlightChanged && !HighlightPending);
+            if (!Repaint && !console::KeyPressed()) console::WaitInput(IDLE_WAIT_MS);
         }
         if (SaveScreen) PopScreen();
         menu_.DrawInactive();

@@ -165,7 +165,7 @@ const std::vector<std::vector<int>> MainSubmenus{
     {298, 61, 44, 84, 85, 90, 96, 98},
     {62, 63},
     {92, 425, 426},
-    Range(319, 325),
+    {319, 320, 321, 322, 323, 324, 325, 427},
 };
 const std::vector<std::vector<int>> ColourSubmenus{
     {46, 47, 48, 49},

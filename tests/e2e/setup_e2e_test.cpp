@@ -1,0 +1,77 @@
+// The setup program in tmux, as a new user meets it: it opens the sample
+// configuration, one keyword is edited, and leaving with Yes writes it.
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/viewer_fixture.h"
+
+namespace qv::test {
+namespace {
+
+#ifdef QV_PROGRAM_QV_SETUP
+const std::string SetupProgram = QV_PROGRAM_QV_SETUP;
+#else
+const std::string SetupProgram;
+#endif
+
+class SetupE2E : public ViewerTest {
+  protected:
+    const ViewerProgram& Program() const override {
+        static const ViewerProgram Setup{"qv_setup", SetupProgram, ""};
+        return Setup;
+    }
+    void SetUp() override {
+        ViewerTest::SetUp();
+        if (IsSkipped()) return;
+        std::filesystem::copy_file(std::string(QV_SOURCE_DIR) + "/examples/QUORV.CFG",
+                                   Dir.file("QUORV.CFG"));
+    }
+    // qv_setup on the copy, in a shell that shows its exit code afterwards.
+    std::vector<std::string> Command() const {
+        return {"sh", "-c",
+                "cd \"$0\" && QUORVEL_HOME=\"$0\" \"$1\" QUORV" + SHOW_EXIT_AND_TERMINAL,
+                Dir.path().string(), SetupProgram};
+    }
+};
+
+TEST_F(SetupE2E, EditsTheSysopAndSavesOnLeavingWithYes) {
+    const std::string Before = Dir.read("QUORV.CFG");
+    TmuxSession S(Command(), 80, 25);
+    ASSERT_TRUE(S.Started());
+    ASSERT_TRUE(S.WaitForText("General")) << S.ScreenText();
+
+    // General > Sysop shows the sample's sysop below the menu.
+    S.SendKeys({"Enter"});
+    ASSERT_TRUE(S.WaitForText("BBS name")) << S.ScreenText();
+    S.SendKeys({"Down", "Down"});
+    ASSERT_TRUE(S.WaitForText("Hans Mustermann")) << S.ScreenText();
+    S.SendKeys({"Enter"});
+    for (int I = 0; I < 16; ++I)
+        S.SendKeys({"BSpace"});
+    ASSERT_TRUE(S.WaitForTextGone("Hans Mustermann")) << S.ScreenText();
+    S.SendText("Erika Musterfrau");
+    S.SendKeys({"Enter"});
+    ASSERT_TRUE(S.WaitForText("Erika Musterfrau")) << S.ScreenText();
+
+    S.SendKeys({"Escape"});
+    ASSERT_TRUE(S.WaitForTextGone("BBS name")) << S.ScreenText();
+    S.SendKeys({"Escape"});
+    ASSERT_TRUE(S.WaitForText("The configuration was changed.")) << S.ScreenText();
+    S.SendText("y");
+
+    std::string Screen;
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectEndedAndTerminalRestored(S, TmuxSession::DEFAULT_TIMEOUT_MS, Screen));
+    const std::string After = Dir.read("QUORV.CFG");
+    EXPECT_NE(After.find("Erika Musterfrau"), std::string::npos) << After;
+    EXPECT_EQ(After.find("Hans Mustermann"), std::string::npos) << After;
+    // Every other line stays as it was.
+    EXPECT_NE(After.find("BBSNAME     \"Harbour Light BBS\""), std::string::npos) << After;
+    EXPECT_NE(After.find("MAILER      [2] BINK"), std::string::npos) << After;
+    EXPECT_EQ(Dir.read("QUORV.CFG.BAK"), Before);
+}
+
+} // namespace
+} // namespace qv::test

@@ -1,0 +1,513 @@
+// The setting dialogs, run by the dispatcher as the main menu runs them:
+// a command is chosen, keys are typed into its field, and the record and
+// the keyword's Changed flag are checked.
+#include "setup/setting_dialogs.h"
+
+#include <functional>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "setup/key_help.h"
+#include "setup/keyword_table.h"
+#include "setup/language_module.h"
+#include "setup/main_menu.h"
+#include "setup/screen_layout.h"
+#include "setup/screen_stack.h"
+#include "setup/setup_main.h"
+#include "setup/setup_state.h"
+#include "setup/video_screen.h"
+#include "tests/support/headless_console.h"
+#include "tests/support/temp_dir.h"
+
+namespace qv::setup {
+namespace {
+
+namespace keys = test::keys;
+
+const std::string BuiltDir = std::string(QV_BINARY_DIR) + "/setup";
+// The program's record (a fixture's own Setup() hides the name).
+SetupState_T& State = qv::setup::Setup;
+
+class SettingDialogTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        InitVideoUnit();
+        InitScreenStack();
+        InitMenuHooks();
+        Layout = ScreenLayout_T{};
+        Layout.KeyHelpHook = PaintMainKeyHelp;
+        ASSERT_EQ(LoadTextModule("MAIN", BuiltDir).Status, TextModuleLoad::Loaded);
+        SelectTextBlock(TextLanguage::English);
+        State.Config = SetupConfig_T{};
+        SetDefaults(State.Config, true);
+        State.Set = ConfigSet_T{};
+        State.AssistantMode = false;
+        State.MainMenu = Menu_T();
+        RebuildMainMenu();
+    }
+    void TearDown() override {
+        State.MainMenuRoot.reset();
+        State.Choices = MainMenuChoices_T{};
+        State.MainMenu = Menu_T();
+        FreeTextModule();
+    }
+
+    void Run(uint16_t Command) {
+        MenuGlobals.Command = Command;
+        DispatchCommand();
+        EXPECT_EQ(MenuGlobals.Command, 0);
+    }
+    bool Changed(std::string_view Keyword) const {
+        return State.Set.Flags[static_cast<size_t>(KeywordIndex(Keyword))].Changed != 0;
+    }
+    static std::string Erase(int N) {
+        std::string Keys;
+        for (int I = 0; I < N; ++I)
+            Keys += keys::Backspace;
+        return Keys;
+    }
+
+    test::HeadlessConsole Con;
+};
+
+TEST_F(SettingDialogTest, OnlyEnterStoresAndMarksATextField) {
+    State.Config.Sysop = "Old";
+    Con.Keys("x").Keys(keys::Tab).Keys("y").Keys(keys::Esc);
+    Run(4);
+    EXPECT_EQ(State.Config.Sysop, "Old");
+    EXPECT_FALSE(Changed("SYSOP"));
+
+    // Tab re-enters the same field; Enter stores.
+    Con.Keys(Erase(3)).Keys("Jane").Keys(keys::Tab).Keys(" Doe").Keys(keys::Enter);
+    Run(4);
+    EXPECT_EQ(State.Config.Sysop, "Jane Doe");
+    EXPECT_TRUE(Changed("SYSOP"));
+}
+
+TEST_F(SettingDialogTest, PathFieldsKeepTheirCaseAndTakeSlashesAndMacros) {
+    State.Config.Netmail.clear();
+    Con.Keys("$ENV:HOME$/Fido/netmail").Keys(keys::Enter);
+    Run(38);
+    EXPECT_EQ(State.Config.Netmail, "$ENV:HOME$/Fido/netmail");
+}
+
+TEST_F(SettingDialogTest, TextRulesOfSingleFields) {
+    struct Case {
+        uint16_t Command;
+        std::string Typed;
+        std::function<std::string()> Value;
+        std::string Stored;
+        bool Marked;
+    };
+    const Case Cases[] = {
+        {12, "1a2", [] { return State.Config.BeginCount; }, "12", true},
+        {12, "ab1", [] { return State.Config.BeginCount; }, "ab", true},
+        {47, "last", [] { return State.Config.MonthlyStatOn; }, "LAST", true},
+        {47, "15", [] { return State.Config.MonthlyStatOn; }, "15", true},
+        // A day that is none is refused: the value and the flag stay.
+        {47, "32", [] { return State.Config.MonthlyStatOn; }, "", false},
+        {47, "", [] { return State.Config.MonthlyStatOn; }, "", false},
+        // Subjects take blanks and "$".
+        {50, "Stats of $DATE$", [] { return State.Config.StatNmSubj; }, "Stats of $DATE$", true},
+        {76, "Log@X.ZIP", [] { return State.Config.ArcName; }, "og@", true},
+    };
+    for (const Case& C : Cases) {
+        SetUp();
+        State.Config.BeginCount.clear();
+        State.Config.MonthlyStatOn.clear();
+        State.Config.StatNmSubj.clear();
+        State.Config.ArcName.clear();
+        Con.Keys(C.Typed).Keys(keys::Enter);
+        Run(C.Command);
+        const std::string Keyword(FindSettingDialog(C.Command)->Keyword);
+        EXPECT_EQ(C.Value(), C.Stored) << C.Command << " " << C.Typed;
+        EXPECT_EQ(Changed(Keyword), C.Marked) << C.Command << " " << C.Typed;
+        TearDown();
+    }
+}
+
+TEST_F(SettingDialogTest, NumberFieldsKeepTheirBoundsAndTheFullRange) {
+    State.Config.RereadInt = 5;
+    // 0 is below the minimum: refused with the bell, the field stays open.
+    Con.Keys(Erase(3)).Keys("0").Keys(keys::Enter);
+    Con.Then([&] { EXPECT_EQ(Con.Term().Beeps(), 1); })
+        .Keys(Erase(1))
+        .Keys("500")
+        .Keys(keys::Enter);
+    Run(26);
+    EXPECT_EQ(State.Config.RereadInt, 120);
+    EXPECT_TRUE(Changed("REREAD_INT"));
+
+    Con.Keys(Erase(9)).Keys("999999999").Keys(keys::Enter);
+    Run(73);
+    EXPECT_EQ(State.Config.CutToSize, 999999999);
+
+    // CUT_AFTER_DAYS never falls below CUT_DAYS.
+    State.Config.CutDays = 14;
+    State.Config.CutAfterDays = 20;
+    Con.Keys(Erase(2)).Keys("7").Keys(keys::Enter);
+    Con.Then([&] { EXPECT_EQ(Con.Term().Beeps(), 2); }).Keys(keys::Esc);
+    Run(72);
+    EXPECT_EQ(State.Config.CutAfterDays, 20);
+    EXPECT_FALSE(Changed("CUT_AFTER_DAYS"));
+}
+
+TEST_F(SettingDialogTest, ASwitchChosenInTheMenuFlipsAtOnce) {
+    State.Config.HideSmallErrors = 0;
+    Run(94);
+    EXPECT_EQ(State.Config.HideSmallErrors, 1);
+    EXPECT_TRUE(Changed("HIDE_SMALL_ERRORS"));
+    Run(94);
+    EXPECT_EQ(State.Config.HideSmallErrors, 0);
+}
+
+TEST_F(SettingDialogTest, InTheAssistantASwitchIsAFieldAndEscKeepsIt) {
+    State.AssistantMode = true;
+    State.Config.SaveLast = 1;
+    Con.Keys(" ").Keys(keys::Esc);
+    Run(87);
+    EXPECT_EQ(State.Config.SaveLast, 1);
+    EXPECT_FALSE(Changed("SAVE_LAST"));
+    Con.Keys(" ").Keys(keys::Enter);
+    Run(87);
+    EXPECT_EQ(State.Config.SaveLast, 0);
+    EXPECT_TRUE(Changed("SAVE_LAST"));
+}
+
+TEST_F(SettingDialogTest, InTheAssistantEscLeavesMailerAndBbsAsTheyWere) {
+    State.AssistantMode = true;
+    State.Config.Mailer = "FD";
+    State.Config.Bbs = "RA";
+    SyncMenuChoices(State.Choices, State.Config);
+    Con.Keys(" ").Keys(keys::Esc);
+    Run(7);
+    Con.Keys(" ").Keys(keys::Esc);
+    Run(8);
+    EXPECT_EQ(State.Config.Mailer, "FD");
+    EXPECT_EQ(State.Config.Bbs, "RA");
+    EXPECT_FALSE(Changed("MAILER"));
+    EXPECT_FALSE(Changed("BBS"));
+    EXPECT_EQ(State.Choices.Mailer->Selected, 2);
+
+    Con.Keys(" ").Keys(keys::Enter);
+    Run(7);
+    EXPECT_EQ(State.Config.Mailer, "BINK");
+    EXPECT_EQ(State.Config.RescanSema, "BTRESCAN.NOW");
+    EXPECT_TRUE(Changed("MAILER"));
+}
+
+TEST_F(SettingDialogTest, ChoosingTheStoredMailerMarksNothingAndTmKeepsTheRescanFlag) {
+    State.Config.Mailer = "FD";
+    State.Config.RescanSema = "MY.FLG";
+    State.Choices.Mailer->Selected = 2;
+    Run(7);
+    EXPECT_FALSE(Changed("MAILER"));
+    EXPECT_EQ(State.Config.RescanSema, "FDRESCAN.NOW");
+    State.Config.RescanSema = "MY.FLG";
+    State.Choices.Mailer->Selected = 4;
+    Run(7);
+    EXPECT_EQ(State.Config.Mailer, "TM");
+    EXPECT_EQ(State.Config.RescanSema, "MY.FLG");
+    EXPECT_TRUE(Changed("MAILER"));
+}
+
+TEST_F(SettingDialogTest, TheWeekdaySubmenuChoosesADayOrOff) {
+    State.Config.WeeklyStatOn = 3;
+    SyncMenuChoices(State.Choices, State.Config);
+    EXPECT_EQ(State.Choices.StatDay->Selected, 3);
+    Run(46);
+    EXPECT_FALSE(Changed("WEEKLY_STAT_ON"));
+    State.Choices.StatDay->Selected = STAT_DAY_OFF_ITEM;
+    Run(46);
+    EXPECT_EQ(State.Config.WeeklyStatOn, 0);
+    EXPECT_TRUE(Changed("WEEKLY_STAT_ON"));
+}
+
+TEST_F(SettingDialogTest, CutLogsCannotBeSwitchedEntirelyOff) {
+    State.Config.CutLogs = "LM";
+    // M on, B off, L on: switching M and L off is refused with a message box.
+    Con.Keys(" ").Keys(keys::Down).Keys(keys::Down).Keys(" ").Keys(keys::Enter);
+    Con.Then([&] {
+           bool Shown = false;
+           for (int Row = 1; Row <= 25; ++Row)
+               Shown = Shown || Con.Row(Row).find("At least one") != std::string::npos;
+           EXPECT_TRUE(Shown);
+       })
+        .Keys(keys::Enter)
+        .Keys(" ")
+        .Keys(keys::Enter);
+    Run(71);
+    EXPECT_EQ(State.Config.CutLogs, "L");
+    EXPECT_TRUE(Changed("CUT_LOGS"));
+}
+
+TEST_F(SettingDialogTest, ThePacketPasswordIsMaskedWhileItIsTyped) {
+    State.Config.PktPassword = "abc";
+    Con.Keys("d");
+    Con.Then([&] {
+           const std::string Row = Con.Row(Layout.HelpY + 1);
+           EXPECT_NE(Row.find("****"), std::string::npos) << Row;
+           EXPECT_EQ(Row.find("abcd"), std::string::npos) << Row;
+       })
+        .Keys(keys::Enter);
+    Run(61);
+    EXPECT_EQ(State.Config.PktPassword, "abcd");
+}
+
+TEST_F(SettingDialogTest, OnlineUserLogAndStartAppShowTheChoiceTheViewerReads) {
+    State.Config.OluserShowLog = "mailer";
+    Con.Keys(keys::Enter);
+    Run(43);
+    EXPECT_EQ(State.Config.OluserShowLog, "MAILER");
+    State.Config.StartApp = 0;
+    Con.Keys(keys::Right).Keys(keys::Enter);
+    Run(100);
+    EXPECT_EQ(State.Config.StartApp, 2);
+}
+
+TEST_F(SettingDialogTest, MultiLineSwitchesTheTaskItemsOfTheMenu) {
+    State.Config.MultiLine = 1;
+    State.MainMenu.SetEnabled(1, 1);
+    Run(10);
+    EXPECT_EQ(State.Config.MultiLine, 0);
+    EXPECT_FALSE(State.MainMenu.IsEnabled(1));
+}
+
+TEST_F(SettingDialogTest, AListGrowsByANewEntryAndEscKeepsItAsItWas) {
+    State.Config.Aka = {"2:240/1000"};
+    // PgDn on the last entry shows a new one; it joins once it is filled in.
+    Con.Keys(keys::PgDn).Keys("2:240/1000.1");
+    Con.Then([&] {
+           bool Counter = false;
+           for (int Col = 1; Col <= 80; ++Col)
+               Counter = Counter || Con.Text(Col, Layout.HelpY, 9) == "[ New ent";
+           EXPECT_TRUE(Counter) << Con.Row(Layout.HelpY);
+       })
+        .Keys(keys::Esc);
+    Run(5);
+    EXPECT_EQ(State.Config.Aka, (std::vector<std::string>{"2:240/1000"}));
+    EXPECT_FALSE(Changed("AKA"));
+
+    Con.Keys(keys::PgDn).Keys("2:240/1000.1").Keys(keys::Enter);
+    Run(5);
+    EXPECT_EQ(State.Config.Aka, (std::vector<std::string>{"2:240/1000", "2:240/1000.1"}));
+    EXPECT_TRUE(Changed("AKA"));
+}
+
+TEST_F(SettingDialogTest, PgDnOnAnEmptyEntryStaysAndF8OnTheOnlyEntryEmptiesTheList) {
+    State.Config.Aka = {"1:2/3"};
+    Con.Keys(keys::PgDn).Keys(keys::PgDn).Keys(keys::PgUp).Keys("\x1b[19~").Keys(keys::Enter);
+    Run(5);
+    EXPECT_TRUE(State.Config.Aka.empty());
+}
+
+TEST_F(SettingDialogTest, AnEmptiedEntryIsNotStored) {
+    State.Config.FaxCaller = {{"4930123", "Office"}, {"4940456", "Home"}};
+    Con.Keys(Erase(10)).Keys(keys::Enter);
+    Run(34);
+    ASSERT_EQ(State.Config.FaxCaller.size(), 1u);
+    EXPECT_EQ(State.Config.FaxCaller[0].Name, "Home");
+}
+
+TEST_F(SettingDialogTest, HideLineRulesTakeColumnZeroAndRefuseCommas) {
+    State.Config.HideLine.clear();
+    // "a,b" is refused with the bell; the field stays open.
+    Con.Keys("a,b").Keys(keys::Enter);
+    Con.Then([&] { EXPECT_EQ(Con.Term().Beeps(), 1); });
+    Con.Keys(keys::Backspace).Keys(keys::Backspace).Keys("b").Keys(keys::Tab);
+    Con.Keys(Erase(2)).Keys("0").Keys(keys::Enter);
+    Run(93);
+    ASSERT_EQ(State.Config.HideLine.size(), 1u);
+    EXPECT_EQ(State.Config.HideLine[0].Text, "ab");
+    EXPECT_EQ(State.Config.HideLine[0].Pos, 0);
+    EXPECT_EQ(Con.Term().Beeps(), 1);
+}
+
+TEST_F(SettingDialogTest, WithoutAFaxLogTheCursorStaysOnTheKindAndEscKeepsAll) {
+    State.Config.FaxLogKind = 0;
+    State.Config.FaxLogPath.clear();
+    Con.Keys(keys::Tab).Keys(" ").Keys(keys::Tab).Keys("/var/fax/Fax.log").Keys(keys::Esc);
+    Run(33);
+    EXPECT_EQ(State.Config.FaxLogKind, 0);
+    EXPECT_FALSE(Changed("FAX_LOG"));
+
+    Con.Keys(keys::Tab).Keys(" ").Keys(keys::Tab).Keys("/var/fax/Fax.log").Keys(keys::Tab);
+    Con.Keys(Erase(40)).Keys("My faxes").Keys(keys::Enter);
+    Run(33);
+    EXPECT_EQ(State.Config.FaxLogKind, 1);
+    EXPECT_EQ(State.Config.FaxLogPath, "/var/fax/Fax.log");
+    EXPECT_EQ(State.Config.FaxLogTitle, "My faxes");
+    EXPECT_TRUE(Changed("FAX_LOG"));
+}
+
+TEST_F(SettingDialogTest, BbsSubstTasksStayInTheTaskRangeWhenEdited) {
+    State.Config.BeginCount = "1";
+    State.Config.MaxTasks = 2;
+    State.Config.BbsSubst = {{5, SUBST_NONE}};
+    // Looking at the entry changes nothing.
+    Con.Keys(keys::Esc);
+    Run(9);
+    EXPECT_EQ(State.Config.BbsSubst[0].From, 5);
+
+    // Switched on: To becomes the first task; From edited is brought into range.
+    Con.Keys(" ").Keys(keys::Tab).Keys(keys::Enter);
+    Run(9);
+    ASSERT_EQ(State.Config.BbsSubst.size(), 1u);
+    EXPECT_EQ(State.Config.BbsSubst[0].From, 2);
+    EXPECT_EQ(State.Config.BbsSubst[0].To, 1);
+    EXPECT_TRUE(Changed("BBS_SUBST"));
+}
+
+TEST_F(SettingDialogTest, BbsSubstNewEntryJoinsOnEnter) {
+    State.Config.BeginCount = "1";
+    State.Config.MaxTasks = 3;
+    State.Config.BbsSubst.clear();
+    Con.Keys(keys::Tab).Keys(Erase(2)).Keys("3").Keys(keys::Enter);
+    Run(9);
+    ASSERT_EQ(State.Config.BbsSubst.size(), 1u);
+    EXPECT_EQ(State.Config.BbsSubst[0].From, 3);
+    EXPECT_EQ(State.Config.BbsSubst[0].To, SUBST_NONE);
+}
+
+TEST_F(SettingDialogTest, AReportRecipientIsAddedWithItsFlags) {
+    State.Config.ReportTo.clear();
+    // Name, Tab, address, Tab, template, Tab, HLD on, Right, CRA on, Enter.
+    Con.Keys("Joe Sysop").Keys(keys::Tab).Keys("2:240/5").Keys(keys::Tab).Keys("/t/Rep.tpl");
+    Con.Keys(keys::Tab).Keys(" ").Keys(keys::Right).Keys(" ").Keys(keys::Enter);
+    Run(63);
+    ASSERT_EQ(State.Config.ReportTo.size(), 1u);
+    const SetupRecipient_T& R = State.Config.ReportTo[0];
+    EXPECT_EQ(R.Name, "Joe Sysop");
+    EXPECT_EQ(R.Address, "2:240/5");
+    EXPECT_EQ(R.Template, "/t/Rep.tpl");
+    EXPECT_EQ(R.Hold, 1);
+    EXPECT_EQ(R.Crash, 1);
+    EXPECT_EQ(R.Direct, 0);
+    EXPECT_TRUE(Changed("REPORT_TO"));
+}
+
+TEST_F(SettingDialogTest, RightOnTheLastFlagOfARecipientWrapsToTheName) {
+    State.Config.ReportTo = {{"", "Ann", "1:1/1", 0, 0, 0, 0}};
+    for (int I = 0; I < 3; ++I)
+        Con.Keys(keys::Tab);
+    for (int I = 0; I < 4; ++I)
+        Con.Keys(keys::Right);
+    Con.Keys("e").Keys(keys::Enter);
+    Run(63);
+    EXPECT_EQ(State.Config.ReportTo[0].Name, "Anne");
+}
+
+TEST_F(SettingDialogTest, ALogWithoutCuttingOffersThreeFieldsUntilAStyleIsChosen) {
+    State.Config.MailerLog = {"/logs/MD.LOG", "Mailer", CUT_NONE, 0, 4000, -1, -1, -1};
+    const std::vector<SetupLog_T> Logs = State.Config.Log;
+    // Field 3, Tab: back to field 1 (nothing typed there), so "x" lands in the path.
+    Con.Keys(keys::Tab).Keys(keys::Tab).Keys(keys::Tab).Keys("x").Keys(keys::Esc);
+    Run(14);
+    EXPECT_EQ(State.Config.MailerLog.Path, "/logs/MD.LOG");
+
+    // FrontDoor style opens the cut fields: CUT_TO_SIZE 5000 above 4000 is held at 4000.
+    Con.Keys(keys::Tab).Keys(keys::Tab).Keys(" ").Keys(keys::Tab).Keys(keys::Tab).Keys(keys::Tab);
+    Con.Keys(Erase(3)).Keys("5000").Keys(keys::Enter);
+    Run(14);
+    EXPECT_EQ(State.Config.MailerLog.CutStyle, CUT_FD);
+    EXPECT_EQ(State.Config.MailerLog.Cut1, 4000);
+    EXPECT_EQ(State.Config.MailerLog.Cut2, 4000);
+    EXPECT_TRUE(Changed("MAILER_LOG"));
+    EXPECT_EQ(State.Config.Log, Logs);
+}
+
+TEST_F(SettingDialogTest, ANewLogEntryStartsInTheDirectoryBeforeAndJoinsWhenChanged) {
+    State.Config.Log = {{"/logs/A.LOG", "A", CUT_NONE, 0, -1, -1, -1, -1}};
+    Con.Keys(keys::PgDn).Keys(keys::Enter);
+    Run(17);
+    ASSERT_EQ(State.Config.Log.size(), 1u);
+
+    Con.Keys(keys::PgDn).Keys("B.LOG").Keys(keys::Enter);
+    Run(17);
+    ASSERT_EQ(State.Config.Log.size(), 2u);
+    EXPECT_EQ(State.Config.Log[1].Path, "/logs/B.LOG");
+
+    // F8 on the first entry: the second moves up.
+    Con.Keys("\x1b[19~").Keys(keys::Enter);
+    Run(17);
+    ASSERT_EQ(State.Config.Log.size(), 1u);
+    EXPECT_EQ(State.Config.Log[0].Path, "/logs/B.LOG");
+}
+
+TEST_F(SettingDialogTest, TheBbsLogEditorIgnoresPagingAndDeleting) {
+    State.Config.BbsLog = {"/logs/RA.LOG", "RA", CUT_NONE, 0, -1, -1, -1, -1};
+    Con.Keys(keys::PgDn).Keys("\x1b[19~").Keys(keys::Enter);
+    Run(15);
+    EXPECT_EQ(State.Config.BbsLog.Path, "/logs/RA.LOG");
+    EXPECT_EQ(Layout.HelpY, 19); // the window is back in its place
+}
+
+class LoadAnotherFileTest : public SettingDialogTest {
+  protected:
+    void SetUp() override {
+        SettingDialogTest::SetUp();
+        const std::string Main = Temp.write("QUORV.CFG", "SYSOP Main Sysop\r\n");
+        Temp.write("OTHER.CFG", "SYSOP Other Sysop\r\nLANGUAGE Deutsch\r\n");
+        State.ProgramDir = Temp.dir();
+        ASSERT_TRUE(ReadConfiguration(Main, true));
+        State.Config.Sysop = "Edited";
+        MarkChanged("SYSOP");
+        MenuGlobals.Leave = false;
+        State.MenuReentry = true;
+    }
+    test::TempDir Temp;
+};
+
+TEST_F(LoadAnotherFileTest, CancelChangesNothing) {
+    Con.Keys("c");
+    Run(104);
+    EXPECT_EQ(State.Config.Sysop, "Edited");
+    EXPECT_TRUE(Changed("SYSOP"));
+    EXPECT_FALSE(MenuGlobals.Leave);
+}
+
+TEST_F(LoadAnotherFileTest, NoDropsTheChangesAndReadsTheNamedFileInItsLanguage) {
+    Con.Keys("n").Keys(Erase(300)).Keys(Temp.file("OTHER.CFG")).Keys(keys::Enter);
+    Run(104);
+    EXPECT_EQ(State.Config.Sysop, "Other Sysop");
+    EXPECT_FALSE(Changed("SYSOP"));
+    EXPECT_EQ(State.ConfigFileName, Temp.file("OTHER.CFG"));
+    // The menu ends and is entered again, in German, without the leave question.
+    EXPECT_TRUE(MenuGlobals.Leave);
+    EXPECT_FALSE(State.MenuReentry);
+    EXPECT_EQ(State.MainMenuRoot->Child(1)->Text.substr(0, 9), "Allgemein");
+    EXPECT_EQ(Temp.read("QUORV.CFG"), "SYSOP Main Sysop\r\n");
+}
+
+TEST_F(LoadAnotherFileTest, YesSavesFirstAndEscReadsTheSameFileAgain) {
+    Con.Keys("y").Keys("x").Keys(keys::Esc);
+    Run(104);
+    EXPECT_NE(Temp.read("QUORV.CFG").find("Edited"), std::string::npos);
+    EXPECT_EQ(State.Config.Sysop, "Edited");
+    EXPECT_EQ(State.ConfigFileName, Temp.file("QUORV.CFG"));
+    EXPECT_FALSE(Changed("SYSOP"));
+}
+
+// Every command of the main menu that edits one keyword is the command the
+// keyword table gives it, and the dialogs name keywords the table knows.
+TEST(SettingDialogTable, AgreesWithTheKeywordTableAndTheMenu) {
+    std::set<uint16_t> MenuCommands;
+    for (const MainMenuRow_T& Row : MainMenuRows())
+        if (Row.Kind == MenuKind::Command) MenuCommands.insert(Row.Command);
+    for (const SettingDialog_T& D : SettingDialogs()) {
+        EXPECT_TRUE(MenuCommands.count(D.Command)) << D.Command;
+        if (D.Keyword.empty()) continue;
+        const int Index = KeywordIndex(D.Keyword);
+        ASSERT_GE(Index, 0) << D.Keyword;
+        EXPECT_EQ(KeywordTable()[static_cast<size_t>(Index)].Command, D.Command) << D.Keyword;
+    }
+    for (const KeywordEntry_T& K : KeywordTable())
+        if (K.Command != 0) {
+            EXPECT_TRUE(MenuCommands.count(K.Command)) << K.Keyword;
+        }
+}
+
+} // namespace
+} // namespace qv::setup
