@@ -191,7 +191,6 @@ void ScanMailerLog() {
     int64_t chainNext = -1; // where the line after the last dated line starts
     uint8_t chainColumn = 0;
     const Date_T today = GetToday();
-    auto sameDay = [&chainKey](std::string_view Line) { return RepeatsDate(Line, chainKey); };
     // McMail, FX.UUCICO and user-described logs write their dates on lines of
     // their own: the lines between two of them outside the loaded day are
     // passed over with the date test alone, inside the reader's buffer. The
@@ -237,6 +236,11 @@ void ScanMailerLog() {
         if (log.Position() == chainNext && !inDay && !S.CallConnected && !S.LookedBack &&
             MsgColumn == chainColumn) {
             // Lines of the day of the line before, still outside the loaded day.
+            // The key goes in by value: held in registers, not read again
+            // from memory for every line as the buffer's chars may alias it.
+            auto sameDay = [Key = chainKey](std::string_view Line) {
+                return RepeatsDate(Line, Key);
+            };
             if (log.SkipLinesWhile(sameDay, DayLog.ReadEnd)) {
                 prevCopied = false;
                 prevOffset = log.LineOffset();

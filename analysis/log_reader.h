@@ -115,16 +115,16 @@ namespace log_reader_detail {
 // One bit per byte of the 64 at P that is a CR or LF.
 inline uint64_t LineEndMask(const char* P) {
 #if defined(__SSE2__)
+    // Written out for the four loads: a loop here stays a loop with a shift
+    // by a variable count.
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
-    uint64_t m = 0;
-    for (int k = 0; k < 4; ++k) {
-        __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + 16 * k));
-        uint64_t bits =
-            uint32_t(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(w, cr), _mm_cmpeq_epi8(w, lf))));
-        m |= bits << (16 * k);
-    }
-    return m;
+    auto ends = [&](int K) {
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + 16 * K));
+        return uint64_t(uint32_t(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(w, cr), _mm_cmpeq_epi8(w, lf)))));
+    };
+    return ends(0) | ends(1) << 16 | ends(2) << 32 | ends(3) << 48;
 #else
     uint64_t m = 0;
     for (int k = 0; k < 64; ++k) {
