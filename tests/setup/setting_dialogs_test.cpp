@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "setup/assistant_mode.h"
 #include "setup/key_help.h"
 #include "setup/keyword_table.h"
 #include "setup/language_module.h"
@@ -43,7 +44,7 @@ class SettingDialogTest : public ::testing::Test {
         State.Config = SetupConfig_T{};
         SetDefaults(State.Config, true);
         State.Set = ConfigSet_T{};
-        State.AssistantMode = false;
+        AssistantMode = 0;
         State.MainMenu = Menu_T();
         RebuildMainMenu();
     }
@@ -164,7 +165,7 @@ TEST_F(SettingDialogTest, ASwitchChosenInTheMenuFlipsAtOnce) {
 }
 
 TEST_F(SettingDialogTest, InTheAssistantASwitchIsAFieldAndEscKeepsIt) {
-    State.AssistantMode = true;
+    AssistantMode = 1;
     State.Config.SaveLast = 1;
     Con.Keys(" ").Keys(keys::Esc);
     Run(87);
@@ -177,7 +178,7 @@ TEST_F(SettingDialogTest, InTheAssistantASwitchIsAFieldAndEscKeepsIt) {
 }
 
 TEST_F(SettingDialogTest, InTheAssistantEscLeavesMailerAndBbsAsTheyWere) {
-    State.AssistantMode = true;
+    AssistantMode = 1;
     State.Config.Mailer = "FD";
     State.Config.Bbs = "RA";
     SyncMenuChoices(State.Choices, State.Config);
