@@ -156,12 +156,17 @@ TEST_F(SetupToolsSessionTest, ShiftF10ThenAKeyLeavesEveryCellAsBefore) {
                         << Where << " " << X << "," << Y;
         };
     };
+    // The animation covers the screen while it runs.
+    auto Covered = [&] {
+        ASSERT_TRUE(Before.has_value());
+        EXPECT_NE(console::Cells().RowText(24), Before->RowText(24));
+    };
     // In the main menu.
-    Con.Then(Snap).Keys(ShiftF10).Keys("x");
+    Con.Then(Snap).Keys(ShiftF10).Pause(3).Then(Covered).Keys("x");
     Con.Then(Same("menu"));
     // Inside a dialog: General > Sysop, its text field.
     Con.Keys(keys::Enter).Keys(keys::Down).Keys(keys::Down).Keys(keys::Enter);
-    Con.Then(Snap).Keys(ShiftF10).Keys("x");
+    Con.Then(Snap).Keys(ShiftF10).Pause(3).Then(Covered).Keys("x");
     Con.Then(Same("field")).Keys(keys::Esc).Keys(keys::Esc);
     LeaveExpectingQuestion(false);
     EXPECT_EQ(Run(), SETUP_EXIT_OK) << Fatal;
