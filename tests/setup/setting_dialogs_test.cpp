@@ -177,6 +177,26 @@ TEST_F(SettingDialogTest, InTheAssistantASwitchIsAFieldAndEscKeepsIt) {
     EXPECT_TRUE(Changed("SAVE_LAST"));
 }
 
+TEST_F(SettingDialogTest, InTheAssistantLanguageIsAskedFirstAndEscChangesNothing) {
+    AssistantMode = 1;
+    State.Config.Language = "English";
+    SyncMenuChoices(State.Choices, State.Config);
+    MenuGlobals.Leave = false;
+    Con.Keys(keys::Left).Keys(keys::Esc);
+    Run(2);
+    EXPECT_EQ(State.Config.Language, "English");
+    EXPECT_FALSE(Changed("LANGUAGE"));
+    EXPECT_FALSE(MenuGlobals.Leave);
+
+    Con.Keys(keys::Left).Keys(keys::Enter);
+    Run(2);
+    EXPECT_EQ(State.Config.Language, "Deutsch");
+    EXPECT_TRUE(Changed("LANGUAGE"));
+    EXPECT_TRUE(MenuGlobals.Leave);
+    SelectTextBlock(TextLanguage::English);
+    MenuGlobals.Leave = false;
+}
+
 TEST_F(SettingDialogTest, InTheAssistantEscLeavesMailerAndBbsAsTheyWere) {
     AssistantMode = 1;
     State.Config.Mailer = "FD";
