@@ -149,8 +149,8 @@ void DispatchCommand() {
     if (Command == 0) return;
     MenuGlobals.HighlightChanged = true;
     FieldGlobals.FieldChangeHook = NoOperation;
-    if (RunToolCommand(Command)) {
-    } else if (const SettingDialog_T* D = FindSettingDialog(Command)) {
+    const SettingDialog_T* D = RunToolCommand(Command) ? nullptr : FindSettingDialog(Command);
+    if (D != nullptr) {
         if (D->Kind == DialogKind::File)
             FileCommand(Command);
         else if (D->Kind == DialogKind::Submenu)
