@@ -4,9 +4,12 @@
 #include <iterator>
 #include <string>
 
+#include "setup/assistant_mode.h"
 #include "setup/field_widgets.h"
 #include "setup/keyword_table.h"
+#include "setup/language_choice.h"
 #include "setup/language_module.h"
+#include "setup/main_tools.h"
 #include "setup/modal_boxes.h"
 #include "setup/screen_layout.h"
 #include "setup/setting_dialogs.h"
@@ -27,7 +30,7 @@ void ShowKeyHelp(uint8_t Variant) {
 // submenu's item texts; Esc leaves the submenu's value as it was. False
 // when the field was not left with Enter.
 bool EditSubmenuValue(const SettingDialog_T& D, MenuNode_T& Submenu) {
-    if (!Setup.AssistantMode) return true;
+    if (!AssistantMode) return true;
     const int Count = std::min<int>(static_cast<int>(Submenu.Count()), MAX_CHOICES);
     for (int I = 1; I <= Count; ++I)
         FieldGlobals.ChoiceTexts[static_cast<size_t>(I)] =
@@ -46,8 +49,9 @@ bool EditSubmenuValue(const SettingDialog_T& D, MenuNode_T& Submenu) {
 }
 
 void ChooseLanguage() {
-    const MenuNode_T* Submenu = Setup.Choices.Language;
+    MenuNode_T* Submenu = Setup.Choices.Language;
     if (!Submenu) return;
+    if (AssistantMode && !EditLanguageChoice(Submenu->Selected)) return;
     const uint8_t Chosen = Submenu->Selected;
     if (Chosen != 1 && Chosen != 2) return;
     Setup.Config.Language = Chosen == 1 ? "Deutsch" : "English";
@@ -72,7 +76,7 @@ void ChooseMailer(const SettingDialog_T& D) {
     const uint8_t P = Submenu->Selected;
     if (P < 1 || P > std::size(MailerCodes)) return;
     const std::string_view Code = MailerCodes[P - 1];
-    if (Setup.Config.Mailer != Code || Setup.AssistantMode) MarkChanged("MAILER");
+    if (Setup.Config.Mailer != Code || AssistantMode) MarkChanged("MAILER");
     Setup.Config.Mailer = std::string(Code);
     if (P <= std::size(RescanFlags) && !RescanFlags[P - 1].empty())
         Setup.Config.RescanSema = std::string(RescanFlags[P - 1]);
@@ -84,7 +88,7 @@ void ChooseBbs(const SettingDialog_T& D) {
     const uint8_t P = Submenu->Selected;
     if (P < 1 || P > std::size(BbsCodes)) return;
     const std::string_view Code = BbsCodes[P - 1];
-    if (Setup.Config.Bbs != Code || Setup.AssistantMode) MarkChanged("BBS");
+    if (Setup.Config.Bbs != Code || AssistantMode) MarkChanged("BBS");
     Setup.Config.Bbs = std::string(Code);
 }
 
@@ -94,7 +98,7 @@ void ChooseStatDay(const SettingDialog_T& D) {
     const uint8_t P = Submenu->Selected;
     if (P < 1 || P > STAT_DAY_OFF_ITEM) return;
     const uint8_t Day = P == STAT_DAY_OFF_ITEM ? 0 : P;
-    if (Setup.Config.WeeklyStatOn != Day || Setup.AssistantMode) MarkChanged("WEEKLY_STAT_ON");
+    if (Setup.Config.WeeklyStatOn != Day || AssistantMode) MarkChanged("WEEKLY_STAT_ON");
     Setup.Config.WeeklyStatOn = Day;
 }
 
@@ -145,7 +149,8 @@ void DispatchCommand() {
     if (Command == 0) return;
     MenuGlobals.HighlightChanged = true;
     FieldGlobals.FieldChangeHook = NoOperation;
-    if (const SettingDialog_T* D = FindSettingDialog(Command)) {
+    const SettingDialog_T* D = RunToolCommand(Command) ? nullptr : FindSettingDialog(Command);
+    if (D != nullptr) {
         if (D->Kind == DialogKind::File)
             FileCommand(Command);
         else if (D->Kind == DialogKind::Submenu)

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "setup/assistant_mode.h"
 #include "setup/compound_dialogs.h"
 #include "setup/config_fields.h"
 #include "setup/config_write.h"
@@ -249,7 +250,7 @@ void RunYesNo(const SettingDialog_T& D) {
     const SimpleField_T* F = FieldOf(D);
     if (!F || !F->Byte) return;
     uint8_t& Flag = Setup.Config.*(F->Byte);
-    if (!Setup.AssistantMode) {
+    if (!AssistantMode) {
         ToggleFlag(Flag);
         MarkChanged(D.Keyword);
         AfterSwitch(D);

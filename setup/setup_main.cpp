@@ -8,6 +8,7 @@
 #include "foundation/terminal_size.h"
 #include "platform/console.h"
 #include "platform/end_request.h"
+#include "setup/assistant_mode.h"
 #include "setup/config_read.h"
 #include "setup/config_save.h"
 #include "setup/field_painters.h"
@@ -15,6 +16,7 @@
 #include "setup/item_help.h"
 #include "setup/key_help.h"
 #include "setup/language_module.h"
+#include "setup/main_tools.h"
 #include "setup/modal_boxes.h"
 #include "setup/screen_layout.h"
 #include "setup/screen_stack.h"
@@ -58,7 +60,7 @@ void ShowMessage(const std::string& Text) {
 // The leave question, asked only when something was changed.
 void AskSaveOnLeave() {
     uint8_t Answer = ANSWER_NO;
-    if (AnyKeywordChanged())
+    if (AnyKeywordChanged() || Setup.EditorChanged)
         AskYesNoCancel(18, 6, 64, 10, GetText(TEXT_SAVE_QUESTION), "", "", true, Answer);
     Layout.LeaveSetup = Answer != ANSWER_CANCEL;
     Setup.SaveOnLeave = Answer == ANSWER_YES;
@@ -105,6 +107,7 @@ void SetupShutdown() {
     SetBrightBackground(false);
     Setup.Set = ConfigSet_T{};
     InitMenuHooks();
+    InstallToolHooks();
 }
 
 // The menu, entered again until the user leaves; with Yes the set is saved
@@ -151,6 +154,7 @@ bool ReadConfiguration(const std::string& Name, bool WithLanguage) {
     }
     Setup.Set = std::move(Set);
     Setup.Config = std::move(Config);
+    Setup.EditorChanged = false;
     Setup.ConfigFileName = Name;
     for (const std::string& Message : Result.Messages)
         ShowMessage(Message);
@@ -197,11 +201,13 @@ int RunSetup(const std::vector<std::string>& Args, std::string_view TextDir,
     InitMenuHooks();
     InitTextUnit();
     FieldGlobals = FieldGlobals_T{};
+    InstallToolHooks();
     Layout = ScreenLayout_T{};
     Layout.KeyHelpHook = PaintMainKeyHelp;
     Setup.ProgramDir = std::string(ProgramDir);
     Setup.MenuReentry = true;
-    Setup.AssistantMode = false;
+    Setup.TextDir = std::string(TextDir);
+    AssistantMode = 0;
     const TextModuleResult_T Texts = LoadTextModule("MAIN", TextDir);
     if (Texts.Status != TextModuleLoad::Loaded) {
         ShowTextModuleFailure(Texts);

@@ -18,6 +18,7 @@ struct SetupState_T {
     ConfigSet_T Set;
     std::string ConfigFileName;
     std::string ProgramDir; // where bare INCLUDE names are found
+    std::string TextDir;    // where QV_SETUP.DAT lies
     Menu_T MainMenu;
     MenuTree MainMenuRoot;
     MainMenuChoices_T Choices;
@@ -28,9 +29,9 @@ struct SetupState_T {
     // False: the next return of the menu re-enters it without the leave
     // question (an editor's or a reload's nested menu ended it).
     bool MenuReentry = true;
-    // The keyword assistant, the keyword search and the browser run dialogs
-    // on the user's behalf: switches and submenu choices become fields.
-    bool AssistantMode = false;
+    // The colour or cost editor changed a value since reading: colours and
+    // costs have no keyword flag, yet leaving must ask about them as well.
+    bool EditorChanged = false;
 };
 extern SetupState_T Setup;
 

@@ -1,7 +1,12 @@
 // The setup program in tmux, as a new user meets it: it opens the sample
 // configuration, one keyword is edited, and leaving with Yes writes it.
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <string>
+#include <thread>
+
+#include <signal.h>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +76,79 @@ TEST_F(SetupE2E, EditsTheSysopAndSavesOnLeavingWithYes) {
     EXPECT_NE(After.find("BBSNAME     \"Harbour Light BBS\""), std::string::npos) << After;
     EXPECT_NE(After.find("MAILER      [2] BINK"), std::string::npos) << After;
     EXPECT_EQ(Dir.read("QUORV.CFG.BAK"), Before);
+}
+
+// Polls until the screen differs from (or equals) Screen.
+bool WaitForScreen(TmuxSession& S, const std::string& Screen, bool Equal) {
+    const auto Until = std::chrono::steady_clock::now() +
+                       std::chrono::milliseconds(TmuxSession::DEFAULT_TIMEOUT_MS);
+    while (std::chrono::steady_clock::now() < Until) {
+        if ((S.ScreenText() == Screen) == Equal) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+TEST_F(SetupE2E, ToolKeysOpenTheirWindowsAndTheAnimationPutsTheScreenBack) {
+    const std::string Before = Dir.read("QUORV.CFG");
+    TmuxSession S(Command(), 80, 25);
+    ASSERT_TRUE(S.Started());
+    ASSERT_TRUE(S.WaitForText("General")) << S.ScreenText();
+
+    S.SendKeys({"F7"});
+    ASSERT_TRUE(S.WaitForText("Suchfunktion")) << S.ScreenText();
+    S.SendKeys({"Escape"});
+    ASSERT_TRUE(S.WaitForTextGone("Suchfunktion")) << S.ScreenText();
+    S.SendKeys({"F3"});
+    ASSERT_TRUE(S.WaitForText("Config-Datei:")) << S.ScreenText();
+    ASSERT_TRUE(S.WaitForText("QUORV.CFG")) << S.ScreenText();
+    S.SendKeys({"Escape"});
+    ASSERT_TRUE(S.WaitForTextGone("Config-Datei:")) << S.ScreenText();
+
+    const std::string Menu = S.ScreenText();
+    S.SendKeys({"S-F10"});
+    ASSERT_TRUE(WaitForScreen(S, Menu, false)) << S.ScreenText();
+    S.SendText("x");
+    ASSERT_TRUE(WaitForScreen(S, Menu, true)) << S.ScreenText();
+    EXPECT_EQ(S.ScreenText(), Menu);
+
+    // Nothing was changed: leaving asks nothing and writes nothing.
+    S.SendKeys({"Escape"});
+    std::string Screen;
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectEndedAndTerminalRestored(S, TmuxSession::DEFAULT_TIMEOUT_MS, Screen));
+    EXPECT_EQ(Dir.read("QUORV.CFG"), Before);
+    EXPECT_FALSE(std::filesystem::exists(Dir.file("QUORV.CFG.BAK")));
+}
+
+// A signal ends qv_setup with 128 + its number and the terminal given back,
+// at the menu as inside a dialog's field; nothing is written.
+TEST_F(SetupE2E, ASignalEndsItCleanlyWith128PlusItsNumber) {
+    const std::string Before = Dir.read("QUORV.CFG");
+    for (const bool InField : {false, true}) {
+        for (const int Signal : {SIGTERM, SIGHUP, SIGINT}) {
+            TmuxSession S(Command(), 80, 25);
+            ASSERT_TRUE(S.Started());
+            ASSERT_TRUE(S.WaitForText("General")) << S.ScreenText();
+            if (InField) {
+                S.SendKeys({"Enter"});
+                ASSERT_TRUE(S.WaitForText("BBS name")) << S.ScreenText();
+                S.SendKeys({"Down", "Down", "Enter"});
+                ASSERT_TRUE(S.WaitForText("- accept")) << S.ScreenText();
+            }
+            const int Pid = S.FindProcess("qv_setup");
+            ASSERT_GT(Pid, 0);
+            ASSERT_EQ(::kill(Pid, Signal), 0);
+            ASSERT_TRUE(S.WaitForText("EXIT=" + std::to_string(128 + Signal))) << Signal << "\n"
+                                                                               << S.ScreenText();
+            ASSERT_TRUE(S.WaitForText("icanon")) << S.ScreenText();
+            const std::string Screen = S.ScreenText();
+            EXPECT_EQ(Screen.find("-icanon"), std::string::npos) << Screen;
+            EXPECT_EQ(S.Format("#{alternate_on}"), "0");
+            EXPECT_EQ(S.Format("#{cursor_flag}"), "1");
+        }
+    }
+    EXPECT_EQ(Dir.read("QUORV.CFG"), Before);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "setup/assistant_mode.h"
 #include "setup/key_help.h"
 #include "setup/keyword_table.h"
 #include "setup/language_module.h"
@@ -43,7 +44,7 @@ class SettingDialogTest : public ::testing::Test {
         State.Config = SetupConfig_T{};
         SetDefaults(State.Config, true);
         State.Set = ConfigSet_T{};
-        State.AssistantMode = false;
+        AssistantMode = 0;
         State.MainMenu = Menu_T();
         RebuildMainMenu();
     }
@@ -164,7 +165,7 @@ TEST_F(SettingDialogTest, ASwitchChosenInTheMenuFlipsAtOnce) {
 }
 
 TEST_F(SettingDialogTest, InTheAssistantASwitchIsAFieldAndEscKeepsIt) {
-    State.AssistantMode = true;
+    AssistantMode = 1;
     State.Config.SaveLast = 1;
     Con.Keys(" ").Keys(keys::Esc);
     Run(87);
@@ -176,8 +177,28 @@ TEST_F(SettingDialogTest, InTheAssistantASwitchIsAFieldAndEscKeepsIt) {
     EXPECT_TRUE(Changed("SAVE_LAST"));
 }
 
+TEST_F(SettingDialogTest, InTheAssistantLanguageIsAskedFirstAndEscChangesNothing) {
+    AssistantMode = 1;
+    State.Config.Language = "English";
+    SyncMenuChoices(State.Choices, State.Config);
+    MenuGlobals.Leave = false;
+    Con.Keys(keys::Left).Keys(keys::Esc);
+    Run(2);
+    EXPECT_EQ(State.Config.Language, "English");
+    EXPECT_FALSE(Changed("LANGUAGE"));
+    EXPECT_FALSE(MenuGlobals.Leave);
+
+    Con.Keys(keys::Left).Keys(keys::Enter);
+    Run(2);
+    EXPECT_EQ(State.Config.Language, "Deutsch");
+    EXPECT_TRUE(Changed("LANGUAGE"));
+    EXPECT_TRUE(MenuGlobals.Leave);
+    SelectTextBlock(TextLanguage::English);
+    MenuGlobals.Leave = false;
+}
+
 TEST_F(SettingDialogTest, InTheAssistantEscLeavesMailerAndBbsAsTheyWere) {
-    State.AssistantMode = true;
+    AssistantMode = 1;
     State.Config.Mailer = "FD";
     State.Config.Bbs = "RA";
     SyncMenuChoices(State.Choices, State.Config);
