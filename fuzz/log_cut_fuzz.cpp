@@ -28,10 +28,11 @@ bool IsLineEnd(char C) {
 bool IsLineStart(std::string_view Bytes, int64_t Pos) {
     if (Pos <= 0) return true;
     if (Pos > int64_t(Bytes.size())) return false;
+    // The end of the file: a cut there keeps nothing, which is whole too.
+    if (Pos == int64_t(Bytes.size())) return true;
     const char Before = Bytes[size_t(Pos - 1)];
     if (Before == '\x1a') return Pos >= 2 && IsLineEnd(Bytes[size_t(Pos - 2)]);
     if (!IsLineEnd(Before)) return false;
-    if (Pos == int64_t(Bytes.size())) return true;
     const char Cur = Bytes[size_t(Pos)];
     return Cur != '\x1a' && !(Before == '\r' && Cur == '\n');
 }
