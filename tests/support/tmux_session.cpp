@@ -143,6 +143,7 @@ std::vector<std::string> TmuxSession::tmux(std::initializer_list<std::string_vie
 }
 
 void TmuxSession::SendKeys(std::initializer_list<std::string_view> Keys) {
+    WaitUntilIdle(IDLE_TIMEOUT_MS);
     std::vector<std::string> a = {"send-keys", "-t", "qv"};
     for (auto k : Keys)
         a.emplace_back(k);
@@ -150,6 +151,7 @@ void TmuxSession::SendKeys(std::initializer_list<std::string_view> Keys) {
 }
 
 void TmuxSession::SendText(std::string_view Text) {
+    WaitUntilIdle(IDLE_TIMEOUT_MS);
     run({"send-keys", "-t", "qv", "-l", std::string(Text)});
 }
 
@@ -211,10 +213,18 @@ int TmuxSession::ExitStatus() {
     return code;
 }
 
-int TmuxSession::FindProcess(std::string_view Name) {
-    // Parent of every process (from /proc/<pid>/stat, which every kernel has),
-    // then breadth-first through the descendants of the pane's process.
-    std::vector<std::pair<int, int>> parentOf; // pid, parent pid
+namespace {
+
+struct ProcStat {
+    int Pid = 0;
+    int ParentPid = 0;
+    char State = '?';
+    long long CpuTicks = 0; // user and system time of every thread
+};
+
+// Every process of the machine, from /proc/<pid>/stat (which every kernel has).
+std::vector<ProcStat> allProcesses() {
+    std::vector<ProcStat> all;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
         const std::string dir = entry.path().filename().string();
@@ -226,20 +236,64 @@ int TmuxSession::FindProcess(std::string_view Name) {
         const size_t close = line.rfind(')');
         if (close == std::string::npos) continue;
         std::istringstream rest(line.substr(close + 1));
-        std::string state;
-        int ppid = 0;
-        if (rest >> state >> ppid) parentOf.emplace_back(std::atoi(dir.c_str()), ppid);
+        ProcStat p;
+        p.Pid = std::atoi(dir.c_str());
+        std::string state, skip;
+        if (!(rest >> state >> p.ParentPid)) continue;
+        p.State = state.empty() ? '?' : state[0];
+        // Fields 5 to 13 lie between the parent and utime, stime (14, 15).
+        for (int i = 0; i < 9; ++i)
+            rest >> skip;
+        long long user = 0, system = 0;
+        if (rest >> user >> system) p.CpuTicks = user + system;
+        all.push_back(p);
     }
-    std::vector<int> queue = {PanePid()};
-    for (size_t i = 0; i < queue.size(); ++i) {
-        if (i > 0) {
-            std::ifstream comm("/proc/" + std::to_string(queue[i]) + "/comm");
-            std::string name;
-            std::getline(comm, name);
-            if (name == Name) return queue[i];
+    return all;
+}
+
+// The processes started inside the pane, breadth-first from its own process.
+std::vector<ProcStat> descendantsOf(int Root, const std::vector<ProcStat>& All) {
+    std::vector<ProcStat> found;
+    std::vector<int> queue = {Root};
+    for (size_t i = 0; i < queue.size(); ++i)
+        for (const ProcStat& p : All)
+            if (p.ParentPid == queue[i]) {
+                queue.push_back(p.Pid);
+                found.push_back(p);
+            }
+    return found;
+}
+
+} // namespace
+
+bool TmuxSession::WaitUntilIdle(int TimeoutMs) {
+    if (panePid_ < 0) panePid_ = PanePid();
+    if (panePid_ < 0) return false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
+    long long lastTicks = -1;
+    for (;;) {
+        bool asleep = true;
+        long long ticks = 0;
+        for (const ProcStat& p : descendantsOf(panePid_, allProcesses())) {
+            asleep = asleep && p.State != 'R' && p.State != 'D';
+            ticks += p.CpuTicks;
         }
-        for (const auto& [pid, ppid] : parentOf)
-            if (ppid == queue[i]) queue.push_back(pid);
+        // Asleep at two looks and (almost) no processor time in between: it
+        // waits for us, not in the middle of a step that may drop keys typed
+        // ahead (as a list drawn afresh does).
+        if (asleep && lastTicks >= 0 && ticks - lastTicks <= 1) return true;
+        lastTicks = asleep ? ticks : -1;
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+}
+
+int TmuxSession::FindProcess(std::string_view Name) {
+    for (const ProcStat& p : descendantsOf(PanePid(), allProcesses())) {
+        std::ifstream comm("/proc/" + std::to_string(p.Pid) + "/comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name == Name) return p.Pid;
     }
     return -1;
 }

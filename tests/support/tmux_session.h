@@ -33,6 +33,9 @@ class TmuxSession {
     bool Started() const { return started_; }
 
     // Keys by tmux names: "Enter", "Escape", "F1", "C-Left", "M-x", "BTab", ...
+    // Both senders first wait (WaitUntilIdle, at most IDLE_TIMEOUT_MS) for the
+    // program to wait for input, since a program may empty its keyboard
+    // buffer after a step, as a user pressing too early would see.
     void SendKeys(std::initializer_list<std::string_view> Keys);
     // Text typed as it stands.
     void SendText(std::string_view Text);
@@ -58,6 +61,10 @@ class TmuxSession {
     bool WaitForExit(int TimeoutMs = DEFAULT_TIMEOUT_MS);
     int ExitStatus();
     int PanePid();
+    // Waits until every process in the pane sleeps and uses no processor
+    // time; false when it did not within TimeoutMs.
+    bool WaitUntilIdle(int TimeoutMs = DEFAULT_TIMEOUT_MS);
+    static constexpr int IDLE_TIMEOUT_MS = 5000;
     // The process id of a process of that name started inside the pane; -1 if none.
     int FindProcess(std::string_view Name);
 
@@ -68,6 +75,7 @@ class TmuxSession {
     std::string socket_;
     std::string configDir_;
     bool started_ = false;
+    int panePid_ = -1;
 };
 
 } // namespace qv::test
