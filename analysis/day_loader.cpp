@@ -10,6 +10,7 @@
 #include "analysis/log_line.h"
 #include "analysis/log_linking.h"
 #include "analysis/log_state.h"
+#include "analysis/sd_pattern.h"
 #include "analysis/session_builder.h"
 #include "analysis/session_time.h"
 #include "analysis/task_log.h"
@@ -220,6 +221,33 @@ void ScanMailerLog() {
         MsgColumn = column;
         return true;
     };
+    // FX.UUCICO's and most user-described logs' date lines carry a mark that
+    // the other lines lack: the reader looks only at the lines with the mark,
+    // the date test then at each of them.
+    std::string dateMark;
+    size_t dateMarkColumn = 0;
+    if (S.MailerType == MAILER_UU) {
+        dateMark = "FX UUCICO";
+        dateMarkColumn = 9;
+    } else if (S.MailerType == MAILER_MSD) {
+        dateMark = SdDateMark(MailerSd, dateMarkColumn);
+    }
+    auto skipOwnDateLines = [&]() {
+        if (dateMark.empty()) {
+            return log.SkipLinesWhile(noDate, DayLog.ReadEnd);
+        }
+        bool passed = false;
+        for (;;) {
+            const bool jumped = log.SkipLinesWithout(dateMark, dateMarkColumn, DayLog.ReadEnd);
+            int left = 1;
+            auto oneLine = [&](std::string_view Line) { return left-- > 0 && noDate(Line); };
+            const bool tested = log.SkipLinesWhile(oneLine, DayLog.ReadEnd);
+            passed = passed || jumped || tested;
+            if (!tested) {
+                return passed;
+            }
+        }
+    };
     std::string_view view;
     for (;;) {
         if (OutOfMemory || (log.Position() >= DayLog.ReadEnd && !S.CallConnected)) {
@@ -241,7 +269,24 @@ void ScanMailerLog() {
             auto sameDay = [Key = chainKey](std::string_view Line) {
                 return RepeatsDate(Line, Key);
             };
-            if (log.SkipLinesWhile(sameDay, DayLog.ReadEnd)) {
+            // Every "uucico:" line of UUPC names the mailer: the name is taken
+            // from it as a full read would take it, and the line passed like
+            // the others of its date (nothing reads the name during a scan).
+            SameDateKey_T anyName = chainKey;
+            anyName.VersionAt = SIZE_MAX;
+            auto sameDayNaming = [Key = anyName, At = chainKey.VersionAt](std::string_view Line) {
+                if (!RepeatsDate(Line, Key)) {
+                    return false;
+                }
+                if (Line[At] == 'U' || Line[At] == 'u') {
+                    ParseMailerVersion(Line, MAILER_UUPC, MailerName, MAILER_NAME_LEN, MsgColumn);
+                }
+                return true;
+            };
+            const bool passed = S.MailerType == MAILER_UUPC && chainKey.VersionAt != SIZE_MAX
+                                    ? log.SkipLinesWhile(sameDayNaming, DayLog.ReadEnd)
+                                    : log.SkipLinesWhile(sameDay, DayLog.ReadEnd);
+            if (passed) {
                 prevCopied = false;
                 prevOffset = log.LineOffset();
                 chainNext = log.Position();
@@ -249,7 +294,7 @@ void ScanMailerLog() {
             }
         }
         if (ownDateLines && SameDateShortcut && !inDay && !S.CallConnected && !S.LookedBack &&
-            log.SkipLinesWhile(noDate, DayLog.ReadEnd)) {
+            skipOwnDateLines()) {
             prevCopied = false;
             prevOffset = log.LineOffset();
             continue;

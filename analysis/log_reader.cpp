@@ -59,6 +59,40 @@ size_t FindLineEnd(const char* P, size_t N) {
     }
     return N;
 }
+// The start of the line before the line that starts at T (> From, the line
+// start the data begins with).
+size_t StartOfLineBefore(const char* Data, size_t From, size_t T) {
+    size_t k = T - 1; // the previous line's line end, with the ^Z it may carry
+    if (Data[k] == EOF_MARK && k > From && IsLineEnd(Data[k - 1])) {
+        --k;
+    }
+    if (Data[k] == LF && k > From && Data[k - 1] == CR) {
+        --k;
+    }
+    size_t j = k;
+    while (j > From && !IsLineEnd(Data[j - 1])) {
+        --j;
+    }
+    if (j > From && j < k && Data[j] == EOF_MARK) {
+        ++j; // one ^Z after a line end belongs to it
+    }
+    return j;
+}
+
+// Data[S] begins a line (From is one) in whose first Count bytes no line
+// ends.
+bool LineStartsAt(const char* Data, size_t From, size_t S, size_t Count) {
+    if (S != From) {
+        const bool afterEnd =
+            IsLineEnd(Data[S - 1]) && !(Data[S - 1] == CR && Data[S] == LF) && Data[S] != EOF_MARK;
+        const bool afterMark = Data[S - 1] == EOF_MARK && S - 1 > From && IsLineEnd(Data[S - 2]);
+        if (!afterEnd && !afterMark) {
+            return false;
+        }
+    }
+    return FindLineEnd(Data + S, Count) == Count;
+}
+
 } // namespace
 
 LogReader::LogReader() = default;
@@ -388,6 +422,91 @@ bool LogReader::LineAt(int64_t Offset, std::string& Line) const {
         Line.pop_back();
     }
     return true;
+}
+
+bool LogReader::SkipLinesWithout(std::string_view Text, size_t Column, int64_t Limit) {
+    auto without = [Text, Column](std::string_view Line) {
+        return Line.size() < Column + Text.size() || Line.compare(Column, Text.size(), Text) != 0;
+    };
+    if (fd_ < 0 || Text.empty() || Column + Text.size() > MAX_LOG_LINE ||
+        refill_ < SKIP_BLOCK_MIN) {
+        return SkipLinesWhile(without, Limit);
+    }
+    bool passed = false;
+    bool refilled = false;
+    while (pos_ < Limit) {
+        if (pos_ < bufStart_ || pos_ >= bufStart_ + int64_t(bufLen_)) {
+            if (!Fill(pos_)) {
+                break;
+            }
+            refilled = true;
+        }
+        if (Limit < bufStart_ + int64_t(bufLen_) || bufLen_ < SKIP_BLOCK_MIN) {
+            // The last part before Limit or the end of the file: line by line.
+            return SkipLinesWhile(without, Limit) || passed;
+        }
+        const char* data = buf_.data();
+        const size_t from = size_t(pos_ - bufStart_);
+        // The lines that lie whole in the buffer, with the byte after their
+        // end, end before Tail.
+        size_t q = bufLen_ - 1;
+        while (q > from && !IsLineEnd(data[q - 1])) {
+            --q;
+        }
+        size_t tail = from;
+        if (q > from) {
+            tail = q; // after the last CR or LF before the buffer's last byte
+            if (data[tail - 1] == CR && data[tail] == LF) {
+                ++tail;
+            }
+            if (tail < bufLen_ && data[tail] == EOF_MARK) {
+                ++tail;
+            }
+        }
+        if (tail <= from) {
+            // One line fills the buffer: looked at after a refill at its start.
+            if (!refilled) {
+                Fill(pos_);
+                refilled = true;
+                continue;
+            }
+            if (!LineStartsAt(data, from, from, Column) ||
+                std::string_view(data + from + Column, Text.size()) != Text) {
+                std::string_view line;
+                if (ReadLine(line)) {
+                    passed = true;
+                    refilled = false;
+                    continue;
+                }
+            }
+            break;
+        }
+        // The first line before Tail with Text at Column.
+        size_t found = tail;
+        for (size_t i = from + Column; i + Text.size() <= tail;) {
+            const void* hit = std::memchr(data + i, Text[0], tail - Text.size() + 1 - i);
+            if (hit == nullptr) {
+                break;
+            }
+            const size_t o = size_t(static_cast<const char*>(hit) - data);
+            if (std::memcmp(data + o, Text.data(), Text.size()) == 0 &&
+                LineStartsAt(data, from, o - Column, Column)) {
+                found = o - Column;
+                break;
+            }
+            i = o + 1;
+        }
+        if (found > from) {
+            passed = true;
+            lineOffset_ = bufStart_ + int64_t(StartOfLineBefore(data, from, found));
+            pos_ = bufStart_ + int64_t(found);
+        }
+        if (found < tail) {
+            break;
+        }
+        refilled = false;
+    }
+    return passed;
 }
 
 bool LogReader::ReadPrevLine(std::string_view& Line) {

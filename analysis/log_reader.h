@@ -71,6 +71,15 @@ class LogReader {
     // at least one line was passed; LineOffset is then the last one's.
     template <typename Keep> bool SkipLinesWhile(Keep&& K, int64_t Limit);
 
+    // Moves on over the lines (from the current position, a line start)
+    // that do not have Text at Column (counted from 0, within the line as
+    // ReadLine cuts it), finding Text's first character with memchr and
+    // looking at no other line: the lines between two dated lines of a log
+    // whose dates stand on lines of their own. Stops as SkipLinesWhile with
+    // a test for Text stops; true when a line was passed, LineOffset then
+    // the last one's. Text holds no CR or LF.
+    bool SkipLinesWithout(std::string_view Text, size_t Column, int64_t Limit);
+
     // Pos is the start of the file or follows a line end (or the ^Z of one):
     // false in the middle of a line, such as after a last line that the
     // mailer has not finished writing.

@@ -1,5 +1,6 @@
 #include "analysis/sd_pattern.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "analysis/line_columns.h"
@@ -107,6 +108,23 @@ bool MatchSdIdent(std::string_view Line, const SdIdent_T& Ident) {
 
 bool IsSdDateLine(std::string_view Line, const SdCommon_T& Sd) {
     return MatchSdIdent(Line, Sd.DateInEachLine ? Sd.IdentValidLine : Sd.IdentDateLine);
+}
+
+std::string SdDateMark(const SdCommon_T& Sd, size_t& Column) {
+    const SdIdent_T& ident = Sd.DateInEachLine ? Sd.IdentValidLine : Sd.IdentDateLine;
+    const size_t count = std::min<size_t>(ident.Count, SD_IDENT_PAIRS);
+    if (count == 0 || ident.Columns[0] < 1) {
+        return {};
+    }
+    std::string mark(1, ident.Chars[0]);
+    for (size_t i = 1; i < count && ident.Columns[i] == ident.Columns[i - 1] + 1; ++i) {
+        mark += ident.Chars[i];
+    }
+    if (mark.find_first_of("\r\n") != std::string::npos) {
+        return {};
+    }
+    Column = size_t(ident.Columns[0]) - 1;
+    return mark;
 }
 
 bool IsSdMailerValidLine(std::string_view Line) {

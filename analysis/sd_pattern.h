@@ -2,6 +2,7 @@
 // Applies a software definition (sd_file.h) to one log line. These tests run
 // on every line of a scan: they compare in place and allocate nothing.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "analysis/line_time.h"
@@ -44,5 +45,10 @@ bool IsSdBbsValidLine(std::string_view Line);
 bool IsSdBbsDateLine(std::string_view Line);
 // With a date in each line, the valid-line pattern; else the date-line one.
 bool IsSdDateLine(std::string_view Line, const SdCommon_T& Sd);
+// Characters that every date line of Sd has in one place: the first pair of
+// its date-line identification and the pairs that follow it column by column
+// (Column: where the first stands, counted from 0). Empty when there are none
+// such (an empty identification takes every line).
+std::string SdDateMark(const SdCommon_T& Sd, size_t& Column);
 
 } // namespace qv

@@ -4,6 +4,10 @@
 // would point into the middle of a line for the other.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
+#include <random>
+
 #include "analysis/log_reader.h"
 #include "foundation/buf_file.h"
 #include "tests/support/temp_dir.h"
@@ -219,6 +223,114 @@ TEST(LineReadersAgree, SkipOverLinesStopsAtTheLimit) {
     EXPECT_EQ(r.Position(), 17);
     std::string_view line;
     EXPECT_FALSE(r.ReadLine(line));
+}
+
+// A log with a mark at a column on some lines, and what makes finding those
+// lines go wrong: the mark at other columns, across a line end or cut by the
+// end of the file, CR-only and LF-only line ends, ^Z after line ends and as a
+// line's first character, empty lines, lines longer than a refill.
+std::string MarkedLog(std::mt19937& Rng, std::string_view Mark, size_t Column) {
+    std::string out;
+    const size_t size = 20000 + Rng() % 40000;
+    while (out.size() < size) {
+        std::string line;
+        const unsigned what = Rng() % 100;
+        if (what < 10) {
+            line = std::string(Column, '.') + std::string(Mark) + " date line";
+        } else if (what < 14) {
+            line = std::string(Rng() % (Column + 3), '.') + std::string(Mark);
+        } else if (what < 16) {
+            line = std::string(Column, '.') + std::string(Mark.substr(0, Rng() % Mark.size()));
+        } else if (what < 18) {
+            line = std::string(5000 + Rng() % 5000, 'L');
+        } else if (what < 20) {
+            line = "\x1a" + std::string(Column - 1, '.') + std::string(Mark);
+        } else if (what < 23) {
+            line.clear();
+        } else {
+            line = std::string(Rng() % 90, 'x');
+            for (char& c : line) {
+                c = "ab FX:UC\x1a"[Rng() % 10];
+            }
+        }
+        const unsigned end = Rng() % 20;
+        out += line + (end == 0 ? "\r" : end == 1 ? "\n" : "\r\n");
+        if (Rng() % 25 == 0) {
+            out += "\x1a";
+        }
+    }
+    if (Rng() % 2 == 0) {
+        out += std::string(Column, '.') + std::string(Mark.substr(0, Mark.size() - 1));
+    }
+    return out;
+}
+
+// Skipping to the lines with the mark (memchr over the buffer) must stop at
+// the lines that a test of each line stops at, pass no line with the mark,
+// stop at no position that is not a line start, and tell the last line it
+// passed.
+TEST(LineReadersAgree, SkipToMarkedLinesPassesOnlyLinesWithoutTheMark) {
+    test::TempDir dir;
+    std::mt19937 rng(5);
+    const std::string mark = "FX UUCICO";
+    const size_t column = 9;
+    auto marked = [&](std::string_view L) {
+        return L.size() >= column + mark.size() && L.substr(column, mark.size()) == mark;
+    };
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        const std::string path = dir.write("log", MarkedLog(rng, mark, column));
+        const std::vector<Line_T> lines = ForwardLogReader(path, LogReader::LARGE_REFILL);
+        ASSERT_FALSE(lines.empty());
+        std::map<int64_t, size_t> at; // line start -> its index
+        for (size_t i = 0; i < lines.size(); ++i) {
+            at[lines[i].Offset] = i;
+        }
+        const int64_t fileSize = int64_t(std::filesystem::file_size(path));
+        const int64_t limits[] = {fileSize, lines[lines.size() / 2].Offset, INT64_MAX};
+        for (size_t refill : {size_t(4096), size_t(5000), LogReader::LARGE_REFILL}) {
+            for (int64_t limit : limits) {
+                SCOPED_TRACE(refill * 7 + size_t(limit % 1000));
+                LogReader r;
+                ASSERT_TRUE(r.Open(path));
+                r.SetRefillSize(refill);
+                size_t next = 0; // index of the line at the position
+                size_t markedRead = 0;
+                for (int steps = 0; steps < 100000; ++steps) {
+                    const int64_t before = r.Position();
+                    const bool passed = r.SkipLinesWithout(mark, column, limit);
+                    const int64_t pos = r.Position();
+                    size_t stop = lines.size();
+                    if (pos < fileSize) {
+                        ASSERT_TRUE(at.count(pos)) << "not a line start: " << pos;
+                        stop = at[pos];
+                    }
+                    ASSERT_EQ(passed, pos != before);
+                    for (size_t i = next; i < stop; ++i) {
+                        ASSERT_FALSE(marked(lines[i].Text)) << "passed " << lines[i].Offset;
+                        ASSERT_LT(lines[i].Offset, limit);
+                    }
+                    if (passed) {
+                        ASSERT_EQ(r.LineOffset(), lines[stop - 1].Offset);
+                    }
+                    next = stop;
+                    if (next == lines.size() || lines[next].Offset >= limit) {
+                        break;
+                    }
+                    std::string_view line;
+                    ASSERT_TRUE(r.ReadLine(line));
+                    ASSERT_EQ(Line_T({std::string(line), r.LineOffset()}), lines[next]);
+                    markedRead += marked(line) ? 1 : 0;
+                    ++next;
+                }
+                size_t markedBefore = 0;
+                for (const Line_T& l : lines) {
+                    markedBefore += l.Offset < limit && marked(l.Text) ? 1 : 0;
+                }
+                EXPECT_EQ(markedRead, markedBefore);
+            }
+        }
+    }
 }
 
 } // namespace

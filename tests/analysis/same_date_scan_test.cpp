@@ -12,6 +12,7 @@
 #include "analysis/index_file.h"
 #include "analysis/log_line.h"
 #include "analysis/log_state.h"
+#include "analysis/sd_file.h"
 #include "analysis/session.h"
 #include "analysis/task_log.h"
 #include "config/config_records.h"
@@ -264,6 +265,136 @@ TEST_F(SameDateScan, GivesTheIndexAndSessionsOfAScanThatReadsEveryDate) {
         }
     }
     // The logs did make calls, not only dated noise.
+    EXPECT_GT(sessions, 100u);
+}
+
+// A log of a kind whose dates stand on lines of their own (FX.UUCICO, a
+// user-described mailer, McMail), with what makes a scan that looks only at
+// the lines with a date line's mark go wrong: days out of order, the mark on
+// lines that carry no valid date, at other columns and on short lines,
+// McMail's two layouts, garbage, ^Z marks, CR-only line ends, overlong lines.
+std::string MixedOwnDateLog(uint8_t Type, std::mt19937& Rng) {
+    const int days[] = {13, 14, 14, 15, 16, 15, 17, 17, 15};
+    std::string out;
+    auto add = [&](const std::string& L) {
+        const unsigned r = Rng() % 40;
+        out += L + (r == 0 ? "\r" : r == 1 ? "\n" : "\r\n");
+        if (r == 2) {
+            out += "\x1a";
+        }
+    };
+    auto time = [](int T) {
+        char b[16];
+        std::snprintf(b, sizeof b, "%02d:%02d:%02d", T / 3600 % 24, T / 60 % 60, T % 60);
+        return std::string(b);
+    };
+    auto dateLine = [&](int Day, int T) {
+        char b[96];
+        switch (Type) {
+        case MAILER_UU:
+            std::snprintf(b, sizeof b, "%s FX UUCICO/2 1.0 abc - Wed Dec %02d %s 1999",
+                          time(T).c_str(), Day, time(T).c_str());
+            break;
+        case MAILER_MSD:
+            std::snprintf(b, sizeof b, "=== Zephyr 1.2, Date: %02d-Dec-1999 ===", Day);
+            break;
+        default:
+            std::snprintf(b, sizeof b, "# %s McMail 1.00 coming up., %02d Dec 1999",
+                          time(T).c_str(), Day);
+            break;
+        }
+        return std::string(b);
+    };
+    const std::vector<std::string> msgs = {
+        "Ring 0123456",
+        "Dial 2:240/2",
+        "Connected in 28800",
+        "Connected out 33600",
+        "Calling 2:240/2",
+        "CONNECT 33600/ARQ/V34",
+        "Talking to: uunet",
+        "System |2:2/3|BBS|x|",
+        "Rcvd FILE.PKT; 2048 bytes in, 1024 cps",
+        "Hangup after 120 s",
+        "Hang up",
+        "- 1 connections made",
+    };
+    int t = 0;
+    for (int d : days) {
+        t = int(Rng() % 3000);
+        add(dateLine(d, t));
+        const int lines = 30 + int(Rng() % 60);
+        for (int i = 0; i < lines; ++i) {
+            t += int(Rng() % 400);
+            const std::string prefix = Type == MAILER_MM ? "# " + time(t) : time(t);
+            const unsigned what = Rng() % 100;
+            if (what < 72) {
+                add(prefix + " " + msgs[Rng() % msgs.size()]);
+            } else if (what < 75) {
+                add(dateLine(d == 15 ? 14 : 15, t)); // a clock set back
+            } else if (what < 78) {
+                // The mark without a valid date, or cut short.
+                std::string l = dateLine(d, t);
+                l[l.size() - 1 - Rng() % 12] = "x?-"[Rng() % 3];
+                add(l.substr(0, Rng() % 4 == 0 ? Rng() % l.size() : l.size()));
+            } else if (what < 81) {
+                add(std::string(Rng() % 12, ' ') + dateLine(d, t));
+            } else if (what < 84) {
+                std::string g(size_t(Rng() % 60), ' ');
+                for (char& c : g) {
+                    c = char(Rng() % 256);
+                    if (c == '\r' || c == '\n') {
+                        c = '?';
+                    }
+                }
+                add(g);
+            } else if (what < 87) {
+                add(prefix.substr(0, Rng() % prefix.size()));
+            } else if (what < 90) {
+                // McMail's long layout, a date line of its own.
+                add("+ " + std::to_string(10 + d) + " Dec " + time(t) + " MCM Outbound call");
+            } else if (what < 92) {
+                add(prefix + " " + std::string(300 + Rng() % 300, 'L'));
+            } else {
+                add(prefix + " McMail 1.00 coming up., no date");
+            }
+        }
+    }
+    return out;
+}
+
+TEST_F(SameDateScan, OwnDateLinesGiveTheIndexAndSessionsOfAScanThatReadsEveryDate) {
+    ASSERT_TRUE(ReadMailerSdFile(QV_TEST_DATA_DIR "/zephyr_mailer.sd"));
+    std::mt19937 rng(13);
+    size_t sessions = 0;
+    for (uint8_t type : {MAILER_UU, MAILER_MSD, MAILER_MM}) {
+        for (int variant = 0; variant < 3; ++variant) {
+            SCOPED_TRACE(int(type) * 10 + variant);
+            // Big enough for the reader's skips over whole buffers.
+            std::string log;
+            while (log.size() < 600000) {
+                log += MixedOwnDateLog(type, rng);
+            }
+            const std::string path = dir.write("MIXED.LOG", log);
+            // A first load after one of another kind may differ from the
+            // next (state kept from that kind): compared are later loads.
+            Load(path, type, Date_T{13, 12, 1999}, true, false);
+            for (int day : {13, 14, 15, 17, 20}) {
+                SCOPED_TRACE(day);
+                for (bool useIndex : {true, false}) {
+                    const Date_T d{uint16_t(day), 12, 1999};
+                    const Result_T fast = Load(path, type, d, useIndex, true);
+                    const Result_T full = Load(path, type, d, useIndex, false);
+                    EXPECT_EQ(fast.Index, full.Index);
+                    EXPECT_EQ(fast.Mailer, full.Mailer);
+                    EXPECT_EQ(fast.Sessions, full.Sessions);
+                    EXPECT_EQ(fast.Files, full.Files);
+                    sessions += full.Sessions.size();
+                }
+            }
+        }
+    }
+    MailerSd = MailerSd_T{};
     EXPECT_GT(sessions, 100u);
 }
 
