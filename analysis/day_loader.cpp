@@ -191,6 +191,7 @@ void ScanMailerLog() {
     SameDateKey_T chainKey;
     int64_t chainNext = -1; // where the line after the last dated line starts
     uint8_t chainColumn = 0;
+    std::string namingLine; // the last line a skip passed that names the mailer
     const Date_T today = GetToday();
     // McMail, FX.UUCICO and user-described logs write their dates on lines of
     // their own: the lines between two of them outside the loaded day are
@@ -269,23 +270,32 @@ void ScanMailerLog() {
             auto sameDay = [Key = chainKey](std::string_view Line) {
                 return RepeatsDate(Line, Key);
             };
-            // Every "uucico:" line of UUPC names the mailer: the name is taken
-            // from it as a full read would take it, and the line passed like
-            // the others of its date (nothing reads the name during a scan).
+            // Every "uucico:" line of UUPC names the mailer. Nothing reads the
+            // name during a scan, so such a line of the same date is passed
+            // like the others, and the last of them named the mailer after
+            // the skip as a full read of each would have named it.
             SameDateKey_T anyName = chainKey;
             anyName.VersionAt = SIZE_MAX;
-            auto sameDayNaming = [Key = anyName, At = chainKey.VersionAt](std::string_view Line) {
+            bool named = false;
+            auto sameDayNaming = [Key = anyName, At = chainKey.VersionAt, Column = chainColumn,
+                                  &namingLine, &named](std::string_view Line) {
                 if (!RepeatsDate(Line, Key)) {
                     return false;
                 }
-                if (Line[At] == 'U' || Line[At] == 'u') {
-                    ParseMailerVersion(Line, MAILER_UUPC, MailerName, MAILER_NAME_LEN, MsgColumn);
+                if ((Line[At] == 'U' || Line[At] == 'u') &&
+                    cols::AtNoCase(Line, Column, "UUCICO:")) {
+                    namingLine.assign(Line);
+                    named = true;
                 }
                 return true;
             };
             const bool passed = S.MailerType == MAILER_UUPC && chainKey.VersionAt != SIZE_MAX
                                     ? log.SkipLinesWhile(sameDayNaming, DayLog.ReadEnd)
                                     : log.SkipLinesWhile(sameDay, DayLog.ReadEnd);
+            if (named) {
+                ParseMailerVersion(namingLine, S.MailerType, MailerName, MAILER_NAME_LEN,
+                                   MsgColumn);
+            }
             if (passed) {
                 prevCopied = false;
                 prevOffset = log.LineOffset();

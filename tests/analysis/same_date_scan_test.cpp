@@ -161,6 +161,9 @@ std::string MixedLog(uint8_t Type, std::mt19937& Rng) {
         "Dialing 2:240/2",
         "NO CARRIER",
         "End of session",
+        // UUPC names the mailer on every such line; the second only looks so.
+        "uucico: connected to uunet",
+        "Using ZMail 2.0 (OS/2)",
     };
     int t = 0;
     for (int d : days) {
