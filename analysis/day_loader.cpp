@@ -1,6 +1,9 @@
 #include "analysis/day_loader.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
 
 #include "analysis/call_events.h"
 #include "analysis/cost_lines.h"
@@ -35,6 +38,16 @@ bool SameDateShortcut = true;
 namespace {
 
 constexpr size_t MAILER_NAME_LEN = 66;
+
+// "uucico:" as the first seven bytes of a word read from memory, and what
+// makes the letters of any case compare equal.
+constexpr uint64_t Word(const char (&S)[9]) {
+    return std::bit_cast<uint64_t>(
+        std::array<char, 8>{S[0], S[1], S[2], S[3], S[4], S[5], S[6], S[7]});
+}
+constexpr uint64_t UUCICO_LOWER = Word("uucico:\0");
+constexpr uint64_t UUCICO_CASE = Word("\x20\x20\x20\x20\x20\x20\0\0");
+constexpr uint64_t UUCICO_MASK = Word("\xff\xff\xff\xff\xff\xff\xff\0");
 
 ReadingStatusFn ShowStatus;
 std::function<void()> RestoreStatus;
@@ -276,23 +289,30 @@ void ScanMailerLog() {
             // the skip as a full read of each would have named it.
             SameDateKey_T anyName = chainKey;
             anyName.VersionAt = SIZE_MAX;
-            bool named = false;
+            int64_t namingAt = -1;
             auto sameDayNaming = [Key = anyName, At = chainKey.VersionAt, Column = chainColumn,
-                                  &namingLine, &named](std::string_view Line) {
+                                  &log, &namingAt](std::string_view Line) {
                 if (!RepeatsDate(Line, Key)) {
                     return false;
                 }
-                if ((Line[At] == 'U' || Line[At] == 'u') &&
-                    cols::AtNoCase(Line, Column, "UUCICO:")) {
-                    namingLine.assign(Line);
-                    named = true;
+                // "UUCICO:" in any case, in one comparison: a branch on it
+                // would be mispredicted (such lines come at random).
+                bool names = false;
+                if (Line.size() >= At + 8) {
+                    uint64_t w = 0;
+                    std::memcpy(&w, Line.data() + At, sizeof w);
+                    names = ((w | UUCICO_CASE) & UUCICO_MASK) == UUCICO_LOWER;
+                } else {
+                    names = cols::AtNoCase(Line, Column, "UUCICO:");
                 }
+                const int64_t at = log.OffsetOf(Line.data());
+                namingAt = names ? at : namingAt;
                 return true;
             };
             const bool passed = S.MailerType == MAILER_UUPC && chainKey.VersionAt != SIZE_MAX
                                     ? log.SkipLinesWhile(sameDayNaming, DayLog.ReadEnd)
                                     : log.SkipLinesWhile(sameDay, DayLog.ReadEnd);
-            if (named) {
+            if (namingAt >= 0 && log.LineAt(namingAt, namingLine)) {
                 ParseMailerVersion(namingLine, S.MailerType, MailerName, MAILER_NAME_LEN,
                                    MsgColumn);
             }

@@ -43,6 +43,9 @@ class LogReader {
     // The current size of the file (asked anew each time; the mailer may be
     // appending).
     int64_t FileSize() const;
+    // The file offset of P, a byte in the buffer (of a line that a skip hands
+    // to its test).
+    int64_t OffsetOf(const char* P) const { return bufStart_ + (P - buf_.data()); }
     // Offset of the next line to be read.
     int64_t Position() const { return pos_; }
     // Offset of the line the last ReadLine or ReadPrevLine returned.

@@ -271,6 +271,31 @@ TEST_F(SameDateScan, GivesTheIndexAndSessionsOfAScanThatReadsEveryDate) {
     EXPECT_GT(sessions, 100u);
 }
 
+// UUPC names the mailer on every "uucico:" line, also in the middle of a day
+// that the scan passes over: the name after the scan is the last one's.
+TEST_F(SameDateScan, UupcTakesTheMailerNameFromTheLastUucicoLine) {
+    std::string log;
+    for (int day : {13, 14}) {
+        for (int i = 0; i < 400; ++i) {
+            const int t = 3600 + i * 60;
+            const char* msg = i == 0     ? "uucico: UUPC/extended 1.12 (OS/2)"
+                              : i == 200 ? "UUCICO: connected to uunet (v42)"
+                              : i == 300 ? "Using ZMail 2.0 (OS/2)"
+                              : i == 301 ? "UuCiCo: mixed"
+                                         : "callup: Calling uunet via modem";
+            log += KindLine(MAILER_UUPC, day, 12, t, msg) + (i % 7 == 0 ? "\n" : "\r\n");
+        }
+    }
+    const std::string path = dir.write("UUPC.LOG", log);
+    for (bool useIndex : {true, false}) {
+        const Result_T fast = Load(path, MAILER_UUPC, Date_T{20, 12, 1999}, useIndex, true);
+        const Result_T full = Load(path, MAILER_UUPC, Date_T{20, 12, 1999}, useIndex, false);
+        EXPECT_EQ(full.Mailer, "mixed");
+        EXPECT_EQ(fast.Mailer, full.Mailer);
+        EXPECT_EQ(fast.Index, full.Index);
+    }
+}
+
 // A log of a kind whose dates stand on lines of their own (FX.UUCICO, a
 // user-described mailer, McMail), with what makes a scan that looks only at
 // the lines with a date line's mark go wrong: days out of order, the mark on
