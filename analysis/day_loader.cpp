@@ -291,7 +291,7 @@ void ScanMailerLog() {
             anyName.VersionAt = SIZE_MAX;
             int64_t namingAt = -1;
             auto sameDayNaming = [Key = anyName, At = chainKey.VersionAt, Column = chainColumn,
-                                  &log, &namingAt](std::string_view Line) {
+                                  Reader = &log, &namingAt](std::string_view Line) {
                 if (!RepeatsDate(Line, Key)) {
                     return false;
                 }
@@ -305,7 +305,7 @@ void ScanMailerLog() {
                 } else {
                     names = cols::AtNoCase(Line, Column, "UUCICO:");
                 }
-                const int64_t at = log.OffsetOf(Line.data());
+                const int64_t at = Reader->OffsetOf(Line.data());
                 namingAt = names ? at : namingAt;
                 return true;
             };

@@ -59,6 +59,7 @@ size_t FindLineEnd(const char* P, size_t N) {
     }
     return N;
 }
+
 // The start of the line before the line that starts at T (> From, the line
 // start the data begins with).
 size_t StartOfLineBefore(const char* Data, size_t From, size_t T) {
@@ -92,7 +93,6 @@ bool LineStartsAt(const char* Data, size_t From, size_t S, size_t Count) {
     }
     return FindLineEnd(Data + S, Count) == Count;
 }
-
 } // namespace
 
 LogReader::LogReader() = default;
