@@ -1,5 +1,7 @@
 #include "analysis/call_events.h"
 
+#include <array>
+
 #include "analysis/line_columns.h"
 #include "analysis/log_line.h"
 #include "analysis/log_state.h"
@@ -122,10 +124,21 @@ bool OnlineReturnLine(std::string_view Line, uint8_t Type, uint8_t& Column) {
 // The modem's words for a failed call, looked for in the line in capitals in
 // one pass: REJECT in both directions, NO CARRIER on incoming calls, and on
 // outgoing ones also NO ANSWER, NO DIALTONE, BUSY, ERROR, DELAYED, ABORT.
+// The letters those words begin with, either case: every other character of
+// the line is passed over with one look-up.
+constexpr std::array<bool, 256> FAILURE_WORD_START = [] {
+    std::array<bool, 256> t{};
+    for (char c : std::string_view("RNBEDArnbeda")) {
+        t[static_cast<unsigned char>(c)] = true;
+    }
+    return t;
+}();
+
 bool HasModemFailureWord(std::string_view Line, uint8_t Direction) {
     const bool out = Direction == DIRECTION_OUT;
     const bool in = Direction == DIRECTION_IN;
     for (size_t i = 0; i < Line.size(); ++i) {
+        if (!FAILURE_WORD_START[static_cast<unsigned char>(Line[i])]) continue;
         const int col = static_cast<int>(i) + 1;
         switch (UpCaseAsciiChar(Line[i])) {
         case 'R':

@@ -1,6 +1,7 @@
 #include "analysis/day_loader.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "analysis/call_events.h"
 #include "analysis/cost_lines.h"
@@ -151,7 +152,9 @@ void ActOnConnectedLine(ScanState_T& S) {
         DropBusyScriptCall(S);
     }
     ApplyClockSync(S);
-    S.LastLineTime = GetLineTime(S.Line, S.MailerType).Str();
+    if (S.MailerType == MAILER_TM) {
+        S.LastLineTime = GetLineTime(S.Line, S.MailerType).Str(); // for the clock's sync line
+    }
 }
 
 void ScanMailerLog() {
@@ -261,7 +264,9 @@ void ScanMailerLog() {
         uint8_t& column = MsgColumn;
         chainNext = -1;
         Date_T date;
-        if (ParseMailerDate(view, S.MailerType, date, column, today)) {
+        // A dash-dated log's date lines begin with a dash; the test moves no column.
+        if ((!dashDated || (!view.empty() && view[0] == '-')) &&
+            ParseMailerDate(view, S.MailerType, date, column, today)) {
             inDay = IsViewDay(date);
             if (addIndex) {
                 AddIndexRecord(date, offset, view);
@@ -290,7 +295,9 @@ void ScanMailerLog() {
         if (readCost) {
             Session_T& cur = CurrentSession();
             ParseChargeLine(S.Line, cur.Cost, cur.Direction, GetUnitPrice());
-            ParseFeeLine(S.Line, cur.Cost);
+            if (S.MailerType == MAILER_BINK || S.MailerType == MAILER_MM) {
+                ParseFeeLine(S.Line, cur.Cost); // only these kinds log fees
+            }
         }
         if (!IsMailerValidLine(S.Line, S.MailerType, column)) {
             continue;
@@ -541,6 +548,17 @@ LoadResult_T LoadPeriod(uint8_t Task, uint16_t Days) {
     return result;
 }
 
+namespace {
+
+// FormatMoney(Cost, 1, 2) == "-1.00", the mark of a cost not computed, without
+// formatting: that text is the amount rounded to -100 hundredths alone.
+bool CostShowsNotComputed(double Cost) {
+    const double scaled = Cost * 100.0;
+    return scaled > -101.0 && scaled < -99.0 && std::llround(scaled) == -100;
+}
+
+} // namespace
+
 void TallySessions() {
     std::vector<FaxNrReplacement> replace;
     for (const FaxNrReplace_T& r : FaxNrReplace) {
@@ -604,7 +622,7 @@ void TallySessions() {
         }
         int64_t online = std::max<int32_t>(HmsTextToSeconds(s.OnlineTime), 0);
         (in ? st.OnlineSecondsIn : st.OnlineSecondsOut) += online;
-        if (FormatMoney(s.Cost, 1, 2) != "-1.00") {
+        if (!CostShowsNotComputed(s.Cost)) {
             (in ? st.CostIn : st.CostOut) += s.Cost;
         }
     }

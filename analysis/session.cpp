@@ -26,7 +26,7 @@ void EnsureSpare() {
 
 } // namespace
 
-Session_T& CurrentSession() {
+Session_T& CurrentSessionSlow() {
     EnsureSpare();
     if (SessionCount >= SessionTable.size() || !SessionTable[SessionCount]) {
         return *SessionTable[0];

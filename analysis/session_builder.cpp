@@ -500,8 +500,14 @@ void EndSession(ScanState_T& S) {
         if (end >= 0) {
             int64_t e = end - int64_t(S.ClockDelta);
             e = ((e % 86400) + 86400) % 86400;
-            SetField(s.OnlineTime, SubtractHmsText(s.StartTime, SecondsToHmsText(e)),
-                     SESSION_TIME_LEN);
+            // SubtractHmsText(StartTime, the end as text), without the text:
+            // an end below a day reads back as itself.
+            const int32_t start = HmsTextToSeconds(s.StartTime);
+            std::string online;
+            if (start >= 0) {
+                online = SecondsToHmsText(e >= start ? e - start : e - start + 86400);
+            }
+            SetField(s.OnlineTime, online, SESSION_TIME_LEN);
         }
     }
     if (!s.OnlineUser && s.Cost == COST_NOT_COMPUTED) {

@@ -40,9 +40,15 @@ int64_t Num(std::string_view Text) {
         ++i;
     }
     int64_t value = 0;
+    // Below this any digit may follow without reaching the limit.
+    constexpr int64_t SAFE = (INT64_MAX - 9) / 10;
     for (; i < Text.size() && Text[i] >= '0' && Text[i] <= '9'; ++i) {
         const int digit = Text[i] - '0';
-        value = value <= (INT64_MAX - digit) / 10 ? value * 10 + digit : INT64_MAX;
+        if (value <= SAFE) {
+            value = value * 10 + digit;
+        } else {
+            value = value <= (INT64_MAX - digit) / 10 ? value * 10 + digit : INT64_MAX;
+        }
     }
     return negative ? -value : value;
 }
@@ -72,9 +78,26 @@ std::vector<std::string_view> Words(std::string_view Text, size_t Max) {
     return out;
 }
 
+// The Nth blank-separated word (as Words counts them); empty when fewer.
 std::string_view WordN(std::string_view Text, size_t N) {
-    auto w = Words(Text, N);
-    return w.size() >= N ? w[N - 1] : std::string_view{};
+    size_t i = 0;
+    for (size_t n = 1; n <= N; ++n) {
+        while (i < Text.size() && Text[i] == ' ') {
+            ++i;
+        }
+        if (i >= Text.size()) {
+            break;
+        }
+        size_t j = Text.find(' ', i);
+        if (j == std::string_view::npos) {
+            j = Text.size();
+        }
+        if (n == N) {
+            return Text.substr(i, j - i);
+        }
+        i = j;
+    }
+    return {};
 }
 
 uint32_t Rate(int64_t Value) {
