@@ -43,8 +43,17 @@ int ScanColumn() {
 }
 
 bool HasFaxWord(std::string_view Line) {
-    return Contains(Line, "FAX") || Contains(Line, "FCO") || Contains(Line, "Fax") ||
-           Contains(Line, "Fco");
+    // "FAX", "FCO", "Fax" or "Fco" anywhere: one pass from 'F' to 'F'.
+    for (size_t f = Line.find('F'); f != std::string_view::npos && f + 2 < Line.size();
+         f = Line.find('F', f + 1)) {
+        const char a = Line[f + 1];
+        const char b = Line[f + 2];
+        if ((a == 'A' && b == 'X') || (a == 'C' && b == 'O') || (a == 'a' && b == 'x') ||
+            (a == 'c' && b == 'o')) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void MakeFaxCall(Session_T& Session) {
