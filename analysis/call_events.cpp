@@ -244,6 +244,8 @@ bool IsRingLine(std::string_view Line, uint8_t Type, uint8_t Column, bool& HasCa
     case MAILER_MD:
     case MAILER_FD:
     case MAILER_IM:
+        // Both words begin with a capital: most lines are settled by it.
+        if (R.empty() || (R.front() != 'R' && R.front() != 'M')) return false;
         if (RingWordTest(R, false, HasCallerInfo)) return true;
         if (R != "Manual answer") return false;
         HasCallerInfo = false;
@@ -400,6 +402,11 @@ bool ExtractSysopName(std::string_view Line, std::string& Sysop, size_t MaxLen) 
 
 bool IsSessionEndLine(std::string_view Line, uint8_t Type, bool AlsoNewCall, uint8_t& Column,
                       bool& MailingSeen) {
+    // FrontDoor's and MainDoor's sessions end on a line marked '$' alone; their
+    // valid-line test moves no column, so nothing else is left to do.
+    if (!AlsoNewCall && (Type == MAILER_FD || Type == MAILER_MD) && Ch(Line, 1) != '$') {
+        return false;
+    }
     if (!IsMailerValidLine(Line, Type, Column)) return false;
     if (SessionEndTest(Line, Type, Column)) return true;
     if (!AlsoNewCall || Line.size() < Column) return false;

@@ -385,7 +385,8 @@ bool ParseTransferLine(std::string_view Line, FileEntry_T& E, LogReader& Log, bo
             std::string_view after = rest.substr(semi + 1);
             std::string_view size = WordN(after, 1);
             E.Size = Num(size);
-            size_t at = after.find(size) + size.size();
+            // The first word's own place: only blanks stand before it.
+            size_t at = size.empty() ? 0 : size_t(size.data() - after.data()) + size.size();
             E.Cps = Rate(NumBefore(after.substr(std::min(at, after.size())), "C"));
         }
         break;
