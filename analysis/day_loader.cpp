@@ -288,7 +288,10 @@ void ScanMailerLog() {
         } else {
             log.LineAt(prevOffset, S.PreviousLine);
         }
-        S.Line.assign(view);
+        // Appended to the emptied string: the line fits the buffer the line
+        // before last left, and no replace is needed.
+        S.Line.clear();
+        S.Line.append(view.data(), view.size());
         S.LineOffset = offset;
         prevCopied = true;
         prevOffset = offset;
