@@ -348,7 +348,12 @@ void AddSentFile(const FileEntry_T& Entry) {
     AddSaturating(s.SecondsSending, SecondsFor(Entry));
 }
 
-bool ParseTransferLine(std::string_view Line, FileEntry_T& E, LogReader& Log, bool AddToSession) {
+namespace {
+
+// Kept out of line: most lines of a session are no transfer line, and the
+// test below settles them without this function's frame.
+[[gnu::noinline]] bool ReadTransferLine(std::string_view Line, FileEntry_T& E, LogReader& Log,
+                                        bool AddToSession) {
     const int C = MsgColumn;
     const char c = Ch(Line, C);
     bool counted = true; // false for a transfer that must not reach the totals
@@ -540,6 +545,18 @@ bool ParseTransferLine(std::string_view Line, FileEntry_T& E, LogReader& Log, bo
         }
     }
     return true;
+}
+
+} // namespace
+
+bool ParseTransferLine(std::string_view Line, FileEntry_T& E, LogReader& Log, bool AddToSession) {
+    if (CurMailerType == MAILER_MD || CurMailerType == MAILER_FD) {
+        const char c = Ch(Line, MsgColumn);
+        if (c != 'R' && c != 'S') {
+            return false; // neither "Rcvd" nor "Sent"
+        }
+    }
+    return ReadTransferLine(Line, E, Log, AddToSession);
 }
 
 } // namespace qv
