@@ -152,29 +152,6 @@ bool HasConnectedSession() {
     return false;
 }
 
-// Failed beats everything, a delivery beats a cancel.
-Delivery_T Worse(Delivery_T A, Delivery_T B) {
-    if (A == Delivery_T::Failed || B == Delivery_T::Failed) return Delivery_T::Failed;
-    if (A == Delivery_T::Delivered || B == Delivery_T::Delivered) return Delivery_T::Delivered;
-    return Delivery_T::Cancelled;
-}
-
-Delivery_T MakeAndSend(uint8_t Task, Output_T Kind, const ReportRecipient_T* Recipient,
-                       const std::string& TemplateName, const OutputEnv_T& Env) {
-    const std::optional<std::vector<std::string>> Lines =
-        LoadTemplate(TemplateName, Task, DAT_REPORT_TEMPLATE);
-    if (!Lines) return Delivery_T::Failed;
-    OutputJob_T Job;
-    Job.Kind = Kind;
-    Job.Task = Task;
-    Job.Recipient = Recipient;
-    Job.NmSubject = ExpandDateInName(ExpandTaskInName(CfgStrings.RepNmSubj, Task));
-    Job.EmSubject = ExpandDateInName(ExpandTaskInName(CfgStrings.RepEmSubj, Task));
-    Job.TextName = CfgStrings.ReportText;
-    Job.Title = "Report:";
-    return DeliverText(BuildReportText(*Lines, Task, Recipient, Kind, Env.Pid), Job, Env);
-}
-
 } // namespace
 
 std::string BuildReportText(const std::vector<std::string>& Template, uint8_t Task,
@@ -196,19 +173,26 @@ Delivery_T ReportForTask(uint8_t Task, Output_T Kind, const OutputEnv_T& Env) {
                         LOG_INFO);
         return Delivery_T::Cancelled;
     }
-    if (Kind != Outp_NM) return MakeAndSend(Task, Kind, nullptr, CfgStrings.ReportTemplate, Env);
-    if (ReportTo.empty()) {
-        ShowMessage(Lang("No REPORT_TO recipient is set: no netmail was written.",
-                         "Kein REPORT_TO-Empf\x84nger gesetzt: keine Netmail erstellt."));
-        WriteProgramLog(Lang("No REPORT_TO recipient", "Kein REPORT_TO-Empf\x84nger"), LOG_ERROR);
-        return Delivery_T::Failed;
-    }
-    Delivery_T Result = Delivery_T::Cancelled;
-    for (const ReportRecipient_T& R : ReportTo) {
-        const std::string& Template = R.Text.empty() ? CfgStrings.ReportTemplate : R.Text;
-        Result = Worse(Result, MakeAndSend(Task, Kind, &R, Template, Env));
-    }
-    return Result;
+    return SendToEachRecipient(Kind, [&](const ReportRecipient_T* Recipient) {
+        OutputJob_T Job;
+        Job.Kind = Kind;
+        Job.Task = Task;
+        Job.Recipient = Recipient;
+        Job.NmSubject = CfgStrings.RepNmSubj;
+        Job.EmSubject = CfgStrings.RepEmSubj;
+        Job.TextName = CfgStrings.ReportText;
+        Job.Title = "Report:";
+        // A recipient may have a template of its own.
+        const std::string& Template = Recipient != nullptr && !Recipient->Text.empty()
+                                          ? Recipient->Text
+                                          : CfgStrings.ReportTemplate;
+        return MakeAndSend(
+            Template, DAT_REPORT_TEMPLATE, std::move(Job),
+            [&](const std::vector<std::string>& Lines) {
+                return BuildReportText(Lines, Task, Recipient, Kind, Env.Pid);
+            },
+            Env);
+    });
 }
 
 OutputRunResult_T RunReport(const OutputEnv_T& Env) {

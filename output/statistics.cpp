@@ -128,28 +128,6 @@ class StatisticsWriter {
     std::string Out_;
 };
 
-Delivery_T Worse(Delivery_T A, Delivery_T B) {
-    if (A == Delivery_T::Failed || B == Delivery_T::Failed) return Delivery_T::Failed;
-    if (A == Delivery_T::Delivered || B == Delivery_T::Delivered) return Delivery_T::Delivered;
-    return Delivery_T::Cancelled;
-}
-
-Delivery_T MakeAndSend(uint8_t Task, uint16_t Days, Output_T Kind,
-                       const ReportRecipient_T* Recipient, const OutputEnv_T& Env) {
-    const std::optional<std::vector<std::string>> Lines =
-        LoadTemplate(CfgStrings.StatistTemplate, Task, DAT_STATISTICS_TEMPLATE);
-    if (!Lines) return Delivery_T::Failed;
-    OutputJob_T Job;
-    Job.Kind = Kind;
-    Job.Task = Task;
-    Job.Recipient = Recipient;
-    Job.NmSubject = ExpandDateInName(ExpandTaskInName(CfgStrings.StatNmSubj, Task));
-    Job.EmSubject = ExpandDateInName(ExpandTaskInName(CfgStrings.StatEmSubj, Task));
-    Job.TextName = CfgStrings.StatistText;
-    Job.Title = Lang("Statistics:", "Statistik:");
-    return DeliverText(BuildStatisticsText(*Lines, Task, Days, Recipient, Kind, Env.Pid), Job, Env);
-}
-
 } // namespace
 
 uint16_t DaysOfMonthPeriod(const Date_T& Day) {
@@ -204,17 +182,22 @@ std::string BuildStatisticsText(const std::vector<std::string>& Template, uint8_
 
 Delivery_T StatisticsForTask(uint8_t Task, uint16_t Days, Output_T Kind, const OutputEnv_T& Env) {
     if (LoadPeriod(Task, Days) == LoadResult_T::Fatal) return Delivery_T::Failed;
-    if (Kind != Outp_NM) return MakeAndSend(Task, Days, Kind, nullptr, Env);
-    if (ReportTo.empty()) {
-        ShowMessage(Lang("No REPORT_TO recipient is set: no netmail was written.",
-                         "Kein REPORT_TO-Empf\x84nger gesetzt: keine Netmail erstellt."));
-        WriteProgramLog(Lang("No REPORT_TO recipient", "Kein REPORT_TO-Empf\x84nger"), LOG_ERROR);
-        return Delivery_T::Failed;
-    }
-    Delivery_T Result = Delivery_T::Cancelled;
-    for (const ReportRecipient_T& R : ReportTo)
-        Result = Worse(Result, MakeAndSend(Task, Days, Kind, &R, Env));
-    return Result;
+    return SendToEachRecipient(Kind, [&](const ReportRecipient_T* Recipient) {
+        OutputJob_T Job;
+        Job.Kind = Kind;
+        Job.Task = Task;
+        Job.Recipient = Recipient;
+        Job.NmSubject = CfgStrings.StatNmSubj;
+        Job.EmSubject = CfgStrings.StatEmSubj;
+        Job.TextName = CfgStrings.StatistText;
+        Job.Title = Lang("Statistics:", "Statistik:");
+        return MakeAndSend(
+            CfgStrings.StatistTemplate, DAT_STATISTICS_TEMPLATE, std::move(Job),
+            [&](const std::vector<std::string>& Lines) {
+                return BuildStatisticsText(Lines, Task, Days, Recipient, Kind, Env.Pid);
+            },
+            Env);
+    });
 }
 
 OutputRunResult_T RunStatistics(Stat_T Period, const OutputEnv_T& Env) {

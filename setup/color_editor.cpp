@@ -14,6 +14,7 @@
 #include "setup/screen_layout.h"
 #include "setup/screen_stack.h"
 #include "setup/setup_strings.h"
+#include "setup/sub_editor_menu.h"
 #include "setup/video_screen.h"
 
 namespace qv::setup {
@@ -235,9 +236,10 @@ void ColourDispatch() {
     MenuGlobals.Command = 0;
 }
 
-TextLanguage LanguageOf(const SetupConfig_T& Config) {
-    const char First = Config.Language.empty() ? 'E' : UpCaseGerman(Config.Language[0]);
-    return First == 'D' || First == 'G' ? TextLanguage::German : TextLanguage::English;
+void LoadColourNames() {
+    for (int I = 0; I < 16; ++I)
+        FieldGlobals.ColourNames[static_cast<size_t>(I)] =
+            GetText(TEXT_COLOUR_NAMES + I).substr(0, 13);
 }
 
 bool SameColoursAndRules(const SetupConfig_T& A, const SetupConfig_T& B) {
@@ -376,56 +378,18 @@ void EditRuleList(std::vector<HighlightEntry_T>& List, bool WithPos) {
 
 bool RunColorEditor(SetupConfig_T& Config, std::string_view TextDir) {
     const SetupConfig_T OnEntry = Config;
-    const MenuGlobals_T OuterMenu = MenuGlobals;
-    const int OuterTextBase = Layout.TextBase;
-    const KeyHelpHook_T OuterKeyHelp = Layout.KeyHelpHook;
-    Layout.TextBase = -26;
-
-    PushScreen();
-    FreeTextModule();
-    const TextModuleResult_T Loaded = LoadTextModule("COLOR", TextDir);
-    if (Loaded.Status != TextModuleLoad::Loaded) {
-        PopScreen();
-        ShowTextModuleFailure(Loaded);
-        LoadTextModule("MAIN", TextDir);
-        SelectTextBlock(LanguageOf(Config));
-        Layout.TextBase = OuterTextBase;
-        return false;
-    }
-    SelectTextBlock(LanguageOf(Config));
-    VideoFillScreen(CellWord(0xB0, DESKTOP_ATTR), CellWord(0xB0, DESKTOP_ATTR));
-    Layout.KeyHelpHook = PaintColourKeyHelp;
-    PaintColourKeyHelp(0, true);
-
     Editor = ColourEditor_T{};
     Editor.Config = &Config;
     Editor.PreviewOn = true;
-    for (int I = 0; I < 16; ++I)
-        FieldGlobals.ColourNames[static_cast<size_t>(I)] =
-            GetText(TEXT_COLOUR_NAMES + I).substr(0, 13);
-
-    Menu_T Menu;
-    Menu.SetBounds(Layout.MenuX, Layout.MenuY, 40, Layout.HelpY - 3);
-    MenuGlobals.HighlightHook = ColourHighlight;
-    MenuGlobals.IdleHook = ColourDispatch;
-    MenuGlobals.Command = 0;
-    Menu.SetTree(BuildColourMenu());
-    MenuRun("", true, Menu);
-
-    SetBrightBackground(true);
+    RunSubEditorMenu({.Module = "COLOR",
+                      .KeyHelp = PaintColourKeyHelp,
+                      .Highlight = ColourHighlight,
+                      .Idle = ColourDispatch,
+                      .BuildTree = BuildColourMenu,
+                      .Prepare = LoadColourNames},
+                     Config, TextDir);
     Editor.Config = nullptr;
     Editor.PreviewOn = false;
-    FreeTextModule();
-    PopScreen();
-    LoadTextModule("MAIN", TextDir);
-    SelectTextBlock(LanguageOf(Config));
-    MenuGlobals = OuterMenu;
-    MenuGlobals.Command = 0;
-    MenuGlobals.Leave = false;
-    MenuGlobals.HighlightChanged = true;
-    Layout.TextBase = OuterTextBase;
-    Layout.KeyHelpHook = OuterKeyHelp;
-    if (OuterKeyHelp != nullptr) OuterKeyHelp(0, true);
     return !SameColoursAndRules(OnEntry, Config);
 }
 

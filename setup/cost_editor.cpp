@@ -13,6 +13,7 @@
 #include "setup/screen_layout.h"
 #include "setup/screen_stack.h"
 #include "setup/setup_strings.h"
+#include "setup/sub_editor_menu.h"
 #include "setup/tariff_zone_editor.h"
 #include "setup/video_screen.h"
 
@@ -117,11 +118,6 @@ void EditOneField(int X, int MaxLen, std::string_view Charset, std::string& Valu
     if (Result == EXIT_ENTER) Value = Text;
 }
 
-TextLanguage LanguageOf(const SetupConfig_T& Config) {
-    const char First = Config.Language.empty() ? 'E' : UpCaseGerman(Config.Language[0]);
-    return First == 'D' || First == 'G' ? TextLanguage::German : TextLanguage::English;
-}
-
 bool SameCosts(const SetupConfig_T& A, const SetupConfig_T& B) {
     return A.CostUnit == B.CostUnit && A.CostCurrency == B.CostCurrency &&
            A.CostReadFromLog == B.CostReadFromLog && A.CostHoliday == B.CostHoliday &&
@@ -140,41 +136,14 @@ void EditCurrency(SetupConfig_T& Config) {
 
 bool RunCostEditor(SetupConfig_T& Config, std::string_view TextDir) {
     const SetupConfig_T OnEntry = Config;
-    const MenuGlobals_T OuterMenu = MenuGlobals;
-    const int OuterTextBase = Layout.TextBase;
-    const KeyHelpHook_T OuterKeyHelp = Layout.KeyHelpHook;
-    Layout.TextBase = -26;
-    PushScreen();
-    FreeTextModule();
-    const TextModuleResult_T Loaded = LoadTextModule("COST", TextDir);
-    if (Loaded.Status == TextModuleLoad::Loaded) {
-        SelectTextBlock(LanguageOf(Config));
-        VideoFillScreen(CellWord(0xB0, DESKTOP_ATTR), CellWord(0xB0, DESKTOP_ATTR));
-        Layout.KeyHelpHook = PaintCostKeyHelp;
-        PaintCostKeyHelp(0, true);
-        Edited = &Config;
-        Menu_T Menu;
-        Menu.SetBounds(Layout.MenuX, Layout.MenuY, 40, Layout.HelpY - 3);
-        MenuGlobals.HighlightHook = CostHighlight;
-        MenuGlobals.IdleHook = CostDispatch;
-        MenuGlobals.Command = 0;
-        Menu.SetTree(BuildCostMenu());
-        MenuRun("", true, Menu);
-        Edited = nullptr;
-        SetBrightBackground(true);
-        FreeTextModule();
-    }
-    PopScreen();
-    if (Loaded.Status != TextModuleLoad::Loaded) ShowTextModuleFailure(Loaded);
-    LoadTextModule("MAIN", TextDir);
-    SelectTextBlock(LanguageOf(Config));
-    MenuGlobals = OuterMenu;
-    MenuGlobals.Command = 0;
-    MenuGlobals.Leave = false;
-    MenuGlobals.HighlightChanged = true;
-    Layout.TextBase = OuterTextBase;
-    Layout.KeyHelpHook = OuterKeyHelp;
-    if (OuterKeyHelp != nullptr) OuterKeyHelp(0, true);
+    Edited = &Config;
+    RunSubEditorMenu({.Module = "COST",
+                      .KeyHelp = PaintCostKeyHelp,
+                      .Highlight = CostHighlight,
+                      .Idle = CostDispatch,
+                      .BuildTree = BuildCostMenu},
+                     Config, TextDir);
+    Edited = nullptr;
     return !SameCosts(OnEntry, Config);
 }
 
