@@ -124,21 +124,27 @@ bool OnlineReturnLine(std::string_view Line, uint8_t Type, uint8_t& Column) {
 // The modem's words for a failed call, looked for in the line in capitals in
 // one pass: REJECT in both directions, NO CARRIER on incoming calls, and on
 // outgoing ones also NO ANSWER, NO DIALTONE, BUSY, ERROR, DELAYED, ABORT.
-// The letters those words begin with, either case: every other character of
-// the line is passed over with one look-up.
-constexpr std::array<bool, 256> FAILURE_WORD_START = [] {
+// The letters the words of a direction begin with, either case: every other
+// character of the line is passed over with one look-up.
+constexpr std::array<bool, 256> LetterTable(std::string_view Letters) {
     std::array<bool, 256> t{};
-    for (char c : std::string_view("RNBEDArnbeda")) {
+    for (char c : Letters) {
         t[static_cast<unsigned char>(c)] = true;
     }
     return t;
-}();
+}
+constexpr std::array<bool, 256> WORD_START_OUT = LetterTable("RNBEDArnbeda");
+constexpr std::array<bool, 256> WORD_START_IN = LetterTable("RNrn");
+constexpr std::array<bool, 256> WORD_START_OTHER = LetterTable("Rr");
 
 bool HasModemFailureWord(std::string_view Line, uint8_t Direction) {
     const bool out = Direction == DIRECTION_OUT;
     const bool in = Direction == DIRECTION_IN;
+    const std::array<bool, 256>& start = out  ? WORD_START_OUT
+                                         : in ? WORD_START_IN
+                                              : WORD_START_OTHER;
     for (size_t i = 0; i < Line.size(); ++i) {
-        if (!FAILURE_WORD_START[static_cast<unsigned char>(Line[i])]) continue;
+        if (!start[static_cast<unsigned char>(Line[i])]) continue;
         const int col = static_cast<int>(i) + 1;
         switch (UpCaseAsciiChar(Line[i])) {
         case 'R':

@@ -87,10 +87,11 @@ CallState_T CurrentCallState() {
 
 void ActOnCallStart(ScanState_T& S) {
     bool info = false;
-    if (IsRingLine(S.Line, info)) {
+    // The forms taking the kind and column: one call less on every line.
+    if (IsRingLine(S.Line, CurMailerType, MsgColumn, info)) {
         S.HasCallerInfo = info;
         StartIncomingCall(S, info);
-    } else if (IsDialLine(S.Line, S.MailingSeen)) {
+    } else if (IsDialLine(S.Line, CurMailerType, MsgColumn, S.MailingSeen)) {
         StartOutgoingCall(S);
     }
 }
@@ -108,7 +109,7 @@ void ActOnConnectedLine(ScanState_T& S) {
     ParseFaxLine(S);
     s = &CurrentSession();
     if (S.CallStarted && S.CallConnected) {
-        if (IsBbsHandoverLine(S.Line, S.MailerType, CurrentCallState(), s->SystemName,
+        if (IsBbsHandoverLine(S.Line, S.MailerType, MsgColumn, CurrentCallState(), s->SystemName,
                               SESSION_NAME_LEN)) {
             MarkOnlineUser(S);
         }
@@ -297,7 +298,8 @@ void ScanMailerLog() {
         prevOffset = offset;
         if (readCost) {
             Session_T& cur = CurrentSession();
-            ParseChargeLine(S.Line, cur.Cost, cur.Direction, GetUnitPrice());
+            ParseChargeLine(S.Line, CurMailerType, MsgColumn, cur.Cost, cur.Direction,
+                            GetUnitPrice());
             if (S.MailerType == MAILER_BINK || S.MailerType == MAILER_MM) {
                 ParseFeeLine(S.Line, cur.Cost); // only these kinds log fees
             }
@@ -308,7 +310,8 @@ void ScanMailerLog() {
         if (inDay || S.CallConnected) {
             ActOnCallStart(S);
             if (S.CallStarted && !S.CallConnected) {
-                ParseFailureReason(S.Line, S.CallDirection, S.FailureReason, FAILURE_REASON_LEN);
+                ParseFailureReason(S.Line, CurMailerType, MsgColumn, S.CallDirection,
+                                   S.FailureReason, FAILURE_REASON_LEN);
             }
             DetectConnect(S);
             if (S.SeekRequest >= 0) {
