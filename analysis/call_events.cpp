@@ -213,7 +213,9 @@ bool IsDialLine(std::string_view Line, bool& MailingSeen) {
     return IsDialLine(Line, CurMailerType, MsgColumn, MailingSeen);
 }
 
-bool IsRingLine(std::string_view Line, uint8_t Type, uint8_t Column, bool& HasCallerInfo) {
+// The ring test of every kind; out of line, see IsRingLine.
+[[gnu::noinline]] static bool RingLineTest(std::string_view Line, uint8_t Type, uint8_t Column,
+                                           bool& HasCallerInfo) {
     std::string_view R = From(Line, Column);
     if (Column < 1) R = {};
     switch (Type) {
@@ -259,6 +261,16 @@ bool IsRingLine(std::string_view Line, uint8_t Type, uint8_t Column, bool& HasCa
     default:
         return false;
     }
+}
+
+bool IsRingLine(std::string_view Line, uint8_t Type, uint8_t Column, bool& HasCallerInfo) {
+    // Every line of a day is asked: a dash-dated kind's "RING..." and
+    // "Manual answer" are told by their first character.
+    if ((Type == MAILER_MD || Type == MAILER_FD || Type == MAILER_IM) && Column >= 1) {
+        const char c = Ch(Line, Column);
+        if (c != 'R' && c != 'M') return false;
+    }
+    return RingLineTest(Line, Type, Column, HasCallerInfo);
 }
 
 bool IsRingLine(std::string_view Line, bool& HasCallerInfo) {
@@ -406,6 +418,18 @@ bool ExtractSysopName(std::string_view Line, std::string& Sysop, size_t MaxLen) 
     return ExtractSysopName(Line, CurMailerType, MsgColumn, Sysop, MaxLen);
 }
 
+// The session-end test of every kind; out of line, see IsSessionEndLine.
+[[gnu::noinline]] static bool SessionEndLineTest(std::string_view Line, uint8_t Type,
+                                                 bool AlsoNewCall, uint8_t& Column,
+                                                 bool& MailingSeen) {
+    if (!IsMailerValidLine(Line, Type, Column)) return false;
+    if (SessionEndTest(Line, Type, Column)) return true;
+    if (!AlsoNewCall || Line.size() < Column) return false;
+    bool callerInfo = false;
+    return IsRingLine(Line, Type, Column, callerInfo) ||
+           IsDialLine(Line, Type, Column, MailingSeen);
+}
+
 bool IsSessionEndLine(std::string_view Line, uint8_t Type, bool AlsoNewCall, uint8_t& Column,
                       bool& MailingSeen) {
     // FrontDoor's and MainDoor's sessions end on a line marked '$' alone; their
@@ -413,12 +437,7 @@ bool IsSessionEndLine(std::string_view Line, uint8_t Type, bool AlsoNewCall, uin
     if (!AlsoNewCall && (Type == MAILER_FD || Type == MAILER_MD) && Ch(Line, 1) != '$') {
         return false;
     }
-    if (!IsMailerValidLine(Line, Type, Column)) return false;
-    if (SessionEndTest(Line, Type, Column)) return true;
-    if (!AlsoNewCall || Line.size() < Column) return false;
-    bool callerInfo = false;
-    return IsRingLine(Line, Type, Column, callerInfo) ||
-           IsDialLine(Line, Type, Column, MailingSeen);
+    return SessionEndLineTest(Line, Type, AlsoNewCall, Column, MailingSeen);
 }
 
 bool IsOnlineSessionEnd(std::string_view Line, uint8_t Type, bool AlsoNewCall, uint8_t& Column,
