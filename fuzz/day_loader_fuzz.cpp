@@ -23,6 +23,7 @@
 #include "foundation/dates.h"
 #include "foundation/run_env.h"
 #include "fuzz/fuzz_support.h"
+#include "tests/analysis/engine_defaults.h"
 
 namespace {
 
@@ -48,25 +49,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     const std::string_view log = fuzz::AsText(Data + 1, Size - 1);
 
     ScopedClockOverride clock{Date_T{10, 1, 2000}};
-    ResetConfigRecords();
-    ResetHighlightRules();
-    ResetTariffTables();
-    RunEnv.ProgramDir = fuzz::ScratchDir();
-    RunEnv.WorkMode = ModeAuto;
-    Options.BeginCount = 1;
-    Options.MaxTasks = 1;
-    Options.MultiLine = 1;
-    Options.UseIndex = useIndex ? 1 : 0;
-    LogMissingReported = {};
-    PrevTask = 255;
-    TaskSearchUp = TaskSearchDown = false;
     std::error_code ec;
     std::filesystem::remove_all(fuzz::ScratchDir() + "INDEX", ec);
-    InitDayLoaderUnit();
+    test::ResetEngineRecords(fuzz::ScratchDir());
+    Options.UseIndex = useIndex ? 1 : 0;
     TaskCfg[1].MailerLog = fuzz::WriteScratchFile("M.LOG", log);
     TaskCfg[1].MailerType = kind;
 
-    ViewDate = Date_T{15, 12, 1999};
     LoadDay(1);
     LoadDay(1);
     FreeAllSessions();

@@ -19,6 +19,7 @@
 #include "foundation/dates.h"
 #include "foundation/run_env.h"
 #include "fuzz/fuzz_support.h"
+#include "tests/analysis/engine_defaults.h"
 
 namespace {
 
@@ -54,22 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     }
 
     ScopedClockOverride clock{Date_T{10, 1, 2000}};
-    ResetConfigRecords();
-    ResetHighlightRules();
-    ResetTariffTables();
-    RunEnv.ProgramDir = fuzz::ScratchDir();
-    RunEnv.WorkMode = ModeAuto;
-    Options.BeginCount = 1;
-    Options.MaxTasks = 1;
-    Options.MultiLine = 1;
+    test::ResetEngineRecords(fuzz::ScratchDir());
     Options.UseIndex = 1;
-    LogMissingReported = {};
-    PrevTask = 255;
-    TaskSearchUp = TaskSearchDown = false;
-    InitDayLoaderUnit();
     TaskCfg[1].MailerLog = fuzz::WriteScratchFile("M.LOG", LOG);
     TaskCfg[1].MailerType = MAILER_FD;
-    ViewDate = Date_T{15, 12, 1999};
     const std::string index = TaskIndexFileName(1, true);
     std::filesystem::create_directories(std::filesystem::path(index).parent_path());
     fuzz::WriteScratchFile(std::filesystem::relative(index, fuzz::ScratchDir()).string(), bytes);

@@ -32,11 +32,12 @@ ssize_t ReadAt(int Fd, char* Buf, size_t Count, int64_t At) {
     }
 }
 
-// Writes all Count bytes at At; 0 or the errno.
-int WriteAllAt(int Fd, const char* Buf, size_t Count, int64_t At) {
+// Writes all Count bytes, calling Write(Done) (one write of what is left
+// after the first Done bytes) until they are out; 0 or the errno.
+template <class WriteFn> int WriteWhole(size_t Count, WriteFn Write) {
     size_t Done = 0;
     while (Done < Count) {
-        const ssize_t N = ::pwrite(Fd, Buf + Done, Count - Done, At + int64_t(Done));
+        const ssize_t N = Write(Done);
         if (N < 0) {
             if (errno == EINTR) continue;
             return errno;
@@ -47,18 +48,15 @@ int WriteAllAt(int Fd, const char* Buf, size_t Count, int64_t At) {
     return 0;
 }
 
+// Writes all Count bytes at At; 0 or the errno.
+int WriteAllAt(int Fd, const char* Buf, size_t Count, int64_t At) {
+    return WriteWhole(Count, [&](size_t Done) {
+        return ::pwrite(Fd, Buf + Done, Count - Done, At + int64_t(Done));
+    });
+}
+
 int WriteAll(int Fd, const char* Buf, size_t Count) {
-    size_t Done = 0;
-    while (Done < Count) {
-        const ssize_t N = ::write(Fd, Buf + Done, Count - Done);
-        if (N < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (N == 0) return EIO;
-        Done += size_t(N);
-    }
-    return 0;
+    return WriteWhole(Count, [&](size_t Done) { return ::write(Fd, Buf + Done, Count - Done); });
 }
 
 // Appends the first Count bytes of the log to the archive copy and puts them

@@ -2,12 +2,11 @@
 // a generated mailer-style log read forwards, backwards, and searched.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "bench/support/scratch_dir.h"
 #include "foundation/buf_file.h"
 #include "foundation/file_utils.h"
 
@@ -16,34 +15,22 @@ namespace {
 // A log of about SizeMb megabytes in a temporary directory, removed at exit.
 class GeneratedLog {
   public:
-    explicit GeneratedLog(size_t SizeMb) {
-        char Templ[] = "/tmp/qvbench-XXXXXX";
-        if (!::mkdtemp(Templ)) std::abort();
-        dir_ = Templ;
-        path_ = dir_ + "/mail.log";
+    explicit GeneratedLog(size_t SizeMb) : path_(dir_.File("mail.log")) {
         std::string Bytes;
         Bytes.reserve(SizeMb * 1024 * 1024 + 256);
         unsigned Seed = 1;
-        while (Bytes.size() < SizeMb * 1024 * 1024) {
-            Seed = Seed * 1103515245u + 12345u;
-            Bytes += "+ 05 Mar 14:02:33 MAIN  Connect 33600/ARQ/V34/LAPM/V42BIS from 2:240/";
-            Bytes += std::to_string(Seed % 9999);
-            Bytes.append((Seed >> 8) % 40, 'x');
-            Bytes += "\r\n";
-        }
+        while (Bytes.size() < SizeMb * 1024 * 1024)
+            qv::bench::AppendConnectLine(Bytes, "+ 05 Mar 14:02:33 MAIN  ", Seed);
         Bytes += "  05 Mar 23:59:59 MAIN  the needle line\r\n";
         if (qv::WriteFileAtomically(path_, Bytes) != 0) std::abort();
         bytes_ = Bytes.size();
-    }
-    ~GeneratedLog() {
-        std::remove(path_.c_str());
-        ::rmdir(dir_.c_str());
     }
     const std::string& Path() const { return path_; }
     size_t Bytes() const { return bytes_; }
 
   private:
-    std::string dir_, path_;
+    qv::bench::ScratchDir dir_;
+    std::string path_;
     size_t bytes_ = 0;
 };
 

@@ -2,13 +2,12 @@
 // and cutting the front off in place (with and without the archive copy).
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "analysis/log_line.h"
+#include "bench/support/scratch_dir.h"
 #include "config/log_types.h"
 #include "foundation/dates.h"
 #include "foundation/file_utils.h"
@@ -24,12 +23,8 @@ constexpr int DAYS = 60;
 // temporary directory removed at exit.
 class GeneratedLog {
   public:
-    explicit GeneratedLog(size_t SizeMb) {
-        char Templ[] = "/tmp/qvbench-XXXXXX";
-        if (!::mkdtemp(Templ)) std::abort();
-        dir_ = Templ;
-        path_ = dir_ + "/MAILER.LOG";
-        copy_ = dir_ + "/ARCHIVE.LOG";
+    explicit GeneratedLog(size_t SizeMb)
+        : path_(dir_.File("MAILER.LOG")), copy_(dir_.File("ARCHIVE.LOG")) {
         const size_t PerDay = SizeMb * 1024 * 1024 / DAYS;
         qv::Date_T Day = Today;
         for (int I = 0; I < DAYS; ++I)
@@ -43,20 +38,10 @@ class GeneratedLog {
                           Day.Day, Months[Day.Month - 1], Day.Year % 100);
             bytes_ += Line;
             const size_t End = bytes_.size() + PerDay;
-            while (bytes_.size() < End) {
-                Seed = Seed * 1103515245u + 12345u;
-                bytes_ += "+ 14:02:33  Connect 33600/ARQ/V34/LAPM/V42BIS from 2:240/";
-                bytes_ += std::to_string(Seed % 9999);
-                bytes_.append((Seed >> 8) % 40, 'x');
-                bytes_ += "\r\n";
-            }
+            while (bytes_.size() < End)
+                qv::bench::AppendConnectLine(bytes_, "+ 14:02:33  ", Seed);
         }
         Restore();
-    }
-    ~GeneratedLog() {
-        std::remove(path_.c_str());
-        std::remove(copy_.c_str());
-        ::rmdir(dir_.c_str());
     }
     void Restore() const {
         if (qv::WriteFileAtomically(path_, bytes_) != 0) std::abort();
@@ -67,7 +52,8 @@ class GeneratedLog {
     size_t Bytes() const { return bytes_.size(); }
 
   private:
-    std::string dir_, path_, copy_, bytes_;
+    qv::bench::ScratchDir dir_;
+    std::string path_, copy_, bytes_;
 };
 
 GeneratedLog& Log() {

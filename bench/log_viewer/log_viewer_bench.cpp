@@ -5,13 +5,13 @@
 // 50 ms; the search is compared with `grep -c` by run.sh.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "bench/sessions/log_generator.h"
+#include "bench/support/scratch_dir.h"
 #include "config/highlight_rules.h"
 #include "config/log_types.h"
 #include "viewer/log_type_detect.h"
@@ -31,10 +31,8 @@ class BigLog {
             Bytes = static_cast<int64_t>(std::filesystem::file_size(Path));
             return;
         }
-        char Templ[] = "/tmp/qvviewer-XXXXXX";
-        if (!::mkdtemp(Templ)) std::abort();
-        dir_ = Templ;
-        Path = dir_ + "/BIG.LOG";
+        dir_.emplace("qvviewer");
+        Path = dir_->File("BIG.LOG");
         const char* Mb = std::getenv("QV_BENCH_VIEWER_MB");
         qv::bench::GenOptions O;
         O.TargetBytes = (Mb != nullptr ? std::strtoull(Mb, nullptr, 10) : 1024ull) << 20;
@@ -42,9 +40,6 @@ class BigLog {
         const qv::bench::GenResult R = qv::bench::GenerateLog(Path, O);
         if (R.Bytes == 0) std::abort();
         Bytes = static_cast<int64_t>(R.Bytes);
-    }
-    ~BigLog() {
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
     }
     void Open(qv::ViewerPage_T& Page) const {
         if (!qv::OpenViewerPage(Page, Path, ROWS)) std::abort();
@@ -55,7 +50,7 @@ class BigLog {
     int64_t Bytes = 0;
 
   private:
-    std::string dir_;
+    std::optional<qv::bench::ScratchDir> dir_; // none when the log is kept
 };
 
 const BigLog& Log() {

@@ -5,8 +5,6 @@
 // first lines of most sessions hold (each session left at its first match).
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -15,6 +13,7 @@
 #include "analysis/index_file.h"
 #include "analysis/session.h"
 #include "bench/sessions/log_generator.h"
+#include "bench/support/scratch_dir.h"
 #include "config/config_records.h"
 #include "foundation/run_env.h"
 #include "viewer/buffers.h"
@@ -29,26 +28,23 @@ constexpr qv::Date_T DAY{15, 3, 2026};
 class CrowdedDay {
   public:
     CrowdedDay() {
-        char Templ[] = "/tmp/qvsearch-XXXXXX";
-        if (!::mkdtemp(Templ)) std::abort();
-        dir_ = Templ;
         qv::bench::GenOptions O;
         O.CallsPerDay = 16000;
         O.CallsOverlap = true;
         O.FirstDay = DAY;
         O.TargetBytes = 1; // one day
-        Gen = qv::bench::GenerateLog(dir_ + "/CROWDED.LOG", O);
+        Gen = qv::bench::GenerateLog(dir_.File("CROWDED.LOG"), O);
         if (Gen.Bytes == 0) std::abort();
 
         using namespace qv;
         ResetConfiguration();
-        RunEnv.ProgramDir = dir_ + "/";
+        RunEnv.ProgramDir = dir_.Path() + "/";
         RunEnv.WorkMode = ModeAuto;
         Options.BeginCount = 1;
         Options.MaxTasks = 1;
         Options.MultiLine = 1;
         Options.ShowUser = 0;
-        TaskCfg[1].MailerLog = dir_ + "/CROWDED.LOG";
+        TaskCfg[1].MailerLog = dir_.File("CROWDED.LOG");
         TaskCfg[1].MailerType = MAILER_FD;
         InitDayLoaderUnit();
         AllocIndexTable();
@@ -58,13 +54,12 @@ class CrowdedDay {
         for (uint16_t I = 1; I <= SessionCount; ++I)
             Connected += SessionTable[I]->Connected ? 1 : 0;
     }
-    ~CrowdedDay() { std::filesystem::remove_all(dir_); }
 
     qv::bench::GenResult Gen;
     int Connected = 0;
 
   private:
-    std::string dir_;
+    qv::bench::ScratchDir dir_{"qvsearch"};
 };
 
 CrowdedDay& Day() {

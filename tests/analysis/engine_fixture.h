@@ -18,27 +18,14 @@
 #include "config/tariffs.h"
 #include "foundation/dates.h"
 #include "foundation/run_env.h"
+#include "tests/analysis/engine_defaults.h"
 #include "tests/support/temp_dir.h"
 
 namespace qv::test {
 
 class EngineTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ResetConfigRecords();
-        ResetHighlightRules();
-        ResetTariffTables();
-        RunEnv.ProgramDir = dir.dir();
-        RunEnv.WorkMode = ModeAuto;
-        Options.BeginCount = 1;
-        Options.MaxTasks = 1;
-        Options.MultiLine = 1;
-        LogMissingReported = {};
-        PrevTask = 255;
-        TaskSearchUp = TaskSearchDown = false;
-        InitDayLoaderUnit();
-        ViewDate = Date_T{15, 12, 1999};
-    }
+    void SetUp() override { ResetEngineRecords(dir.dir()); }
     void TearDown() override {
         FreeAllSessions();
         ClearStatistics();

@@ -20,13 +20,7 @@ constexpr int WAIT_MS = 20000;
 class DetailViewsE2E : public test::ViewerTest {
   protected:
     std::vector<std::string> Command() const {
-        return {"sh",
-                "-c",
-                "QV_DEMO_HOME=\"$0\" QV_DEMO_PROGRAM=\"$1\" \"$2\" build" +
-                    test::SHOW_EXIT_AND_TERMINAL,
-                Dir.path().string(),
-                Viewer,
-                std::string(QV_SOURCE_DIR) + "/scripts/run-demo.sh"};
+        return test::DemoCommand(Dir.path().string(), Viewer);
     }
     void Walk(int Columns, int Rows) {
         TmuxSession S(Command(), Columns, Rows);

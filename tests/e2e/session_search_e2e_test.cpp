@@ -19,13 +19,7 @@ class SessionSearchE2E : public test::ViewerTest {
   protected:
     // The demo, started twice in the same scratch program directory.
     std::vector<std::string> Command() const {
-        return {"sh",
-                "-c",
-                "QV_DEMO_HOME=\"$0\" QV_DEMO_PROGRAM=\"$1\" \"$2\" build" +
-                    test::SHOW_EXIT_AND_TERMINAL,
-                Dir.path().string(),
-                Viewer,
-                std::string(QV_SOURCE_DIR) + "/scripts/run-demo.sh"};
+        return test::DemoCommand(Dir.path().string(), Viewer);
     }
     static bool Shows(TmuxSession& S, std::string_view Text) {
         return S.WaitForText(Text, WAIT_MS);

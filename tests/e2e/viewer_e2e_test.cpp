@@ -36,13 +36,8 @@ class ViewerE2E : public test::EachViewerTest {
   protected:
     // The demo script inside a shell that shows the terminal's state afterwards.
     std::vector<std::string> Command(const std::string& Options = "") const {
-        return {"sh",
-                "-c",
-                "echo BEFORE-MARK; QV_DEMO_HOME=\"$0\" QV_DEMO_PROGRAM=\"$1\" \"$2\" build " +
-                    Options + test::SHOW_EXIT_AND_TERMINAL,
-                Dir.path().string(),
-                Program().Path,
-                std::string(QV_SOURCE_DIR) + "/scripts/run-demo.sh"};
+        return test::DemoCommand(Dir.path().string(), Program().Path, " " + Options,
+                                 "echo BEFORE-MARK; ");
     }
     static std::string Row(TmuxSession& S, size_t Index) {
         const auto Rows = S.Screen();

@@ -51,6 +51,21 @@ inline const std::string SHOW_EXIT_AND_TERMINAL = "; echo \"EXIT=$?\"; stty -a |
                                                   "grep -o -w -e '-\\?icanon' | tr '\\n' ' '; "
                                                   "echo; exec sleep 60";
 
+// The demo script running Program on the sample day in the directory Home,
+// inside a shell that shows its exit code and the terminal's state afterwards
+// (Before: what the shell runs first; Args: what follows the script's "build").
+inline std::vector<std::string> DemoCommand(const std::string& Home, const std::string& Program,
+                                            const std::string& Args = "",
+                                            const std::string& Before = "") {
+    return {"sh",
+            "-c",
+            Before + "QV_DEMO_HOME=\"$0\" QV_DEMO_PROGRAM=\"$1\" \"$2\" build" + Args +
+                SHOW_EXIT_AND_TERMINAL,
+            Home,
+            Program,
+            std::string(QV_SOURCE_DIR) + "/scripts/run-demo.sh"};
+}
+
 class ViewerTest : public ::testing::Test {
   protected:
     // A derived SetUp returns at once when this skipped (IsSkipped()).

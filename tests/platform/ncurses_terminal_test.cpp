@@ -41,48 +41,41 @@ class IgnoreLibraryLeaks {
     IgnoreLibraryLeaks& operator=(const IgnoreLibraryLeaks&) = delete;
 };
 
-// The message is printed on the terminal by the caller: a hostile TERM must
-// not smuggle commands into it.
-TEST(NcursesTerminal, UnknownTerminalTypeIsRefusedWithAPrintableMessage) {
+// Opens the back end over pipes for terminal type Type, which it must refuse;
+// Error: the reason it gives. Call inside ASSERT_NO_FATAL_FAILURE.
+void OpenRefused(const char* Type, std::string& Error) {
     int in[2], out[2];
     ASSERT_EQ(::pipe(in), 0);
     ASSERT_EQ(::pipe(out), 0);
     platform::NcursesOptions o;
     o.InputFd = in[0];
     o.OutputFd = out[1];
-    o.TermName = "no-such-term\x1b[2J\x07";
+    o.TermName = Type;
     o.InstallSignalHandlers = false;
-    std::string error;
     {
         IgnoreLibraryLeaks ncursesLeaksARefusedTerminal;
-        EXPECT_EQ(platform::OpenNcursesTerminal(o, error), nullptr);
+        EXPECT_EQ(platform::OpenNcursesTerminal(o, Error), nullptr) << Type;
     }
-    EXPECT_EQ(error, "cannot use terminal type 'no-such-term?[2J?'");
     for (int fd : {in[0], in[1], out[0], out[1]})
         ::close(fd);
+}
+
+// The message is printed on the terminal by the caller: a hostile TERM must
+// not smuggle commands into it.
+TEST(NcursesTerminal, UnknownTerminalTypeIsRefusedWithAPrintableMessage) {
+    std::string error;
+    ASSERT_NO_FATAL_FAILURE(OpenRefused("no-such-term\x1b[2J\x07", error));
+    EXPECT_EQ(error, "cannot use terminal type 'no-such-term?[2J?'");
 }
 
 // A full screen cannot be drawn where the cursor cannot be put anywhere.
 TEST(NcursesTerminal, TerminalTypesThatCannotAddressTheCursorAreRefused) {
     // (An unknown type is refused as the test above shows.)
     for (const char* Type : {"dumb"}) {
-        int in[2], out[2];
-        ASSERT_EQ(::pipe(in), 0);
-        ASSERT_EQ(::pipe(out), 0);
-        platform::NcursesOptions o;
-        o.InputFd = in[0];
-        o.OutputFd = out[1];
-        o.TermName = Type;
-        o.InstallSignalHandlers = false;
         std::string error;
-        {
-            IgnoreLibraryLeaks ncursesLeaksARefusedTerminal;
-            EXPECT_EQ(platform::OpenNcursesTerminal(o, error), nullptr) << Type;
-        }
+        ASSERT_NO_FATAL_FAILURE(OpenRefused(Type, error));
         EXPECT_EQ(error, "cannot use terminal type '" + std::string(Type) +
                              "': it cannot address the cursor");
-        for (int fd : {in[0], in[1], out[0], out[1]})
-            ::close(fd);
     }
 }
 

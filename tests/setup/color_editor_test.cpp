@@ -18,6 +18,7 @@
 #include "setup/screen_layout.h"
 #include "setup/screen_stack.h"
 #include "setup/video_screen.h"
+#include "tests/setup/editor_test_support.h"
 #include "tests/setup/setup_test_support.h"
 #include "tests/support/headless_console.h"
 
@@ -26,8 +27,6 @@ namespace {
 
 using namespace qv::setup;
 namespace keys = test::keys;
-
-const std::string TEXT_DIR = std::string(QV_BINARY_DIR) + "/setup";
 
 size_t TableIndex(std::string_view Area, std::string_view Element) {
     for (const ColorArea_T& A : ColorAreas())
@@ -42,13 +41,8 @@ class ColourEditorTest : public SetupConfigTest {
   protected:
     void SetUp() override {
         SetupConfigTest::SetUp();
-        InitVideoUnit();
-        InitScreenStack();
-        InitMenuHooks();
-        Layout = ScreenLayout_T{};
+        ASSERT_NO_FATAL_FAILURE(OpenSetupScreen("COLOR"));
         SetBrightBackground(true);
-        ASSERT_EQ(LoadTextModule("COLOR", TEXT_DIR).Status, TextModuleLoad::Loaded);
-        SelectTextBlock(TextLanguage::English);
         for (int I = 0; I < 16; ++I)
             FieldGlobals.ColourNames[static_cast<size_t>(I)] = GetText(314 + I);
         FieldGlobals.ColourPickerHook = ColourPicker;
@@ -99,7 +93,7 @@ TEST_F(ColourEditorTest, TheSampleOfEveryMainItemShowsTheColourItsCommandEdits) 
             .Keys(keys::Down);
     }
     LeaveEditor(3);
-    EXPECT_FALSE(RunColorEditor(Config, TEXT_DIR));
+    EXPECT_FALSE(RunColorEditor(Config, SETUP_TEXT_DIR));
 }
 
 TEST_F(ColourEditorTest, PickingAColourChangesItAndThePreviewAtOnce) {
@@ -118,7 +112,7 @@ TEST_F(ColourEditorTest, PickingAColourChangesItAndThePreviewAtOnce) {
         .Keys(keys::Left); // background red (4) -> cyan (3)
     Con.Keys(keys::Enter);
     LeaveEditor(3);
-    EXPECT_TRUE(RunColorEditor(Config, TEXT_DIR));
+    EXPECT_TRUE(RunColorEditor(Config, SETUP_TEXT_DIR));
     EXPECT_EQ(Config.Colors[Error], 0x30);
     EXPECT_TRUE(Video.BrightBackground);
 }
@@ -134,7 +128,7 @@ TEST_F(ColourEditorTest, EscInThePickerRestoresTheColourFoundOnEntry) {
         .Keys(keys::Esc);
     Con.Then([&] { EXPECT_EQ(Con.Attr(41, 3), 0x8E); });
     LeaveEditor(3);
-    EXPECT_FALSE(RunColorEditor(Config, TEXT_DIR));
+    EXPECT_FALSE(RunColorEditor(Config, SETUP_TEXT_DIR));
     EXPECT_EQ(Config.Colors[Back], 0x8E);
 }
 
@@ -144,7 +138,7 @@ TEST_F(ColourEditorTest, AForegroundChangeKeepsBitSevenUntilTheBackgroundChanges
     OpenItem(1, 1);
     Con.Keys(keys::Enter).Keys(keys::Left).Keys(keys::Enter);
     LeaveEditor(3);
-    EXPECT_TRUE(RunColorEditor(Config, TEXT_DIR));
+    EXPECT_TRUE(RunColorEditor(Config, SETUP_TEXT_DIR));
     EXPECT_EQ(Config.Colors[Back], 0x8D);
 }
 
@@ -159,7 +153,7 @@ TEST_F(ColourEditorTest, AGroupEntryShowsTheViewersColoursWithBlinking) {
         .Keys(keys::Esc);
     Con.Then([&] { EXPECT_TRUE(Video.BrightBackground); });
     LeaveEditor(1);
-    EXPECT_FALSE(RunColorEditor(Config, TEXT_DIR));
+    EXPECT_FALSE(RunColorEditor(Config, SETUP_TEXT_DIR));
     EXPECT_TRUE(Video.BrightBackground);
 }
 
@@ -174,7 +168,7 @@ TEST_F(ColourEditorTest, ANewRuleJoinsItsListOnlyWhenItsTextIsWritten) {
     Con.Keys(keys::PgDn); // its empty text: no further
     Con.Then([&] { EXPECT_EQ(Con.Text(4, 20, 9), "Rule    2"); }).Keys(keys::Enter);
     LeaveEditor(1);
-    EXPECT_TRUE(RunColorEditor(Config, TEXT_DIR));
+    EXPECT_TRUE(RunColorEditor(Config, SETUP_TEXT_DIR));
     ASSERT_EQ(Config.HighlightLine.size(), 1u);
     EXPECT_EQ(Config.HighlightLine[0].Text, "FAILED");
     EXPECT_EQ(Config.HighlightLine[0].Pos, 12);
@@ -187,7 +181,7 @@ TEST_F(ColourEditorTest, F8DeletesARuleAndTheOthersMoveUp) {
     Con.Keys(keys::PgDn).Keys("\x1b[19~"); // F8 on TWO
     Con.Keys(keys::Esc);
     LeaveEditor(1);
-    EXPECT_TRUE(RunColorEditor(Config, TEXT_DIR));
+    EXPECT_TRUE(RunColorEditor(Config, SETUP_TEXT_DIR));
     ASSERT_EQ(Config.Highlight.size(), 2u);
     EXPECT_EQ(Config.Highlight[0].Text, "ONE");
     EXPECT_EQ(Config.Highlight[1].Text, "THREE");
@@ -200,7 +194,7 @@ TEST_F(ColourEditorTest, AFullListCannotGrow) {
         Con.Keys(keys::PgDn);
     Con.Then([&] { EXPECT_EQ(Con.Text(4, 20, 9), "Rule   50"); }).Keys(keys::Esc);
     LeaveEditor(1);
-    EXPECT_FALSE(RunColorEditor(Config, TEXT_DIR));
+    EXPECT_FALSE(RunColorEditor(Config, SETUP_TEXT_DIR));
     EXPECT_EQ(Config.HighlightIf.size(), MAX_SETUP_RULES);
 }
 
@@ -243,23 +237,12 @@ TEST_F(ColourEditorTest, ThePreviewShowsTheLiveColourOnlyForTheItemBeingPicked) 
     EXPECT_EQ(Con.Attr(43, 3), Config.Colors[TableIndex("MAIN", "TIME")]);
 }
 
-class ColourEditorViewer : public ColourEditorTest {
-  protected:
-    void TearDown() override {
-        CloseProgramLog();
-        ResetConfiguration();
-        RunEnv = SavedRunEnv;
-    }
-    RunEnv_T SavedRunEnv = RunEnv;
-};
+using ColourEditorViewer = ViewerReadsBack<ColourEditorTest>;
 
 TEST_F(ColourEditorViewer, EditedColoursAndRulesAreReadByTheViewerAsEdited) {
     const std::string Main = Temp.file("QUORV.CFG");
     ASSERT_EQ(LoadPath(Main).Status, LoadStatus::DefaultSet);
-    RunEnv.ProgramDir = Temp.dir();
-    RunEnv.TempDir = Temp.dir() + "QUORVTMP/";
-    RunEnv.WorkMode = ModeInteractive;
-    ResetConfiguration();
+    RunViewerHere();
     Config.Highlight.clear();
     OpenItem(2, 1); // MAIN TIME
     Con.Keys(keys::Enter).Keys(keys::Down).Keys(keys::Right).Keys(keys::Enter);
@@ -269,16 +252,13 @@ TEST_F(ColourEditorViewer, EditedColoursAndRulesAreReadByTheViewerAsEdited) {
     Con.Keys(" ").Keys(keys::Enter);
     LeaveEditor(1);
     const uint8_t Before = Config.Colors[TableIndex("MAIN", "TIME")];
-    ASSERT_TRUE(RunColorEditor(Config, TEXT_DIR));
+    ASSERT_TRUE(RunColorEditor(Config, SETUP_TEXT_DIR));
     const uint8_t After = Config.Colors[TableIndex("MAIN", "TIME")];
     EXPECT_EQ(After, static_cast<uint8_t>(Before + 16));
     ASSERT_EQ(Config.Highlight.size(), 1u);
     EXPECT_EQ(Config.Highlight[0].Plus, 1);
     ASSERT_TRUE(Save().Ok);
-    ConfigIo_T Io;
-    Io.Message = [](std::string_view) {};
-    Io.Console = [](std::string_view) {};
-    ReadConfigFile(Main, Io);
+    ViewerReads(Main);
     EXPECT_EQ(qv::Colors.MainTime, After);
     ASSERT_FALSE(HighlightRules.empty());
     EXPECT_EQ(HighlightRules.back().Text, "BUSY");

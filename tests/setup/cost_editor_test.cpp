@@ -16,6 +16,7 @@
 #include "setup/screen_layout.h"
 #include "setup/screen_stack.h"
 #include "setup/video_screen.h"
+#include "tests/setup/editor_test_support.h"
 #include "tests/setup/setup_test_support.h"
 #include "tests/support/headless_console.h"
 
@@ -25,18 +26,11 @@ namespace {
 using namespace qv::setup;
 namespace keys = test::keys;
 
-const std::string TEXT_DIR = std::string(QV_BINARY_DIR) + "/setup";
-
 class CostEditorTest : public SetupConfigTest {
   protected:
     void SetUp() override {
         SetupConfigTest::SetUp();
-        InitVideoUnit();
-        InitScreenStack();
-        InitMenuHooks();
-        Layout = ScreenLayout_T{};
-        ASSERT_EQ(LoadTextModule("COST", TEXT_DIR).Status, TextModuleLoad::Loaded);
-        SelectTextBlock(TextLanguage::English);
+        ASSERT_NO_FATAL_FAILURE(OpenSetupScreen("COST"));
     }
     // Walks the cost menu down to item N (1-based) and chooses it.
     void Choose(int N) {
@@ -94,7 +88,7 @@ TEST_F(CostEditorTest, ReadFromLogFlipsOnEachChoiceAndTwiceLeavesItAsItWas) {
     Choose(3);
     Con.Then([&] { EXPECT_EQ(Config.CostReadFromLog, Before ? 0 : 1); }).Keys(keys::Enter);
     Con.Keys(keys::Esc);
-    EXPECT_FALSE(RunCostEditor(Config, TEXT_DIR));
+    EXPECT_FALSE(RunCostEditor(Config, SETUP_TEXT_DIR));
     EXPECT_EQ(Config.CostReadFromLog, Before);
 }
 
@@ -108,28 +102,17 @@ TEST_F(CostEditorTest, EscKeepsTheOldPriceAndTabDoesNotLeaveTheField) {
         .Keys(keys::Esc);
     Con.Keys(keys::Down).Keys(keys::Enter).Keys("\x7f\x7f\x7f\x7f").Keys("EUR").Keys(keys::Tab);
     Con.Keys(keys::Enter).Keys(keys::Esc);
-    EXPECT_TRUE(RunCostEditor(Config, TEXT_DIR));
+    EXPECT_TRUE(RunCostEditor(Config, SETUP_TEXT_DIR));
     EXPECT_EQ(Config.CostUnit, "0.12");
     EXPECT_EQ(Config.CostCurrency, "EUR");
 }
 
-class CostEditorViewer : public CostEditorTest {
-  protected:
-    void TearDown() override {
-        CloseProgramLog();
-        ResetConfiguration();
-        RunEnv = SavedRunEnv;
-    }
-    RunEnv_T SavedRunEnv = RunEnv;
-};
+using CostEditorViewer = ViewerReadsBack<CostEditorTest>;
 
 TEST_F(CostEditorViewer, CostsEditedInADefaultSetAreReadByTheViewerAsEdited) {
     const std::string Main = Temp.file("QUORV.CFG");
     ASSERT_EQ(LoadPath(Main).Status, LoadStatus::DefaultSet);
-    RunEnv.ProgramDir = Temp.dir();
-    RunEnv.TempDir = Temp.dir() + "QUORVTMP/";
-    RunEnv.WorkMode = ModeInteractive;
-    ResetConfiguration();
+    RunViewerHere();
     Config.CostHoliday.clear();
     Config.CostNodes.clear();
     Config.CostZone.clear();
@@ -156,13 +139,10 @@ TEST_F(CostEditorViewer, CostsEditedInADefaultSetAreReadByTheViewerAsEdited) {
     Con.Keys(keys::Down).Keys(keys::Tab).Keys("2:240/*").Keys(keys::Enter);
     Con.Keys(keys::Down).Keys("1:*").Keys(keys::Enter).Keys(keys::Enter);
     Con.Keys(keys::Esc);
-    ASSERT_TRUE(RunCostEditor(Config, TEXT_DIR));
+    ASSERT_TRUE(RunCostEditor(Config, SETUP_TEXT_DIR));
     ASSERT_TRUE(Save().Ok);
 
-    ConfigIo_T Io;
-    Io.Message = [](std::string_view) {};
-    Io.Console = [](std::string_view) {};
-    ReadConfigFile(Main, Io);
+    ViewerReads(Main);
     EXPECT_DOUBLE_EQ(UnitPrice, 0.25);
     EXPECT_EQ(qv::CostCurrency, "EUR");
     EXPECT_EQ(ReadCostFromLog, ReadFromLog);

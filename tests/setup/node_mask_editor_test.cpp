@@ -10,6 +10,7 @@
 #include "setup/screen_layout.h"
 #include "setup/screen_stack.h"
 #include "setup/video_screen.h"
+#include "tests/setup/editor_test_support.h"
 #include "tests/support/headless_console.h"
 
 namespace qv::setup {
@@ -20,13 +21,7 @@ namespace keys = test::keys;
 class NodeEditorTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        InitVideoUnit();
-        InitScreenStack();
-        InitMenuHooks();
-        Layout = ScreenLayout_T{};
-        ASSERT_EQ(LoadTextModule("COST", std::string(QV_BINARY_DIR) + "/setup").Status,
-                  TextModuleLoad::Loaded);
-        SelectTextBlock(TextLanguage::English);
+        ASSERT_NO_FATAL_FAILURE(test::OpenSetupScreen("COST"));
         Config.CostZone = {{1, "00:00", "24:00", 60, 127, "", 1, "City"},
                            {3, "00:00", "24:00", 30, 127, "", 1, "Far"}};
         // Zone 1's masks are split by one of zone 3: the viewer takes the

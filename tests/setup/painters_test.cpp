@@ -10,23 +10,18 @@
 #include "setup/screen_layout.h"
 #include "setup/screen_stack.h"
 #include "setup/video_screen.h"
+#include "tests/setup/editor_test_support.h"
 #include "tests/support/headless_console.h"
 
 namespace qv::setup {
 namespace {
 
 namespace keys = test::keys;
-const std::string BuiltDir = std::string(QV_BINARY_DIR) + "/setup";
 
 class Painters : public ::testing::Test {
   protected:
     void SetUp() override {
-        InitVideoUnit();
-        InitScreenStack();
-        InitMenuHooks();
-        Layout = ScreenLayout_T{};
-        ASSERT_EQ(LoadTextModule("MAIN", BuiltDir).Status, TextModuleLoad::Loaded);
-        SelectTextBlock(TextLanguage::English);
+        ASSERT_NO_FATAL_FAILURE(test::OpenSetupScreen("MAIN"));
         SetTextParams("", "", "", "");
     }
     std::string Screen() {
@@ -103,7 +98,7 @@ TEST_F(Painters, PageCounterAndEntryCount) {
     PaintEntryCount(7, true);
     EXPECT_EQ(Con.Text(4, 20, 9), "7 entries");
     // The editors' modules number these texts 26 lower.
-    ASSERT_EQ(LoadTextModule("COLOR", BuiltDir).Status, TextModuleLoad::Loaded);
+    ASSERT_EQ(LoadTextModule("COLOR", test::SETUP_TEXT_DIR).Status, TextModuleLoad::Loaded);
     SelectTextBlock(TextLanguage::German);
     Layout.TextBase = -26;
     PaintEntryCount(0, true);
@@ -185,7 +180,7 @@ TEST_F(Painters, KeyHelpPanelsNameEveryKeyWithAText) {
     };
     for (const Set& S : {Set{"MAIN", MainKeyHelp}, Set{"COLOR", ColourKeyHelp},
                          Set{"COLOR", PreviewKeyHelp}, Set{"COST", CostKeyHelp}}) {
-        ASSERT_EQ(LoadTextModule(S.Module, BuiltDir).Status, TextModuleLoad::Loaded);
+        ASSERT_EQ(LoadTextModule(S.Module, test::SETUP_TEXT_DIR).Status, TextModuleLoad::Loaded);
         for (const TextLanguage L : {TextLanguage::English, TextLanguage::German}) {
             SelectTextBlock(L);
             for (uint8_t V = 0; V < 12; ++V)

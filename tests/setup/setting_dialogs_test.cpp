@@ -19,6 +19,7 @@
 #include "setup/setup_main.h"
 #include "setup/setup_state.h"
 #include "setup/video_screen.h"
+#include "tests/setup/editor_test_support.h"
 #include "tests/support/headless_console.h"
 #include "tests/support/temp_dir.h"
 
@@ -27,20 +28,14 @@ namespace {
 
 namespace keys = test::keys;
 
-const std::string BuiltDir = std::string(QV_BINARY_DIR) + "/setup";
 // The program's record (a fixture's own Setup() hides the name).
 SetupState_T& State = qv::setup::Setup;
 
 class SettingDialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        InitVideoUnit();
-        InitScreenStack();
-        InitMenuHooks();
-        Layout = ScreenLayout_T{};
+        ASSERT_NO_FATAL_FAILURE(test::OpenSetupScreen("MAIN"));
         Layout.KeyHelpHook = PaintMainKeyHelp;
-        ASSERT_EQ(LoadTextModule("MAIN", BuiltDir).Status, TextModuleLoad::Loaded);
-        SelectTextBlock(TextLanguage::English);
         State.Config = SetupConfig_T{};
         SetDefaults(State.Config, true);
         State.Set = ConfigSet_T{};

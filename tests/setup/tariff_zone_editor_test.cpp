@@ -10,6 +10,7 @@
 #include "setup/screen_layout.h"
 #include "setup/screen_stack.h"
 #include "setup/video_screen.h"
+#include "tests/setup/editor_test_support.h"
 #include "tests/support/headless_console.h"
 
 namespace qv::setup {
@@ -20,13 +21,7 @@ namespace keys = test::keys;
 class ZoneEditorTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        InitVideoUnit();
-        InitScreenStack();
-        InitMenuHooks();
-        Layout = ScreenLayout_T{};
-        ASSERT_EQ(LoadTextModule("COST", std::string(QV_BINARY_DIR) + "/setup").Status,
-                  TextModuleLoad::Loaded);
-        SelectTextBlock(TextLanguage::English);
+        ASSERT_NO_FATAL_FAILURE(test::OpenSetupScreen("COST"));
         Config.CostUnit = "0.12";
         Config.CostCurrency = "EUR";
     }

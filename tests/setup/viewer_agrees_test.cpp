@@ -7,6 +7,7 @@
 #include "config/tariffs.h"
 #include "foundation/program_log.h"
 #include "foundation/run_env.h"
+#include "tests/setup/editor_test_support.h"
 #include "tests/setup/setup_test_support.h"
 
 namespace qv::test {
@@ -14,29 +15,12 @@ namespace {
 
 using namespace qv::setup;
 
-class ViewerAgrees : public SetupConfigTest {
+class ViewerAgrees : public ViewerReadsBack<SetupConfigTest> {
   protected:
     void SetUp() override {
         SetupConfigTest::SetUp();
-        SavedRunEnv = RunEnv;
-        RunEnv.ProgramDir = Temp.dir();
-        RunEnv.TempDir = Temp.dir() + "QUORVTMP/";
-        RunEnv.WorkMode = ModeInteractive;
-        ResetConfiguration();
+        RunViewerHere();
     }
-    void TearDown() override {
-        CloseProgramLog();
-        ResetConfiguration();
-        RunEnv = SavedRunEnv;
-    }
-    void ViewerReads(const std::string& Path) {
-        ConfigIo_T Io;
-        Io.Message = [this](std::string_view Text) { Messages.emplace_back(Text); };
-        Io.Console = [](std::string_view) {};
-        ReadConfigFile(Path, Io);
-    }
-    RunEnv_T SavedRunEnv;
-    std::vector<std::string> Messages;
 };
 
 TEST_F(ViewerAgrees, TheDefaultSetIsReadByTheViewerAsTheSetupHoldsIt) {
