@@ -1,5 +1,7 @@
 #include "analysis/call_events.h"
 
+#include <array>
+
 #include "analysis/line_columns.h"
 #include "analysis/log_line.h"
 #include "analysis/log_state.h"
@@ -122,10 +124,27 @@ bool OnlineReturnLine(std::string_view Line, uint8_t Type, uint8_t& Column) {
 // The modem's words for a failed call, looked for in the line in capitals in
 // one pass: REJECT in both directions, NO CARRIER on incoming calls, and on
 // outgoing ones also NO ANSWER, NO DIALTONE, BUSY, ERROR, DELAYED, ABORT.
+// The letters the words of a direction begin with, either case: every other
+// character of the line is passed over with one look-up.
+constexpr std::array<bool, 256> LetterTable(std::string_view Letters) {
+    std::array<bool, 256> t{};
+    for (char c : Letters) {
+        t[static_cast<unsigned char>(c)] = true;
+    }
+    return t;
+}
+constexpr std::array<bool, 256> WORD_START_OUT = LetterTable("RNBEDArnbeda");
+constexpr std::array<bool, 256> WORD_START_IN = LetterTable("RNrn");
+constexpr std::array<bool, 256> WORD_START_OTHER = LetterTable("Rr");
+
 bool HasModemFailureWord(std::string_view Line, uint8_t Direction) {
     const bool out = Direction == DIRECTION_OUT;
     const bool in = Direction == DIRECTION_IN;
+    const std::array<bool, 256>& start = out  ? WORD_START_OUT
+                                         : in ? WORD_START_IN
+                                              : WORD_START_OTHER;
     for (size_t i = 0; i < Line.size(); ++i) {
+        if (!start[static_cast<unsigned char>(Line[i])]) continue;
         const int col = static_cast<int>(i) + 1;
         switch (UpCaseAsciiChar(Line[i])) {
         case 'R':
@@ -194,7 +213,9 @@ bool IsDialLine(std::string_view Line, bool& MailingSeen) {
     return IsDialLine(Line, CurMailerType, MsgColumn, MailingSeen);
 }
 
-bool IsRingLine(std::string_view Line, uint8_t Type, uint8_t Column, bool& HasCallerInfo) {
+// The ring test of every kind; out of line, see IsRingLine.
+[[gnu::noinline]] static bool RingLineTest(std::string_view Line, uint8_t Type, uint8_t Column,
+                                           bool& HasCallerInfo) {
     std::string_view R = From(Line, Column);
     if (Column < 1) R = {};
     switch (Type) {
@@ -231,6 +252,8 @@ bool IsRingLine(std::string_view Line, uint8_t Type, uint8_t Column, bool& HasCa
     case MAILER_MD:
     case MAILER_FD:
     case MAILER_IM:
+        // Both words begin with a capital: most lines are settled by it.
+        if (R.empty() || (R.front() != 'R' && R.front() != 'M')) return false;
         if (RingWordTest(R, false, HasCallerInfo)) return true;
         if (R != "Manual answer") return false;
         HasCallerInfo = false;
@@ -238,6 +261,16 @@ bool IsRingLine(std::string_view Line, uint8_t Type, uint8_t Column, bool& HasCa
     default:
         return false;
     }
+}
+
+bool IsRingLine(std::string_view Line, uint8_t Type, uint8_t Column, bool& HasCallerInfo) {
+    // Every line of a day is asked: a dash-dated kind's "RING..." and
+    // "Manual answer" are told by their first character.
+    if ((Type == MAILER_MD || Type == MAILER_FD || Type == MAILER_IM) && Column >= 1) {
+        const char c = Ch(Line, Column);
+        if (c != 'R' && c != 'M') return false;
+    }
+    return RingLineTest(Line, Type, Column, HasCallerInfo);
 }
 
 bool IsRingLine(std::string_view Line, bool& HasCallerInfo) {
@@ -385,14 +418,26 @@ bool ExtractSysopName(std::string_view Line, std::string& Sysop, size_t MaxLen) 
     return ExtractSysopName(Line, CurMailerType, MsgColumn, Sysop, MaxLen);
 }
 
-bool IsSessionEndLine(std::string_view Line, uint8_t Type, bool AlsoNewCall, uint8_t& Column,
-                      bool& MailingSeen) {
+// The session-end test of every kind; out of line, see IsSessionEndLine.
+[[gnu::noinline]] static bool SessionEndLineTest(std::string_view Line, uint8_t Type,
+                                                 bool AlsoNewCall, uint8_t& Column,
+                                                 bool& MailingSeen) {
     if (!IsMailerValidLine(Line, Type, Column)) return false;
     if (SessionEndTest(Line, Type, Column)) return true;
     if (!AlsoNewCall || Line.size() < Column) return false;
     bool callerInfo = false;
     return IsRingLine(Line, Type, Column, callerInfo) ||
            IsDialLine(Line, Type, Column, MailingSeen);
+}
+
+bool IsSessionEndLine(std::string_view Line, uint8_t Type, bool AlsoNewCall, uint8_t& Column,
+                      bool& MailingSeen) {
+    // FrontDoor's and MainDoor's sessions end on a line marked '$' alone; their
+    // valid-line test moves no column, so nothing else is left to do.
+    if (!AlsoNewCall && (Type == MAILER_FD || Type == MAILER_MD) && Ch(Line, 1) != '$') {
+        return false;
+    }
+    return SessionEndLineTest(Line, Type, AlsoNewCall, Column, MailingSeen);
 }
 
 bool IsOnlineSessionEnd(std::string_view Line, uint8_t Type, bool AlsoNewCall, uint8_t& Column,

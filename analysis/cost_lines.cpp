@@ -14,13 +14,30 @@ using cols::Ch;
 namespace {
 
 // One of the two layouts of the charge line: a blank or quote at K, 'R' and
-// 'T' further right, then "C:<units>" or "Free" at FieldCol.
-bool ChargeForm(std::string_view Line, int FieldCol, double& Cost, double UnitPrice) {
+// 'T' further right, then "C:<units>" or "Free" at FieldCol. Out of line, as
+// is the amount of a "Charge:" line: every line of a day is tested for a
+// charge, and the test alone then needs no frame for the amounts.
+[[gnu::noinline]] bool ChargeForm(std::string_view Line, int FieldCol, double& Cost,
+                                  double UnitPrice) {
     if (At(Line, FieldCol, "C:") && Ch(Line, FieldCol + 2) != ' ') {
         Cost = StrToReal(cols::Slice(Line, FieldCol + 2, 5)) * UnitPrice;
         return true;
     }
     if (At(Line, FieldCol, "Free") && Cost == COST_NOT_COMPUTED) {
+        Cost = 0;
+        return true;
+    }
+    return false;
+}
+
+// The amount of a "Charge:" line at K + 15.
+[[gnu::noinline]] bool ChargeAmount(std::string_view Line, int K, double& Cost, uint8_t Direction,
+                                    double UnitPrice) {
+    if (!At(Line, K + 15, " 0")) {
+        Cost = StrToReal(cols::Slice(Line, K + 15, 7)) * UnitPrice;
+        return true;
+    }
+    if (Cost == COST_NOT_COMPUTED && Direction == DIR_INBOUND) {
         Cost = 0;
         return true;
     }
@@ -62,13 +79,7 @@ bool ParseChargeLine(std::string_view Line, uint8_t Type, uint8_t Column, double
     if (length > K + 23 && Ch(Line, K) == '\'' && Ch(Line, K + 5) == 'R' && Ch(Line, K + 14) == 'T')
         set |= ChargeForm(Line, K + 21, Cost, UnitPrice);
     if (length > K + 11 && At(Line, K + 3, "Charge:")) {
-        if (!At(Line, K + 15, " 0")) {
-            Cost = StrToReal(cols::Slice(Line, K + 15, 7)) * UnitPrice;
-            set = true;
-        } else if (Cost == COST_NOT_COMPUTED && Direction == DIR_INBOUND) {
-            Cost = 0;
-            set = true;
-        }
+        set |= ChargeAmount(Line, K, Cost, Direction, UnitPrice);
     }
     return set;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "analysis/call_events.h"
@@ -100,10 +101,11 @@ CallState_T CurrentCallState() {
 
 void ActOnCallStart(ScanState_T& S) {
     bool info = false;
-    if (IsRingLine(S.Line, info)) {
+    // The forms taking the kind and column: one call less on every line.
+    if (IsRingLine(S.Line, CurMailerType, MsgColumn, info)) {
         S.HasCallerInfo = info;
         StartIncomingCall(S, info);
-    } else if (IsDialLine(S.Line, S.MailingSeen)) {
+    } else if (IsDialLine(S.Line, CurMailerType, MsgColumn, S.MailingSeen)) {
         StartOutgoingCall(S);
     }
 }
@@ -121,7 +123,7 @@ void ActOnConnectedLine(ScanState_T& S) {
     ParseFaxLine(S);
     s = &CurrentSession();
     if (S.CallStarted && S.CallConnected) {
-        if (IsBbsHandoverLine(S.Line, S.MailerType, CurrentCallState(), s->SystemName,
+        if (IsBbsHandoverLine(S.Line, S.MailerType, MsgColumn, CurrentCallState(), s->SystemName,
                               SESSION_NAME_LEN)) {
             MarkOnlineUser(S);
         }
@@ -165,7 +167,9 @@ void ActOnConnectedLine(ScanState_T& S) {
         DropBusyScriptCall(S);
     }
     ApplyClockSync(S);
-    S.LastLineTime = GetLineTime(S.Line, S.MailerType).Str();
+    if (S.MailerType == MAILER_TM) {
+        S.LastLineTime = GetLineTime(S.Line, S.MailerType).Str(); // for the clock's sync line
+    }
 }
 
 void ScanMailerLog() {
@@ -336,7 +340,9 @@ void ScanMailerLog() {
         uint8_t& column = MsgColumn;
         chainNext = -1;
         Date_T date;
-        if (ParseMailerDate(view, S.MailerType, date, column, today)) {
+        // A dash-dated log's date lines begin with a dash; the test moves no column.
+        if ((!dashDated || (!view.empty() && view[0] == '-')) &&
+            ParseMailerDate(view, S.MailerType, date, column, today)) {
             inDay = IsViewDay(date);
             if (addIndex) {
                 AddIndexRecord(date, offset, view);
@@ -358,14 +364,20 @@ void ScanMailerLog() {
         } else {
             log.LineAt(prevOffset, S.PreviousLine);
         }
-        S.Line.assign(view);
+        // Appended to the emptied string: the line fits the buffer the line
+        // before last left, and no replace is needed.
+        S.Line.clear();
+        S.Line.append(view.data(), view.size());
         S.LineOffset = offset;
         prevCopied = true;
         prevOffset = offset;
         if (readCost) {
             Session_T& cur = CurrentSession();
-            ParseChargeLine(S.Line, cur.Cost, cur.Direction, GetUnitPrice());
-            ParseFeeLine(S.Line, cur.Cost);
+            ParseChargeLine(S.Line, CurMailerType, MsgColumn, cur.Cost, cur.Direction,
+                            GetUnitPrice());
+            if (S.MailerType == MAILER_BINK || S.MailerType == MAILER_MM) {
+                ParseFeeLine(S.Line, cur.Cost); // only these kinds log fees
+            }
         }
         if (!IsMailerValidLine(S.Line, S.MailerType, column)) {
             continue;
@@ -373,7 +385,8 @@ void ScanMailerLog() {
         if (inDay || S.CallConnected) {
             ActOnCallStart(S);
             if (S.CallStarted && !S.CallConnected) {
-                ParseFailureReason(S.Line, S.CallDirection, S.FailureReason, FAILURE_REASON_LEN);
+                ParseFailureReason(S.Line, CurMailerType, MsgColumn, S.CallDirection,
+                                   S.FailureReason, FAILURE_REASON_LEN);
             }
             DetectConnect(S);
             if (S.SeekRequest >= 0) {
@@ -616,6 +629,17 @@ LoadResult_T LoadPeriod(uint8_t Task, uint16_t Days) {
     return result;
 }
 
+namespace {
+
+// FormatMoney(Cost, 1, 2) == "-1.00", the mark of a cost not computed, without
+// formatting: that text is the amount rounded to -100 hundredths alone.
+bool CostShowsNotComputed(double Cost) {
+    const double scaled = Cost * 100.0;
+    return scaled > -101.0 && scaled < -99.0 && std::llround(scaled) == -100;
+}
+
+} // namespace
+
 void TallySessions() {
     std::vector<FaxNrReplacement> replace;
     for (const FaxNrReplace_T& r : FaxNrReplace) {
@@ -679,7 +703,7 @@ void TallySessions() {
         }
         int64_t online = std::max<int32_t>(HmsTextToSeconds(s.OnlineTime), 0);
         (in ? st.OnlineSecondsIn : st.OnlineSecondsOut) += online;
-        if (FormatMoney(s.Cost, 1, 2) != "-1.00") {
+        if (!CostShowsNotComputed(s.Cost)) {
             (in ? st.CostIn : st.CostOut) += s.Cost;
         }
     }

@@ -516,7 +516,8 @@ void LookUpFaxLog(ScanState_T& S) {
     }
 }
 
-void ParseFaxLine(ScanState_T& S) {
+// The fax lines of every kind; out of line, see ParseFaxLine.
+[[gnu::noinline]] static void ReadFaxLine(ScanState_T& S) {
     const int C = MsgColumn;
     std::string_view line = S.Line;
     Session_T& s = CurrentSession();
@@ -606,6 +607,16 @@ void ParseFaxLine(ScanState_T& S) {
     default:
         break;
     }
+}
+
+void ParseFaxLine(ScanState_T& S) {
+    // Every line of a session is asked: the dash-dated kinds' fax lines begin
+    // "From  :", "Rcvd  :" or "FAX transfer completed".
+    if (S.MailerType == MAILER_MD || S.MailerType == MAILER_FD || S.MailerType == MAILER_IM) {
+        const char c = cols::Ch(S.Line, MsgColumn);
+        if (c != 'F' && c != 'R') return;
+    }
+    ReadFaxLine(S);
 }
 
 } // namespace qv

@@ -119,7 +119,8 @@ void ParseRemoteSystemLine(ScanState_T& S) {
     }
 }
 
-void ParseRemoteIdentity(ScanState_T& S) {
+// The identity lines of every kind; out of line, see ParseRemoteIdentity.
+[[gnu::noinline]] static void ReadRemoteIdentity(ScanState_T& S) {
     const int C = ScanColumn();
     std::string_view line = S.Line;
     Session_T& s = CurrentSession();
@@ -295,6 +296,28 @@ void ParseRemoteIdentity(ScanState_T& S) {
     }
 }
 
+void ParseRemoteIdentity(ScanState_T& S) {
+    // Every line of a session is asked: the dash-dated kinds' identity lines
+    // are told by one character first ("Site:", "From:", "Using:",
+    // "Password protected mail session").
+    const std::string_view line = S.Line;
+    const int C = ScanColumn();
+    switch (S.MailerType) {
+    case MAILER_FD:
+        if (Ch(line, 14) != 'S' && Ch(line, 13) != 'U' && Ch(line, C) != 'P') return;
+        break;
+    case MAILER_MD:
+        if (Ch(line, 13) != 'F' && Ch(line, 13) != 'U' && Ch(line, C) != 'P') return;
+        break;
+    case MAILER_IM:
+        if (Ch(line, C) != 'U' && Ch(line, C) != 'P') return;
+        break;
+    default:
+        break;
+    }
+    ReadRemoteIdentity(S);
+}
+
 void MatchExternalMailer(ScanState_T& S) {
     for (const std::string& name : ExtMailers) {
         // An empty name would be found in every line.
@@ -306,7 +329,8 @@ void MatchExternalMailer(ScanState_T& S) {
     }
 }
 
-void DetectSessionError(ScanState_T& S) {
+// The error lines of every kind; out of line, see DetectSessionError.
+[[gnu::noinline]] static void ReadSessionError(ScanState_T& S) {
     const int C = ScanColumn();
     std::string_view line = S.Line;
     const bool hide = Options.HideSmallErrors != 0;
@@ -383,6 +407,16 @@ void DetectSessionError(ScanState_T& S) {
     default:
         break;
     }
+}
+
+void DetectSessionError(ScanState_T& S) {
+    // Every line of a session is asked; in the dash-dated kinds only a line
+    // marked '?' or one whose message begins with 'S' can tell an error.
+    if ((S.MailerType == MAILER_MD || S.MailerType == MAILER_FD || S.MailerType == MAILER_IM) &&
+        Ch(S.Line, 1) != '?' && Ch(S.Line, ScanColumn()) != 'S') {
+        return;
+    }
+    ReadSessionError(S);
 }
 
 } // namespace qv

@@ -18,6 +18,17 @@ TaskStat_T TotalStats;
 
 namespace {
 
+// Records freed by the last load, kept for the next: a statistics period frees
+// and fills the table once a day, a few thousand records each time. A record
+// taken from here is reset to a new one; none is ever in the table twice.
+std::vector<std::unique_ptr<Session_T>> FreedRecords;
+
+void Recycle(std::unique_ptr<Session_T>& Record) {
+    if (Record) {
+        FreedRecords.push_back(std::move(Record));
+    }
+}
+
 void EnsureSpare() {
     if (SessionTable.empty()) {
         SessionTable.push_back(std::make_unique<Session_T>());
@@ -26,7 +37,7 @@ void EnsureSpare() {
 
 } // namespace
 
-Session_T& CurrentSession() {
+Session_T& CurrentSessionSlow() {
     EnsureSpare();
     if (SessionCount >= SessionTable.size() || !SessionTable[SessionCount]) {
         return *SessionTable[0];
@@ -44,7 +55,16 @@ bool NewSessionRecord() {
     if (SessionTable.size() <= SessionCount) {
         SessionTable.resize(SessionCount + 1);
     }
-    SessionTable[SessionCount] = std::make_unique<Session_T>();
+    std::unique_ptr<Session_T>& slot = SessionTable[SessionCount];
+    if (!slot && !FreedRecords.empty()) {
+        slot = std::move(FreedRecords.back());
+        FreedRecords.pop_back();
+    }
+    if (slot) {
+        *slot = Session_T{};
+    } else {
+        slot = std::make_unique<Session_T>();
+    }
     return true;
 }
 
@@ -52,12 +72,15 @@ void DiscardCurrentSession() {
     if (SessionCount == 0) {
         return;
     }
-    SessionTable[SessionCount].reset();
+    Recycle(SessionTable[SessionCount]);
     --SessionCount;
 }
 
 void FreeAllSessions() {
     EnsureSpare();
+    for (size_t i = 1; i < SessionTable.size(); ++i) {
+        Recycle(SessionTable[i]);
+    }
     SessionTable.resize(1);
     SessionCount = 0;
     InboundCount = 0;

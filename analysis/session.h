@@ -125,7 +125,14 @@ extern TaskStat_T TaskStats[MAX_TASK_SLOTS];
 extern TaskStat_T TotalStats;
 
 // The current session: entry SessionCount (the spare while there is none).
-Session_T& CurrentSession();
+// The scan asks for it on nearly every line: the usual case is inline.
+Session_T& CurrentSessionSlow();
+inline Session_T& CurrentSession() {
+    if (SessionCount < SessionTable.size() && SessionTable[SessionCount]) {
+        return *SessionTable[SessionCount];
+    }
+    return CurrentSessionSlow();
+}
 
 // Makes entry SessionCount + 1 a new zeroed record with Cost -1 and raises
 // SessionCount. Refused (false, OutOfMemory set, nothing changed) when the table

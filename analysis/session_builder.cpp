@@ -43,8 +43,17 @@ int ScanColumn() {
 }
 
 bool HasFaxWord(std::string_view Line) {
-    return Contains(Line, "FAX") || Contains(Line, "FCO") || Contains(Line, "Fax") ||
-           Contains(Line, "Fco");
+    // "FAX", "FCO", "Fax" or "Fco" anywhere: one pass from 'F' to 'F'.
+    for (size_t f = Line.find('F'); f != std::string_view::npos && f + 2 < Line.size();
+         f = Line.find('F', f + 1)) {
+        const char a = Line[f + 1];
+        const char b = Line[f + 2];
+        if ((a == 'A' && b == 'X') || (a == 'C' && b == 'O') || (a == 'a' && b == 'x') ||
+            (a == 'c' && b == 'o')) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void MakeFaxCall(Session_T& Session) {
@@ -500,8 +509,14 @@ void EndSession(ScanState_T& S) {
         if (end >= 0) {
             int64_t e = end - int64_t(S.ClockDelta);
             e = ((e % 86400) + 86400) % 86400;
-            SetField(s.OnlineTime, SubtractHmsText(s.StartTime, SecondsToHmsText(e)),
-                     SESSION_TIME_LEN);
+            // SubtractHmsText(StartTime, the end as text), without the text:
+            // an end below a day reads back as itself.
+            const int32_t start = HmsTextToSeconds(s.StartTime);
+            std::string online;
+            if (start >= 0) {
+                online = SecondsToHmsText(e >= start ? e - start : e - start + 86400);
+            }
+            SetField(s.OnlineTime, online, SESSION_TIME_LEN);
         }
     }
     if (!s.OnlineUser && s.Cost == COST_NOT_COMPUTED) {

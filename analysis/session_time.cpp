@@ -1,5 +1,7 @@
 #include "analysis/session_time.h"
 
+#include <charconv>
+
 namespace qv {
 
 namespace {
@@ -29,6 +31,12 @@ int32_t HmsTextToSeconds(std::string_view Time) {
     if (Time.size() < 8) {
         return -1;
     }
+    auto digit = [&Time](size_t At) { return Time[At] >= '0' && Time[At] <= '9'; };
+    if (digit(0) && digit(1) && digit(3) && digit(4) && digit(6) && digit(7)) {
+        // "HH:MM:SS" as the logs write it: what Field reads of each pair.
+        auto pair = [&Time](size_t At) { return (Time[At] - '0') * 10 + (Time[At + 1] - '0'); };
+        return pair(0) * 3600 + pair(3) * 60 + pair(6);
+    }
     int h = Field(Time, 0);
     int m = Field(Time, 3);
     int s = Field(Time, 6);
@@ -42,21 +50,24 @@ std::string SecondsToHmsText(int64_t Seconds) {
     if (Seconds < 0) {
         Seconds = 0;
     }
-    int64_t h = Seconds / 3600;
-    int64_t m = Seconds % 3600 / 60;
-    int64_t s = Seconds % 60;
-    std::string out;
+    const int64_t h = Seconds / 3600;
+    const int m = int(Seconds % 3600 / 60);
+    const int s = int(Seconds % 60);
+    // Built in place: every session's end computes one, and the text fits the
+    // string's own buffer.
+    char text[32];
+    char* p = text;
     if (h < 10) {
-        out += '0';
+        *p++ = '0';
     }
-    out += std::to_string(h);
-    out += ':';
-    out += char('0' + m / 10);
-    out += char('0' + m % 10);
-    out += ':';
-    out += char('0' + s / 10);
-    out += char('0' + s % 10);
-    return out;
+    p = std::to_chars(p, text + sizeof text, h).ptr;
+    *p++ = ':';
+    *p++ = char('0' + m / 10);
+    *p++ = char('0' + m % 10);
+    *p++ = ':';
+    *p++ = char('0' + s / 10);
+    *p++ = char('0' + s % 10);
+    return std::string(text, size_t(p - text));
 }
 
 std::string SubtractHmsText(std::string_view First, std::string_view Second) {

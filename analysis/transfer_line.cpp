@@ -40,9 +40,15 @@ int64_t Num(std::string_view Text) {
         ++i;
     }
     int64_t value = 0;
+    // Below this any digit may follow without reaching the limit.
+    constexpr int64_t SAFE = (INT64_MAX - 9) / 10;
     for (; i < Text.size() && Text[i] >= '0' && Text[i] <= '9'; ++i) {
         const int digit = Text[i] - '0';
-        value = value <= (INT64_MAX - digit) / 10 ? value * 10 + digit : INT64_MAX;
+        if (value <= SAFE) {
+            value = value * 10 + digit;
+        } else {
+            value = value <= (INT64_MAX - digit) / 10 ? value * 10 + digit : INT64_MAX;
+        }
     }
     return negative ? -value : value;
 }
@@ -72,9 +78,26 @@ std::vector<std::string_view> Words(std::string_view Text, size_t Max) {
     return out;
 }
 
+// The Nth blank-separated word (as Words counts them); empty when fewer.
 std::string_view WordN(std::string_view Text, size_t N) {
-    auto w = Words(Text, N);
-    return w.size() >= N ? w[N - 1] : std::string_view{};
+    size_t i = 0;
+    for (size_t n = 1; n <= N; ++n) {
+        while (i < Text.size() && Text[i] == ' ') {
+            ++i;
+        }
+        if (i >= Text.size()) {
+            break;
+        }
+        size_t j = Text.find(' ', i);
+        if (j == std::string_view::npos) {
+            j = Text.size();
+        }
+        if (n == N) {
+            return Text.substr(i, j - i);
+        }
+        i = j;
+    }
+    return {};
 }
 
 uint32_t Rate(int64_t Value) {
@@ -325,7 +348,12 @@ void AddSentFile(const FileEntry_T& Entry) {
     AddSaturating(s.SecondsSending, SecondsFor(Entry));
 }
 
-bool ParseTransferLine(std::string_view Line, FileEntry_T& E, LogReader& Log, bool AddToSession) {
+namespace {
+
+// Kept out of line: most lines of a session are no transfer line, and the
+// test below settles them without this function's frame.
+[[gnu::noinline]] bool ReadTransferLine(std::string_view Line, FileEntry_T& E, LogReader& Log,
+                                        bool AddToSession) {
     const int C = MsgColumn;
     const char c = Ch(Line, C);
     bool counted = true; // false for a transfer that must not reach the totals
@@ -362,7 +390,8 @@ bool ParseTransferLine(std::string_view Line, FileEntry_T& E, LogReader& Log, bo
             std::string_view after = rest.substr(semi + 1);
             std::string_view size = WordN(after, 1);
             E.Size = Num(size);
-            size_t at = after.find(size) + size.size();
+            // The first word's own place: only blanks stand before it.
+            size_t at = size.empty() ? 0 : size_t(size.data() - after.data()) + size.size();
             E.Cps = Rate(NumBefore(after.substr(std::min(at, after.size())), "C"));
         }
         break;
@@ -516,6 +545,18 @@ bool ParseTransferLine(std::string_view Line, FileEntry_T& E, LogReader& Log, bo
         }
     }
     return true;
+}
+
+} // namespace
+
+bool ParseTransferLine(std::string_view Line, FileEntry_T& E, LogReader& Log, bool AddToSession) {
+    if (CurMailerType == MAILER_MD || CurMailerType == MAILER_FD) {
+        const char c = Ch(Line, MsgColumn);
+        if (c != 'R' && c != 'S') {
+            return false; // neither "Rcvd" nor "Sent"
+        }
+    }
+    return ReadTransferLine(Line, E, Log, AddToSession);
 }
 
 } // namespace qv

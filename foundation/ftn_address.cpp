@@ -28,10 +28,28 @@ std::string NormalizeFtnAddress(std::string_view Addr) {
 }
 
 bool IsValidFtnAddress(std::string_view Addr) {
-    std::string Rest(Addr);
-    const int16_t Zone = StrToInt(CutToken(Rest, ":"));
-    const int16_t Net = StrToInt(CutToken(Rest, "/"));
-    const int16_t Node = StrToInt(CutToken(Rest, "."));
+    // CutToken on a view: the session builder asks this of every dialled call.
+    std::string_view Rest = Addr;
+    auto SkipBlanks = [&Rest] {
+        const size_t First = Rest.find_first_not_of(' ');
+        Rest = First == std::string_view::npos ? std::string_view{} : Rest.substr(First);
+    };
+    auto Cut = [&](char Sep) {
+        SkipBlanks();
+        std::string_view Token = Rest;
+        const size_t Found = Rest.find(Sep);
+        if (Found == std::string_view::npos) {
+            Rest = {};
+        } else {
+            Token = Rest.substr(0, Found);
+            Rest.remove_prefix(Found + 1);
+        }
+        SkipBlanks();
+        return Token;
+    };
+    const int16_t Zone = StrToInt(Cut(':'));
+    const int16_t Net = StrToInt(Cut('/'));
+    const int16_t Node = StrToInt(Cut('.'));
     return Zone != NOT_SET_INT && Net != NOT_SET_INT && Node != NOT_SET_INT;
 }
 

@@ -11,6 +11,7 @@
 #include "analysis/log_state.h"
 #include "analysis/sd_file.h"
 #include "analysis/session.h"
+#include "analysis/session_builder.h"
 #include "analysis/task_log.h"
 #include "analysis/transfer_line.h"
 #include "config/config_records.h"
@@ -425,6 +426,32 @@ TEST_F(BuilderTest, MailerDescribedByASoftwareDefinition) {
     EXPECT_EQ(s.SecondsReceiving, 2);
     EXPECT_TRUE(s.ErrorFlag);
     EXPECT_EQ(TaskStats[1].ErrorsIn, 1u);
+}
+
+TEST(FaxWord, AnyOfTheFourSpellingsAnywhereInTheLine) {
+    struct Case {
+        std::string_view Line;
+        bool Fax;
+    };
+    const Case cases[] = {
+        {"CONNECT 9600 FAX", true},
+        {"Incoming Fco call", true},
+        {"Fax", true},
+        {"xxFcoxx", true},
+        {"FFAX", true},
+        {"FFFCO", true},
+        {"fax", false},
+        {"FaX", false},
+        {"FA", false},
+        {"F", false},
+        {"", false},
+        {"FCX FAO", false},
+        {"ends in F", false},
+        {"F AX", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HasFaxWord(c.Line), c.Fax) << c.Line;
+    }
 }
 
 } // namespace

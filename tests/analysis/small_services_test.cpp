@@ -64,6 +64,28 @@ TEST(SessionTime, DifferencesPassMidnightAndRejectNonTimes) {
     EXPECT_EQ(HmsTextToSeconds(" 1:02:03"), 3723);
 }
 
+TEST(SessionTime, TimeTextsOfEveryShapeReadAndWrittenAlike) {
+    struct Case {
+        std::string_view Text;
+        int32_t Seconds;
+    };
+    const Case cases[] = {
+        {"00:00:00", 0},          {"23:59:59", 86399},  {"99:99:99", 362439},
+        {"01:02:03 extra", 3723}, {"1:02:03x", 3723},   {"01: 2:03", 3723},
+        {"01:2x:03", 3723},       {" 1: 2: 3", 3723},   {"01:02:0", -1},
+        {"0a:02:03", 123},        {"-1:02:03", -1},     {"01:xx:03", -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HmsTextToSeconds(c.Text), c.Seconds) << c.Text;
+    }
+    EXPECT_EQ(SecondsToHmsText(0), "00:00:00");
+    EXPECT_EQ(SecondsToHmsText(-5), "00:00:00");
+    EXPECT_EQ(SecondsToHmsText(3723), "01:02:03");
+    EXPECT_EQ(SecondsToHmsText(86399), "23:59:59");
+    EXPECT_EQ(SecondsToHmsText(100 * 3600 + 61), "100:01:01");
+    EXPECT_EQ(SecondsToHmsText(INT64_MAX).substr(0, 4), "2562");
+}
+
 std::string ZfaxRecord(uint8_t day, uint8_t month, uint8_t hour, uint8_t minute,
                        std::string_view path, std::string_view id, uint8_t dm, uint8_t ds) {
     std::string r(ZFAX_RECORD_SIZE, '\0');

@@ -58,6 +58,13 @@ TEST(FtnAddress, Validity) {
     EXPECT_FALSE(IsValidFtnAddress("Sysop"));
     EXPECT_FALSE(IsValidFtnAddress("2:x/1"));
     EXPECT_FALSE(IsValidFtnAddress("2:99999/1")); // beyond 16 bits: not a number
+    // Blanks before each part are passed over; a number ends at its first non-digit.
+    EXPECT_TRUE(IsValidFtnAddress("  2: 5020 / 1"));
+    EXPECT_TRUE(IsValidFtnAddress("2x:5020y/1z"));
+    EXPECT_FALSE(IsValidFtnAddress("2:5020/"));
+    EXPECT_FALSE(IsValidFtnAddress(""));
+    EXPECT_FALSE(IsValidFtnAddress(":/."));
+    EXPECT_TRUE(IsValidFtnAddress("-2:+5020/1.x"));
 }
 
 } // namespace
