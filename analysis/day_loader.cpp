@@ -70,8 +70,10 @@ void PrepareLogRead(bool FreeSessions) {
     if (FreeSessions) {
         FreeAllSessions();
     }
-    Scan.CallDirection = 0;
-    Scan.LookedBack = false;
+    // Nothing of a call read before goes into this read: a call named by the
+    // last scan (of another kind's log, of another day) would otherwise name
+    // this log's first session connected without a dial line of its own.
+    Scan = ScanState_T{};
     if (RunEnv.WorkMode == ModeAuto) {
         // A cron job's mail shows what was read.
         console::WriteLn(std::string(Lang("Reading logfile ", "Lese Logfile ")) +
@@ -83,7 +85,6 @@ void PrepareLogRead(bool FreeSessions) {
         st.CreatingIndex = CreatingIndex;
         ShowStatus(st);
     }
-    Scan.ProvisionalOut = false;
     OutOfMemory = false;
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <random>
 
 #include "analysis/day_loader.h"
@@ -218,6 +219,13 @@ class SameDateScan : public test::EngineTest {
         std::vector<std::string> Sessions;
         uint64_t Files = 0;
         friend bool operator==(const Result_T&, const Result_T&) = default;
+        friend void PrintTo(const Result_T& R, std::ostream* Out) {
+            *Out << "mailer \"" << R.Mailer << "\", " << R.Files << " files, index of "
+                 << R.Index.size() << " bytes, sessions:";
+            for (const std::string& s : R.Sessions) {
+                *Out << "\n  " << s;
+            }
+        }
     };
 
     // Loads Day from scratch (index removed first when UseIndex).
@@ -404,9 +412,6 @@ TEST_F(SameDateScan, OwnDateLinesGiveTheIndexAndSessionsOfAScanThatReadsEveryDat
                 log += MixedOwnDateLog(type, rng);
             }
             const std::string path = dir.write("MIXED.LOG", log);
-            // A first load after one of another kind may differ from the
-            // next (state kept from that kind): compared are later loads.
-            Load(path, type, Date_T{13, 12, 1999}, true, false);
             for (int day : {13, 14, 15, 17, 20}) {
                 SCOPED_TRACE(day);
                 for (bool useIndex : {true, false}) {
@@ -424,6 +429,51 @@ TEST_F(SameDateScan, OwnDateLinesGiveTheIndexAndSessionsOfAScanThatReadsEveryDat
     }
     MailerSd = MailerSd_T{};
     EXPECT_GT(sessions, 100u);
+}
+
+// A load's result hangs on its log and the settings alone: a day of one kind
+// loaded right after a day of another kind gives what a first load in a fresh
+// process gives, and so does the next load of the same day.
+TEST_F(SameDateScan, LoadAfterAnotherKindEqualsAFreshLoad) {
+    ASSERT_TRUE(ReadMailerSdFile(QV_TEST_DATA_DIR "/zephyr_mailer.sd"));
+    const uint8_t kinds[] = {MAILER_UU, MAILER_MSD, MAILER_MM, MAILER_BINK, MAILER_XM};
+    std::map<uint8_t, std::string> logs;
+    for (uint8_t type : kinds) {
+        std::mt19937 rng(17 + type);
+        const bool own = type == MAILER_UU || type == MAILER_MSD || type == MAILER_MM;
+        std::string log;
+        for (int i = 0; i < 3; ++i) {
+            log += own ? MixedOwnDateLog(type, rng) : MixedLog(type, rng);
+        }
+        logs[type] = dir.write("KIND" + std::to_string(type) + ".LOG", log);
+    }
+    const Date_T day{15, 12, 1999};
+    std::map<uint8_t, Result_T> fresh;
+    for (uint8_t type : kinds) {
+        test::ResetEngineRecords(dir.dir());
+        ASSERT_TRUE(ReadMailerSdFile(QV_TEST_DATA_DIR "/zephyr_mailer.sd"));
+        // The second load of a kind runs on what its first left, as every
+        // later load of that kind does.
+        Load(logs[type], type, day, true, true);
+        fresh[type] = Load(logs[type], type, day, true, true);
+        EXPECT_FALSE(fresh[type].Sessions.empty()) << int(type);
+    }
+    for (uint8_t before : kinds) {
+        for (uint8_t after : kinds) {
+            if (before == after) {
+                continue;
+            }
+            SCOPED_TRACE(std::to_string(before) + " then " + std::to_string(after));
+            test::ResetEngineRecords(dir.dir());
+            ASSERT_TRUE(ReadMailerSdFile(QV_TEST_DATA_DIR "/zephyr_mailer.sd"));
+            Load(logs[before], before, day, true, true);
+            const Result_T first = Load(logs[after], after, day, true, true);
+            const Result_T again = Load(logs[after], after, day, true, true);
+            EXPECT_EQ(first, fresh[after]);
+            EXPECT_EQ(again, fresh[after]);
+        }
+    }
+    MailerSd = MailerSd_T{};
 }
 
 } // namespace
