@@ -41,7 +41,7 @@ struct ListField_T {
     int LabelCol = 0;
 };
 
-struct ListSpec_T {
+struct ListDialogKind_T {
     std::string_view Keyword;
     size_t Capacity;
     uint8_t KeyHelp;
@@ -61,8 +61,8 @@ ListField_T Flag(std::string_view Label, int Col) {
 // The label text of the first AKA entry, the main address.
 constexpr int TEXT_MAIN_ADDRESS = 253;
 
-const ListSpec_T* FindSpec(std::string_view Keyword) {
-    static const ListSpec_T Specs[] = {
+const ListDialogKind_T* FindListKind(std::string_view Keyword) {
+    static const ListDialogKind_T ListKinds[] = {
         {"AKA", MAX_SETUP_AKAS, 4, {{252, 20, 1, 23, 23, 24, ADDRESS, true}}, {""}},
         {"FAX_CALLER",
          MAX_SETUP_FAX_CALLERS,
@@ -95,8 +95,8 @@ const ListSpec_T* FindSpec(std::string_view Keyword) {
           {266, 14, 2, 2, 2, 3, "", false, true, 0, 80}},
          {"", "1"}},
     };
-    for (const ListSpec_T& Spec : Specs)
-        if (Spec.Keyword == Keyword) return &Spec;
+    for (const ListDialogKind_T& Kind : ListKinds)
+        if (Kind.Keyword == Keyword) return &Kind;
     return nullptr;
 }
 
@@ -158,18 +158,18 @@ void Store(std::string_view Keyword, const std::vector<Entry>& Rows) {
 
 class ListDialog {
   public:
-    explicit ListDialog(const ListSpec_T& Spec)
-        : spec_(Spec), rows_(Load(Spec.Keyword)), shown_(rows_.empty() ? Spec.NewEntry : rows_[0]) {
+    explicit ListDialog(const ListDialogKind_T& Kind)
+        : kind_(Kind), rows_(Load(Kind.Keyword)), shown_(rows_.empty() ? Kind.NewEntry : rows_[0]) {
     }
 
     bool Run() {
-        if (Layout.KeyHelpHook) Layout.KeyHelpHook(spec_.KeyHelp, false);
+        if (Layout.KeyHelpHook) Layout.KeyHelpHook(kind_.KeyHelp, false);
         ClearHelpWindow();
-        const size_t Count = spec_.Fields.size();
+        const size_t Count = kind_.Fields.size();
         for (;;) {
             Paint();
-            const ListField_T& Current = spec_.Fields[field_];
-            if (spec_.Keyword == "REPORT_TO" && Layout.KeyHelpHook)
+            const ListField_T& Current = kind_.Fields[field_];
+            if (kind_.Keyword == "REPORT_TO" && Layout.KeyHelpHook)
                 Layout.KeyHelpHook(Current.FlagLabel.empty() ? 3 : 6, false);
             const uint8_t Exit = Edit(Current, shown_[field_]);
             if (Exit == EXIT_ESC) break;
@@ -177,8 +177,8 @@ class ListDialog {
             if (Exit == EXIT_ENTER) {
                 HelpWindowHeader(0, 0, false);
                 std::erase_if(rows_, [](const Entry& E) { return E[0].empty(); });
-                Store(spec_.Keyword, rows_);
-                MarkChanged(spec_.Keyword);
+                Store(kind_.Keyword, rows_);
+                MarkChanged(kind_.Keyword);
                 return true;
             }
             if (Exit == EXIT_TAB || Exit == EXIT_DOWN || Exit == EXIT_RIGHT)
@@ -187,7 +187,7 @@ class ListDialog {
                 field_ = (field_ + Count - 1) % Count;
             if (Exit == EXIT_PGUP && index_ > 0) Show(index_ - 1);
             if (Exit == EXIT_PGDN && !shown_[0].empty() && index_ < rows_.size() &&
-                index_ + 1 < spec_.Capacity)
+                index_ + 1 < kind_.Capacity)
                 Show(index_ + 1);
             if (Exit == EXIT_F8 && index_ < rows_.size()) {
                 rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index_));
@@ -202,7 +202,7 @@ class ListDialog {
     void Show(size_t Index) {
         index_ = Index;
         field_ = 0;
-        shown_ = Index < rows_.size() ? rows_[Index] : spec_.NewEntry;
+        shown_ = Index < rows_.size() ? rows_[Index] : kind_.NewEntry;
     }
 
     // The shown entry goes back into the list; a new one joins it once its
@@ -215,14 +215,14 @@ class ListDialog {
     }
 
     std::string LabelOf(const ListField_T& F) const {
-        const int Text = spec_.Keyword == "AKA" && index_ == 0 ? TEXT_MAIN_ADDRESS : F.Label;
+        const int Text = kind_.Keyword == "AKA" && index_ == 0 ? TEXT_MAIN_ADDRESS : F.Label;
         return PadCut(GetText(Text), F.LabelWidth) + ":";
     }
 
     void Paint() {
         SetTextParams(std::to_string(index_ + 1), "", "", "");
-        for (size_t I = 0; I < spec_.Fields.size(); ++I) {
-            const ListField_T& F = spec_.Fields[I];
+        for (size_t I = 0; I < kind_.Fields.size(); ++I) {
+            const ListField_T& F = kind_.Fields[I];
             if (!F.FlagLabel.empty())
                 PaintYesNoAt(F.FlagLabel, F.LabelCol, F.Row, shown_[I] == "1" ? 1 : 0, false);
             else
@@ -271,7 +271,7 @@ class ListDialog {
         }
     }
 
-    const ListSpec_T& spec_;
+    const ListDialogKind_T& kind_;
     std::vector<Entry> rows_;
     Entry shown_;
     size_t index_ = 0;
@@ -281,9 +281,9 @@ class ListDialog {
 } // namespace
 
 bool RunListDialog(std::string_view Keyword) {
-    const ListSpec_T* Spec = FindSpec(Keyword);
-    if (!Spec) return false;
-    ListDialog(*Spec).Run();
+    const ListDialogKind_T* Kind = FindListKind(Keyword);
+    if (!Kind) return false;
+    ListDialog(*Kind).Run();
     return true;
 }
 

@@ -107,7 +107,7 @@ std::optional<SavedSettings_T> ParseSavedSettings(std::string_view B) {
     P.MixTasks = In.U8(10);
     if (!IsSound(P)) return std::nullopt;
     if (B.size() == SAV_SHORT_FILE_SIZE) return Result;
-    SearchSpec_T S;
+    SearchQuery_T S;
     const std::optional<std::string> Text1 = In.Text(TEXT1_AT);
     const std::optional<std::string> Text2 = In.Text(TEXT2_AT);
     if (!Text1 || !Text2) return std::nullopt;
@@ -121,7 +121,7 @@ std::optional<SavedSettings_T> ParseSavedSettings(std::string_view B) {
     return Result;
 }
 
-std::string EncodeSavedSettings(const SavedPosition_T& P, const SearchSpec_T& S) {
+std::string EncodeSavedSettings(const SavedPosition_T& P, const SearchQuery_T& S) {
     std::string Out(SAV_FILE_SIZE, '\0');
     Out[0] = static_cast<char>(P.ListSide);
     PutU16(Out, 1, P.Date.Day);

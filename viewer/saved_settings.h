@@ -39,7 +39,7 @@ struct SavedPosition_T {
 
 struct SavedSettings_T {
     SavedPosition_T Position;
-    std::optional<SearchSpec_T> Search; // none in the 11-byte form
+    std::optional<SearchQuery_T> Search; // none in the 11-byte form
 };
 
 // The file's bytes; nullopt for a size other than 11 or 156 or a field out of
@@ -47,7 +47,7 @@ struct SavedSettings_T {
 // link, display mode, the two flags).
 std::optional<SavedSettings_T> ParseSavedSettings(std::string_view Bytes);
 // The 156 bytes of the file (ListTop and ListCursor keep their low bytes).
-std::string EncodeSavedSettings(const SavedPosition_T& Position, const SearchSpec_T& Search);
+std::string EncodeSavedSettings(const SavedPosition_T& Position, const SearchQuery_T& Search);
 
 // What was read, until the main loop has applied it. DayGiven and TaskGiven:
 // the command line named the day (-D:) or the task (-T:), which the user

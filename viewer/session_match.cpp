@@ -101,7 +101,7 @@ LogReader* SearchLogs_T::Open(const std::string& Path) {
     return Log;
 }
 
-TextsFound_T ScanSessionLines(LogReader& Log, bool BbsVisit, const SearchSpec_T& Spec) {
+TextsFound_T ScanSessionLines(LogReader& Log, bool BbsVisit, const SearchQuery_T& Query) {
     TextsFound_T Found;
     bool MailingSeen = false;
     bool SeparatorSeen = false;
@@ -114,15 +114,15 @@ TextsFound_T ScanSessionLines(LogReader& Log, bool BbsVisit, const SearchSpec_T&
         // the next call starts: that line belongs to the next session.
         if (!BbsVisit && !std::exchange(First, false) && StartsNextCall(Line, MailingSeen)) break;
         std::string_view Text = Line;
-        if (!Spec.CaseSensitive) {
+        if (!Query.CaseSensitive) {
             Upper.assign(Line);
             for (char& C : Upper)
                 C = UpCaseAsciiChar(C);
             Text = Upper;
         }
-        Found.Text1 = Found.Text1 || Holds(Text, Spec.Text1);
-        Found.Text2 = Found.Text2 || Holds(Text, Spec.Text2);
-        if (Decided(Spec.Link, Found)) break;
+        Found.Text1 = Found.Text1 || Holds(Text, Query.Text1);
+        Found.Text2 = Found.Text2 || Holds(Text, Query.Text2);
+        if (Decided(Query.Link, Found)) break;
         const bool Ends =
             BbsVisit ? IsBbsLogoffLine(CurBbsType, Line, SeparatorSeen, Ended)
                      : IsSessionEndLine(Line, CurMailerType, false, MsgColumn, MailingSeen);
@@ -144,7 +144,7 @@ bool LinkResult(uint8_t Link, const TextsFound_T& Found) {
     }
 }
 
-bool SessionMatches(uint16_t Index, const SearchSpec_T& Spec, SearchLogs_T& Logs) {
+bool SessionMatches(uint16_t Index, const SearchQuery_T& Query, SearchLogs_T& Logs) {
     if (Index < 1 || Index > SessionCount || !SessionTable[Index]) return false;
     const Session_T& S = *SessionTable[Index];
     LogReader* Log = nullptr;
@@ -157,7 +157,7 @@ bool SessionMatches(uint16_t Index, const SearchSpec_T& Spec, SearchLogs_T& Logs
         if (Log != nullptr) Log->Seek(S.LogOffset);
     }
     if (Log == nullptr) return false;
-    return LinkResult(Spec.Link, ScanSessionLines(*Log, S.OnlineUser, Spec));
+    return LinkResult(Query.Link, ScanSessionLines(*Log, S.OnlineUser, Query));
 }
 
 } // namespace qv

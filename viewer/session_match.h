@@ -13,7 +13,7 @@
 namespace qv {
 
 class LogReader;
-struct SearchSpec_T;
+struct SearchQuery_T;
 
 // The logs one search reads, each opened once (a log that cannot be opened
 // is not tried again). Owns its readers; closes them when it goes.
@@ -38,16 +38,16 @@ struct TextsFound_T {
 
 // Reads the lines from the log's position on up to and including the line
 // that ends the session (BbsVisit: the caller's log-off line), up to the line
-// that starts the next call, or to the end of the file, looking for the texts (Spec's texts are
+// that starts the next call, or to the end of the file, looking for the texts (Query's texts are
 // upper-cased already when the search ignores case; an empty text is never found).
-TextsFound_T ScanSessionLines(LogReader& Log, bool BbsVisit, const SearchSpec_T& Spec);
+TextsFound_T ScanSessionLines(LogReader& Log, bool BbsVisit, const SearchQuery_T& Query);
 
 // The result of the two findings under Link.
 bool LinkResult(uint8_t Link, const TextsFound_T& Found);
 
-// Whether session Index (1..SessionCount) of the loaded day matches Spec.
+// Whether session Index (1..SessionCount) of the loaded day matches Query.
 // A log that cannot be opened, or a visit not found, is no match and shows
 // no message (the loader has reported a missing log).
-bool SessionMatches(uint16_t Index, const SearchSpec_T& Spec, SearchLogs_T& Logs);
+bool SessionMatches(uint16_t Index, const SearchQuery_T& Query, SearchLogs_T& Logs);
 
 } // namespace qv

@@ -13,7 +13,7 @@
 
 namespace qv {
 
-SearchSpec_T Search;
+SearchQuery_T Search;
 
 namespace {
 

@@ -26,16 +26,16 @@ inline constexpr uint8_t DISPLAY_FILTER = 1;
 inline constexpr uint8_t DISPLAY_MARK_NEXT = 2;
 inline constexpr uint8_t DISPLAY_MAX = DISPLAY_MARK_NEXT;
 
-struct SearchSpec_T {
+struct SearchQuery_T {
     std::string Text1; // empty: no search
     std::string Text2;
     uint8_t Link = 0;
     uint8_t DisplayMode = 0;
     bool CaseSensitive = false;
-    friend bool operator==(const SearchSpec_T&, const SearchSpec_T&) = default;
+    friend bool operator==(const SearchQuery_T&, const SearchQuery_T&) = default;
 };
 
-extern SearchSpec_T Search;
+extern SearchQuery_T Search;
 
 // Every session's Visible from the list kind and the session-kind filter.
 void ResetVisibility();

@@ -71,7 +71,7 @@ void Filter(benchmark::State& State, const char* Text, bool CaseSensitive) {
     CrowdedDay& D = Day();
     int Shown = 0;
     for (auto _ : State) {
-        qv::Search = qv::SearchSpec_T{Text, "", qv::LINK_NONE, qv::DISPLAY_FILTER, CaseSensitive};
+        qv::Search = qv::SearchQuery_T{Text, "", qv::LINK_NONE, qv::DISPLAY_FILTER, CaseSensitive};
         qv::ApplySearch(false);
         Shown = 0;
         for (uint16_t I = 1; I <= qv::SessionCount; ++I)

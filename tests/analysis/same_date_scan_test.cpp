@@ -251,6 +251,26 @@ class SameDateScan : public test::EngineTest {
         r.Files = TotalStats.FilesRecv + TotalStats.FilesSent;
         return r;
     }
+
+    // A few days of the log, through the index and without, load the same
+    // with the shortcut as without it; the sessions seen.
+    size_t ExpectShortcutChangesNothing(const std::string& Path, uint8_t Type) {
+        size_t sessions = 0;
+        for (int day : {13, 14, 15, 17, 20}) {
+            SCOPED_TRACE(day);
+            for (bool useIndex : {true, false}) {
+                const Date_T d{uint16_t(day), 12, 1999};
+                const Result_T fast = Load(Path, Type, d, useIndex, true);
+                const Result_T full = Load(Path, Type, d, useIndex, false);
+                EXPECT_EQ(fast.Index, full.Index);
+                EXPECT_EQ(fast.Mailer, full.Mailer);
+                EXPECT_EQ(fast.Sessions, full.Sessions);
+                EXPECT_EQ(fast.Files, full.Files);
+                sessions += full.Sessions.size();
+            }
+        }
+        return sessions;
+    }
 };
 
 TEST_F(SameDateScan, GivesTheIndexAndSessionsOfAScanThatReadsEveryDate) {
@@ -260,19 +280,7 @@ TEST_F(SameDateScan, GivesTheIndexAndSessionsOfAScanThatReadsEveryDate) {
         for (int variant = 0; variant < 3; ++variant) {
             SCOPED_TRACE(int(type) * 10 + variant);
             const std::string path = dir.write("MIXED.LOG", MixedLog(type, rng));
-            for (int day : {13, 14, 15, 17, 20}) {
-                SCOPED_TRACE(day);
-                for (bool useIndex : {true, false}) {
-                    const Date_T d{uint16_t(day), 12, 1999};
-                    const Result_T fast = Load(path, type, d, useIndex, true);
-                    const Result_T full = Load(path, type, d, useIndex, false);
-                    EXPECT_EQ(fast.Index, full.Index);
-                    EXPECT_EQ(fast.Mailer, full.Mailer);
-                    EXPECT_EQ(fast.Sessions, full.Sessions);
-                    EXPECT_EQ(fast.Files, full.Files);
-                    sessions += full.Sessions.size();
-                }
-            }
+            sessions += ExpectShortcutChangesNothing(path, type);
         }
     }
     // The logs did make calls, not only dated noise.
@@ -412,19 +420,7 @@ TEST_F(SameDateScan, OwnDateLinesGiveTheIndexAndSessionsOfAScanThatReadsEveryDat
                 log += MixedOwnDateLog(type, rng);
             }
             const std::string path = dir.write("MIXED.LOG", log);
-            for (int day : {13, 14, 15, 17, 20}) {
-                SCOPED_TRACE(day);
-                for (bool useIndex : {true, false}) {
-                    const Date_T d{uint16_t(day), 12, 1999};
-                    const Result_T fast = Load(path, type, d, useIndex, true);
-                    const Result_T full = Load(path, type, d, useIndex, false);
-                    EXPECT_EQ(fast.Index, full.Index);
-                    EXPECT_EQ(fast.Mailer, full.Mailer);
-                    EXPECT_EQ(fast.Sessions, full.Sessions);
-                    EXPECT_EQ(fast.Files, full.Files);
-                    sessions += full.Sessions.size();
-                }
-            }
+            sessions += ExpectShortcutChangesNothing(path, type);
         }
     }
     MailerSd = MailerSd_T{};

@@ -14,7 +14,7 @@ namespace qv {
 namespace {
 
 const SavedPosition_T POSITION{2, Date_T{16, 12, 2026}, 7, 44, 3, 0};
-const SearchSpec_T SEARCH{"KIEL", "CRC", LINK_AND_NOT, DISPLAY_MARK_NEXT, true};
+const SearchQuery_T SEARCH{"KIEL", "CRC", LINK_AND_NOT, DISPLAY_MARK_NEXT, true};
 
 TEST(SavedSettingsFile, HoldsTheFieldsAtTheirOffsetsLittleEndian) {
     const std::string B = EncodeSavedSettings(POSITION, SEARCH);
@@ -41,9 +41,9 @@ TEST(SavedSettingsFile, TheShortFormHasNoSearchAndAFreshStartSavesNoLink) {
     EXPECT_FALSE(Short->Search);
 
     const std::optional<SavedSettings_T> Fresh =
-        ParseSavedSettings(EncodeSavedSettings(POSITION, SearchSpec_T{}));
+        ParseSavedSettings(EncodeSavedSettings(POSITION, SearchQuery_T{}));
     ASSERT_TRUE(Fresh && Fresh->Search);
-    EXPECT_EQ(*Fresh->Search, SearchSpec_T{});
+    EXPECT_EQ(*Fresh->Search, SearchQuery_T{});
 }
 
 TEST(SavedSettingsFile, AnUnsoundFileIsRefusedWhole) {
@@ -89,11 +89,11 @@ class SavedSettingsTest : public ::testing::Test {
         ListSide = SIDE_INBOUND;
         ListPos = ListPosition_T{1, 1};
         PendingRestore = PendingRestore_T{};
-        Search = SearchSpec_T{};
+        Search = SearchQuery_T{};
     }
     void TearDown() override {
         PendingRestore = PendingRestore_T{};
-        Search = SearchSpec_T{};
+        Search = SearchQuery_T{};
         RunEnv.WorkMode = ModeInteractive;
     }
     test::TempDir Dir;
@@ -125,7 +125,7 @@ TEST_F(SavedSettingsTest, SavedAtTheEndAndRestoredAtTheNextStart) {
 TEST_F(SavedSettingsTest, TheShortFormKeepsTheSearchAndAWrongSizeIsIgnored) {
     Search = SEARCH;
     test::WriteFileBytes(Dir.file("QUORV.SAV"),
-                         EncodeSavedSettings(POSITION, SearchSpec_T{}).substr(0, 11));
+                         EncodeSavedSettings(POSITION, SearchQuery_T{}).substr(0, 11));
     LoadSettings();
     EXPECT_TRUE(PendingRestore.Pending);
     EXPECT_EQ(PendingRestore.Saved, POSITION);

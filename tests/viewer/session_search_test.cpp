@@ -32,14 +32,14 @@ class SessionSearchTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(Sample.Configure()) << Sample.Messages();
         test::SampleSystem::ResetListState();
-        Search = SearchSpec_T{};
+        Search = SearchQuery_T{};
         PrepareLog();
         Load();
     }
     virtual void PrepareLog() {}
     void TearDown() override {
         FreeAllSessions();
-        Search = SearchSpec_T{};
+        Search = SearchQuery_T{};
     }
     void Load() {
         ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
@@ -57,7 +57,7 @@ class SessionSearchTest : public ::testing::Test {
     static std::vector<std::string> Filter(std::string Text1, std::string Text2 = "",
                                            uint8_t Link = LINK_NONE, bool CaseSensitive = false) {
         Search =
-            SearchSpec_T{std::move(Text1), std::move(Text2), Link, DISPLAY_FILTER, CaseSensitive};
+            SearchQuery_T{std::move(Text1), std::move(Text2), Link, DISPLAY_FILTER, CaseSensitive};
         ApplySearch(false);
         return Shown();
     }
@@ -190,7 +190,7 @@ TEST_F(ReworkedLogTest, LinesCutAt254OrEndedByLfAloneAreReadFromTheirOffsets) {
 }
 
 TEST_F(SessionSearchTest, MarkNextMovesTheCursorWithinTheSideShown) {
-    Search = SearchSpec_T{"completed", "", LINK_NONE, DISPLAY_MARK_NEXT, false};
+    Search = SearchQuery_T{"completed", "", LINK_NONE, DISPLAY_MARK_NEXT, false};
     ApplySearch(false);
     EXPECT_EQ(Shown(), (Names{BIT_BUCKET, CALLER, FAX, NOISY, FINE}))
         << "mark mode filters nothing";
@@ -280,16 +280,16 @@ TEST_F(SessionSearchTest, TheDialogSetsTheSearchAndFiltersTheNormalList) {
     ReloadFlags_T Flags;
     ASSERT_TRUE(RunListCommand(CMD_SEARCH, Flags));
     EXPECT_EQ(ListKind, NormalList);
-    EXPECT_EQ(Search, (SearchSpec_T{"CRC", "MESSAGE", LINK_AND_NOT, DISPLAY_FILTER, false}));
+    EXPECT_EQ(Search, (SearchQuery_T{"CRC", "MESSAGE", LINK_AND_NOT, DISPLAY_FILTER, false}));
     EXPECT_EQ(Shown(), Names{NOISY});
 }
 
 TEST_F(SessionSearchTest, EscKeepsTheSearchAndAppliesItAgain) {
-    Search = SearchSpec_T{"KIEL", "", LINK_NONE, DISPLAY_FILTER, false};
+    Search = SearchQuery_T{"KIEL", "", LINK_NONE, DISPLAY_FILTER, false};
     ListPos = ListPosition_T{1, 3};
     Console.Keys("other text").Keys(keys::Tab).Keys(keys::Down).Keys(keys::Esc);
     SearchSessions();
-    EXPECT_EQ(Search, (SearchSpec_T{"KIEL", "", LINK_NONE, DISPLAY_FILTER, false}));
+    EXPECT_EQ(Search, (SearchQuery_T{"KIEL", "", LINK_NONE, DISPLAY_FILTER, false}));
     EXPECT_EQ(Shown(), Names{NOISY});
     EXPECT_EQ(ListPos, (ListPosition_T{1, 1})) << "a filter starts at the list's top";
 }
