@@ -35,6 +35,7 @@ std::string MailerName;
 std::string CurrentLine;
 DayLog_T DayLog;
 bool SameDateShortcut = true;
+bool ClassifiedLineDispatch = true;
 
 namespace {
 
@@ -173,6 +174,70 @@ void ActOnConnectedLine(ScanState_T& S) {
     }
 }
 
+// A connected call's line of a FrontDoor log, handed only to the tests its
+// mark (Mark, column 1) and its message's first character (M) leave open: the
+// tests of ActOnConnectedLine in its order, each behind the one character it
+// cannot do without.
+void ActOnFrontDoorConnectedLine(ScanState_T& S, char Mark, char M) {
+    const int C = MsgColumn;
+    std::string_view line = S.Line;
+    Session_T* s = &CurrentSession();
+    S.HandoverBlocked = !s->Address.empty();
+    // The remote's system line is marked '+'.
+    if (Mark == '+' && S.AwaitSystemLine && S.CallStarted) {
+        ParseRemoteSystemLine(S);
+    }
+    if (!S.CallConnected) {
+        return; // a rejected call was discarded
+    }
+    if (M == 'F' || M == 'R') {
+        ParseFaxLine(S); // "From  :", "Rcvd  :", "FAX transfer completed"
+    }
+    if (S.CallStarted && S.CallConnected) {
+        // "Incoming call", "Exiting with" (any case), "Connect message exit".
+        const char h = cols::Ch(line, 13);
+        if ((h == 'I' || h == 'C' || (h | 0x20) == 'e') &&
+            IsBbsHandoverLine(line, S.MailerType, C, CurrentCallState(),
+                              CurrentSession().SystemName, SESSION_NAME_LEN)) {
+            MarkOnlineUser(S);
+        }
+        s = &CurrentSession();
+        if (S.CallConnected && !s->OnlineUser && !s->FaxCall) {
+            if (M == 'S' && cols::AtNoCase(line, C, "SYSOP")) {
+                ExtractSysopName(line, s->SysopName, SESSION_NAME_LEN);
+            }
+            // "Site:" one column in, "Using:", "Password protected mail session".
+            if (cols::Ch(line, 14) == 'S' || cols::Ch(line, 13) == 'U' || M == 'P') {
+                ParseRemoteIdentity(S);
+            }
+            // "Rcvd" and "Sent".
+            if ((M == 'R' || M == 'S') && ParseTransferLine(line, S.Entry, DayLog.Log, true)) {
+                S.Entry = FileEntry_T{};
+            }
+        }
+        if (S.CallStarted && S.CallConnected) {
+            SetSessionHighlight(S);
+        }
+    }
+    if (!S.CallConnected) {
+        return;
+    }
+    if (!ExtMailers.empty()) {
+        MatchExternalMailer(S);
+    }
+    // Errors are marked '?' or begin "Session handshake failure".
+    if (Mark == '?' || M == 'S') {
+        DetectSessionError(S);
+    }
+    // A session ends on a line marked '$'.
+    if (Mark == '$' && S.CallConnected) {
+        CheckSessionEnd(S);
+    }
+    if (S.ProvisionalOut) {
+        DropBusyScriptCall(S);
+    }
+}
+
 void ScanMailerLog() {
     ScanState_T& S = Scan;
     LogReader& log = DayLog.Log;
@@ -193,6 +258,7 @@ void ScanMailerLog() {
     bool inDay = false;
     const bool addIndex = !DayLog.DayPositioned;
     const bool readCost = ReadCostFromLog != 0;
+    const bool classified = ClassifiedLineDispatch && S.MailerType == MAILER_FD;
     // Most lines of a full scan lie outside the loaded day: they are only tested
     // for a date and never copied. The line before an examined line is fetched
     // when that one was skipped.
@@ -372,6 +438,57 @@ void ScanMailerLog() {
         S.LineOffset = offset;
         prevCopied = true;
         prevOffset = offset;
+        if (classified) {
+            // The tests of the lines below, each behind the characters it
+            // needs: the mark in column 1 and the message's first (M).
+            const std::string_view line = S.Line;
+            const char m = cols::Ch(line, column);
+            const char mark = cols::Ch(line, 1);
+            // A charge line has a blank or quote at the column, or "Charge:"
+            // three columns on.
+            if (readCost && (m == ' ' || m == '\'' || cols::Ch(line, column + 3) == 'C')) {
+                Session_T& cur = CurrentSession();
+                ParseChargeLine(line, CurMailerType, column, cur.Cost, cur.Direction,
+                                GetUnitPrice());
+            }
+            if (!IsMailerValidLine(line, S.MailerType, column)) {
+                continue;
+            }
+            // "RING...", "Manual answer" and "Calling" start calls.
+            const bool mayStart = m == 'R' || m == 'M' || m == 'C';
+            if (inDay || S.CallConnected) {
+                if (mayStart) {
+                    ActOnCallStart(S);
+                }
+                const bool pending = S.CallStarted && !S.CallConnected;
+                if (pending) {
+                    ParseFailureReason(line, CurMailerType, column, S.CallDirection,
+                                       S.FailureReason, FAILURE_REASON_LEN);
+                }
+                // "CONNECT" and "CARRIER"; a fax word only before the connect.
+                if (m == 'C' || pending) {
+                    DetectConnect(S);
+                }
+                if (S.SeekRequest >= 0) {
+                    log.Seek(S.SeekRequest);
+                    S.SeekRequest = -1;
+                    chainNext = -1;
+                    inDay = false;
+                    prevCopied = false;
+                    prevOffset = -1;
+                    continue;
+                }
+                if (S.CallConnected) {
+                    ActOnFrontDoorConnectedLine(S, mark, m);
+                } else {
+                    S.Entry = FileEntry_T{};
+                    SetPendingCallHighlight(S);
+                }
+            } else if (S.LookedBack && mayStart) {
+                ActOnCallStart(S);
+            }
+            continue;
+        }
         if (readCost) {
             Session_T& cur = CurrentSession();
             ParseChargeLine(S.Line, CurMailerType, MsgColumn, cur.Cost, cur.Direction,

@@ -42,6 +42,12 @@ extern DayLog_T DayLog;
 // in tests and the reindex benchmark, which compare the two scans.
 extern bool SameDateShortcut;
 
+// The lines of a day in a FrontDoor log are sorted once by their mark and the
+// first characters of their message, and each is handed only to the tests it
+// can satisfy; off, every line goes through every test. Off only in tests,
+// which compare the two.
+extern bool ClassifiedLineDispatch;
+
 // What the viewer shows while a log is read: the log's name, "please wait"
 // when the day was positioned from the index, and whether an index is being
 // created. In batch mode the viewer writes the console line instead.
