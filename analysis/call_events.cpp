@@ -1,6 +1,11 @@
 #include "analysis/call_events.h"
 
 #include <array>
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "analysis/line_columns.h"
 #include "analysis/log_line.h"
@@ -137,40 +142,66 @@ constexpr std::array<bool, 256> WORD_START_OUT = LetterTable("RNBEDArnbeda");
 constexpr std::array<bool, 256> WORD_START_IN = LetterTable("RNrn");
 constexpr std::array<bool, 256> WORD_START_OTHER = LetterTable("Rr");
 
+// Whether the word a start letter begins at column Col is one of the failure
+// words of the direction.
+bool FailureWordAt(std::string_view Line, int Col, char Upper, bool In, bool Out) {
+    switch (Upper) {
+    case 'R':
+        return AtNoCase(Line, Col, "REJECT");
+    case 'N':
+        if (!AtNoCase(Line, Col, "NO ")) return false;
+        if ((In || Out) && AtNoCase(Line, Col + 3, "CARRIER")) return true;
+        return Out && (AtNoCase(Line, Col + 3, "ANSWER") || AtNoCase(Line, Col + 3, "DIALTONE"));
+    case 'B':
+        return Out && AtNoCase(Line, Col, "BUSY");
+    case 'E':
+        return Out && AtNoCase(Line, Col, "ERROR");
+    case 'D':
+        return Out && AtNoCase(Line, Col, "DELAYED");
+    case 'A':
+        return Out && AtNoCase(Line, Col, "ABORT");
+    default:
+        return false;
+    }
+}
+
 bool HasModemFailureWord(std::string_view Line, uint8_t Direction) {
     const bool out = Direction == DIRECTION_OUT;
     const bool in = Direction == DIRECTION_IN;
     const std::array<bool, 256>& start = out  ? WORD_START_OUT
                                          : in ? WORD_START_IN
                                               : WORD_START_OTHER;
-    for (size_t i = 0; i < Line.size(); ++i) {
-        if (!start[static_cast<unsigned char>(Line[i])]) continue;
-        const int col = static_cast<int>(i) + 1;
-        switch (UpCaseAsciiChar(Line[i])) {
-        case 'R':
-            if (AtNoCase(Line, col, "REJECT")) return true;
-            break;
-        case 'N':
-            if (!AtNoCase(Line, col, "NO ")) break;
-            if ((in || out) && AtNoCase(Line, col + 3, "CARRIER")) return true;
-            if (out && (AtNoCase(Line, col + 3, "ANSWER") || AtNoCase(Line, col + 3, "DIALTONE")))
-                return true;
-            break;
-        case 'B':
-            if (out && AtNoCase(Line, col, "BUSY")) return true;
-            break;
-        case 'E':
-            if (out && AtNoCase(Line, col, "ERROR")) return true;
-            break;
-        case 'D':
-            if (out && AtNoCase(Line, col, "DELAYED")) return true;
-            break;
-        case 'A':
-            if (out && AtNoCase(Line, col, "ABORT")) return true;
-            break;
-        default:
-            break;
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen characters at a time: a letter and its capital differ in the
+    // 0x20 bit alone, so the characters with that bit set are compared with
+    // the small letters the words begin with, and only where one matched is
+    // a word looked at.
+    const __m128i fold = _mm_set1_epi8(0x20);
+    const __m128i r = _mm_set1_epi8('r');
+    const __m128i n = _mm_set1_epi8('n');
+    for (; i + 16 <= Line.size(); i += 16) {
+        const __m128i c =
+            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Line.data() + i)), fold);
+        __m128i hit = _mm_cmpeq_epi8(c, r);
+        if (in || out) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(c, n));
+        if (out) {
+            hit = _mm_or_si128(hit, _mm_cmpeq_epi8(c, _mm_set1_epi8('b')));
+            hit = _mm_or_si128(hit, _mm_cmpeq_epi8(c, _mm_set1_epi8('e')));
+            hit = _mm_or_si128(hit, _mm_cmpeq_epi8(c, _mm_set1_epi8('d')));
+            hit = _mm_or_si128(hit, _mm_cmpeq_epi8(c, _mm_set1_epi8('a')));
         }
+        for (unsigned m = unsigned(_mm_movemask_epi8(hit)); m != 0; m &= m - 1) {
+            const size_t at = i + size_t(std::countr_zero(m));
+            if (FailureWordAt(Line, static_cast<int>(at) + 1, UpCaseAsciiChar(Line[at]), in, out))
+                return true;
+        }
+    }
+#endif
+    for (; i < Line.size(); ++i) {
+        if (!start[static_cast<unsigned char>(Line[i])]) continue;
+        if (FailureWordAt(Line, static_cast<int>(i) + 1, UpCaseAsciiChar(Line[i]), in, out))
+            return true;
     }
     return false;
 }

@@ -211,8 +211,8 @@ void ActOnFrontDoorConnectedLine(ScanState_T& S, char Mark, char M) {
                 ParseRemoteIdentity(S);
             }
             // "Rcvd" and "Sent".
-            if ((M == 'R' || M == 'S') && ParseTransferLine(line, S.Entry, DayLog.Log, true)) {
-                S.Entry = FileEntry_T{};
+            if (M == 'R' || M == 'S') {
+                AddDashDatedTransfer(line);
             }
         }
         if (S.CallStarted && S.CallConnected) {
@@ -451,7 +451,11 @@ void ScanMailerLog() {
                 ParseChargeLine(line, CurMailerType, column, cur.Cost, cur.Direction,
                                 GetUnitPrice());
             }
-            if (!IsMailerValidLine(line, S.MailerType, column)) {
+            // FrontDoor's valid-line test, which moves no column: a blank in
+            // column 2 and time separators in 5 and 8.
+            auto timeSep = [](char c) { return c == ',' || c == '.' || c == ':'; };
+            if (line.size() < column || line.size() < 8 || line[1] != ' ' || !timeSep(line[4]) ||
+                !timeSep(line[7])) {
                 continue;
             }
             // "RING...", "Manual answer" and "Calling" start calls.

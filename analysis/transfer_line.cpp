@@ -549,6 +549,44 @@ namespace {
 
 } // namespace
 
+bool AddDashDatedTransfer(std::string_view Line) {
+    const int C = MsgColumn;
+    const bool in = At(Line, C, "Rcvd");
+    if (!in && !At(Line, C, "Sent")) {
+        return false;
+    }
+    // The size is the first word after the ';', the rate the number after it;
+    // a line without one adds nothing.
+    const std::string_view rest = From(Line, C + 5);
+    const size_t semi = rest.find(';');
+    if (semi == std::string_view::npos) {
+        return false;
+    }
+    const std::string_view after = rest.substr(semi + 1);
+    size_t i = 0;
+    while (i < after.size() && after[i] == ' ') {
+        ++i;
+    }
+    size_t end = i;
+    while (end < after.size() && after[end] != ' ') {
+        ++end;
+    }
+    FileEntry_T E;
+    E.Size = Num(after.substr(i, end - i));
+    if (E.Size <= 0) {
+        return false;
+    }
+    // Num stops at the first character that is no digit: the text before the
+    // first 'C' reads as the whole.
+    E.Cps = Rate(Num(after.substr(end)));
+    if (in) {
+        AddReceivedFile(E);
+    } else {
+        AddSentFile(E);
+    }
+    return true;
+}
+
 bool ParseTransferLine(std::string_view Line, FileEntry_T& E, LogReader& Log, bool AddToSession) {
     if (CurMailerType == MAILER_MD || CurMailerType == MAILER_FD) {
         const char c = Ch(Line, MsgColumn);

@@ -21,6 +21,12 @@ void ResetFileSignFlags();
 bool ParseTransferLine(std::string_view Line, FileEntry_T& Entry, LogReader& Log,
                        bool AddToSession);
 
+// A FrontDoor or MainDoor "Rcvd"/"Sent" line at the message column, for a
+// scan that keeps no file entry: its size and rate go into the current
+// session's totals as ParseTransferLine(..., true) puts them (the file's name
+// only ever went into the entry). True when the line was such a transfer.
+bool AddDashDatedTransfer(std::string_view Line);
+
 // The totals step: files, bytes and seconds (round(size / CPS), at least 1; 0
 // without a rate) of the current session.
 void AddReceivedFile(const FileEntry_T& Entry);

@@ -197,6 +197,45 @@ TEST(CallEvents, FailureReasons) {
     }
 }
 
+// The failure words are looked for sixteen characters at a time: a word is
+// found at every place in the line, across and at the ends of those blocks,
+// in either case, and only in the directions it belongs to; a word cut by the
+// line's end, or one whose letters stand apart, is none.
+TEST(CallEvents, FailureWordAtEveryPlaceOfTheLine) {
+    struct Word {
+        std::string Text;
+        bool In;
+        bool Out;
+    };
+    const Word words[] = {{"REJECT", true, true},     {"no carrier", true, true},
+                          {"No Answer", false, true}, {"NO DIALTONE", false, true},
+                          {"busy", false, true},      {"Error", false, true},
+                          {"DELAYED", false, true},   {"abort", false, true}};
+    for (const Word& w : words) {
+        for (size_t at = 0; at < 40; ++at) {
+            // Letters that begin words, but no word of their own, before it.
+            std::string line(at, ' ');
+            for (size_t i = 0; i < at; ++i)
+                line[i] = "rnbedaRNBEDA x"[i % 14];
+            for (size_t cut : {w.Text.size(), w.Text.size() - 1}) {
+                const std::string text = line + w.Text.substr(0, cut) + (at % 3 == 0 ? "" : " .");
+                SCOPED_TRACE(text);
+                const bool whole = cut == w.Text.size();
+                std::string reason;
+                EXPECT_EQ(ParseFailureReason(text, MAILER_FD, 1, DIRECTION_IN, reason, 45),
+                          whole && w.In);
+                reason.clear();
+                EXPECT_EQ(ParseFailureReason(text, MAILER_FD, 1, DIRECTION_OUT, reason, 45),
+                          whole && w.Out);
+                reason.clear();
+                // Neither direction: REJECT alone.
+                EXPECT_EQ(ParseFailureReason(text, MAILER_FD, 1, 0, reason, 45),
+                          whole && w.Text == "REJECT");
+            }
+        }
+    }
+}
+
 TEST(CallEvents, BbsHandover) {
     const CallState_T plain;
     const CallState_T fax{false, true};
