@@ -174,22 +174,26 @@ bool HasModemFailureWord(std::string_view Line, uint8_t Direction) {
     size_t i = 0;
 #if defined(__SSE2__)
     // Sixteen characters at a time: a letter and its capital differ in the
-    // 0x20 bit alone, so the characters with that bit set are compared with
-    // the small letters the words begin with, and only where one matched is
-    // a word looked at.
+    // 0x20 bit alone, so the characters with that bit set, and those one
+    // further on, are compared with the first two letters of the words, and
+    // only where both matched is a word looked at.
     const __m128i fold = _mm_set1_epi8(0x20);
-    const __m128i r = _mm_set1_epi8('r');
-    const __m128i n = _mm_set1_epi8('n');
-    for (; i + 16 <= Line.size(); i += 16) {
-        const __m128i c =
-            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Line.data() + i)), fold);
-        __m128i hit = _mm_cmpeq_epi8(c, r);
-        if (in || out) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(c, n));
+    auto pair = [](__m128i First, __m128i Second, char A, char B) {
+        return _mm_and_si128(_mm_cmpeq_epi8(First, _mm_set1_epi8(A)),
+                             _mm_cmpeq_epi8(Second, _mm_set1_epi8(B)));
+    };
+    for (; i + 17 <= Line.size(); i += 16) {
+        const char* p = Line.data() + i;
+        const __m128i c = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), fold);
+        const __m128i d =
+            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1)), fold);
+        __m128i hit = pair(c, d, 'r', 'e');
+        if (in || out) hit = _mm_or_si128(hit, pair(c, d, 'n', 'o'));
         if (out) {
-            hit = _mm_or_si128(hit, _mm_cmpeq_epi8(c, _mm_set1_epi8('b')));
-            hit = _mm_or_si128(hit, _mm_cmpeq_epi8(c, _mm_set1_epi8('e')));
-            hit = _mm_or_si128(hit, _mm_cmpeq_epi8(c, _mm_set1_epi8('d')));
-            hit = _mm_or_si128(hit, _mm_cmpeq_epi8(c, _mm_set1_epi8('a')));
+            hit = _mm_or_si128(hit, pair(c, d, 'b', 'u'));
+            hit = _mm_or_si128(hit, pair(c, d, 'e', 'r'));
+            hit = _mm_or_si128(hit, pair(c, d, 'd', 'e'));
+            hit = _mm_or_si128(hit, pair(c, d, 'a', 'b'));
         }
         for (unsigned m = unsigned(_mm_movemask_epi8(hit)); m != 0; m &= m - 1) {
             const size_t at = i + size_t(std::countr_zero(m));
