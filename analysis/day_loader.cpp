@@ -20,6 +20,7 @@
 #include "analysis/task_log.h"
 #include "analysis/transfer_line.h"
 #include "config/config_records.h"
+#include "config/highlight_rules.h"
 #include "config/tariffs.h"
 #include "foundation/dates.h"
 #include "foundation/message_box.h"
@@ -215,7 +216,7 @@ void ActOnFrontDoorConnectedLine(ScanState_T& S, char Mark, char M) {
                 AddDashDatedTransfer(line);
             }
         }
-        if (S.CallStarted && S.CallConnected) {
+        if (S.CallStarted && S.CallConnected && GetHighlightIfCount() != 0) {
             SetSessionHighlight(S);
         }
     }
@@ -484,8 +485,7 @@ void ScanMailerLog() {
                 }
                 if (S.CallConnected) {
                     ActOnFrontDoorConnectedLine(S, mark, m);
-                } else {
-                    S.Entry = FileEntry_T{};
+                } else if (GetHighlightIfCount() != 0) {
                     SetPendingCallHighlight(S);
                 }
             } else if (S.LookedBack && mayStart) {

@@ -61,7 +61,10 @@ bool NewSessionRecord() {
         FreedRecords.pop_back();
     }
     if (slot) {
-        *slot = Session_T{};
+        // Copied from a blank record: the texts keep their buffers, and no
+        // record is built and torn down for each session.
+        static const Session_T BLANK;
+        *slot = BLANK;
     } else {
         slot = std::make_unique<Session_T>();
     }
