@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -168,9 +169,6 @@ bool FailureWordAt(std::string_view Line, int Col, char Upper, bool In, bool Out
 bool HasModemFailureWord(std::string_view Line, uint8_t Direction) {
     const bool out = Direction == DIRECTION_OUT;
     const bool in = Direction == DIRECTION_IN;
-    const std::array<bool, 256>& start = out  ? WORD_START_OUT
-                                         : in ? WORD_START_IN
-                                              : WORD_START_OTHER;
     size_t i = 0;
 #if defined(__SSE2__)
     // Sixteen characters at a time: a letter and its capital differ in the
@@ -182,11 +180,10 @@ bool HasModemFailureWord(std::string_view Line, uint8_t Direction) {
         return _mm_and_si128(_mm_cmpeq_epi8(First, _mm_set1_epi8(A)),
                              _mm_cmpeq_epi8(Second, _mm_set1_epi8(B)));
     };
-    for (; i + 17 <= Line.size(); i += 16) {
-        const char* p = Line.data() + i;
-        const __m128i c = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), fold);
+    auto candidates = [&](const char* P) {
+        const __m128i c = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(P)), fold);
         const __m128i d =
-            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1)), fold);
+            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(P + 1)), fold);
         __m128i hit = pair(c, d, 'r', 'e');
         if (in || out) hit = _mm_or_si128(hit, pair(c, d, 'n', 'o'));
         if (out) {
@@ -195,19 +192,39 @@ bool HasModemFailureWord(std::string_view Line, uint8_t Direction) {
             hit = _mm_or_si128(hit, pair(c, d, 'd', 'e'));
             hit = _mm_or_si128(hit, pair(c, d, 'a', 'b'));
         }
-        for (unsigned m = unsigned(_mm_movemask_epi8(hit)); m != 0; m &= m - 1) {
-            const size_t at = i + size_t(std::countr_zero(m));
+        return unsigned(_mm_movemask_epi8(hit));
+    };
+    auto wordIn = [&](unsigned Mask) {
+        for (; Mask != 0; Mask &= Mask - 1) {
+            const size_t at = i + size_t(std::countr_zero(Mask));
             if (FailureWordAt(Line, static_cast<int>(at) + 1, UpCaseAsciiChar(Line[at]), in, out))
                 return true;
         }
+        return false;
+    };
+    for (; i + 17 <= Line.size(); i += 16) {
+        if (wordIn(candidates(Line.data() + i))) return true;
     }
-#endif
+    // The last sixteen characters or fewer, from a copy padded with zeros,
+    // which begin no word.
+    if (i < Line.size()) {
+        const size_t left = Line.size() - i;
+        char tail[32] = {};
+        std::memcpy(tail, Line.data() + i, left);
+        return wordIn(candidates(tail) & ((1u << left) - 1));
+    }
+    return false;
+#else
+    const std::array<bool, 256>& start = out  ? WORD_START_OUT
+                                         : in ? WORD_START_IN
+                                              : WORD_START_OTHER;
     for (; i < Line.size(); ++i) {
         if (!start[static_cast<unsigned char>(Line[i])]) continue;
         if (FailureWordAt(Line, static_cast<int>(i) + 1, UpCaseAsciiChar(Line[i]), in, out))
             return true;
     }
     return false;
+#endif
 }
 
 } // namespace
