@@ -1,5 +1,6 @@
 #include "analysis/transfer_line.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -40,6 +41,14 @@ int64_t Num(std::string_view Text) {
         ++i;
     }
     int64_t value = 0;
+    // Eighteen digits stay below the limit: they are read without testing it.
+    for (const size_t fast = std::min(Text.size(), i + 18); i < fast; ++i) {
+        const unsigned digit = unsigned(static_cast<unsigned char>(Text[i])) - '0';
+        if (digit > 9) {
+            return negative ? -value : value;
+        }
+        value = value * 10 + int64_t(digit);
+    }
     // Below this any digit may follow without reaching the limit.
     constexpr int64_t SAFE = (INT64_MAX - 9) / 10;
     for (; i < Text.size() && Text[i] >= '0' && Text[i] <= '9'; ++i) {

@@ -74,6 +74,8 @@ bool WindowValidOn(const TariffZone_T& Window, const Date_T& Date) {
 }
 
 const TariffNode_T* FindNode(std::string_view Address, std::string_view AltText) {
+    // Without nodes no address need be read: every session asks.
+    if (TariffNodes.empty()) return nullptr;
     if (!Address.empty() && Address != "n/a") {
         const std::string Normal = NormalizeFtnAddress(Address);
         for (const TariffNode_T& Node : TariffNodes)

@@ -170,6 +170,55 @@ TEST_F(BuilderTest, TransferSizesNearTheLimitHoldTheTotalsAtIt) {
     EXPECT_GT(TaskStats[1].RecvSeconds, 0);
 }
 
+// A FrontDoor transfer line read for the totals alone adds what the full
+// parse adds: sizes of every length (eighteen digits and more, past the
+// int64_t limit), signs, blanks, and lines without a size, a rate or a ';'.
+TEST_F(BuilderTest, FrontDoorTransferTotalsEqualTheFullParse) {
+    struct Case {
+        std::string Line;
+        int64_t Bytes; // what the line adds
+    };
+    const Case cases[] = {
+        {"  09:10:00  Rcvd A.PKT; 180162b, 3477 CPS", 180162},
+        {"  09:10:00  Sent A.PKT; 180162b, 3477 CPS", 180162},
+        {"  09:10:00  Rcvd A.PKT;   42b,   7 CPS", 42},
+        {"  09:10:00  Rcvd A.PKT; 123456789012345678b, 1 CPS", 123456789012345678},
+        {"  09:10:00  Rcvd A.PKT; 1234567890123456789b, 1 CPS", 1234567890123456789},
+        {"  09:10:00  Rcvd A.PKT; 99999999999999999999b, 1 CPS", INT64_MAX},
+        {"  09:10:00  Rcvd A.PKT; +77b, 2 CPS", 77},
+        {"  09:10:00  Rcvd A.PKT; -77b, 2 CPS", 0},
+        {"  09:10:00  Rcvd A.PKT; 0b, 2 CPS", 0},
+        {"  09:10:00  Rcvd A.PKT; 500b", 500},
+        {"  09:10:00  Rcvd A.PKT; 500b, 99999999999999999999 CPS", 500},
+        {"  09:10:00  Rcvd A.PKT 500b, 2 CPS", 0},
+        {"  09:10:00  Rcvd A.PKT;", 0},
+        {"  09:10:00  Rcvd", 0},
+        {"  09:10:00  Sent ; b, CPS", 0},
+        {"  09:10:00  Sending A.PKT; 500b, 2 CPS", 0},
+    };
+    SetMailerLogType(MAILER_FD);
+    LogReader log;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Line);
+        FreeAllSessions();
+        ASSERT_TRUE(NewSessionRecord());
+        FileEntry_T e;
+        const bool full = ParseTransferLine(c.Line, e, log, true);
+        const Session_T fullSession = CurrentSession();
+        FreeAllSessions();
+        ASSERT_TRUE(NewSessionRecord());
+        EXPECT_EQ(AddDashDatedTransfer(c.Line), full);
+        const Session_T& s = CurrentSession();
+        EXPECT_EQ(s.BytesReceived + s.BytesSent, c.Bytes);
+        EXPECT_EQ(s.BytesReceived, fullSession.BytesReceived);
+        EXPECT_EQ(s.BytesSent, fullSession.BytesSent);
+        EXPECT_EQ(s.FilesReceived, fullSession.FilesReceived);
+        EXPECT_EQ(s.FilesSent, fullSession.FilesSent);
+        EXPECT_EQ(s.SecondsReceiving, fullSession.SecondsReceiving);
+        EXPECT_EQ(s.SecondsSending, fullSession.SecondsSending);
+    }
+}
+
 TEST_F(BuilderTest, CantaloupTransferOfAHugeSizeSaturates) {
     FreeAllSessions();
     ASSERT_TRUE(NewSessionRecord());
