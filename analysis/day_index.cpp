@@ -145,7 +145,7 @@ bool FirstLogDate(LogReader& Log, Date_T& First, std::string& Line, int64_t& Off
 // way, or a day not found leave it to the whole table (false), which also
 // knows days the search cannot be sure of.
 bool SearchIndexedDay(const IndexFileReader& F, const IndexEntry_T& First, const IndexEntry_T& Last,
-                      const Date_T& Day, int64_t& Offset, int64_t& Next) {
+                      const Date_T& Day, int64_t& Offset, int64_t& Next, size_t& At) {
     const uint16_t year = Day.Year % 100;
     if (First.Year == YEAR_UNKNOWN || Last.Year == YEAR_UNKNOWN ||
         IsDateAfter(First.Year, First.Month, First.Day, Last.Year, Last.Month, Last.Day)) {
@@ -187,14 +187,16 @@ bool SearchIndexedDay(const IndexFileReader& F, const IndexEntry_T& First, const
         Next = e.LineOffset;
     }
     Offset = found.LineOffset;
+    At = lo;
     return true;
 }
 
 // Loading one day through the index of a long log reads from it only what the
 // check against the log and the day need: the first records, the last one
-// and the day's own. 2 as LoadIndexFile gives it; -1 when the index is to be
-// read whole (cut or grown log, a day the search cannot find, anything else).
-int LoadIndexForOneDay() {
+// and the day's own, with those of the Days - 1 days a period reads after it.
+// 2 as LoadIndexFile gives it; -1 when the index is to be read whole (cut or
+// grown log, a day the search cannot find, anything else).
+int LoadIndexForOneDay(uint16_t Days) {
     constexpr size_t HEAD_RECORDS = 32;
     const uint8_t task = DayLog.Task;
     const std::string name = TaskIndexFileName(task, true);
@@ -228,16 +230,27 @@ int LoadIndexForOneDay() {
         int64_t(last.LineOffset) <= int64_t(beforeLast.LineOffset) + 1) {
         return -1;
     }
-    if (log.FileSize() > f.ValidUpTo() && !IsAfter(last, ViewDate)) {
+    if (log.FileSize() > f.ValidUpTo() && (Days > 1 || !IsAfter(last, ViewDate))) {
         return -1; // the scan reads on from the indexed part
     }
     int64_t offset = -1;
     int64_t next = -1;
-    if (!SearchIndexedDay(f, head[0], last, ViewDate, offset, next)) {
+    size_t at = 0;
+    if (!SearchIndexedDay(f, head[0], last, ViewDate, offset, next, at)) {
         return -1;
     }
+    // The record before the day's (the look-back of a call begun before
+    // midnight asks for it), the days' own and the one after them.
+    const size_t from = at > 0 ? at - 1 : 0;
+    std::vector<IndexEntry_T> around;
+    if (!f.Entries(from, (at - from) + size_t(std::max<uint16_t>(Days, 1)) + 1, around) ||
+        around.size() <= at - from) {
+        return -1;
+    }
+    const bool endsIndex = from + around.size() >= f.Count();
     ClearIndexTable();
-    IndexedDay = IndexedDay_T{true, name, ViewDate, offset, next};
+    IndexedDay =
+        IndexedDay_T{true, name, ViewDate, offset, next, std::move(around), at - from, endsIndex};
     DayLog.IndexedUpTo = f.ValidUpTo();
     CreatingIndex = false;
     log.Close();
@@ -374,8 +387,8 @@ int LoadIndexFile() {
     return LoadIndexFileAs(false);
 }
 
-int LoadIndexFileForDay() {
-    const int r = LoadIndexForOneDay();
+int LoadIndexFileForDay(uint16_t Days) {
+    const int r = LoadIndexForOneDay(Days);
     if (r >= 0) {
         return r;
     }
@@ -447,6 +460,14 @@ LoadResult_T PositionLogAtDay(bool FromStart, bool IsOpen) {
     if (IndexedDay.Active && IndexedDay.Day == ViewDate) {
         log.Seek(IndexedDay.Offset);
         DayLog.ReadEnd = IndexedDay.Next >= 0 ? IndexedDay.Next : size;
+        return LoadResult_T::Loaded;
+    }
+    // A later day of a period, from the records read with its first day.
+    int64_t dayAt = -1;
+    int64_t dayNext = -1;
+    if (FindIndexedRunDay(ViewDate, dayAt, dayNext)) {
+        log.Seek(dayAt);
+        DayLog.ReadEnd = dayNext >= 0 ? dayNext : size;
         return LoadResult_T::Loaded;
     }
     FullIndexTable();

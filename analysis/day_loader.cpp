@@ -37,6 +37,7 @@ std::string CurrentLine;
 DayLog_T DayLog;
 bool SameDateShortcut = true;
 bool ClassifiedLineDispatch = true;
+bool PeriodIndexAround = true;
 
 namespace {
 
@@ -619,7 +620,7 @@ void InitDayLoaderUnit() {
     }
 }
 
-LoadResult_T OpenDayLog(bool OneDay) {
+LoadResult_T OpenDayLog(bool OneDay, uint16_t Days) {
     ClearIndexTable();
     DayLog.IndexedUpTo = 0;
     DayLog.ScannedUpTo = 0;
@@ -637,7 +638,7 @@ LoadResult_T OpenDayLog(bool OneDay) {
         SetMailerLogType(TaskCfg[task].MailerType);
     }
     if (Options.UseIndex) {
-        int r = OneDay ? LoadIndexFileForDay() : LoadIndexFile();
+        int r = OneDay ? LoadIndexFileForDay(Days) : LoadIndexFile();
         if (r == 1) {
             DayLog.DayPositioned = false;
             return LoadResult_T::Loaded;
@@ -714,7 +715,9 @@ LoadResult_T LoadPeriod(uint8_t Task, uint16_t Days) {
         for (int back = 1; back < Days; ++back) {
             DecDate(ViewDate);
         }
-        if (OpenDayLog() != LoadResult_T::Loaded) {
+        // A log of many months: its index is read only around the period.
+        const bool around = PeriodIndexAround && !monthly;
+        if ((around ? OpenDayLog(true, Days) : OpenDayLog()) != LoadResult_T::Loaded) {
             continue;
         }
         result = LoadResult_T::Loaded;

@@ -48,6 +48,11 @@ extern bool SameDateShortcut;
 // which compare the two.
 extern bool ClassifiedLineDispatch;
 
+// A statistics period of a log with an index reads the index's records around
+// its days alone when it can; off, the index is read whole. Off only in tests,
+// which compare the two.
+extern bool PeriodIndexAround;
+
 // What the viewer shows while a log is read: the log's name, "please wait"
 // when the day was positioned from the index, and whether an index is being
 // created. In batch mode the viewer writes the console line instead.
@@ -72,9 +77,9 @@ LoadResult_T ReloadDay(uint8_t Task);
 LoadResult_T LoadPeriod(uint8_t Task, uint16_t Days);
 
 // Opens and positions the current task's log (DayLog.Task; a fallback may
-// switch it). NoLog when no log could be opened. OneDay: only ViewDate will
-// be read, so the index need not be read whole.
-LoadResult_T OpenDayLog(bool OneDay = false);
+// switch it). NoLog when no log could be opened. OneDay: only ViewDate and the
+// Days - 1 days after it will be read, so the index need not be read whole.
+LoadResult_T OpenDayLog(bool OneDay = false, uint16_t Days = 1);
 // Positions the log at ViewDate from the day-index table; without IsOpen the
 // log is opened first (Fatal when that fails).
 LoadResult_T PositionLogAtDay(bool FromStart, bool IsOpen);
@@ -86,7 +91,7 @@ void InitDayLoaderUnit();
 int LoadIndexFile();
 // The same for loading ViewDate alone: the index of a long log is then not
 // read whole when the day can be found in it directly.
-int LoadIndexFileForDay();
+int LoadIndexFileForDay(uint16_t Days = 1);
 // Writes the index of Task's log valid up to ValidUpTo; Fatal when the index
 // directory cannot be created. Offsets are 32-bit in the file: for a log read
 // past IndexOffsetLimit (2 GiB) the index ends at its last day before that point

@@ -1,5 +1,6 @@
 #include "analysis/index_file.h"
 
+#include "foundation/dates.h"
 #include "foundation/unique_fd.h"
 
 #include <cstdio>
@@ -112,6 +113,19 @@ void AddIndexRecord(const Date_T& Date, int64_t Offset, std::string_view Line) {
 }
 
 int64_t GetIndexedOffset(int64_t Offset, int Step) {
+    if (IndexTable.empty() && IndexedDay.Active) {
+        const std::vector<IndexEntry_T>& around = IndexedDay.Around;
+        for (size_t i = 0; i < around.size(); ++i) {
+            if (around[i].LineOffset == Offset) {
+                const int64_t target = int64_t(i) + Step;
+                if (target < 0 || target >= int64_t(around.size())) {
+                    return -1;
+                }
+                return around[size_t(target)].LineOffset;
+            }
+        }
+        return -1;
+    }
     for (size_t i = 0; i < IndexTable.size(); ++i) {
         if (IndexTable[i].LineOffset == Offset) {
             int64_t target = int64_t(i) + Step;
@@ -122,6 +136,41 @@ int64_t GetIndexedOffset(int64_t Offset, int Step) {
         }
     }
     return -1;
+}
+
+bool FindIndexedRunDay(const Date_T& Day, int64_t& Offset, int64_t& Next) {
+    if (!IndexedDay.Active) {
+        return false;
+    }
+    const std::vector<IndexEntry_T>& around = IndexedDay.Around;
+    const uint8_t year = uint8_t(Day.Year % 100);
+    for (size_t j = IndexedDay.First; j < around.size(); ++j) {
+        const IndexEntry_T& r = around[j];
+        if (j > IndexedDay.First) {
+            const IndexEntry_T& before = around[j - 1];
+            if (r.Year == YEAR_UNKNOWN ||
+                !IsDateAfter(r.Year, r.Month, r.Day, before.Year, before.Month, before.Day) ||
+                int64_t(r.LineOffset) <= int64_t(before.LineOffset) + 1) {
+                return false; // the days from here on are left to the table
+            }
+        }
+        if (r.Day != Day.Day || r.Month != Day.Month || r.Year != year) {
+            continue;
+        }
+        if (j + 1 < around.size()) {
+            if (int64_t(around[j + 1].LineOffset) <= int64_t(r.LineOffset) + 1) {
+                return false;
+            }
+            Next = around[j + 1].LineOffset;
+        } else if (IndexedDay.EndsIndex) {
+            Next = -1;
+        } else {
+            return false;
+        }
+        Offset = r.LineOffset;
+        return true;
+    }
+    return false;
 }
 
 int64_t FindIndexedDay(uint16_t Day, uint16_t Month, uint16_t Year) {

@@ -142,8 +142,21 @@ struct IndexedDay_T {
     Date_T Day;
     int64_t Offset = -1;
     int64_t Next = -1;
+    // Consecutive records of the index: the one before Day's (when there is
+    // one), Day's own at First, those of the days a period reads after it and
+    // the record after the last of them. EndsIndex: the last of them is the
+    // index's last record.
+    std::vector<IndexEntry_T> Around;
+    size_t First = 0;
+    bool EndsIndex = false;
 };
 extern IndexedDay_T IndexedDay;
+
+// Where Day begins and where the record after it begins (-1: none), from the
+// records around IndexedDay, for a day whose record follows the ones before
+// it there in date and offset as the halving that found IndexedDay asks of
+// its day. False when they cannot tell.
+bool FindIndexedRunDay(const Date_T& Day, int64_t& Offset, int64_t& Next);
 
 void AllocIndexTable();
 void FreeIndexTable();
@@ -160,7 +173,8 @@ void SetIndexTable(IndexFile_T&& File);
 void AddIndexRecord(const Date_T& Date, int64_t Offset, std::string_view Line);
 
 // The LineOffset of the record Step places after the one at Offset; -1 when no
-// record has that offset or the target is outside the table.
+// record has that offset or the target is outside the table. Without a table,
+// the records around IndexedDay answer as far as they reach.
 int64_t GetIndexedOffset(int64_t Offset, int Step);
 // The LineOffset of the first record of that day and month whose year equals
 // Year mod 100 or is unknown; -1 when none.
