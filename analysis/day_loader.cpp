@@ -461,7 +461,8 @@ void ScanMailerLog() {
                 continue;
             }
             // "RING...", "Manual answer" and "Calling" start calls.
-            const bool mayStart = m == 'R' || m == 'M' || m == 'C';
+            const char m2 = cols::Ch(line, column + 1);
+            const bool mayStart = (m == 'R' && m2 == 'I') || ((m == 'M' || m == 'C') && m2 == 'a');
             if (inDay || S.CallConnected) {
                 if (mayStart) {
                     ActOnCallStart(S);
