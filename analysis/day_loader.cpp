@@ -266,6 +266,7 @@ void ScanMailerLog() {
     // when that one was skipped.
     bool prevCopied = false;
     int64_t prevOffset = -1;
+    int64_t previousAt = -1; // the line before, when S.PreviousLine was not kept
     // In logs whose date lines all begin with dashes, the lines between two
     // date lines outside the day need not be read at all.
     const bool dashDated =
@@ -428,10 +429,17 @@ void ScanMailerLog() {
             prevOffset = offset;
             continue;
         }
-        if (prevCopied) {
-            S.PreviousLine.swap(S.Line);
-        } else {
+        if (!prevCopied) {
             log.LineAt(prevOffset, S.PreviousLine);
+            previousAt = -1;
+        } else if (!classified || (S.CallStarted && !S.CallConnected)) {
+            S.PreviousLine.swap(S.Line);
+            previousAt = -1;
+        } else {
+            // Only a call start that finds a call pending reads the line
+            // before (and the end of the scan, which fetches it): the line
+            // is kept as where it stands.
+            previousAt = prevOffset;
         }
         // Appended to the emptied string: the line fits the buffer the line
         // before last left, and no replace is needed.
@@ -546,6 +554,9 @@ void ScanMailerLog() {
         while (addIndex && !IndexTable.empty() && IndexTable.back().LineOffset >= scanned) {
             IndexTable.pop_back();
         }
+    }
+    if (prevCopied && previousAt >= 0) {
+        log.LineAt(previousAt, S.PreviousLine);
     }
     if (!prevCopied) {
         // The scan ended on lines it did not examine: the last line read is the

@@ -35,6 +35,8 @@ const char* const MESSAGES[] = {
     "RING",
     "RING 0401234567",
     "RING RINGING",
+    "ID=0401234567",
+    "FM: 040 1234567",
     "RINGBACK",
     "Manual answer",
     "Calling Fido Central, 2:240/1, 040-123456",
@@ -115,14 +117,17 @@ std::string MixedFrontDoorLog(std::mt19937& Rng) {
             } else if (what < 86) {
                 // A whole call: ring or dial, connect, identity, a file, end.
                 const std::string head = std::string("  ") + TimeText(t) + "  ";
-                line = head + (Rng() % 2 == 0 ? MESSAGES[5] : "RING");
-                line += "\r\n" + head + MESSAGES[7];
+                line =
+                    head + (Rng() % 2 == 0 ? "Calling Fido Central, 2:240/1, 040-123456" : "RING");
+                line += "\r\n" + head + "CONNECT 33600/ARQ/V34/LAPM/V42BIS";
                 line += "\r\n+ " + TimeText(t) + "  Fido Central, 2:248/" +
                         std::to_string(Rng() % 9999);
                 line += "\r\n" + head + " Site: Berlin";
                 line += "\r\n" + head + "Using: FrontDoor 2.33.mL";
                 line += "\r\n" + head + "Sysop: Erika Mustermann";
-                line += "\r\n" + head + MESSAGES[29 + Rng() % 2];
+                line += "\r\n" + head +
+                        (Rng() % 2 == 0 ? "Sent 8E24E43F.SU0; 180162b, 3477 CPS"
+                                        : "Rcvd A8E9CC85.PKT; 277446b, 1992 CPS");
                 line += "\r\n$ " + TimeText(t + 30) + "  End of session";
             } else if (what < 89) {
                 std::string g(size_t(Rng() % 60), ' ');
