@@ -176,17 +176,18 @@ void ActOnConnectedLine(ScanState_T& S) {
     }
 }
 
-// A connected call's line of a FrontDoor log, handed only to the tests its
-// mark (Mark, column 1) and its message's first character (M) leave open: the
-// tests of ActOnConnectedLine in its order, each behind the one character it
-// cannot do without.
-void ActOnFrontDoorConnectedLine(ScanState_T& S, char Mark, char M) {
+// A connected call's line of a FrontDoor, MainDoor or InterMail log, handed
+// only to the tests its mark (Mark, column 1) and its message's first
+// character (M) leave open: the tests of ActOnConnectedLine in its order, each
+// behind the characters it cannot do without.
+void ActOnDashDatedConnectedLine(ScanState_T& S, char Mark, char M) {
     const int C = MsgColumn;
+    const uint8_t type = S.MailerType;
     std::string_view line = S.Line;
     Session_T* s = &CurrentSession();
     S.HandoverBlocked = !s->Address.empty();
-    // The remote's system line is marked '+'.
-    if (Mark == '+' && S.AwaitSystemLine && S.CallStarted) {
+    // The remote's system line is marked ':' by MainDoor, '+' by the others.
+    if (Mark == (type == MAILER_MD ? ':' : '+') && S.AwaitSystemLine && S.CallStarted) {
         ParseRemoteSystemLine(S);
     }
     if (!S.CallConnected) {
@@ -196,11 +197,12 @@ void ActOnFrontDoorConnectedLine(ScanState_T& S, char Mark, char M) {
         ParseFaxLine(S); // "From  :", "Rcvd  :", "FAX transfer completed"
     }
     if (S.CallStarted && S.CallConnected) {
-        // "Incoming call", "Exiting with" (any case), "Connect message exit".
+        // "Exiting with" (any case); MainDoor's "Spawn:" and "Starte", the
+        // others' "Incoming call" and "Connect message exit".
         const char h = cols::Ch(line, 13);
-        if ((h == 'I' || h == 'C' || (h | 0x20) == 'e') &&
-            IsBbsHandoverLine(line, S.MailerType, C, CurrentCallState(),
-                              CurrentSession().SystemName, SESSION_NAME_LEN)) {
+        if (((h | 0x20) == 'e' || (type == MAILER_MD ? h == 'S' : (h == 'I' || h == 'C'))) &&
+            IsBbsHandoverLine(line, type, C, CurrentCallState(), CurrentSession().SystemName,
+                              SESSION_NAME_LEN)) {
             MarkOnlineUser(S);
         }
         s = &CurrentSession();
@@ -208,13 +210,19 @@ void ActOnFrontDoorConnectedLine(ScanState_T& S, char Mark, char M) {
             if (M == 'S' && cols::AtNoCase(line, C, "SYSOP")) {
                 ExtractSysopName(line, s->SysopName, SESSION_NAME_LEN);
             }
-            // "Site:" one column in, "Using:", "Password protected mail session".
-            if (cols::Ch(line, 14) == 'S' || cols::Ch(line, 13) == 'U' || M == 'P') {
+            // FrontDoor's "Site:" one column in, "Using:", "Password protected
+            // mail session"; the others' are told inside.
+            if (type != MAILER_FD || cols::Ch(line, 14) == 'S' || cols::Ch(line, 13) == 'U' ||
+                M == 'P') {
                 ParseRemoteIdentity(S);
             }
-            // "Rcvd" and "Sent".
+            // "Rcvd" and "Sent"; InterMail's size stands on the line after.
             if (M == 'R' || M == 'S') {
-                AddDashDatedTransfer(line);
+                if (type != MAILER_IM) {
+                    AddDashDatedTransfer(line);
+                } else if (ParseTransferLine(line, S.Entry, DayLog.Log, true)) {
+                    S.Entry = FileEntry_T{};
+                }
             }
         }
         if (S.CallStarted && S.CallConnected && GetHighlightIfCount() != 0) {
@@ -231,8 +239,8 @@ void ActOnFrontDoorConnectedLine(ScanState_T& S, char Mark, char M) {
     if (Mark == '?' || M == 'S') {
         DetectSessionError(S);
     }
-    // A session ends on a line marked '$'.
-    if (Mark == '$' && S.CallConnected) {
+    // FrontDoor's and MainDoor's sessions end on a line marked '$'.
+    if ((Mark == '$' || type == MAILER_IM) && S.CallConnected) {
         CheckSessionEnd(S);
     }
     if (S.ProvisionalOut) {
@@ -260,7 +268,7 @@ void ScanMailerLog() {
     bool inDay = false;
     const bool addIndex = !DayLog.DayPositioned;
     const bool readCost = ReadCostFromLog != 0;
-    const bool classified = ClassifiedLineDispatch && S.MailerType == MAILER_FD;
+
     // Most lines of a full scan lie outside the loaded day: they are only tested
     // for a date and never copied. The line before an examined line is fetched
     // when that one was skipped.
@@ -271,6 +279,7 @@ void ScanMailerLog() {
     // date lines outside the day need not be read at all.
     const bool dashDated =
         S.MailerType == MAILER_MD || S.MailerType == MAILER_FD || S.MailerType == MAILER_IM;
+    const bool classified = ClassifiedLineDispatch && dashDated;
     // In logs that date every line, the lines of a day outside the loaded one
     // repeat the date of the line before them: such a line is known to be of
     // that day without reading its date again. The chain holds only from line
@@ -461,16 +470,19 @@ void ScanMailerLog() {
                 ParseChargeLine(line, CurMailerType, column, cur.Cost, cur.Direction,
                                 GetUnitPrice());
             }
-            // FrontDoor's valid-line test, which moves no column: a blank in
+            // The dash-dated kinds' valid-line test, which moves no column: a blank in
             // column 2 and time separators in 5 and 8.
             auto timeSep = [](char c) { return c == ',' || c == '.' || c == ':'; };
             if (line.size() < column || line.size() < 8 || line[1] != ' ' || !timeSep(line[4]) ||
                 !timeSep(line[7])) {
                 continue;
             }
-            // "RING...", "Manual answer" and "Calling" start calls.
+            // "RING...", "Manual answer" and "Calling" start calls, and
+            // MainDoor's "Rufe:".
             const char m2 = cols::Ch(line, column + 1);
-            const bool mayStart = (m == 'R' && m2 == 'I') || ((m == 'M' || m == 'C') && m2 == 'a');
+            const bool mayStart =
+                (m == 'R' && (m2 == 'I' || (m2 == 'u' && S.MailerType == MAILER_MD))) ||
+                ((m == 'M' || m == 'C') && m2 == 'a');
             if (inDay || S.CallConnected) {
                 if (mayStart) {
                     ActOnCallStart(S);
@@ -494,9 +506,14 @@ void ScanMailerLog() {
                     continue;
                 }
                 if (S.CallConnected) {
-                    ActOnFrontDoorConnectedLine(S, mark, m);
-                } else if (GetHighlightIfCount() != 0) {
-                    SetPendingCallHighlight(S);
+                    ActOnDashDatedConnectedLine(S, mark, m);
+                } else {
+                    if (S.MailerType == MAILER_IM) {
+                        S.Entry = FileEntry_T{}; // a file's lines end with the call
+                    }
+                    if (GetHighlightIfCount() != 0) {
+                        SetPendingCallHighlight(S);
+                    }
                 }
             } else if (S.LookedBack && mayStart) {
                 ActOnCallStart(S);

@@ -42,10 +42,10 @@ extern DayLog_T DayLog;
 // in tests and the reindex benchmark, which compare the two scans.
 extern bool SameDateShortcut;
 
-// The lines of a day in a FrontDoor log are sorted once by their mark and the
-// first characters of their message, and each is handed only to the tests it
-// can satisfy; off, every line goes through every test. Off only in tests,
-// which compare the two.
+// The lines of a day in a FrontDoor, MainDoor or InterMail log are sorted once
+// by their mark and the first characters of their message, and each is handed
+// only to the tests it can satisfy; off, every line goes through every test.
+// Off only in tests, which compare the two.
 extern bool ClassifiedLineDispatch;
 
 // A statistics period of a log with an index reads the index's records around

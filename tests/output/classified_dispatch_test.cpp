@@ -1,5 +1,5 @@
-// A FrontDoor day's lines are handed only to the tests their mark and first
-// message characters leave open. That must change nothing: every field of
+// A FrontDoor, MainDoor or InterMail day's lines are handed only to the tests
+// their mark and first message characters leave open. That must change nothing: every field of
 // every session, the counters and the statistics text are those of a scan
 // that puts every line through every test, with each setting the tests read
 // (costs from the log, the script mode, highlight rules, external mailers,
@@ -84,6 +84,18 @@ const char* const MESSAGES[] = {
     "   Charge: 1.25 DM",
     "   Charge: 0",
     "ExtMail session by TerMail",
+    // MainDoor's and InterMail's own.
+    "Rufe: 2:240/1",
+    "Spawn: RA.EXE -N1",
+    "Spawn: DOUSR.BAT",
+    "Starte BBS",
+    "From: Hamburg",
+    "Return code=3",
+    "From 2:240/1",
+    "To 2:240/2",
+    "Terminating call",
+    "Rcvd 4050B4BC.PKT",
+    "  (2048b, 512 CPS)",
     "DOUSR spawned",
     "x",
     "",
@@ -99,7 +111,7 @@ std::string TimeText(int Seconds) {
 // Days 10 to 16 of December 1999, some written twice, with the messages above
 // in random order and marks, calls across midnight, charge lines with a
 // blank or quote at the message column, garbage, short and overlong lines.
-std::string MixedFrontDoorLog(std::mt19937& Rng) {
+std::string MixedDashDatedLog(std::mt19937& Rng) {
     std::string out;
     const int days[] = {10, 11, 12, 13, 13, 14, 15, 16};
     for (int d : days) {
@@ -215,22 +227,23 @@ class ClassifiedDispatch : public test::EngineTest {
 TEST_F(ClassifiedDispatch, GivesTheSessionsAndStatisticsOfTheFullDispatch) {
     std::mt19937 rng(23);
     size_t sessions = 0;
-    for (int variant = 0; variant < 6; ++variant) {
-        SCOPED_TRACE(variant);
-        UseLog(1, MAILER_FD, "FD.LOG", MixedFrontDoorLog(rng));
+    for (int variant = 0; variant < 12; ++variant) {
+        const uint8_t type = variant < 6 ? MAILER_FD : variant < 9 ? MAILER_MD : MAILER_IM;
+        SCOPED_TRACE(std::to_string(variant) + " kind " + std::to_string(type));
+        UseLog(1, type, "DASH.LOG", MixedDashDatedLog(rng));
         // The settings the tests read, a different mix in each variant.
         ReadCostFromLog = variant % 2;
         Options.FdScript = variant == 2 || variant == 5;
         Options.ShowUser = variant % 3 != 0;
         Options.HideSmallErrors = variant < 3;
-        Options.UseIndex = variant != 4;
+        Options.UseIndex = variant != 4 && variant != 8 && variant != 11;
         HighlightIfRules.clear();
         if (variant >= 3) {
             HighlightIfRules.push_back(HighlightRule_T{"Hamburg"});
             HighlightIfRules.push_back(HighlightRule_T{"CONNECT 9600"});
         }
         ExtMailers.clear();
-        if (variant == 1 || variant == 4) {
+        if (variant == 1 || variant == 4 || variant == 7 || variant == 10) {
             ExtMailers.push_back("TerMail");
         }
         for (int day : {10, 12, 13, 16}) {
