@@ -3,11 +3,15 @@
 // Argus, FX.UUCICO, UUPC, or MSD with the test data's Zephyr definition) and
 // whether the day index is used, the rest is the mailer log. The day on view
 // is 15 Dec 1999; it is loaded, loaded again (through the index it wrote when
-// used), and a short statistics period is loaded.
+// used), and a short statistics period is loaded. The line classes of the
+// dash-dated kinds and a period's reading of the index around its days must
+// give what the full dispatch and the whole index give: a difference aborts.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -33,6 +37,27 @@ constexpr uint8_t KINDS[] = {MAILER_FD,  MAILER_BINK, MAILER_CL,   MAILER_XM,
                              MAILER_MM,  MAILER_TM,   MAILER_IM,   MAILER_MD,
                              MAILER_ARG, MAILER_UU,   MAILER_UUPC, MAILER_MSD};
 
+// Every field of every session and the counters of the load.
+std::string Digest() {
+    std::ostringstream o;
+    for (uint16_t i = 1; i <= SessionCount; ++i) {
+        const Session_T& s = *SessionTable[i];
+        o << s.StartTime << '|' << s.SystemName << '|' << s.Address << '|' << s.Location << '|'
+          << s.SysopName << '|' << s.RemoteMailer << '|' << s.OnlineTime << '|' << s.ErrorFlag
+          << '|' << s.LogOffset << '|' << int(s.HighlightClass) << '|' << int(s.Direction) << '|'
+          << s.Cost << '|' << s.OnlineUser << '|' << s.FaxCall << '|' << s.FilesReceived << '|'
+          << s.FilesSent << '|' << s.BytesReceived << '|' << s.BytesSent << '|'
+          << s.SecondsReceiving << '|' << s.SecondsSending << '|' << s.FaxFile << '|' << s.Connected
+          << '|' << s.PasswordProtected << '\n';
+    }
+    const TaskStat_T& t = TotalStats;
+    o << t.CallsIn << ' ' << t.CallsOut << ' ' << t.NoConnectIn << ' ' << t.NoConnectOut << ' '
+      << t.ErrorsIn << ' ' << t.ErrorsOut << ' ' << t.OnlineUsers << ' ' << t.FilesRecv << ' '
+      << t.FilesSent << ' ' << t.BytesRecv << ' ' << t.BytesSent << ' ' << t.OnlineSecondsIn << ' '
+      << t.OnlineSecondsOut << ' ' << t.CostIn << ' ' << t.CostOut << '\n';
+    return o.str();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -49,19 +74,43 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     const std::string_view log = fuzz::AsText(Data + 1, Size - 1);
 
     ScopedClockOverride clock{Date_T{10, 1, 2000}};
-    std::error_code ec;
-    std::filesystem::remove_all(fuzz::ScratchDir() + "INDEX", ec);
-    test::ResetEngineRecords(fuzz::ScratchDir());
-    Options.UseIndex = useIndex ? 1 : 0;
-    TaskCfg[1].MailerLog = fuzz::WriteScratchFile("M.LOG", log);
-    TaskCfg[1].MailerType = kind;
-
-    LoadDay(1);
-    LoadDay(1);
-    FreeAllSessions();
-    ClearStatistics();
-    ViewDate = Date_T{16, 12, 1999};
-    LoadPeriod(1, 3);
+    // Each comparison starts from the same state: no index, the day loaded
+    // twice (the index written, then used). A period's result may hang on
+    // the index a period before it left, so the two ways are not run one
+    // after the other on the same index.
+    const std::string path = fuzz::WriteScratchFile("M.LOG", log);
+    auto dayLoadedTwice = [&]() {
+        std::error_code ec;
+        std::filesystem::remove_all(fuzz::ScratchDir() + "INDEX", ec);
+        test::ResetEngineRecords(fuzz::ScratchDir());
+        Options.UseIndex = useIndex ? 1 : 0;
+        TaskCfg[1].MailerLog = path;
+        TaskCfg[1].MailerType = kind;
+        LoadDay(1);
+        LoadDay(1);
+    };
+    dayLoadedTwice();
+    const std::string classified = Digest();
+    ClassifiedLineDispatch = false;
+    dayLoadedTwice();
+    ClassifiedLineDispatch = true;
+    if (Digest() != classified) {
+        std::abort(); // the line classes changed what a day holds
+    }
+    std::string period[2];
+    for (int whole = 0; whole < 2; ++whole) {
+        dayLoadedTwice();
+        FreeAllSessions();
+        ClearStatistics();
+        PeriodIndexAround = whole == 0;
+        ViewDate = Date_T{16, 12, 1999};
+        LoadPeriod(1, 3);
+        PeriodIndexAround = true;
+        period[whole] = Digest();
+    }
+    if (period[0] != period[1]) {
+        std::abort(); // reading the index around the period changed it
+    }
     FreeAllSessions();
     ClearStatistics();
     return 0;
