@@ -251,7 +251,33 @@ void ScanMailerLog() {
     } else if (S.MailerType == MAILER_MSD) {
         dateMark = SdDateMark(MailerSd, dateMarkColumn);
     }
+    // McMail's short-layout lines leave the column at 12: with it there, the
+    // reader passes them a block at a time (the three characters and the
+    // length that tell them, and no "coming up."), and the date test looks
+    // at each line they leave.
+    SameDateKey_T mcMailShort;
+    if (S.MailerType == MAILER_MM) {
+        mcMailShort.Length = 12;
+        std::memcpy(&mcMailShort.Mask[0], "\0\xff\0\0\xff\0\0\xff", 8);
+        std::memcpy(&mcMailShort.Bytes[0], "\0 \0\0:\0\0:", 8);
+    }
     auto skipOwnDateLines = [&]() {
+        if (S.MailerType == MAILER_MM) {
+            bool passed = false;
+            for (;;) {
+                int64_t unused = -1;
+                const bool quick =
+                    MsgColumn == 12 &&
+                    log.SkipLinesRepeating(mcMailShort, {}, "coming up.", DayLog.ReadEnd, unused);
+                int left = 1;
+                auto oneLine = [&](std::string_view Line) { return left-- > 0 && noDate(Line); };
+                const bool tested = log.SkipLinesWhile(oneLine, DayLog.ReadEnd);
+                passed = passed || quick || tested;
+                if (!tested) {
+                    return passed;
+                }
+            }
+        }
         if (dateMark.empty()) {
             return log.SkipLinesWhile(noDate, DayLog.ReadEnd);
         }
@@ -298,7 +324,7 @@ void ScanMailerLog() {
                 naming.Bytes = UUCICO_LOWER;
             }
             int64_t namingAt = -1;
-            const bool passed = log.SkipLinesRepeating(key, naming, DayLog.ReadEnd, namingAt);
+            const bool passed = log.SkipLinesRepeating(key, naming, {}, DayLog.ReadEnd, namingAt);
             if (namingAt >= 0 && log.LineAt(namingAt, namingLine)) {
                 ParseMailerVersion(namingLine, S.MailerType, MailerName, MAILER_NAME_LEN,
                                    MsgColumn);

@@ -98,9 +98,12 @@ class LogReader {
     // are found a 64-byte block at a time, by the bits of its LFs; a block
     // with a CR that ends a line on its own, and a line that crosses the
     // buffer's end, go through SkipLinesWhile. MarkedAt := the offset of the
-    // last passed line that carries Mark (unchanged when none does).
-    bool SkipLinesRepeating(const SameDateKey_T& Key, const LineMark_T& Mark, int64_t Limit,
-                            int64_t& MarkedAt, BlockScan Way = BlockScan::Best);
+    // last passed line that carries Mark (unchanged when none does). A line
+    // that holds Without (as cut by ReadLine; not one character, no CR or
+    // LF; empty: no such test) is not passed either.
+    bool SkipLinesRepeating(const SameDateKey_T& Key, const LineMark_T& Mark,
+                            std::string_view Without, int64_t Limit, int64_t& MarkedAt,
+                            BlockScan Way = BlockScan::Best);
 
     // Pos is the start of the file or follows a line end (or the ^Z of one):
     // false in the middle of a line, such as after a last line that the

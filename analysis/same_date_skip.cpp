@@ -35,10 +35,20 @@ struct BlockEnds_T {
     uint64_t CrOrMark = 0;
 };
 
+// A text no passed line may hold is looked for by its first and last
+// character: a block where it may begin is left to the line-by-line path.
+struct Without_T {
+    char First = 0;
+    char Last = 0;
+    size_t Gap = 0; // from the first character to the last
+};
+
 // Each way of scanning also compares a line's first SPAN bytes with the
-// key's, under its mask: Differs(P) is RepeatsDate's word test.
-struct ByteEnds {
-    explicit ByteEnds(const SameDateKey_T& Key) : bytes_(Key.Bytes), mask_(Key.Mask) {}
+// key's, under its mask: Differs(P) is RepeatsDate's word test. With Forbid
+// the places where Without may begin are marked as a CR alone would be.
+template <bool Forbid> struct ByteEnds {
+    ByteEnds(const SameDateKey_T& Key, const Without_T& W)
+        : bytes_(Key.Bytes), mask_(Key.Mask), without_(W) {}
     bool Differs(const char* P) const {
         uint64_t d = 0;
         for (size_t i = 0; i < bytes_.size(); ++i) {
@@ -50,19 +60,22 @@ struct ByteEnds {
     }
     std::array<uint64_t, 3> bytes_;
     std::array<uint64_t, 3> mask_;
+    Without_T without_;
     BlockEnds_T operator()(const char* P) const {
         BlockEnds_T m;
         for (unsigned k = 0; k < BLOCK; ++k) {
+            const bool may =
+                Forbid && P[k] == without_.First && P[k + without_.Gap] == without_.Last;
             m.Lf |= uint64_t(P[k] == LF) << k;
-            m.CrOrMark |= uint64_t(P[k] == CR || P[k] == EOF_MARK) << k;
+            m.CrOrMark |= uint64_t(P[k] == CR || P[k] == EOF_MARK || may) << k;
         }
         return m;
     }
 };
 
 #if defined(__SSE2__)
-struct Sse2Ends {
-    explicit Sse2Ends(const SameDateKey_T& Key) {
+template <bool Forbid> struct Sse2Ends {
+    Sse2Ends(const SameDateKey_T& Key, const Without_T& W) : without_(W) {
         bytes_[0] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Key.Bytes.data()));
         mask_[0] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Key.Mask.data()));
         bytes_[1] = _mm_set_epi64x(0, int64_t(Key.Bytes[2]));
@@ -77,6 +90,7 @@ struct Sse2Ends {
     }
     __m128i bytes_[2];
     __m128i mask_[2];
+    Without_T without_;
     BlockEnds_T operator()(const char* P) const {
         const __m128i cr = _mm_set1_epi8(CR);
         const __m128i lf = _mm_set1_epi8(LF);
@@ -84,7 +98,14 @@ struct Sse2Ends {
         BlockEnds_T m;
         for (int k = 0; k < 64; k += 16) {
             const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + k));
-            const __m128i crz = _mm_or_si128(_mm_cmpeq_epi8(w, cr), _mm_cmpeq_epi8(w, z));
+            __m128i crz = _mm_or_si128(_mm_cmpeq_epi8(w, cr), _mm_cmpeq_epi8(w, z));
+            if constexpr (Forbid) {
+                const __m128i t =
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + k + without_.Gap));
+                crz = _mm_or_si128(crz,
+                                   _mm_and_si128(_mm_cmpeq_epi8(w, _mm_set1_epi8(without_.First)),
+                                                 _mm_cmpeq_epi8(t, _mm_set1_epi8(without_.Last))));
+            }
             m.Lf |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(w, lf)))) << k;
             m.CrOrMark |= uint64_t(uint32_t(_mm_movemask_epi8(crz))) << k;
         }
@@ -96,12 +117,15 @@ struct Sse2Ends {
 #if defined(QV_SCAN_AVX2)
 // Compiled for AVX2 whatever the build's baseline; used only when the
 // processor has it. No lambdas inside: they would not be compiled for AVX2.
-struct Avx2Ends {
-    __attribute__((target("avx2"))) explicit Avx2Ends(const SameDateKey_T& Key) {
+template <bool Forbid> struct Avx2Ends {
+    __attribute__((target("avx2"))) Avx2Ends(const SameDateKey_T& Key, const Without_T& W) {
         alignas(32) uint64_t b[4] = {Key.Bytes[0], Key.Bytes[1], Key.Bytes[2], 0};
         alignas(32) uint64_t m[4] = {Key.Mask[0], Key.Mask[1], Key.Mask[2], 0};
         bytes_ = _mm256_load_si256(reinterpret_cast<const __m256i*>(b));
         mask_ = _mm256_load_si256(reinterpret_cast<const __m256i*>(m));
+        first_ = _mm256_set1_epi8(W.First);
+        last_ = _mm256_set1_epi8(W.Last);
+        gap_ = W.Gap;
     }
     __attribute__((target("avx2"))) bool Differs(const char* P) const {
         const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(P));
@@ -109,14 +133,25 @@ struct Avx2Ends {
     }
     __m256i bytes_;
     __m256i mask_;
+    __m256i first_;
+    __m256i last_;
+    size_t gap_ = 0;
     __attribute__((target("avx2"))) BlockEnds_T operator()(const char* P) const {
         const __m256i cr = _mm256_set1_epi8(CR);
         const __m256i lf = _mm256_set1_epi8(LF);
         const __m256i z = _mm256_set1_epi8(EOF_MARK);
         const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(P));
         const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(P + 32));
-        const __m256i crzLo = _mm256_or_si256(_mm256_cmpeq_epi8(lo, cr), _mm256_cmpeq_epi8(lo, z));
-        const __m256i crzHi = _mm256_or_si256(_mm256_cmpeq_epi8(hi, cr), _mm256_cmpeq_epi8(hi, z));
+        __m256i crzLo = _mm256_or_si256(_mm256_cmpeq_epi8(lo, cr), _mm256_cmpeq_epi8(lo, z));
+        __m256i crzHi = _mm256_or_si256(_mm256_cmpeq_epi8(hi, cr), _mm256_cmpeq_epi8(hi, z));
+        if constexpr (Forbid) {
+            const __m256i tLo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(P + gap_));
+            const __m256i tHi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(P + 32 + gap_));
+            crzLo = _mm256_or_si256(crzLo, _mm256_and_si256(_mm256_cmpeq_epi8(lo, first_),
+                                                            _mm256_cmpeq_epi8(tLo, last_)));
+            crzHi = _mm256_or_si256(crzHi, _mm256_and_si256(_mm256_cmpeq_epi8(hi, first_),
+                                                            _mm256_cmpeq_epi8(tHi, last_)));
+        }
         const uint64_t lfLo = uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(lo, lf)));
         const uint64_t lfHi = uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hi, lf)));
         const uint64_t crzBitsLo = uint32_t(_mm256_movemask_epi8(crzLo));
@@ -144,10 +179,11 @@ struct BlockPass_T {
 // there is a mark, so that each loop holds only what it tests.
 template <class Ends, bool Version, bool Marking>
 inline BlockPass_T PassBlocks(const char* Data, size_t From, size_t Stop, size_t Len,
-                              const SameDateKey_T& Key, const LineMark_T& Mark) {
+                              const SameDateKey_T& Key, const LineMark_T& Mark,
+                              const Without_T& Without) {
     // RepeatsDate's test, its key in locals that stay in registers (a key in
     // memory is read again for every line: the buffer's chars may alias it).
-    const Ends scan(Key);
+    const Ends scan(Key, Without);
     const size_t length = Key.Length;
     const size_t versionAt = Version ? Key.VersionAt : 0;
     const char v0 = Key.VersionChars[0], v1 = Key.VersionChars[1];
@@ -232,25 +268,34 @@ inline BlockPass_T PassBlocks(const char* Data, size_t From, size_t Stop, size_t
     return r;
 }
 
-template <class Ends>
+template <template <bool> class Ends, bool Forbid>
 inline BlockPass_T PassWith(const char* Data, size_t From, size_t Stop, size_t Len,
-                            const SameDateKey_T& Key, const LineMark_T& Mark) {
+                            const SameDateKey_T& Key, const LineMark_T& Mark,
+                            const Without_T& Without) {
+    using E = Ends<Forbid>;
     const bool version = Key.VersionAt != SIZE_MAX;
     if (Mark.At != SIZE_MAX) {
-        return version ? PassBlocks<Ends, true, true>(Data, From, Stop, Len, Key, Mark)
-                       : PassBlocks<Ends, false, true>(Data, From, Stop, Len, Key, Mark);
+        return version ? PassBlocks<E, true, true>(Data, From, Stop, Len, Key, Mark, Without)
+                       : PassBlocks<E, false, true>(Data, From, Stop, Len, Key, Mark, Without);
     }
-    return version ? PassBlocks<Ends, true, false>(Data, From, Stop, Len, Key, Mark)
-                   : PassBlocks<Ends, false, false>(Data, From, Stop, Len, Key, Mark);
+    return version ? PassBlocks<E, true, false>(Data, From, Stop, Len, Key, Mark, Without)
+                   : PassBlocks<E, false, false>(Data, From, Stop, Len, Key, Mark, Without);
+}
+
+template <template <bool> class Ends>
+inline BlockPass_T PassWith(const char* Data, size_t From, size_t Stop, size_t Len,
+                            const SameDateKey_T& Key, const LineMark_T& Mark,
+                            const Without_T& Without) {
+    return Without.Gap != 0 ? PassWith<Ends, true>(Data, From, Stop, Len, Key, Mark, Without)
+                            : PassWith<Ends, false>(Data, From, Stop, Len, Key, Mark, Without);
 }
 
 #if defined(QV_SCAN_AVX2)
 // The whole loop compiled for AVX2, the block scan inlined into it.
-__attribute__((target("avx2"), flatten)) BlockPass_T PassAvx2(const char* Data, size_t From,
-                                                              size_t Stop, size_t Len,
-                                                              const SameDateKey_T& Key,
-                                                              const LineMark_T& Mark) {
-    return PassWith<Avx2Ends>(Data, From, Stop, Len, Key, Mark);
+__attribute__((target("avx2"), flatten)) BlockPass_T
+PassAvx2(const char* Data, size_t From, size_t Stop, size_t Len, const SameDateKey_T& Key,
+         const LineMark_T& Mark, const Without_T& Without) {
+    return PassWith<Avx2Ends>(Data, From, Stop, Len, Key, Mark, Without);
 }
 #endif
 
@@ -268,18 +313,18 @@ BlockScan BestScan() {
 }
 
 BlockPass_T Pass(BlockScan Way, const char* Data, size_t From, size_t Stop, size_t Len,
-                 const SameDateKey_T& Key, const LineMark_T& Mark) {
+                 const SameDateKey_T& Key, const LineMark_T& Mark, const Without_T& Without) {
     switch (Way) {
 #if defined(QV_SCAN_AVX2)
     case BlockScan::Avx2:
-        return PassAvx2(Data, From, Stop, Len, Key, Mark);
+        return PassAvx2(Data, From, Stop, Len, Key, Mark, Without);
 #endif
 #if defined(__SSE2__)
     case BlockScan::Sse2:
-        return PassWith<Sse2Ends>(Data, From, Stop, Len, Key, Mark);
+        return PassWith<Sse2Ends>(Data, From, Stop, Len, Key, Mark, Without);
 #endif
     default:
-        return PassWith<ByteEnds>(Data, From, Stop, Len, Key, Mark);
+        return PassWith<ByteEnds>(Data, From, Stop, Len, Key, Mark, Without);
     }
 }
 
@@ -302,8 +347,9 @@ bool CanScanBlocks(BlockScan Way) {
     return false;
 }
 
-bool LogReader::SkipLinesRepeating(const SameDateKey_T& Key, const LineMark_T& Mark, int64_t Limit,
-                                   int64_t& MarkedAt, BlockScan Way) {
+bool LogReader::SkipLinesRepeating(const SameDateKey_T& Key, const LineMark_T& Mark,
+                                   std::string_view Without, int64_t Limit, int64_t& MarkedAt,
+                                   BlockScan Way) {
     // The line-by-line path passes the lines that start before Resume, then
     // hands back to the blocks.
     int64_t resume = INT64_MAX;
@@ -314,7 +360,8 @@ bool LogReader::SkipLinesRepeating(const SameDateKey_T& Key, const LineMark_T& M
             yielded = true;
             return false;
         }
-        if (!RepeatsDate(Line, Key)) {
+        if (!RepeatsDate(Line, Key) ||
+            (!Without.empty() && Line.find(Without) != std::string_view::npos)) {
             return false;
         }
         MarkedAt = HasMark(Line, Mark) ? at : MarkedAt;
@@ -325,8 +372,13 @@ bool LogReader::SkipLinesRepeating(const SameDateKey_T& Key, const LineMark_T& M
     // A line of a ^Z alone must not pass them.
     if (Key.Length < 2 || Key.Length > MAX_LOG_LINE ||
         (Key.VersionAt != SIZE_MAX && Key.VersionAt >= BLOCK) ||
-        (Mark.At != SIZE_MAX && (Mark.At + 8 > BLOCK || Mark.Length > MAX_LOG_LINE))) {
+        (Mark.At != SIZE_MAX && (Mark.At + 8 > BLOCK || Mark.Length > MAX_LOG_LINE)) ||
+        Without.size() == 1 || Without.size() > BLOCK) {
         return SkipLinesWhile(repeats, Limit);
+    }
+    Without_T without;
+    if (!Without.empty()) {
+        without = {Without.front(), Without.back(), Without.size() - 1};
     }
     static const BlockScan best = BestScan();
     if (Way == BlockScan::Best || !CanScanBlocks(Way)) {
@@ -341,7 +393,7 @@ bool LogReader::SkipLinesRepeating(const SameDateKey_T& Key, const LineMark_T& M
         }
         const size_t stop = size_t(std::min<int64_t>(Limit - bufStart_, int64_t(bufLen_)));
         const BlockPass_T r =
-            Pass(Way, buf_.data(), size_t(pos_ - bufStart_), stop, bufLen_, Key, Mark);
+            Pass(Way, buf_.data(), size_t(pos_ - bufStart_), stop, bufLen_, Key, Mark, without);
         if (r.Last != SIZE_MAX) {
             passed = true;
             lineOffset_ = bufStart_ + int64_t(r.Last);

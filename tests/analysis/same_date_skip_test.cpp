@@ -53,11 +53,13 @@ std::vector<Step_T> Trace(const std::string& Path, size_t Refill, int64_t Limit,
 }
 
 std::vector<Step_T> LineByLine(const std::string& Path, size_t Refill, int64_t Limit,
-                               const SameDateKey_T& Key, const LineMark_T& Mark) {
+                               const SameDateKey_T& Key, const LineMark_T& Mark,
+                               std::string_view Without) {
     return Trace(Path, Refill, Limit, [&](LogReader& R, int64_t& Marked) {
         return R.SkipLinesWhile(
             [&](std::string_view Line) {
-                if (!RepeatsDate(Line, Key)) {
+                if (!RepeatsDate(Line, Key) ||
+                    (!Without.empty() && Line.find(Without) != std::string_view::npos)) {
                     return false;
                 }
                 Marked = HasMark(Line, Mark) ? R.OffsetOf(Line.data()) : Marked;
@@ -68,9 +70,10 @@ std::vector<Step_T> LineByLine(const std::string& Path, size_t Refill, int64_t L
 }
 
 std::vector<Step_T> Blockwise(const std::string& Path, size_t Refill, int64_t Limit,
-                              const SameDateKey_T& Key, const LineMark_T& Mark, BlockScan Way) {
+                              const SameDateKey_T& Key, const LineMark_T& Mark,
+                              std::string_view Without, BlockScan Way) {
     return Trace(Path, Refill, Limit, [&](LogReader& R, int64_t& Marked) {
-        return R.SkipLinesRepeating(Key, Mark, Limit, Marked, Way);
+        return R.SkipLinesRepeating(Key, Mark, Without, Limit, Marked, Way);
     });
 }
 
@@ -118,14 +121,15 @@ std::vector<BlockScan> Ways() {
 }
 
 void ExpectAgreement(const std::string& Path, const SameDateKey_T& Key, const LineMark_T& Mark,
-                     std::initializer_list<size_t> Refills, std::vector<int64_t> Limits) {
+                     std::string_view Without, std::initializer_list<size_t> Refills,
+                     std::vector<int64_t> Limits) {
     for (size_t refill : Refills) {
         for (int64_t limit : Limits) {
             SCOPED_TRACE("refill " + std::to_string(refill) + ", limit " + std::to_string(limit));
-            const std::vector<Step_T> expect = LineByLine(Path, refill, limit, Key, Mark);
+            const std::vector<Step_T> expect = LineByLine(Path, refill, limit, Key, Mark, Without);
             for (BlockScan way : Ways()) {
                 SCOPED_TRACE(int(way));
-                EXPECT_EQ(Blockwise(Path, refill, limit, Key, Mark, way), expect);
+                EXPECT_EQ(Blockwise(Path, refill, limit, Key, Mark, Without, way), expect);
             }
         }
     }
@@ -195,7 +199,7 @@ TEST(SameDateSkip, StopsWhereTheLineByLineSkipStops) {
             limits.push_back(starts[starts.size() / 2]);
             limits.push_back(starts[starts.size() - 2]);
         }
-        ExpectAgreement(path, BINK_LIKE, {}, {200, 4096, LogReader::LARGE_REFILL}, limits);
+        ExpectAgreement(path, BINK_LIKE, {}, {}, {200, 4096, LogReader::LARGE_REFILL}, limits);
     }
 }
 
@@ -213,14 +217,14 @@ TEST(SameDateSkip, EveryKeyColumnCanStopTheSkip) {
                 Repeat(day + "\r\n", 5) + std::string(size_t(i), 'p') + "\r\n" + changed + "\r\n";
         }
         const std::string path = dir.write("log", bytes);
-        ExpectAgreement(path, BINK_LIKE, {}, {LogReader::LARGE_REFILL}, {INT64_MAX});
+        ExpectAgreement(path, BINK_LIKE, {}, {}, {LogReader::LARGE_REFILL}, {INT64_MAX});
     }
 }
 
 // Random logs of lines that mostly repeat the key, with everything that
 // makes a line end or a line start differ: each way of scanning must agree
-// with the line-by-line skip, with and without a mark, for refills that
-// cut lines and blocks anywhere.
+// with the line-by-line skip, with and without a mark or a text no passed
+// line may hold, for refills that cut lines and blocks anywhere.
 TEST(SameDateSkip, AgreesOnRandomLogs) {
     std::mt19937 rng(11);
     const std::string day = REF + "Dialing 2:240/5853";
@@ -245,6 +249,11 @@ TEST(SameDateSkip, AgreesOnRandomLogs) {
                 line.replace(23 % line.size(), 7, (rng() % 2) ? "UuCiCo:" : "uucico:");
             } else if (what < 16) {
                 line += "\x1a";
+            } else if (what < 19) {
+                // The text no passed line may hold, whole, cut or spread
+                // over a line end.
+                const char* texts[] = {"coming up.", "coming up", "c........."};
+                line.insert(rng() % line.size(), texts[rng() % 3]);
             }
             bytes += line + endings[rng() % kinds];
             if (rng() % 200 == 0) {
@@ -258,8 +267,11 @@ TEST(SameDateSkip, AgreesOnRandomLogs) {
         const std::vector<int64_t> starts = LineStarts(path);
         const int64_t mid = starts.empty() ? 0 : starts[starts.size() / 3];
         const SameDateKey_T noVersion = KeyOf(REF, {2, 3, 5, 6, 7, 8}, 12);
-        ExpectAgreement(path, BINK_LIKE, {}, {100, 333, LogReader::LARGE_REFILL}, {INT64_MAX, mid});
-        ExpectAgreement(path, noVersion, UucicoAt(23), {333, LogReader::LARGE_REFILL},
+        ExpectAgreement(path, BINK_LIKE, {}, {}, {100, 333, LogReader::LARGE_REFILL},
+                        {INT64_MAX, mid});
+        ExpectAgreement(path, noVersion, UucicoAt(23), {}, {333, LogReader::LARGE_REFILL},
+                        {INT64_MAX, mid});
+        ExpectAgreement(path, noVersion, {}, "coming up.", {333, LogReader::LARGE_REFILL},
                         {INT64_MAX, mid});
     }
 }
