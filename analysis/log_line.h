@@ -100,7 +100,8 @@ inline bool RepeatsDate(std::string_view Line, const SameDateKey_T& Key) {
 // A word that some lines a skip passes carry at a fixed place (UUPC's
 // "uucico:" in any case, which names the mailer): the skip keeps where the
 // last of them began. The eight bytes at At are OR-ed with Fold, masked and
-// compared with Bytes; a line shorter than Length cannot carry it.
+// compared with Bytes; a line shorter than Length (> At; the mask covers no
+// byte from Length on) cannot carry it.
 struct LineMark_T {
     size_t At = SIZE_MAX; // SIZE_MAX: no mark
     size_t Length = 0;

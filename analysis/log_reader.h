@@ -96,8 +96,8 @@ class LogReader {
     // SkipLinesWhile with RepeatsDate(Line, Key) as the test: the lines of a
     // day outside the loaded one in a log that dates every line. The lines
     // are found a 64-byte block at a time, by the bits of its LFs; a block
-    // with a CR that ends a line on its own, and a line that crosses the
-    // buffer's end, go through SkipLinesWhile. MarkedAt := the offset of the
+    // with a CR or ^Z not followed by LF, and the lines at the buffer's end,
+    // go through SkipLinesWhile. MarkedAt := the offset of the
     // last passed line that carries Mark (unchanged when none does). A line
     // that holds Without (as cut by ReadLine; not one character, no CR or
     // LF; empty: no such test) is not passed either.
