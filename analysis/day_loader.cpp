@@ -329,7 +329,33 @@ void ScanMailerLog() {
     } else if (S.MailerType == MAILER_MSD) {
         dateMark = SdDateMark(MailerSd, dateMarkColumn);
     }
+    // McMail's short-layout lines leave the column at 12: with it there, the
+    // reader passes them a block at a time (the three characters and the
+    // length that tell them, and no "coming up."), and the date test looks
+    // at each line they leave.
+    SameDateKey_T mcMailShort;
+    if (S.MailerType == MAILER_MM) {
+        mcMailShort.Length = 12;
+        std::memcpy(&mcMailShort.Mask[0], "\0\xff\0\0\xff\0\0\xff", 8);
+        std::memcpy(&mcMailShort.Bytes[0], "\0 \0\0:\0\0:", 8);
+    }
     auto skipOwnDateLines = [&]() {
+        if (S.MailerType == MAILER_MM) {
+            bool passed = false;
+            for (;;) {
+                int64_t unused = -1;
+                const bool quick =
+                    MsgColumn == 12 &&
+                    log.SkipLinesRepeating(mcMailShort, {}, "coming up.", DayLog.ReadEnd, unused);
+                int left = 1;
+                auto oneLine = [&](std::string_view Line) { return left-- > 0 && noDate(Line); };
+                const bool tested = log.SkipLinesWhile(oneLine, DayLog.ReadEnd);
+                passed = passed || quick || tested;
+                if (!tested) {
+                    return passed;
+                }
+            }
+        }
         if (dateMark.empty()) {
             return log.SkipLinesWhile(noDate, DayLog.ReadEnd);
         }
@@ -361,40 +387,22 @@ void ScanMailerLog() {
         if (log.Position() == chainNext && !inDay && !S.CallConnected && !S.LookedBack &&
             MsgColumn == chainColumn) {
             // Lines of the day of the line before, still outside the loaded day.
-            // The key goes in by value: held in registers, not read again
-            // from memory for every line as the buffer's chars may alias it.
-            auto sameDay = [Key = chainKey](std::string_view Line) {
-                return RepeatsDate(Line, Key);
-            };
             // Every "uucico:" line of UUPC names the mailer. Nothing reads the
             // name during a scan, so such a line of the same date is passed
             // like the others, and the last of them named the mailer after
             // the skip as a full read of each would have named it.
-            SameDateKey_T anyName = chainKey;
-            anyName.VersionAt = SIZE_MAX;
+            SameDateKey_T key = chainKey;
+            LineMark_T naming;
+            if (S.MailerType == MAILER_UUPC && chainKey.VersionAt != SIZE_MAX) {
+                key.VersionAt = SIZE_MAX;
+                naming.At = chainKey.VersionAt;
+                naming.Length = chainKey.VersionAt + 7;
+                naming.Fold = UUCICO_CASE;
+                naming.Mask = UUCICO_MASK;
+                naming.Bytes = UUCICO_LOWER;
+            }
             int64_t namingAt = -1;
-            auto sameDayNaming = [Key = anyName, At = chainKey.VersionAt, Column = chainColumn,
-                                  Reader = &log, &namingAt](std::string_view Line) {
-                if (!RepeatsDate(Line, Key)) {
-                    return false;
-                }
-                // "UUCICO:" in any case, in one comparison: a branch on it
-                // would be mispredicted (such lines come at random).
-                bool names = false;
-                if (Line.size() >= At + 8) {
-                    uint64_t w = 0;
-                    std::memcpy(&w, Line.data() + At, sizeof w);
-                    names = ((w | UUCICO_CASE) & UUCICO_MASK) == UUCICO_LOWER;
-                } else {
-                    names = cols::AtNoCase(Line, Column, "UUCICO:");
-                }
-                const int64_t at = Reader->OffsetOf(Line.data());
-                namingAt = names ? at : namingAt;
-                return true;
-            };
-            const bool passed = S.MailerType == MAILER_UUPC && chainKey.VersionAt != SIZE_MAX
-                                    ? log.SkipLinesWhile(sameDayNaming, DayLog.ReadEnd)
-                                    : log.SkipLinesWhile(sameDay, DayLog.ReadEnd);
+            const bool passed = log.SkipLinesRepeating(key, naming, {}, DayLog.ReadEnd, namingAt);
             if (namingAt >= 0 && log.LineAt(namingAt, namingLine)) {
                 ParseMailerVersion(namingLine, S.MailerType, MailerName, MAILER_NAME_LEN,
                                    MsgColumn);

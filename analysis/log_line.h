@@ -15,6 +15,7 @@
 // the year rule: the year of Today when the date is not after Today, else
 // the year before - a log line from later in the year is last year's. The
 // user-described kinds (MSD, BSD) and the fax logs keep YEAR_UNKNOWN.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -94,6 +95,27 @@ inline bool RepeatsDate(std::string_view Line, const SameDateKey_T& Key) {
         return c != Key.VersionChars[0] && c != Key.VersionChars[1];
     }
     return true;
+}
+
+// A word that some lines a skip passes carry at a fixed place (UUPC's
+// "uucico:" in any case, which names the mailer): the skip keeps where the
+// last of them began. The eight bytes at At are OR-ed with Fold, masked and
+// compared with Bytes; a line shorter than Length (> At; the mask covers no
+// byte from Length on) cannot carry it.
+struct LineMark_T {
+    size_t At = SIZE_MAX; // SIZE_MAX: no mark
+    size_t Length = 0;
+    uint64_t Fold = 0;
+    uint64_t Mask = 0;
+    uint64_t Bytes = 0;
+};
+inline bool HasMark(std::string_view Line, const LineMark_T& Mark) {
+    if (Mark.At == SIZE_MAX || Line.size() < Mark.Length) {
+        return false;
+    }
+    uint64_t w = 0;
+    std::memcpy(&w, Line.data() + Mark.At, std::min<size_t>(8, Line.size() - Mark.At));
+    return ((w | Mark.Fold) & Mark.Mask) == Mark.Bytes;
 }
 
 // The line's HH:MM:SS at the kind's time column (MM and ARG: by Column);

@@ -28,6 +28,16 @@ namespace qv {
 
 inline constexpr size_t MAX_LOG_LINE = 254;
 
+struct SameDateKey_T;
+struct LineMark_T;
+
+// How SkipLinesRepeating finds the line ends of a 64-byte block: with the
+// widest vector instructions the processor has (AVX2 where present, chosen
+// once at run time), or as named (tests try each; all find the same).
+enum class BlockScan { Best, Bytes, Sse2, Avx2 };
+// Whether this build and processor can scan blocks the way Way does.
+bool CanScanBlocks(BlockScan Way);
+
 class LogReader {
   public:
     LogReader();
@@ -82,6 +92,18 @@ class LogReader {
     // a test for Text stops; true when a line was passed, LineOffset then
     // the last one's. Text holds no CR or LF.
     bool SkipLinesWithout(std::string_view Text, size_t Column, int64_t Limit);
+
+    // SkipLinesWhile with RepeatsDate(Line, Key) as the test: the lines of a
+    // day outside the loaded one in a log that dates every line. The lines
+    // are found a 64-byte block at a time, by the bits of its LFs; a block
+    // with a CR or ^Z not followed by LF, and the lines at the buffer's end,
+    // go through SkipLinesWhile. MarkedAt := the offset of the
+    // last passed line that carries Mark (unchanged when none does). A line
+    // that holds Without (as cut by ReadLine; not one character, no CR or
+    // LF; empty: no such test) is not passed either.
+    bool SkipLinesRepeating(const SameDateKey_T& Key, const LineMark_T& Mark,
+                            std::string_view Without, int64_t Limit, int64_t& MarkedAt,
+                            BlockScan Way = BlockScan::Best);
 
     // Pos is the start of the file or follows a line end (or the ^Z of one):
     // false in the middle of a line, such as after a last line that the
