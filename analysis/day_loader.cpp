@@ -681,7 +681,9 @@ LoadResult_T OpenDayLog(bool OneDay, uint16_t Days) {
             DayLog.DayPositioned = true;
             return p;
         }
+        // The log is scanned from its start: nothing of an index read holds.
         ClearIndexTable();
+        DayLog.IndexedUpTo = 0;
     }
     if (!log.IsOpen() && !log.Open(TaskMailerLogName(task, ViewDate.Month))) {
         return LoadResult_T::NoLog;
