@@ -372,7 +372,13 @@ int LoadIndexFileAs(bool Full) {
         ClearIndexTable();
         return LoadIndexFileAs(true);
     }
-    if (IsDateAfter(v.Year % 100, v.Month, v.Day, last.Year, last.Month, last.Day)) {
+    // The scan reads on to the end of the log from the day's own record:
+    // days written again after later ones leave the last record no guide to
+    // where the day is.
+    const int64_t dayAt = FindIndexedDay(v.Day, v.Month, v.Year);
+    if (dayAt >= 0) {
+        log.Seek(dayAt);
+    } else if (IsDateAfter(v.Year % 100, v.Month, v.Day, last.Year, last.Month, last.Day)) {
         log.Seek(validUpTo);
     } else {
         log.Seek(last.LineOffset);

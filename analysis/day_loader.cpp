@@ -614,8 +614,12 @@ LoadResult_T FinishLogRead() {
         }
     }
     if (Options.UseIndex && !DayLog.DayPositioned) {
-        result = WriteIndexFile(DayLog.ScannedUpTo, DayLog.Task);
-        DayLog.IndexedUpTo = DayLog.ScannedUpTo;
+        // A period positions each of its days from the table and may read no
+        // further than its last one: the index stays valid as far as it was
+        // read, and keeps every record it holds.
+        const int64_t valid = std::max(DayLog.ScannedUpTo, DayLog.IndexedUpTo);
+        result = WriteIndexFile(valid, DayLog.Task);
+        DayLog.IndexedUpTo = valid;
     }
     DayLog.Log.Close();
     DayLog.DayPositioned = true;
@@ -685,7 +689,9 @@ LoadResult_T OpenDayLog(bool OneDay, uint16_t Days) {
             DayLog.DayPositioned = true;
             return p;
         }
+        // The log is scanned from its start: nothing of an index read holds.
         ClearIndexTable();
+        DayLog.IndexedUpTo = 0;
     }
     if (!log.IsOpen() && !log.Open(TaskMailerLogName(task, ViewDate.Month))) {
         return LoadResult_T::NoLog;

@@ -5,11 +5,14 @@
 // is 15 Dec 1999; it is loaded, loaded again (through the index it wrote when
 // used), and a short statistics period is loaded. The line classes of the
 // dash-dated kinds and a period's reading of the index around its days must
-// give what the full dispatch and the whole index give: a difference aborts.
+// give what the full dispatch and the whole index give, and the period loaded
+// again on the index it left gives the same and leaves the index as it was: a
+// difference aborts.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -58,6 +61,12 @@ std::string Digest() {
     return o.str();
 }
 
+// The index file as it stands; empty when there is none.
+std::string FileBytes(const std::string& Path) {
+    std::ifstream in(Path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -97,19 +106,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     if (Digest() != classified) {
         std::abort(); // the line classes changed what a day holds
     }
-    std::string period[2];
-    for (int whole = 0; whole < 2; ++whole) {
-        dayLoadedTwice();
+    auto loadPeriod = [](bool Around) {
         FreeAllSessions();
         ClearStatistics();
-        PeriodIndexAround = whole == 0;
+        PeriodIndexAround = Around;
         ViewDate = Date_T{16, 12, 1999};
         LoadPeriod(1, 3);
         PeriodIndexAround = true;
-        period[whole] = Digest();
+        return Digest();
+    };
+    std::string period[2];
+    for (int whole = 0; whole < 2; ++whole) {
+        dayLoadedTwice();
+        period[whole] = loadPeriod(whole == 0);
     }
     if (period[0] != period[1]) {
         std::abort(); // reading the index around the period changed it
+    }
+    // The same period again on the index the last one left, both ways: the
+    // log is unchanged, so the result is too, and the index is not moved.
+    const std::string indexPath = TaskIndexFileName(1, true);
+    const std::string index = FileBytes(indexPath);
+    for (int around = 1; around >= 0; --around) {
+        if (loadPeriod(around == 1) != period[1] || FileBytes(indexPath) != index) {
+            std::abort(); // a period's result or index followed the one before it
+        }
     }
     FreeAllSessions();
     ClearStatistics();

@@ -625,3 +625,110 @@ TEST_F(DayLoaderTest, DaysOutOfOrderInALongIndexAreStillFound) {
 
 } // namespace
 } // namespace qv
+
+namespace qv {
+namespace {
+
+std::string DayText(int Day) {
+    static const char* const NAMES[] = {"Tue", "Wed", "Thu", "Fri"};
+    return "----------  " + std::string(NAMES[(Day - 14) % 4]) + " " + std::to_string(Day) +
+           " Dec 1999, FrontDoor 2.26\r\n";
+}
+
+std::string CallText(std::string_view Time, std::string_view Name) {
+    return "  " + std::string(Time) + "  RING\r\n  " + std::string(Time) + "  CONNECT 33600\r\n+ " +
+           std::string(Time) + "  " + std::string(Name) + ", 2:240/1\r\n$ " + std::string(Time) +
+           "  End of session\r\n";
+}
+
+// What a load left: the sessions and the counters.
+std::string LoadedDigest() {
+    std::string o;
+    for (uint16_t i = 1; i <= SessionCount; ++i) {
+        const Session_T& s = *SessionTable[i];
+        o += s.StartTime + "|" + s.SystemName + "|" + std::to_string(s.LogOffset) + "\n";
+    }
+    o += std::to_string(TotalStats.CallsIn) + " " + std::to_string(TotalStats.CallsOut);
+    return o;
+}
+
+// The same unchanged log loaded again gives the same days and leaves the
+// same index, also when its last line is still being written and a day
+// comes again after later ones. Once indexed, a day written twice is read
+// from its first place on (the first load, without an index, reads the whole
+// log for it).
+TEST_F(DayLoaderTest, UnchangedLogLoadsAlikeEveryTime) {
+    struct Case {
+        const char* Name;
+        std::string Log;
+        uint32_t DayCalls; // of 15 Dec through the index
+    };
+    const std::string unfinished = "  10:00:00  RI";
+    const Case cases[] = {
+        {"day again last, unfinished line",
+         DayText(14) + CallText("09:00:00", "A14") + DayText(15) + CallText("09:00:00", "A15") +
+             DayText(16) + CallText("09:00:00", "A16") + DayText(15) + CallText("11:00:00", "B15") +
+             unfinished,
+         2},
+        {"first day again last, unfinished line",
+         DayText(14) + CallText("09:00:00", "A14") + DayText(15) + CallText("09:00:00", "A15") +
+             DayText(16) + CallText("09:00:00", "A16") + DayText(14) + CallText("11:00:00", "B14") +
+             unfinished,
+         1},
+        {"day again, unfinished date line",
+         DayText(14) + CallText("09:00:00", "A14") + DayText(15) + CallText("09:00:00", "A15") +
+             DayText(16) + CallText("09:00:00", "A16") + DayText(15) + CallText("11:00:00", "B15") +
+             "----------  Fri 17 D",
+         2},
+        {"first day again after a day past the period, unfinished line",
+         DayText(14) + CallText("09:00:00", "A14") + DayText(15) + CallText("09:00:00", "A15") +
+             DayText(16) + CallText("09:00:00", "A16") + DayText(17) + CallText("09:00:00", "A17") +
+             DayText(14) + CallText("11:00:00", "B14") + unfinished,
+         1},
+        {"day again, finished",
+         DayText(14) + CallText("09:00:00", "A14") + DayText(15) + CallText("09:00:00", "A15") +
+             DayText(16) + CallText("09:00:00", "A16") + DayText(15) + CallText("11:00:00", "B15"),
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::error_code ec;
+        std::filesystem::remove_all(dir.dir() + "INDEX", ec);
+        const std::string path = UseLog(1, MAILER_FD, "FD.LOG", c.Log);
+        std::vector<std::string> days;
+        std::vector<std::string> periods;
+        std::vector<std::string> indexes;
+        for (int run = 0; run < 4; ++run) {
+            ViewDate = Date_T{15, 12, 1999};
+            ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
+            days.push_back(LoadedDigest());
+            if (run > 0) {
+                EXPECT_EQ(TotalStats.CallsIn, c.DayCalls) << "day, run " << run;
+            }
+            indexes.push_back(test::ReadFileBytes(IndexPath(path, 1)));
+            for (int again = 0; again < 2; ++again) {
+                ViewDate = Date_T{16, 12, 1999};
+                ClearStatistics();
+                ASSERT_EQ(LoadPeriod(1, 3), LoadResult_T::Loaded);
+                periods.push_back(LoadedDigest());
+                indexes.push_back(test::ReadFileBytes(IndexPath(path, 1)));
+            }
+        }
+        for (size_t run = 2; run < days.size(); ++run) {
+            EXPECT_EQ(days[run], days[run - 1]) << "day, run " << run;
+        }
+        for (size_t run = 0; run < periods.size(); ++run) {
+            EXPECT_EQ(periods[run].substr(periods[run].rfind('\n') + 1), "3 0")
+                << "period, run " << run;
+        }
+        for (size_t run = 1; run < periods.size(); ++run) {
+            EXPECT_EQ(periods[run], periods[run - 1]) << "period, run " << run;
+        }
+        for (size_t run = 1; run < indexes.size(); ++run) {
+            EXPECT_EQ(indexes[run], indexes[run - 1]) << "index, load " << run;
+        }
+    }
+}
+
+} // namespace
+} // namespace qv
