@@ -516,10 +516,21 @@ bool LogReader::ReadPrevLine(std::string_view& Line) {
     // Step back over the line end of the previous line, with the ^Z that may
     // follow a line end or end the file.
     // A file may end with both: CR LF ^Z ^Z.
+    // A position past the end (a damaged index, a log cut meanwhile) reads
+    // back from the file's end: stepping back over bytes that are not there
+    // would look through gigabytes for a line end.
     int64_t end = pos_;
     char mark[2] = {0, 0};
     int64_t m = std::min<int64_t>(2, end);
-    Pread(mark + (2 - m), size_t(m), end - m);
+    if (Pread(mark + (2 - m), size_t(m), end - m) != m) {
+        end = std::min(end, FileSize());
+        if (end <= 0) {
+            return false;
+        }
+        mark[0] = mark[1] = 0;
+        m = std::min<int64_t>(2, end);
+        Pread(mark + (2 - m), size_t(m), end - m);
+    }
     if (mark[1] == EOF_MARK && end >= FileSize()) {
         --end;
         if (end == 0) {
@@ -551,7 +562,9 @@ bool LogReader::ReadPrevLine(std::string_view& Line) {
     std::vector<char> block(BACK_BLOCK);
     while (at > 0) {
         size_t n = size_t(std::min<int64_t>(BACK_BLOCK, at));
-        Pread(block.data(), n, at - int64_t(n));
+        if (Pread(block.data(), n, at - int64_t(n)) != int64_t(n)) {
+            return false; // the file shrank under us
+        }
         bool found = false;
         for (size_t i = n; i-- > 0;) {
             if (block[i] == CR || block[i] == LF) {

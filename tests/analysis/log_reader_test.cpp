@@ -108,6 +108,23 @@ TEST(LogReader, ReadsBackwardsToLineStarts) {
     EXPECT_EQ(line, "second");
 }
 
+// A damaged index can send the reader far past a small log's end: reading
+// back starts at the file's end instead of stepping back over a terabyte of
+// nothing one block at a time (it never came back).
+TEST(LogReader, ReadingBackFromPastTheEndStartsAtTheLastLine) {
+    test::TempDir dir;
+    LogReader r;
+    ASSERT_TRUE(r.Open(dir.write("log", "first\r\nsecond\r\n")));
+    std::string_view line;
+    r.Seek(int64_t(1) << 40);
+    ASSERT_TRUE(r.ReadPrevLine(line));
+    EXPECT_EQ(line, "second");
+    EXPECT_EQ(r.LineOffset(), 7);
+    ASSERT_TRUE(r.Open(dir.write("empty", "")));
+    r.Seek(int64_t(1) << 40);
+    EXPECT_FALSE(r.ReadPrevLine(line));
+}
+
 TEST(LogReader, MissingFileAndEmptyFile) {
     test::TempDir dir;
     LogReader r;
