@@ -371,6 +371,19 @@ void ScanMailerLog() {
             }
         }
     };
+    // A call that began before midnight has the previous day read again.
+    auto seekRequested = [&]() {
+        if (S.SeekRequest < 0) {
+            return false;
+        }
+        log.Seek(S.SeekRequest);
+        S.SeekRequest = -1;
+        chainNext = -1;
+        inDay = false;
+        prevCopied = false;
+        prevOffset = -1;
+        return true;
+    };
     std::string_view view;
     for (;;) {
         if (OutOfMemory || (log.Position() >= DayLog.ReadEnd && !S.CallConnected)) {
@@ -504,13 +517,7 @@ void ScanMailerLog() {
                 if (m == 'C' || pending) {
                     DetectConnect(S);
                 }
-                if (S.SeekRequest >= 0) {
-                    log.Seek(S.SeekRequest);
-                    S.SeekRequest = -1;
-                    chainNext = -1;
-                    inDay = false;
-                    prevCopied = false;
-                    prevOffset = -1;
+                if (seekRequested()) {
                     continue;
                 }
                 if (S.CallConnected) {
@@ -546,14 +553,7 @@ void ScanMailerLog() {
                                    S.FailureReason, FAILURE_REASON_LEN);
             }
             DetectConnect(S);
-            if (S.SeekRequest >= 0) {
-                // The call began before midnight: read the previous day again.
-                log.Seek(S.SeekRequest);
-                S.SeekRequest = -1;
-                chainNext = -1;
-                inDay = false;
-                prevCopied = false;
-                prevOffset = -1;
+            if (seekRequested()) {
                 continue;
             }
             if (S.CallConnected) {

@@ -66,47 +66,41 @@ int64_t NumBefore(std::string_view Text, std::string_view Sep) {
     return Num(cols::CutAt(Text, Sep));
 }
 
-// Blank-separated words; runs of blanks separate like one.
+// The blank-separated word at or after I, I moved past it; empty when only
+// blanks are left. Runs of blanks separate like one.
+std::string_view NextWord(std::string_view Text, size_t& I) {
+    while (I < Text.size() && Text[I] == ' ') {
+        ++I;
+    }
+    const size_t start = I;
+    I = std::min(Text.find(' ', I), Text.size());
+    return Text.substr(start, I - start);
+}
+
 std::vector<std::string_view> Words(std::string_view Text, size_t Max) {
     std::vector<std::string_view> out;
     size_t i = 0;
-    while (i < Text.size() && out.size() < Max) {
-        while (i < Text.size() && Text[i] == ' ') {
-            ++i;
-        }
-        if (i >= Text.size()) {
+    while (out.size() < Max) {
+        const std::string_view w = NextWord(Text, i);
+        if (w.empty()) {
             break;
         }
-        size_t j = Text.find(' ', i);
-        if (j == std::string_view::npos) {
-            j = Text.size();
-        }
-        out.push_back(Text.substr(i, j - i));
-        i = j;
+        out.push_back(w);
     }
     return out;
 }
 
-// The Nth blank-separated word (as Words counts them); empty when fewer.
+// The Nth word (as Words counts them); empty when fewer.
 std::string_view WordN(std::string_view Text, size_t N) {
     size_t i = 0;
+    std::string_view w;
     for (size_t n = 1; n <= N; ++n) {
-        while (i < Text.size() && Text[i] == ' ') {
-            ++i;
-        }
-        if (i >= Text.size()) {
+        w = NextWord(Text, i);
+        if (w.empty()) {
             break;
         }
-        size_t j = Text.find(' ', i);
-        if (j == std::string_view::npos) {
-            j = Text.size();
-        }
-        if (n == N) {
-            return Text.substr(i, j - i);
-        }
-        i = j;
     }
-    return {};
+    return w;
 }
 
 uint32_t Rate(int64_t Value) {
