@@ -339,33 +339,28 @@ void ScanMailerLog() {
         std::memcpy(&mcMailShort.Mask[0], "\0\xff\0\0\xff\0\0\xff", 8);
         std::memcpy(&mcMailShort.Bytes[0], "\0 \0\0:\0\0:", 8);
     }
-    auto skipOwnDateLines = [&]() {
+    // The quick pass over lines that cannot be date lines: McMail's
+    // short-layout lines a block at a time, or a jump to the next line with
+    // the date-line mark.
+    auto quickPass = [&]() {
         if (S.MailerType == MAILER_MM) {
-            bool passed = false;
-            for (;;) {
-                int64_t unused = -1;
-                const bool quick =
-                    MsgColumn == 12 &&
-                    log.SkipLinesRepeating(mcMailShort, {}, "coming up.", DayLog.ReadEnd, unused);
-                int left = 1;
-                auto oneLine = [&](std::string_view Line) { return left-- > 0 && noDate(Line); };
-                const bool tested = log.SkipLinesWhile(oneLine, DayLog.ReadEnd);
-                passed = passed || quick || tested;
-                if (!tested) {
-                    return passed;
-                }
-            }
+            int64_t unused = -1;
+            return MsgColumn == 12 &&
+                   log.SkipLinesRepeating(mcMailShort, {}, "coming up.", DayLog.ReadEnd, unused);
         }
-        if (dateMark.empty()) {
+        return log.SkipLinesWithout(dateMark, dateMarkColumn, DayLog.ReadEnd);
+    };
+    auto skipOwnDateLines = [&]() {
+        if (S.MailerType != MAILER_MM && dateMark.empty()) {
             return log.SkipLinesWhile(noDate, DayLog.ReadEnd);
         }
         bool passed = false;
         for (;;) {
-            const bool jumped = log.SkipLinesWithout(dateMark, dateMarkColumn, DayLog.ReadEnd);
+            const bool quick = quickPass();
             int left = 1;
             auto oneLine = [&](std::string_view Line) { return left-- > 0 && noDate(Line); };
             const bool tested = log.SkipLinesWhile(oneLine, DayLog.ReadEnd);
-            passed = passed || jumped || tested;
+            passed = passed || quick || tested;
             if (!tested) {
                 return passed;
             }

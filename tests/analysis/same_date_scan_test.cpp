@@ -22,6 +22,7 @@
 #include "foundation/dates.h"
 #include "foundation/run_env.h"
 #include "tests/analysis/engine_fixture.h"
+#include "tests/support/random_line.h"
 #include "tests/support/temp_dir.h"
 
 namespace qv {
@@ -179,14 +180,7 @@ std::string MixedLog(uint8_t Type, std::mt19937& Rng) {
             } else if (what < 78) {
                 add(KindLine(Type, day, 12, t, StartMessage(Type)));
             } else if (what < 81) {
-                std::string g(size_t(Rng() % 60), ' ');
-                for (char& c : g) {
-                    c = char(Rng() % 256);
-                    if (c == '\r' || c == '\n') {
-                        c = '?';
-                    }
-                }
-                add(g);
+                add(test::RandomBytesLine(Rng, 60));
             } else if (what < 84) {
                 add(KindLine(Type, day, 12, t, "x").substr(0, size_t(Rng() % 26)));
             } else if (what < 87) {
@@ -384,14 +378,7 @@ std::string MixedOwnDateLog(uint8_t Type, std::mt19937& Rng) {
             } else if (what < 81) {
                 add(std::string(Rng() % 12, ' ') + dateLine(d, t));
             } else if (what < 84) {
-                std::string g(size_t(Rng() % 60), ' ');
-                for (char& c : g) {
-                    c = char(Rng() % 256);
-                    if (c == '\r' || c == '\n') {
-                        c = '?';
-                    }
-                }
-                add(g);
+                add(test::RandomBytesLine(Rng, 60));
             } else if (what < 87) {
                 add(prefix.substr(0, Rng() % prefix.size()));
             } else if (what < 90) {

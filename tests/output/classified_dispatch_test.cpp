@@ -21,6 +21,7 @@
 #include "output/statistics.h"
 #include "output/template_file.h"
 #include "tests/analysis/engine_fixture.h"
+#include "tests/support/random_line.h"
 
 namespace qv {
 namespace {
@@ -142,14 +143,7 @@ std::string MixedDashDatedLog(std::mt19937& Rng) {
                                         : "Rcvd A8E9CC85.PKT; 277446b, 1992 CPS");
                 line += "\r\n$ " + TimeText(t + 30) + "  End of session";
             } else if (what < 89) {
-                std::string g(size_t(Rng() % 60), ' ');
-                for (char& c : g) {
-                    c = char(Rng() % 256);
-                    if (c == '\r' || c == '\n' || c == '\x1a') {
-                        c = '?';
-                    }
-                }
-                line = g;
+                line = test::RandomBytesLine(Rng, 60, "\r\n\x1a");
             } else if (what < 92) {
                 line = line.substr(0, Rng() % line.size());
             } else if (what < 94) {
