@@ -7,6 +7,8 @@
 //   - `wc -l` on the log (processor time, as for the reindex),
 //   - a reindex: `ReindexTask`, then loading a day, which scans the whole log
 //     and writes the index anew.
+//   - the floor: the least any scan that looks at every line costs (see
+//     Floor below), in a process of this program as the reindex is.
 // A reference reindex with every shortcut of the scan off (each line read and
 // its date parsed) must write the same index, byte for byte. The log is
 // deleted after its kind; the table goes to standard output.
@@ -17,6 +19,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +35,11 @@
 #include "config/config_records.h"
 #include "config/log_types.h"
 #include "foundation/run_env.h"
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define QV_FLOOR_AVX2 1
+#endif
 
 extern char** environ;
 
@@ -115,12 +123,66 @@ int Child(char** argv) {
     return LoadDay(1) == LoadResult_T::Loaded ? 0 : 4;
 }
 
+#if defined(QV_FLOOR_AVX2)
+// --floor <log>: the reader's refills (as large as the log reader's), the LFs
+// of each 64 bytes by AVX2 and one 8-byte compare at each line start, counted
+// so that nothing is left out. None of the line rules an index needs (CR-only
+// line ends, ^Z, line lengths, the version column, where a day changes): it
+// is what a scan that must look at every line cannot go below, not a scan.
+__attribute__((target("avx2"))) int Floor(const char* Path) {
+    const int fd = open(Path, O_RDONLY);
+    if (fd < 0) {
+        return 3;
+    }
+    constexpr size_t BUF = size_t(256) << 10;
+    std::vector<char> buf(BUF + 64);
+    const __m256i lf = _mm256_set1_epi8('\n');
+    uint64_t key = 0;
+    uint64_t same = 0;
+    ssize_t got = 0;
+    bool first = true;
+    while ((got = read(fd, buf.data(), BUF)) > 0) {
+        std::memset(buf.data() + got, 0, 64);
+        if (first) {
+            std::memcpy(&key, buf.data(), sizeof key);
+            first = false;
+        }
+        for (ssize_t b = 0; b < got; b += 64) {
+            const char* p = buf.data() + b;
+            const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+            const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+            uint64_t ends = uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(lo, lf))) |
+                            uint64_t(uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hi, lf))))
+                                << 32;
+            while (ends != 0) {
+                const size_t at = size_t(b) + size_t(std::countr_zero(ends)) + 1;
+                ends &= ends - 1;
+                uint64_t w = 0;
+                std::memcpy(&w, buf.data() + std::min(at, BUF), sizeof w);
+                same += w == key;
+            }
+        }
+    }
+    close(fd);
+    std::printf("%llu\n", (unsigned long long)same);
+    return got < 0 ? 3 : 0;
+}
+#endif
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc > 5 && std::strcmp(argv[1], "--child") == 0) {
         return Child(argv);
     }
+#if defined(QV_FLOOR_AVX2)
+    if (argc > 2 && std::strcmp(argv[1], "--floor") == 0) {
+        return Floor(argv[2]);
+    }
+    const bool floorRuns = __builtin_cpu_supports("avx2");
+#else
+    const bool floorRuns = false;
+#endif
     const std::string dir = argc > 1 ? argv[1] : "/tmp/qv_reindex_bench";
     const std::string mib = argc > 2 ? argv[2] : "256";
     std::vector<std::pair<std::string, uint8_t>> kinds;
@@ -141,8 +203,9 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir + "/home");
     std::filesystem::create_directories(dir + "/reference");
     std::printf(
-        "| kind | log bytes | `wc -l` | reindex | reindex / `wc -l` throughput | index |\n");
-    std::printf("|---|---:|---:|---:|---:|---|\n");
+        "| kind | log bytes | `wc -l` | floor | reindex | floor / `wc -l` | reindex / `wc -l` "
+        "| index |\n");
+    std::printf("|---|---:|---:|---:|---:|---:|---:|---|\n");
     bool allSame = true;
     for (const auto& [name, type] : kinds) {
         const std::string log = dir + "/" + name + ".LOG";
@@ -151,9 +214,16 @@ int main(int argc, char** argv) {
             return 2;
         }
         ReadAll(log); // into the page cache
-        const double wc = Best(5, {"wc", "-l", log});
-        const double reindex =
-            Best(5, {self, "--child", std::to_string(type), log, dir + "/home/", "0"});
+        // Alternated, so that a burst of other work falls on all three alike.
+        double wc = 1e9, floor = 1e9, reindex = 1e9;
+        for (int round = 0; round < 5; ++round) {
+            wc = std::min(wc, Best(1, {"wc", "-l", log}));
+            if (floorRuns) {
+                floor = std::min(floor, Best(1, {self, "--floor", log}));
+            }
+            reindex = std::min(reindex, Best(1, {self, "--child", std::to_string(type), log,
+                                                 dir + "/home/", "0"}));
+        }
         Best(1, {self, "--child", std::to_string(type), log, dir + "/reference/", "1"});
         const std::string indexName = "INDEX/" + name + ".x01";
         const std::string fast = ReadAll(dir + "/home/" + indexName);
@@ -161,9 +231,12 @@ int main(int argc, char** argv) {
         const bool same = !fast.empty() && fast == slow;
         allSame = allSame && same;
         const auto bytes = std::filesystem::file_size(log);
-        std::printf("| %s | %llu | %.3f s | %.3f s | %.2f | %s (%zu days) |\n", name.c_str(),
-                    (unsigned long long)bytes, wc, reindex, wc / reindex,
-                    same ? "identical" : "DIFFERS", fast.size() / qv::INDEX_RECORD_SIZE);
+        const std::string floorText = floorRuns ? std::to_string(floor).substr(0, 5) + " s" : "n/a";
+        const std::string floorRatio = floorRuns ? std::to_string(wc / floor).substr(0, 4) : "n/a";
+        std::printf("| %s | %llu | %.3f s | %s | %.3f s | %s | %.2f | %s (%zu days) |\n",
+                    name.c_str(), (unsigned long long)bytes, wc, floorText.c_str(), reindex,
+                    floorRatio.c_str(), wc / reindex, same ? "identical" : "DIFFERS",
+                    fast.size() / qv::INDEX_RECORD_SIZE);
         std::fflush(stdout);
         std::filesystem::remove(log);
     }
