@@ -231,8 +231,16 @@ int main(int argc, char** argv) {
         const bool same = !fast.empty() && fast == slow;
         allSame = allSame && same;
         const auto bytes = std::filesystem::file_size(log);
-        const std::string floorText = floorRuns ? std::to_string(floor).substr(0, 5) + " s" : "n/a";
-        const std::string floorRatio = floorRuns ? std::to_string(wc / floor).substr(0, 4) : "n/a";
+        // Rounded as the other columns are; "n/a" where there is no floor.
+        auto floorCell = [&](const char* Format, double Value) {
+            char cell[32] = "n/a";
+            if (floorRuns) {
+                std::snprintf(cell, sizeof cell, Format, Value);
+            }
+            return std::string(cell);
+        };
+        const std::string floorText = floorCell("%.3f s", floor);
+        const std::string floorRatio = floorCell("%.2f", wc / floor);
         std::printf("| %s | %llu | %.3f s | %s | %.3f s | %s | %.2f | %s (%zu days) |\n",
                     name.c_str(), (unsigned long long)bytes, wc, floorText.c_str(), reindex,
                     floorRatio.c_str(), wc / reindex, same ? "identical" : "DIFFERS",
