@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "fuzz/fuzz_support.h"
-#include "setup/config_browser.h"
+#include "setup/tools/config_browser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     const qv::setup::BrowsedFile_T File = qv::setup::SplitBrowsedText(qv::fuzz::AsText(Data, Size));

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "setup/language_module.h"
+#include "setup/screen/language_module.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     using namespace qv::setup;

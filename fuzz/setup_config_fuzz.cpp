@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "setup/config_read.h"
-#include "setup/config_save.h"
+#include "setup/config/config_read.h"
+#include "setup/config/config_save.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "setup/setup_main.h"
+#include "setup/program/setup_main.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> Args(argv + 1, argv + argc);

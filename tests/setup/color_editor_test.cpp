@@ -1,6 +1,6 @@
 // The colour editor and its previews, driven by key scripts on a headless
 // screen; what it edits is read back by the viewer's own reader.
-#include "setup/color_editor.h"
+#include "setup/dialogs/color_editor.h"
 
 #include <string>
 
@@ -11,13 +11,13 @@
 #include "config/highlight_rules.h"
 #include "foundation/program_log.h"
 #include "foundation/run_env.h"
-#include "setup/color_preview.h"
-#include "setup/field_widgets.h"
-#include "setup/language_module.h"
-#include "setup/menu.h"
-#include "setup/screen_layout.h"
-#include "setup/screen_stack.h"
-#include "setup/video_screen.h"
+#include "setup/dialogs/color_preview.h"
+#include "setup/menus/field_widgets.h"
+#include "setup/menus/menu.h"
+#include "setup/screen/language_module.h"
+#include "setup/screen/screen_layout.h"
+#include "setup/screen/screen_stack.h"
+#include "setup/screen/video_screen.h"
 #include "tests/setup/editor_test_support.h"
 #include "tests/setup/setup_test_support.h"
 #include "tests/support/headless_console.h"

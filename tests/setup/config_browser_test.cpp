@@ -1,16 +1,16 @@
 // The configuration browser: its file list and read-only viewer, driven by
 // key scripts on a headless screen.
-#include "setup/config_browser.h"
+#include "setup/tools/config_browser.h"
 
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "platform/console.h"
-#include "setup/assistant_mode.h"
-#include "setup/menu.h"
-#include "setup/screen_stack.h"
-#include "setup/video_screen.h"
+#include "setup/menus/menu.h"
+#include "setup/screen/screen_stack.h"
+#include "setup/screen/video_screen.h"
+#include "setup/tools/assistant_mode.h"
 #include "tests/support/headless_console.h"
 #include "tests/support/temp_dir.h"
 

@@ -2,7 +2,7 @@
 // gives for that value.
 #include <functional>
 
-#include "setup/keyword_table.h"
+#include "setup/config/keyword_table.h"
 #include "tests/setup/setup_test_support.h"
 
 namespace qv::test {

@@ -1,6 +1,6 @@
 // The writer's help blocks, yes/no words and the lines of COLOR areas.
-#include "setup/config_write.h"
-#include "setup/keyword_table.h"
+#include "setup/config/config_write.h"
+#include "setup/config/keyword_table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The cost editor, its holiday calendar, and what the viewer's own reader
 // makes of the zones, masks, unit, currency and holidays edited there.
-#include "setup/cost_editor.h"
+#include "setup/dialogs/cost_editor.h"
 
 #include <string>
 
@@ -10,12 +10,12 @@
 #include "config/tariffs.h"
 #include "foundation/program_log.h"
 #include "foundation/run_env.h"
-#include "setup/holiday_calendar.h"
-#include "setup/language_module.h"
-#include "setup/menu.h"
-#include "setup/screen_layout.h"
-#include "setup/screen_stack.h"
-#include "setup/video_screen.h"
+#include "setup/dialogs/holiday_calendar.h"
+#include "setup/menus/menu.h"
+#include "setup/screen/language_module.h"
+#include "setup/screen/screen_layout.h"
+#include "setup/screen/screen_stack.h"
+#include "setup/screen/video_screen.h"
 #include "tests/setup/editor_test_support.h"
 #include "tests/setup/setup_test_support.h"
 #include "tests/support/headless_console.h"

@@ -12,11 +12,11 @@
 #include "config/config_records.h"
 #include "foundation/program_log.h"
 #include "foundation/run_env.h"
-#include "setup/language_module.h"
-#include "setup/menu.h"
-#include "setup/screen_layout.h"
-#include "setup/screen_stack.h"
-#include "setup/video_screen.h"
+#include "setup/menus/menu.h"
+#include "setup/screen/language_module.h"
+#include "setup/screen/screen_layout.h"
+#include "setup/screen/screen_stack.h"
+#include "setup/screen/video_screen.h"
 
 namespace qv::test {
 

@@ -1,11 +1,11 @@
 // The input fields, driven by key scripts on a headless screen.
-#include "setup/field_widgets.h"
+#include "setup/menus/field_widgets.h"
 
 #include <gtest/gtest.h>
 
-#include "setup/language_module.h"
-#include "setup/screen_layout.h"
-#include "setup/video_screen.h"
+#include "setup/screen/language_module.h"
+#include "setup/screen/screen_layout.h"
+#include "setup/screen/video_screen.h"
 #include "tests/support/headless_console.h"
 
 namespace qv::setup {

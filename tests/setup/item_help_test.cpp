@@ -1,19 +1,19 @@
 // The explanation and the value line of the highlighted menu entry, painted
 // into the headless screen by help number.
-#include "setup/item_help.h"
+#include "setup/dialogs/item_help.h"
 
 #include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "setup/field_widgets.h"
-#include "setup/key_help.h"
-#include "setup/language_module.h"
-#include "setup/main_menu.h"
-#include "setup/screen_layout.h"
-#include "setup/screen_stack.h"
-#include "setup/video_screen.h"
+#include "setup/menus/field_widgets.h"
+#include "setup/menus/key_help.h"
+#include "setup/menus/main_menu.h"
+#include "setup/screen/language_module.h"
+#include "setup/screen/screen_layout.h"
+#include "setup/screen/screen_stack.h"
+#include "setup/screen/video_screen.h"
 #include "tests/support/headless_console.h"
 
 namespace qv::setup {

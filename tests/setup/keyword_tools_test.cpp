@@ -6,16 +6,16 @@
 #include <gtest/gtest.h>
 
 #include "platform/console.h"
-#include "setup/assistant_mode.h"
-#include "setup/keyword_assistant.h"
-#include "setup/keyword_search.h"
-#include "setup/keyword_table.h"
-#include "setup/language_choice.h"
-#include "setup/language_module.h"
-#include "setup/menu.h"
-#include "setup/screen_layout.h"
-#include "setup/screen_stack.h"
-#include "setup/video_screen.h"
+#include "setup/config/keyword_table.h"
+#include "setup/menus/menu.h"
+#include "setup/screen/language_module.h"
+#include "setup/screen/screen_layout.h"
+#include "setup/screen/screen_stack.h"
+#include "setup/screen/video_screen.h"
+#include "setup/tools/assistant_mode.h"
+#include "setup/tools/keyword_assistant.h"
+#include "setup/tools/keyword_search.h"
+#include "setup/tools/language_choice.h"
 #include "tests/support/headless_console.h"
 
 namespace qv::setup {

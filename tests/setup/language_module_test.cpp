@@ -1,14 +1,14 @@
 // The language module: loading blocks, looking texts up, parameters, the
 // menu-text helpers, and module files that do not hold what they claim.
-#include "setup/language_module.h"
+#include "setup/screen/language_module.h"
 
 #include <cerrno>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
-#include "setup/language_source.h"
-#include "setup/video_screen.h"
+#include "setup/screen/language_source.h"
+#include "setup/screen/video_screen.h"
 #include "tests/support/headless_console.h"
 #include "tests/support/temp_dir.h"
 

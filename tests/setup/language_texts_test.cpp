@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/strings.h"
-#include "setup/language_module.h"
-#include "setup/language_source.h"
+#include "setup/screen/language_module.h"
+#include "setup/screen/language_source.h"
 
 namespace qv::setup {
 namespace {
@@ -57,7 +57,7 @@ std::vector<int> HelpTextNumbers(int Help) {
     case 81:
         return {182};
     default:
-        return {600 + Help}; // as setup/help_texts.h numbers them
+        return {600 + Help}; // as setup/config/help_texts.h numbers them
     }
 }
 

@@ -1,13 +1,13 @@
 // The pull-down menus, driven by key scripts on a headless screen.
-#include "setup/menu.h"
+#include "setup/menus/menu.h"
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "setup/screen_stack.h"
-#include "setup/video_screen.h"
+#include "setup/screen/screen_stack.h"
+#include "setup/screen/video_screen.h"
 #include "tests/support/headless_console.h"
 
 namespace qv::setup {

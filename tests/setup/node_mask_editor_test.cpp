@@ -1,15 +1,15 @@
 // The node-mask editor, driven by key scripts on a headless screen.
-#include "setup/node_mask_editor.h"
+#include "setup/dialogs/node_mask_editor.h"
 
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "setup/language_module.h"
-#include "setup/menu.h"
-#include "setup/screen_layout.h"
-#include "setup/screen_stack.h"
-#include "setup/video_screen.h"
+#include "setup/menus/menu.h"
+#include "setup/screen/language_module.h"
+#include "setup/screen/screen_layout.h"
+#include "setup/screen/screen_stack.h"
+#include "setup/screen/video_screen.h"
 #include "tests/setup/editor_test_support.h"
 #include "tests/support/headless_console.h"
 

@@ -2,14 +2,14 @@
 // key-help panels, with the texts of the built QV_SETUP.DAT.
 #include <gtest/gtest.h>
 
-#include "setup/field_painters.h"
-#include "setup/field_widgets.h"
-#include "setup/key_help.h"
-#include "setup/language_module.h"
-#include "setup/modal_boxes.h"
-#include "setup/screen_layout.h"
-#include "setup/screen_stack.h"
-#include "setup/video_screen.h"
+#include "setup/menus/field_painters.h"
+#include "setup/menus/field_widgets.h"
+#include "setup/menus/key_help.h"
+#include "setup/menus/modal_boxes.h"
+#include "setup/screen/language_module.h"
+#include "setup/screen/screen_layout.h"
+#include "setup/screen/screen_stack.h"
+#include "setup/screen/video_screen.h"
 #include "tests/setup/editor_test_support.h"
 #include "tests/support/headless_console.h"
 

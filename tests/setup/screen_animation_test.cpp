@@ -1,14 +1,14 @@
 // The Shift+F10 animation: it plays on terminals of several heights and
 // leaves the screen, the cursor and the rows exactly as it found them.
-#include "setup/screen_animation.h"
+#include "setup/tools/screen_animation.h"
 
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "platform/console.h"
-#include "setup/console_font.h"
-#include "setup/video_screen.h"
+#include "setup/screen/video_screen.h"
+#include "setup/tools/console_font.h"
 #include "tests/support/headless_console.h"
 
 namespace qv::setup {

@@ -1,9 +1,9 @@
 // Whole-screen copies around boxes: pushes and pops pair up, also past 12.
-#include "setup/screen_stack.h"
+#include "setup/screen/screen_stack.h"
 
 #include <gtest/gtest.h>
 
-#include "setup/video_screen.h"
+#include "setup/screen/video_screen.h"
 #include "tests/support/headless_console.h"
 
 namespace qv::setup {

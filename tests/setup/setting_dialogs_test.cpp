@@ -1,7 +1,7 @@
 // The setting dialogs, run by the dispatcher as the main menu runs them:
 // a command is chosen, keys are typed into its field, and the record and
 // the keyword's Changed flag are checked.
-#include "setup/setting_dialogs.h"
+#include "setup/dialogs/setting_dialogs.h"
 
 #include <functional>
 #include <set>
@@ -9,16 +9,16 @@
 
 #include <gtest/gtest.h>
 
-#include "setup/assistant_mode.h"
-#include "setup/key_help.h"
-#include "setup/keyword_table.h"
-#include "setup/language_module.h"
-#include "setup/main_menu.h"
-#include "setup/screen_layout.h"
-#include "setup/screen_stack.h"
-#include "setup/setup_main.h"
-#include "setup/setup_state.h"
-#include "setup/video_screen.h"
+#include "setup/config/keyword_table.h"
+#include "setup/menus/key_help.h"
+#include "setup/menus/main_menu.h"
+#include "setup/menus/setup_state.h"
+#include "setup/program/setup_main.h"
+#include "setup/screen/language_module.h"
+#include "setup/screen/screen_layout.h"
+#include "setup/screen/screen_stack.h"
+#include "setup/screen/video_screen.h"
+#include "setup/tools/assistant_mode.h"
 #include "tests/setup/editor_test_support.h"
 #include "tests/support/headless_console.h"
 #include "tests/support/temp_dir.h"

@@ -1,5 +1,5 @@
 // The value rules of the setting dialogs.
-#include "setup/setting_rules.h"
+#include "setup/config/setting_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The configuration record's defaults, the keyword and help tables, and the
 // menu choice positions.
-#include "setup/config_fields.h"
-#include "setup/help_texts.h"
-#include "setup/keyword_table.h"
-#include "setup/setup_config.h"
+#include "setup/config/config_fields.h"
+#include "setup/config/help_texts.h"
+#include "setup/config/keyword_table.h"
+#include "setup/config/setup_config.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The setup program from start to end on a headless screen: scripted
 // sessions that read a configuration, move through the main menu, edit and
 // leave, checked by the screen and by the file written.
-#include "setup/setup_main.h"
+#include "setup/program/setup_main.h"
 
 #include <filesystem>
 #include <string>
@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "setup/config_backup.h"
-#include "setup/menu.h"
-#include "setup/screen_layout.h"
+#include "setup/config/config_backup.h"
+#include "setup/menus/menu.h"
+#include "setup/screen/screen_layout.h"
 #include "tests/support/headless_console.h"
 #include "tests/support/temp_dir.h"
 

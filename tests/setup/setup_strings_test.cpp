@@ -1,5 +1,5 @@
 // The setup's string helpers.
-#include "setup/setup_strings.h"
+#include "setup/screen/setup_strings.h"
 
 #include <gtest/gtest.h>
 

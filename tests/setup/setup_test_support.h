@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "setup/config_read.h"
-#include "setup/config_save.h"
-#include "setup/config_set.h"
-#include "setup/setup_config.h"
+#include "setup/config/config_read.h"
+#include "setup/config/config_save.h"
+#include "setup/config/config_set.h"
+#include "setup/config/setup_config.h"
 #include "tests/support/temp_dir.h"
 
 namespace qv::test {

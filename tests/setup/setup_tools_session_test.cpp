@@ -9,7 +9,7 @@
 
 #include "platform/cell_buffer.h"
 #include "platform/console.h"
-#include "setup/setup_main.h"
+#include "setup/program/setup_main.h"
 #include "tests/support/headless_console.h"
 #include "tests/support/temp_dir.h"
 

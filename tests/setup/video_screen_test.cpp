@@ -1,5 +1,5 @@
 // The setup's direct-video drawing, checked cell by cell on a headless screen.
-#include "setup/video_screen.h"
+#include "setup/screen/video_screen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The writer with the texts of the built QV_SETUP.DAT: every help text a
 // keyword's block names exists in both languages, and the words for yes and
 // no read as the viewer expects.
-#include "setup/config_write.h"
-#include "setup/help_texts.h"
-#include "setup/keyword_table.h"
-#include "setup/language_module.h"
+#include "setup/config/config_write.h"
+#include "setup/config/help_texts.h"
+#include "setup/config/keyword_table.h"
+#include "setup/screen/language_module.h"
 
 #include <gtest/gtest.h>
 

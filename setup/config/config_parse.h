@@ -1,0 +1,75 @@
+#pragma once
+// The small text steps of the setup's configuration reader, and the parsing
+// of one keyword's value into SetupConfig_T.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "setup/config/setup_config.h"
+
+namespace qv::setup {
+
+// The text before the first Sep (all of S without one), leading blanks of S
+// removed first; S keeps what follows the Sep, without leading blanks.
+std::string TakeWordSep(std::string& S, char Sep);
+// When Token occurs in S: a Sep right before it, the token and a Sep then
+// standing first are removed, and the result is true.
+bool TakeFlagToken(std::string& S, std::string_view Token, char Sep);
+// Every character of S is in Chars (true for an empty S).
+bool AllCharsIn(std::string_view S, std::string_view Chars);
+// First character "+", "J", "Y", "j" or "y".
+bool ParseYesNo(std::string_view S);
+// The decimal value of the whole S (blanks around it allowed); 0 when S is
+// not entirely a number or the number does not fit.
+uint8_t ParseByte(std::string_view S);
+uint16_t ParseWord(std::string_view S);
+int32_t ParseLong(std::string_view S);
+// The colour 0..15 of a name (BLACK..WHITE, any case) or of a number as the
+// viewer also takes it; -1 for neither.
+int ColourNumber(std::string_view Word);
+std::string_view ColourName(uint8_t Colour);
+// COLOR area 0..9, COST item 0..5; -1 when unknown.
+int ColorAreaNumber(std::string_view Word);
+int CostItemNumber(std::string_view Word);
+inline constexpr std::string_view COST_ITEMS[] = {"NODES",   "UNIT", "CURRENCY",
+                                                  "HOLIDAY", "ZONE", "READ_FROM_LOG"};
+inline constexpr std::string_view FAX_LOG_KINDS[] = {"internal", "BGFAX", "T-Mail", "ZFAX"};
+inline constexpr int COST_NODES = 0, COST_UNIT = 1, COST_CURRENCY = 2, COST_HOLIDAY = 3,
+                     COST_ZONE = 4, COST_READ_FROM_LOG = 5;
+
+// What one line gave the record.
+enum class ParseOutcome : uint8_t {
+    Stored, // the value is in the record (Entry tells which list entry)
+    Kept,   // the line stays as written and gives the record nothing:
+            // a per-task "[n]" line, a list line beyond its capacity, or a
+            // form the setup cannot hold
+};
+
+struct ParseResult_T {
+    ParseOutcome Outcome = ParseOutcome::Stored;
+    int Entry = -1; // list entry or colour slot filled; -1 for a single value
+};
+
+// Where a line belongs: Section 0 keyword index, 1 COLOR area, 2 COST item.
+struct LineKey_T {
+    int Section = -1; // -1: no key (comments, foreign lines)
+    int Index = 0;
+    friend bool operator==(const LineKey_T&, const LineKey_T&) = default;
+};
+
+// Per-reading state of the list keywords: a list is emptied at its first
+// line in a reading.
+struct ListFirstSeen_T {
+    bool Seen[3][110] = {};
+};
+
+// Parses Value of the keyword at KeywordIndex (0..101) into Config.
+ParseResult_T ParseKeywordValue(SetupConfig_T& Config, int KeywordIndex, std::string_view Value,
+                                ListFirstSeen_T& Lists);
+// COLOR and COST lines: the key (area or item) is found from Value first;
+// a Section -1 key means the line names no area or item the setup knows.
+ParseResult_T ParseColorValue(SetupConfig_T& Config, std::string_view Value, LineKey_T& Key);
+ParseResult_T ParseCostValue(SetupConfig_T& Config, std::string_view Value, LineKey_T& Key,
+                             std::string_view LastComment, ListFirstSeen_T& Lists);
+
+} // namespace qv::setup

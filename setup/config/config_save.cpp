@@ -1,0 +1,276 @@
+#include "setup/config/config_save.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include "foundation/file_utils.h"
+#include "setup/config/config_backup.h"
+
+namespace qv::setup {
+
+namespace {
+
+inline constexpr unsigned NEW_FILE_MODE = 0600;
+
+struct KeyOrder {
+    bool operator()(const LineKey_T& A, const LineKey_T& B) const {
+        return A.Section != B.Section ? A.Section < B.Section : A.Index < B.Index;
+    }
+};
+
+// Every key a set can hold, in the order they are appended.
+std::vector<LineKey_T> AllKeys() {
+    std::vector<LineKey_T> Keys;
+    for (int I = 0; I < kw::INCLUDE; ++I)
+        Keys.push_back({0, I});
+    for (int A = 0; A < static_cast<int>(COLOR_AREAS); ++A)
+        Keys.push_back({1, A});
+    for (int I = 0; I <= COST_READ_FROM_LOG; ++I)
+        Keys.push_back({2, I});
+    return Keys;
+}
+
+bool KeyPresent(const ConfigSet_T& Set, const LineKey_T& Key) {
+    if (Key.Section == 1) return Set.ColorTaken[Key.Index];
+    if (Key.Section == 2) return Set.CostTaken[Key.Index];
+    return Set.Flags[static_cast<size_t>(Key.Index)].Present;
+}
+
+struct Renderer {
+    const ConfigSet_T& Set;
+    const SetupConfig_T& Config;
+    const TextLookup& Texts;
+    // The lines each entry of a key was read from.
+    std::map<LineKey_T, std::map<int, const ConfigLine_T*>, KeyOrder> Sources;
+
+    Renderer(const ConfigSet_T& S, const SetupConfig_T& C, const TextLookup& T)
+        : Set(S), Config(C), Texts(T) {
+        for (const ConfigFile_T& File : Set.Files)
+            for (const ConfigLine_T& Line : File.Lines)
+                if (Line.Owned && Line.Entry >= 0) Sources[Line.Key][Line.Entry] = &Line;
+    }
+
+    bool Edited(const LineKey_T& Key) const {
+        return KeyLines(Config, Key, Texts) != KeyLines(Set.AsRead, Key, Texts);
+    }
+
+    bool ToAppend(const LineKey_T& Key) const {
+        if (KeyPresent(Set, Key)) return false;
+        if (Key.Section == 0) {
+            const KeywordFlags_T& F = Set.Flags[static_cast<size_t>(Key.Index)];
+            if (F.Appended || F.Changed) return true;
+        }
+        return Edited(Key);
+    }
+
+    static void Add(std::vector<ConfigLine_T>& Out, std::string Text, const std::string& End,
+                    LineKey_T Key = {}, int Entry = -1, bool Owned = false) {
+        ConfigLine_T Line;
+        Line.Text = std::move(Text);
+        Line.End = End;
+        Line.Key = Key;
+        Line.Entry = Entry;
+        Line.Owned = Owned;
+        Out.push_back(std::move(Line));
+    }
+
+    // An edited key's lines at its place: an entry the user left as it was
+    // keeps the line it was read from.
+    void AddFresh(std::vector<ConfigLine_T>& Out, const ConfigFile_T& File,
+                  const LineKey_T& Key) const {
+        const EntryLines Now = KeyLines(Config, Key, Texts);
+        const EntryLines Before = KeyLines(Set.AsRead, Key, Texts);
+        const auto Found = Sources.find(Key);
+        std::vector<bool> Used(Before.size(), false);
+        const size_t FirstAt = Out.size();
+        for (size_t I = 0; I < Now.size(); ++I) {
+            if (Now[I].empty()) continue;
+            const ConfigLine_T* Source = nullptr;
+            if (Found != Sources.end()) {
+                for (size_t J = 0; J < Before.size() && Source == nullptr; ++J) {
+                    if (Used[J] || Before[J] != Now[I]) continue;
+                    const auto From = Found->second.find(static_cast<int>(J));
+                    if (From == Found->second.end()) continue;
+                    Used[J] = true;
+                    Source = From->second;
+                }
+            }
+            if (Source != nullptr) {
+                Add(Out, Source->Text, Source->End.empty() ? File.NewLine : Source->End, Key,
+                    static_cast<int>(I), true);
+                continue;
+            }
+            for (size_t L = 0; L < Now[I].size(); ++L) {
+                const bool Last = L + 1 == Now[I].size();
+                Add(Out, Now[I][L], File.NewLine, Last ? Key : LineKey_T{},
+                    Last ? static_cast<int>(I) : -1, Last);
+            }
+        }
+        for (size_t At = FirstAt; At < Out.size(); ++At)
+            if (Out[At].Key == Key) {
+                Out[At].First = true;
+                break;
+            }
+    }
+
+    void AddBlock(std::vector<ConfigLine_T>& Out, const ConfigFile_T& File,
+                  const LineKey_T& Key) const {
+        const size_t FirstAt = Out.size();
+        for (std::string& Text : KeyBlock(Config, Key, Texts))
+            Add(Out, std::move(Text), File.NewLine);
+        // Give the keyword lines of the block their key again.
+        const EntryLines Now = KeyLines(Config, Key, Texts);
+        size_t At = FirstAt;
+        bool First = true;
+        for (size_t I = 0; I < Now.size(); ++I) {
+            for (size_t L = 0; L < Now[I].size(); ++L) {
+                while (At < Out.size() && Out[At].Text != Now[I][L])
+                    ++At;
+                if (At >= Out.size()) return;
+                if (L + 1 == Now[I].size()) {
+                    Out[At].Key = Key;
+                    Out[At].Entry = static_cast<int>(I);
+                    Out[At].Owned = true;
+                    Out[At].First = First;
+                    First = false;
+                }
+                ++At;
+            }
+        }
+    }
+
+    std::vector<ConfigLine_T> Lines(size_t FileIndex) const {
+        const ConfigFile_T& File = Set.Files[FileIndex];
+        std::vector<ConfigLine_T> Out;
+        if (File.IsNew)
+            for (std::string& Text : FileHeader())
+                Add(Out, std::move(Text), File.NewLine);
+        std::map<LineKey_T, bool, KeyOrder> EditedKeys;
+        for (const ConfigLine_T& Line : File.Lines) {
+            if (Line.Key.Section < 0 || Line.Key == LineKey_T{0, kw::INCLUDE} ||
+                (!Line.Owned && !Line.First)) {
+                Out.push_back(Line);
+                continue;
+            }
+            if (File.IsNew) {
+                AddBlock(Out, File, Line.Key);
+                continue;
+            }
+            auto [It, Inserted] = EditedKeys.try_emplace(Line.Key, false);
+            if (Inserted) It->second = Edited(Line.Key);
+            if (!It->second) {
+                Out.push_back(Line);
+                continue;
+            }
+            if (Line.First) AddFresh(Out, File, Line.Key);
+            if (!Line.Owned) {
+                ConfigLine_T Kept = Line;
+                Kept.First = false;
+                Out.push_back(std::move(Kept));
+            }
+        }
+        if (FileIndex == 0) {
+            for (const LineKey_T& Key : AllKeys()) {
+                if (!ToAppend(Key)) continue;
+                if (!Out.empty() && Out.back().End.empty()) Out.back().End = File.NewLine;
+                AddBlock(Out, File, Key);
+            }
+        }
+        return Out;
+    }
+};
+
+std::string Bytes(const ConfigFile_T& File, const std::vector<ConfigLine_T>& Lines) {
+    std::string Out;
+    for (const ConfigLine_T& Line : Lines)
+        Out += Line.Text + Line.End;
+    if (File.EndsWithCtrlZ) Out += '\x1A';
+    return Out;
+}
+
+// New files are private to their owner: they may hold the packet password.
+int WriteWhole(const std::string& Path, const std::string& Content) {
+    AtomicFileWriter Out(Path, NEW_FILE_MODE);
+    if (!Out.Ok()) return Out.Error();
+    if (!Out.Write(Content)) return Out.Error();
+    return Out.Commit();
+}
+
+std::string ErrorText(int Error) {
+    return std::strerror(Error);
+}
+
+} // namespace
+
+std::string RenderConfigFile(const ConfigSet_T& Set, size_t FileIndex, const SetupConfig_T& Config,
+                             const TextLookup& Texts, std::vector<ConfigLine_T>& Lines) {
+    const Renderer Render(Set, Config, Texts);
+    Lines = Render.Lines(FileIndex);
+    return Bytes(Set.Files[FileIndex], Lines);
+}
+
+SaveResult_T SaveAll(ConfigSet_T& Set, const SetupConfig_T& Config, const TextLookup& Texts) {
+    SaveResult_T Result;
+    // A set whose main file could not be read has nothing to save into.
+    if (Set.Files.empty()) {
+        Result.Ok = false;
+        Result.Messages.push_back("No configuration file was read; nothing was saved.");
+        return Result;
+    }
+    std::vector<std::vector<ConfigLine_T>> NewLines(Set.Files.size());
+    std::vector<std::string> Content(Set.Files.size());
+    {
+        const Renderer Render(Set, Config, Texts);
+        for (size_t I = 0; I < Set.Files.size(); ++I) {
+            NewLines[I] = Render.Lines(I);
+            Content[I] = Bytes(Set.Files[I], NewLines[I]);
+        }
+    }
+    for (size_t I = 0; I < Set.Files.size(); ++I) {
+        const ConfigFile_T& File = Set.Files[I];
+        if (!File.IsNew || FileExists(File.Path)) {
+            if (const int Error = WriteBackupCopy(File.Path); Error != 0) {
+                Result.Ok = false;
+                Result.Messages.push_back(File.Path + ": no backup copy " + BackupPath(File.Path) +
+                                          " (" + ErrorText(Error) + "); the file was not saved.");
+                continue;
+            }
+        }
+        if (const int Error = WriteWhole(File.Path, Content[I]); Error != 0) {
+            Result.Ok = false;
+            Result.Messages.push_back(File.Path + ": not saved (" + ErrorText(Error) + ").");
+            continue;
+        }
+    }
+    // When every file was written, the set holds what the files now hold.
+    // Otherwise it stays as read: saving again writes the same content to
+    // the files already written and tries the others again.
+    if (!Result.Ok) return Result;
+    for (size_t I = 0; I < Set.Files.size(); ++I) {
+        Set.Files[I].Lines = std::move(NewLines[I]);
+        Set.Files[I].IsNew = false;
+    }
+    Set.AsRead = Config;
+    std::fill(std::begin(Set.ColorTaken), std::end(Set.ColorTaken), 0);
+    std::fill(std::begin(Set.CostTaken), std::end(Set.CostTaken), 0);
+    for (KeywordFlags_T& Flags : Set.Flags)
+        Flags = KeywordFlags_T{};
+    for (const ConfigFile_T& File : Set.Files)
+        for (const ConfigLine_T& Line : File.Lines) {
+            if (Line.Key.Section == 1) Set.ColorTaken[Line.Key.Index] = 1;
+            if (Line.Key.Section == 2) Set.CostTaken[Line.Key.Index] = 1;
+            if (Line.Key.Section == 0) {
+                KeywordFlags_T& Flags = Set.Flags[static_cast<size_t>(Line.Key.Index)];
+                Flags.Present = 1;
+                Flags.Taken = Flags.Taken || Line.First;
+            }
+        }
+    return Result;
+}
+
+int SaveExitCode(const SaveResult_T& Result) {
+    return Result.Ok ? 0 : 2;
+}
+
+} // namespace qv::setup

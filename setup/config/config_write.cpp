@@ -1,0 +1,326 @@
+#include "setup/config/config_write.h"
+
+#include "foundation/national_case.h"
+#include "foundation/strings.h"
+#include "setup/config/config_fields.h"
+#include "setup/config/help_texts.h"
+#include "setup/config/keyword_table.h"
+
+namespace qv::setup {
+
+namespace {
+
+std::string Num(int64_t N) {
+    return std::to_string(N);
+}
+
+std::string PlusMinus(uint8_t Flag) {
+    return Flag == 1 ? "+" : Flag == 0 ? "-" : "";
+}
+
+// The four cut numbers; a 0 in the first two of a dated style is written
+// as "not set".
+std::string CutNumbers(const SetupLog_T& Log, bool ZeroIsUnset) {
+    const int32_t C1 = ZeroIsUnset && Log.Cut1 == 0 ? -1 : Log.Cut1;
+    const int32_t C2 = ZeroIsUnset && Log.Cut2 == 0 ? -1 : Log.Cut2;
+    return "," + Num(C1) + "," + Num(C2) + "," + Num(Log.Cut3) + "," + Num(Log.Cut4);
+}
+
+std::string ArcWord(const SetupLog_T& Log) {
+    return Log.ArcMode == 1 ? ",ARC" : ",NO_ARC";
+}
+
+std::string LogLine(std::string_view Keyword, const SetupLog_T& Log) {
+    std::string Line = std::string(Keyword) + " " + Log.Path + "," + Log.Title;
+    switch (Log.CutStyle) {
+    case CUT_FD:
+        Line += ",FD" + ArcWord(Log) + CutNumbers(Log, true);
+        break;
+    case CUT_BINK:
+        Line += ",BINK" + ArcWord(Log) + CutNumbers(Log, true);
+        break;
+    case CUT_SIZE_ONLY:
+        Line += ",SIZE_ONLY" + ArcWord(Log) + "," + Num(Log.Cut1) + "," + Num(Log.Cut2);
+        break;
+    default:
+        break;
+    }
+    return Line;
+}
+
+// The viewer reads the archive word right after the title of these two.
+std::string TaskLogLine(std::string_view Keyword, const SetupLog_T& Log) {
+    std::string Line = std::string(Keyword) + " " + Log.Path + "," + Log.Title;
+    if (Log.CutStyle != CUT_NONE) Line += ArcWord(Log) + CutNumbers(Log, true);
+    return Line;
+}
+
+std::string HighlightLine(std::string_view Keyword, const HighlightEntry_T& E, bool WithPos) {
+    std::string Line = std::string(Keyword) + " " + E.Text;
+    if (WithPos) Line += "," + Num(E.Pos);
+    return Line + ColourPair(E.Attr, ',') + "," + PlusMinus(E.Plus);
+}
+
+// An entry the user emptied in a list editor gives no line ("AKA " or
+// "HIDE_LINE ,1" would mean something else to the viewer). It keeps its
+// place as an empty group, so entries and their numbers stay aligned.
+bool Blank(std::string_view S) {
+    return TrimBlanksView(S).empty();
+}
+bool IsEmptyEntry(const std::string& S) {
+    return Blank(S);
+}
+bool IsEmptyEntry(const BbsSubst_T&) {
+    return false;
+}
+bool IsEmptyEntry(const SetupLog_T& L) {
+    return Blank(L.Path);
+}
+bool IsEmptyEntry(const SetupRecipient_T& R) {
+    return Blank(R.Name) && Blank(R.Address);
+}
+bool IsEmptyEntry(const HideLineEntry_T& H) {
+    return Blank(H.Text);
+}
+bool IsEmptyEntry(const HighlightEntry_T& H) {
+    return Blank(H.Text);
+}
+bool IsEmptyEntry(const FaxCallerEntry_T& F) {
+    return Blank(F.Number);
+}
+bool IsEmptyEntry(const FaxReplaceEntry_T& F) {
+    return Blank(F.From);
+}
+bool IsEmptyEntry(const CostNode_T& N) {
+    return Blank(N.Pattern);
+}
+bool IsEmptyEntry(const SetupCostZone_T& Z) {
+    return Blank(Z.From) && Blank(Z.To);
+}
+
+template <typename T, typename F> EntryLines PerEntry(const std::vector<T>& List, F&& Line) {
+    EntryLines Out;
+    for (const T& Entry : List) {
+        if (IsEmptyEntry(Entry))
+            Out.emplace_back();
+        else
+            Out.push_back({Line(Entry)});
+    }
+    return Out;
+}
+
+EntryLines Single(std::string Line) {
+    return {{std::move(Line)}};
+}
+
+EntryLines KeywordLines(const SetupConfig_T& C, int Index, const TextLookup& Texts) {
+    const std::string Kw(KeywordTable()[static_cast<size_t>(Index)].Keyword);
+    if (const SimpleField_T* Field = SimpleField(Index)) {
+        switch (Field->Type) {
+        case FieldType::Text: {
+            const std::string& Value = C.*Field->Text;
+            if (Index == kw::NEWMAIL_NM && Value.empty()) return Single(";;" + Kw + " ");
+            return Single(Kw + " " + Value);
+        }
+        case FieldType::Flag:
+            return Single(Kw + " " + YesNo(C.*Field->Byte, Texts));
+        case FieldType::Byte:
+            return Single(Kw + " " + Num(C.*Field->Byte));
+        case FieldType::Word:
+            return Single(Kw + " " + Num(C.*Field->Word));
+        case FieldType::Long:
+            return Single(Kw + " " + Num(C.*Field->Long));
+        }
+    }
+    switch (Index) {
+    case kw::START_APP:
+        return Single(Kw + " " + (C.StartApp == 1 ? "F" : C.StartApp == 2 ? "W" : ""));
+    case kw::AKA:
+        return PerEntry(C.Aka, [&](const std::string& A) { return Kw + " " + A; });
+    case kw::BBS_SUBST:
+        return PerEntry(C.BbsSubst, [&](const BbsSubst_T& P) {
+            return Kw + " " + Num(P.From) + " " + (P.To == SUBST_NONE ? "NO" : Num(P.To));
+        });
+    case kw::MAILER_LOG:
+        return Single(TaskLogLine(Kw, C.MailerLog));
+    case kw::BBS_LOG:
+        return Single(TaskLogLine(Kw, C.BbsLog));
+    case kw::LOG:
+        return PerEntry(C.Log, [&](const SetupLog_T& L) { return LogLine(Kw, L); });
+    case kw::REPORT_TO:
+        return PerEntry(C.ReportTo, [&](const SetupRecipient_T& R) {
+            std::string Line = Kw + " " + R.Name + "," + R.Address;
+            if (R.Hold) Line += ",-HLD";
+            if (R.Crash) Line += ",-CRA";
+            if (R.Direct) Line += ",-DIR";
+            if (R.Immediate) Line += ",-IMM";
+            if (!R.Template.empty()) Line += "," + R.Template;
+            return Line;
+        });
+    case kw::HIDE_LINE:
+        return PerEntry(C.HideLine, [&](const HideLineEntry_T& H) {
+            return Kw + " " + H.Text + "," + Num(H.Pos);
+        });
+    case kw::HIGHLIGHT_LINE:
+        return PerEntry(C.HighlightLine,
+                        [&](const HighlightEntry_T& H) { return HighlightLine(Kw, H, true); });
+    case kw::HIGHLIGHT_IF:
+        return PerEntry(C.HighlightIf,
+                        [&](const HighlightEntry_T& H) { return HighlightLine(Kw, H, false); });
+    case kw::HIGHLIGHT:
+        return PerEntry(C.Highlight,
+                        [&](const HighlightEntry_T& H) { return HighlightLine(Kw, H, false); });
+    case kw::FAX_LOG:
+        if (C.FaxLogKind == 0 || C.FaxLogKind >= std::size(FAX_LOG_KINDS))
+            return Single(Kw + " internal");
+        return Single(Kw + " " + std::string(FAX_LOG_KINDS[C.FaxLogKind]) + "," + C.FaxLogPath +
+                      "," + C.FaxLogTitle);
+    case kw::FAX_CALLER:
+        return PerEntry(C.FaxCaller, [&](const FaxCallerEntry_T& F) {
+            return Kw + " " + F.Number + "," + F.Name;
+        });
+    case kw::REPLACE_IN_FAXNR:
+        return PerEntry(C.ReplaceInFaxNr,
+                        [&](const FaxReplaceEntry_T& F) { return Kw + " " + F.From + "," + F.To; });
+    default:
+        return {};
+    }
+}
+
+EntryLines AreaLines(const SetupConfig_T& C, int Area) {
+    const ColorArea_T& A = ColorAreas()[static_cast<size_t>(Area)];
+    const size_t Pad = Area == 0 ? 7 : 6;
+    EntryLines Out;
+    for (size_t I = 0; I < A.Elements.size(); ++I) {
+        std::string Element(A.Elements[I]);
+        if (Element.size() < Pad) Element.resize(Pad, ' ');
+        Out.push_back({"COLOR " + std::string(A.Name) + " " + Element +
+                       ColourPair(C.Colors[A.First + I], ' ')});
+    }
+    return Out;
+}
+
+std::string ZoneDays(uint8_t Days) {
+    if (Days == DAYS_HOLIDAY) return "HOLIDAY";
+    std::string Mask;
+    for (int Bit = 6; Bit >= 0; --Bit)
+        Mask += (Days >> Bit) & 1 ? '+' : '-';
+    return Mask;
+}
+
+EntryLines CostLines(const SetupConfig_T& C, int Item, const TextLookup& Texts) {
+    const std::string Prefix = "COST " + std::string(COST_ITEMS[Item]) + " ";
+    switch (Item) {
+    case COST_NODES:
+        return PerEntry(C.CostNodes, [&](const CostNode_T& N) {
+            return Prefix + N.Pattern + " " + Num(N.Zone);
+        });
+    case COST_UNIT:
+        return Single(Prefix + C.CostUnit);
+    case COST_CURRENCY:
+        return Single(Prefix + C.CostCurrency);
+    case COST_HOLIDAY:
+        return PerEntry(C.CostHoliday, [&](const std::string& H) { return Prefix + H; });
+    case COST_ZONE: {
+        EntryLines Out;
+        for (const SetupCostZone_T& Z : C.CostZone) {
+            std::vector<std::string> Lines;
+            if (IsEmptyEntry(Z)) {
+                Out.push_back(std::move(Lines));
+                continue;
+            }
+            if (Z.NameLine) {
+                Lines.emplace_back();
+                Lines.push_back(";;" + Z.Name);
+            }
+            std::string Line = Prefix + Num(Z.Zone) + " " + Z.From + " " + Z.To + " " +
+                               PadToWidth(Num(Z.UnitSeconds), 4, true) + " " + ZoneDays(Z.Days);
+            if (!Z.Price.empty()) Line += " " + Z.Price;
+            Lines.push_back(std::move(Line));
+            Out.push_back(std::move(Lines));
+        }
+        return Out;
+    }
+    case COST_READ_FROM_LOG:
+        return Single(Prefix + YesNo(C.CostReadFromLog, Texts));
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+std::vector<std::string> FileHeader() {
+    const std::string Stars = ";;" + std::string(78, '*');
+    return {Stars, ";;Created by Quorvel-Setup Version 1.31",
+            ";;Quorvel-Setup keeps every line of this file that it does not change.", Stars, ";;"};
+}
+
+std::vector<std::string> HelpBlock(std::string_view Text1, std::string_view Text2,
+                                   std::string_view Text3) {
+    // Positions count from 1, as the wrap is described.
+    std::string Buffer = " " + std::string(Text1) + std::string(Text2) + std::string(Text3) + " ";
+    const size_t L = Buffer.size() - 1;
+    std::vector<std::string> Out{""};
+    size_t Pos = 0;
+    size_t Made = 0;
+    do {
+        const size_t Start = Pos + 1;
+        std::string Line(HELP_WIDTH, ' ');
+        const size_t Tilde = Buffer.find('~', 1);
+        if (Tilde != std::string::npos && Tilde < Pos + HELP_WIDTH) {
+            Pos = Tilde + 1;
+            Buffer[Tilde] = ' ';
+        } else {
+            Pos = std::min(Pos + HELP_WIDTH, L);
+            while (Buffer[Pos] != ' ' && Buffer[Pos] != '-' && Pos > Start)
+                --Pos;
+        }
+        const size_t Count = std::min(Pos + 1 - Start, HELP_WIDTH);
+        Line.replace(0, Count, Buffer, Start, Count);
+        Out.push_back(";;" + Line);
+        ++Made;
+    } while (Made < MAX_HELP_LINES && Pos != 0 && Pos < L);
+    return Out;
+}
+
+std::string YesNo(bool Flag, const TextLookup& Texts) {
+    std::string Word = Texts ? UpCaseStrNational(Texts(Flag ? TEXT_YES : TEXT_NO)) : std::string();
+    const bool ReadsYes = !Word.empty() && (Word.front() == 'J' || Word.front() == 'Y');
+    if (Word.empty() || ReadsYes != Flag) Word = Flag ? "YES" : "NO";
+    return Word;
+}
+
+std::string ColourPair(uint8_t Attr, char Sep) {
+    return std::string(1, Sep) + std::string(ColourName(Attr & 15)) + std::string(1, Sep) +
+           std::string(ColourName(static_cast<uint8_t>(Attr >> 4)));
+}
+
+EntryLines KeyLines(const SetupConfig_T& Config, LineKey_T Key, const TextLookup& Texts) {
+    switch (Key.Section) {
+    case 0:
+        return KeywordLines(Config, Key.Index, Texts);
+    case 1:
+        return AreaLines(Config, Key.Index);
+    case 2:
+        return CostLines(Config, Key.Index, Texts);
+    default:
+        return {};
+    }
+}
+
+std::vector<std::string> KeyBlock(const SetupConfig_T& Config, LineKey_T Key,
+                                  const TextLookup& Texts) {
+    std::vector<std::string> Out;
+    if (Key.Section == 0) {
+        const HelpRow_T& Row = HelpTexts()[KeywordTable()[static_cast<size_t>(Key.Index)].HelpNo];
+        auto Text = [&](uint16_t N) { return Texts && N != 0 ? Texts(N) : std::string(); };
+        Out = HelpBlock(Text(Row[0]), Text(Row[1]), Text(Row[2]));
+    }
+    for (const std::vector<std::string>& Entry : KeyLines(Config, Key, Texts))
+        Out.insert(Out.end(), Entry.begin(), Entry.end());
+    Out.emplace_back();
+    return Out;
+}
+
+} // namespace qv::setup

@@ -1,0 +1,230 @@
+#include "setup/config/setup_config.h"
+
+#include "foundation/strings.h"
+
+namespace qv::setup {
+
+namespace {
+
+constexpr std::string_view DesktopElements[] = {"BACK",    "TOP", "BOTTOM", "AKA",  "TIME",  "PID",
+                                                "COUNTER", "BBS", "NAME",   "KEYS", "WINDOW"};
+constexpr std::string_view MainElements[] = {"TIME", "KEYS",  "HEADER", "WINDOW", "BAR",   "SCROLL",
+                                             "SITE", "OTIME", "FTIME",  "FSITE",  "OSITE", "ERROR"};
+constexpr std::string_view PanelElements[] = {"HEADER", "WINDOW", "ITEM", "DATA"};
+constexpr std::string_view LogElements[] = {"KEYS",   "HEADER", "WINDOW", "BAR",
+                                            "SCROLL", "TEXT",   "MARK"};
+constexpr std::string_view InputElements[] = {"HEADER", "WINDOW", "INPUT"};
+constexpr std::string_view ChooseElements[] = {"HEADER", "WINDOW", "ITEM", "BAR"};
+constexpr std::string_view WindowElement[] = {"WINDOW"};
+constexpr std::string_view FindElements[] = {"KEYS", "HEADER", "WINDOW",   "ITEM",
+                                             "TEXT", "INPUT",  "HIGHLIGHT"};
+
+constexpr std::array<ColorArea_T, COLOR_AREAS> Areas = {{
+    {"DESKTOP", 0, DesktopElements},
+    {"MAIN", 11, MainElements},
+    {"INFO", 23, PanelElements},
+    {"STATE", 27, PanelElements},
+    {"LOG", 31, LogElements},
+    {"INPUT", 38, InputElements},
+    {"CHOOSE", 41, ChooseElements},
+    {"ERROR", 45, WindowElement},
+    {"NOTES", 46, WindowElement},
+    {"FIND", 47, FindElements},
+}};
+static_assert(Areas[9].First + std::size(FindElements) == COLOR_VALUES);
+
+// In the order of the areas above. DESKTOP WINDOW has no default of its own:
+// it takes the desktop's background.
+constexpr std::array<uint8_t, COLOR_VALUES> DefaultColors = {
+    0x17, 0x71, 0x70, 0x74, 0x71, 0x71, 0x71, 0x74, 0x7E, 0x74, 0x17,       // DESKTOP
+    0x02, 0x0F, 0x0E, 0x0B, 0x4F, 0x0E, 0x0A, 0x03, 0x06, 0x0E, 0x0B, 0x0C, // MAIN
+    0x0F, 0x03, 0x0B, 0x07,                                                 // INFO
+    0x0F, 0x03, 0x0B, 0x07,                                                 // STATE
+    0x0F, 0x0F, 0x0E, 0x4F, 0x0B, 0x07, 0x70,                               // LOG
+    0x7F, 0x71, 0x1E,                                                       // INPUT
+    0x7F, 0x71, 0x70, 0x1E,                                                 // CHOOSE
+    0x4F,                                                                   // ERROR
+    0x1E,                                                                   // NOTES
+    0x0F, 0x0F, 0x0E, 0x03, 0x07, 0x1E, 0x0B,                               // FIND
+};
+
+struct ZoneRow {
+    uint8_t Zone;
+    const char* From;
+    const char* To;
+    uint16_t Seconds;
+    uint8_t Days;
+};
+
+constexpr ZoneRow DefaultZones[] = {
+    {1, "00:00", "05:00", 240, 128}, {1, "05:00", "21:00", 150, 128},
+    {1, "21:00", "24:00", 240, 128}, {1, "00:00", "05:00", 240, 127},
+    {1, "05:00", "09:00", 150, 127}, {1, "09:00", "18:00", 90, 31},
+    {1, "09:00", "18:00", 150, 96},  {1, "18:00", "21:00", 150, 127},
+    {1, "21:00", "24:00", 240, 127}, {2, "00:00", "05:00", 60, 128},
+    {2, "05:00", "21:00", 45, 128},  {2, "21:00", "24:00", 60, 128},
+    {2, "00:00", "02:00", 60, 127},  {2, "02:00", "05:00", 120, 31},
+    {2, "02:00", "05:00", 60, 96},   {2, "05:00", "09:00", 45, 31},
+    {2, "09:00", "12:00", 26, 31},   {2, "12:00", "18:00", 30, 31},
+    {2, "18:00", "21:00", 45, 31},   {2, "05:00", "21:00", 45, 96},
+    {2, "21:00", "24:00", 60, 127},  {3, "00:00", "24:00", 36, 128},
+    {3, "00:00", "02:00", 36, 127},  {3, "02:00", "05:00", 120, 31},
+    {3, "02:00", "05:00", 36, 96},   {3, "05:00", "09:00", 21, 31},
+    {3, "09:00", "12:00", 13, 31},   {3, "12:00", "18:00", 14, 31},
+    {3, "18:00", "21:00", 22, 31},   {3, "05:00", "21:00", 22, 96},
+    {3, "21:00", "24:00", 36, 127},  {4, "00:00", "05:00", 36, 128},
+    {4, "00:00", "02:00", 30, 127},  {4, "02:00", "05:00", 120, 31},
+    {4, "02:00", "05:00", 30, 96},   {4, "05:00", "09:00", 21, 31},
+    {4, "09:00", "12:00", 12, 31},   {4, "12:00", "18:00", 13, 31},
+    {4, "18:00", "21:00", 21, 31},   {4, "05:00", "21:00", 21, 96},
+    {4, "21:00", "24:00", 30, 127},  {5, "00:00", "24:00", 9, 128},
+    {5, "00:00", "08:00", 9, 127},   {5, "08:00", "18:00", 7, 31},
+    {5, "08:00", "18:00", 9, 96},    {5, "18:00", "24:00", 9, 127},
+    {6, "00:00", "24:00", 5, 127},   {7, "00:00", "24:00", 5, 127},
+    {8, "00:00", "24:00", 3, 127},   {9, "00:00", "24:00", 2, 127},
+    {10, "00:00", "24:00", 2, 127},
+};
+static_assert(std::size(DefaultZones) == 51);
+
+constexpr const char* ZoneNames[] = {"City",  "R50",   "R200",  "Fern",  "Euro1",
+                                     "Euro2", "Welt1", "Welt2", "Welt3", "Welt4"};
+
+constexpr const char* SAMPLE_AKA = "2:2448/4000";
+
+SetupLog_T Log(const char* Path, const char* Title, uint8_t CutStyle) {
+    SetupLog_T L;
+    L.Path = Path;
+    L.Title = Title;
+    L.CutStyle = CutStyle;
+    return L;
+}
+
+} // namespace
+
+const std::array<ColorArea_T, COLOR_AREAS>& ColorAreas() {
+    return Areas;
+}
+
+void SetDefaults(SetupConfig_T& Config, bool WithLanguage) {
+    std::string Language = std::move(Config.Language);
+    Config = SetupConfig_T{};
+    Config.Language = WithLanguage ? "ENGLISH" : std::move(Language);
+    Config.BeginCount = "1";
+    Config.CutLogs = "BML";
+    Config.Bbs = "RA";
+    Config.CostCurrency = "DM";
+    Config.MonthlyStatOn = "30";
+    Config.Mailer = "MD";
+    Config.OluserShowLog = "BBS";
+    Config.CostUnit = "0.12";
+    Config.ReindexSema = "REINDEX.QV";
+    Config.RereadSema = "REREAD.QV";
+    Config.RescanSema = "MDRESCAN.NOW";
+    Config.DateFormat = "DD.MM.YYYY";
+    Config.TerminateSema = "EXIT.QV";
+    Config.PktAka = SAMPLE_AKA;
+    Config.PktPassword = "plomby";
+    Config.ArcName = "@days@@month@year2@";
+    Config.ArcPacker = "rar m -ep @archive@ @files@";
+    Config.ArcPath = "E:\\LOGS\\ARCHIVE";
+    Config.BbsName = "Die Box";
+    Config.CallerSubj = "Your Call";
+    Config.Editor = "C:\\DOS\\EDIT.COM";
+    Config.Editor2 = "C:\\TEDIT.EXE";
+    Config.FaxPath = "E:\\FAXE\\";
+    Config.FaxViewer = "C:\\BGFAX\\VIEW.EXE";
+    Config.FaxViewer2 = "C:\\BGFAX2\\VIEW2.EXE";
+    Config.Netmail = "C:\\FD\\NETMAIL\\";
+    Config.NmArea = "NETMAIL";
+    Config.PktArea = "STATISTICS.LOCAL";
+    Config.PktOrigin = "Quorvel - the ultimate log tool";
+    Config.PktPath = "C:\\FE\\LOCIN\\";
+    Config.ReportTemplate = "QUORV.TPL";
+    Config.ReportText = "E:\\ALOG\\REP$TASK$.TXT";
+    Config.RepEmSubj = "BBS statistics";
+    Config.RepNmSubj = "Report: Line $TASK$ vom $DATE$";
+    Config.SaverText = "Quorvel - simply the best!";
+    Config.SaveFile = "SAVE.$TASK$";
+    Config.Sema = "E:\\MDOOR\\FLAGS\\";
+    Config.StatistTemplate = "statist.tpl";
+    Config.StatistText = "STAT.QV";
+    Config.StatEmSubj = "BBS statistics";
+    Config.OluserSetAka = "Online-User";
+    Config.StatNmSubj = "BBS stats";
+    Config.Sysop = "Joe Sysop";
+    Config.ExtMailer = "PPP";
+    Config.FaxSetAka = "Fax-Call";
+    Config.UserNmTemplate = "USERNM.TPL";
+    Config.QvLog = "QV.LOG";
+    Config.EmsiLog = "E:\\LOG\\EMSI.LOG";
+    Config.BbsLog = Log("E:\\ALOG\\RA$TASK$.LOG", "", CUT_NONE);
+    Config.MailerLog = Log("E:\\ALOG\\MD$TASK$.LOG", "Mailer-Log von Task $TASK$", CUT_NONE);
+    Config.FaxLogKind = 1;
+    Config.FaxLogPath = "E:\\FAXE\\BGFAX.LOG";
+    Config.FaxLogTitle = "Bgfax-logfile";
+    Config.Colors = DefaultColors;
+    Config.Aka = {SAMPLE_AKA, "123:987/1"};
+    Config.CostHoliday = {"2412", "2512", "2612", "3112", "0101"};
+    Config.Log = {Log("E:\\ALOG\\OT.LOG", "O/T-Track Logfile", CUT_BINK),
+                  Log("E:\\ALOG\\FE.LOG", "FastEcho Logfile", CUT_FD),
+                  Log("E:\\WHAT\\EVER.TXT", "", CUT_NONE)};
+    Config.FaxCaller = {{"012345", "Joe Fax"}};
+    Config.ReplaceInFaxNr = {{"+49", "0"}, {"0421", ""}};
+    Config.ReportTo = {{"", "Erika Mustermann", "2:2448/4000.1", 1, 0, 0, 0},
+                       {"ERIKA.TPL", "Max Mustermann", "2:2448/4000.2", 1, 0, 1, 0}};
+    Config.HideLine = {{"*", 1}};
+    Config.HighlightLine = {{"+", 1, 0x0A, 0}, {"=", 1, 0x04, 0}, {"CONNECT", 0, 0x0A, 0}};
+    Config.HighlightIf = {{"Terminate", 1, 0x1F, 0}};
+    Config.Highlight = {{"CONNECT", 1, 0x0C, 0}, {"ERROR", 1, 0x4A, 0}};
+    Config.CostNodes = {{"2:2448/*", 3}, {"2:2446/*", 2}, {"2:2449/*", 3},
+                        {"2:24*", 4},    {"2:*", 4},      {"2:2448/4000", 1}};
+    uint8_t NamedZone = 0;
+    for (const ZoneRow& Row : DefaultZones) {
+        SetupCostZone_T Zone;
+        Zone.Zone = Row.Zone;
+        Zone.From = Row.From;
+        Zone.To = Row.To;
+        Zone.UnitSeconds = Row.Seconds;
+        Zone.Days = Row.Days;
+        Zone.Name = ZoneNames[Row.Zone - 1];
+        if (Row.Zone != NamedZone) {
+            Zone.NameLine = 1;
+            NamedZone = Row.Zone;
+        }
+        Config.CostZone.push_back(std::move(Zone));
+    }
+}
+
+char MessageLanguage(const SetupConfig_T& Config) {
+    if (Config.Language.empty()) return 0;
+    const char First = UpCaseAsciiChar(Config.Language.front());
+    if (First == 'D' || First == 'G') return 'D';
+    if (First == 'E') return 'E';
+    return 0;
+}
+
+int LanguageChoice(const SetupConfig_T& Config) {
+    return MessageLanguage(Config) == 'D' ? 0 : 1;
+}
+
+int MailerChoice(const SetupConfig_T& Config) {
+    static constexpr std::string_view Codes[] = {"MD", "FD", "BINK", "TM", "MM",   "IM",
+                                                 "CL", "XM", "ARG",  "UU", "UUPC", "SG"};
+    for (size_t I = 0; I < std::size(Codes); ++I)
+        if (Config.Mailer == Codes[I]) return static_cast<int>(I) + 1;
+    return 13;
+}
+
+int BbsChoice(const SetupConfig_T& Config) {
+    const std::string Upper = UpCaseAscii(Config.Bbs);
+    const std::string_view B = Upper;
+    if (B.starts_with("RA")) return 1;
+    if (B.starts_with("MAX")) return 2;
+    if (B.starts_with("PRO")) return 3;
+    if (B.starts_with("SB")) return 4;
+    if (B.starts_with("CC")) return 5;
+    if (B.starts_with("SD") || B.starts_with("BSD")) return 6;
+    return 7;
+}
+
+} // namespace qv::setup

@@ -1,0 +1,290 @@
+#include "setup/dialogs/list_dialogs.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "setup/config/config_write.h"
+#include "setup/config/setting_rules.h"
+#include "setup/menus/field_painters.h"
+#include "setup/menus/field_widgets.h"
+#include "setup/menus/setup_state.h"
+#include "setup/screen/language_module.h"
+#include "setup/screen/screen_layout.h"
+#include "setup/screen/setup_strings.h"
+
+namespace qv::setup {
+
+namespace {
+
+constexpr std::string_view ADDRESS = "/:.0123456789";
+constexpr std::string_view PHONE = "0123456789+-";
+constexpr std::string_view RECIPIENT =
+    "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-\\&/@_#:.$";
+constexpr uint8_t EXIT_F8 = EXIT_F1 + 7;
+
+struct ListField_T {
+    int Label;      // language text of the label
+    int LabelWidth; // the label is padded or cut to it, then ":"
+    int Row;        // of the help window
+    int ValueWidth; // characters shown in the value line
+    int MaxLen;     // texts: characters; numbers: digits
+    int FieldWidth; // of a text field: visible characters + 1
+    std::string_view Charset;
+    bool Upper = false;
+    bool Number = false;
+    int32_t Min = 0, Max = 0;
+    bool CommaField = false;         // written between commas: refuses "," and ";"
+    std::string_view FlagLabel = {}; // a switch: its label, written at LabelCol
+    int LabelCol = 0;
+};
+
+struct ListDialogKind_T {
+    std::string_view Keyword;
+    size_t Capacity;
+    uint8_t KeyHelp;
+    std::vector<ListField_T> Fields;
+    std::vector<std::string> NewEntry; // the fields of a new, cleared entry
+};
+
+using Entry = std::vector<std::string>;
+
+ListField_T Flag(std::string_view Label, int Col) {
+    ListField_T F{0, 0, 4, 0, 0, 0, ""};
+    F.FlagLabel = Label;
+    F.LabelCol = Col;
+    return F;
+}
+
+// The label text of the first AKA entry, the main address.
+constexpr int TEXT_MAIN_ADDRESS = 253;
+
+const ListDialogKind_T* FindListKind(std::string_view Keyword) {
+    static const ListDialogKind_T ListKinds[] = {
+        {"AKA", MAX_SETUP_AKAS, 4, {{252, 20, 1, 23, 23, 24, ADDRESS, true}}, {""}},
+        {"FAX_CALLER",
+         MAX_SETUP_FAX_CALLERS,
+         3,
+         {{343, 28, 1, 32, 32, 33, PHONE, false, false, 0, 0, true},
+          {342, 28, 2, 32, 66, 33, "", false, false, 0, 0, true}},
+         {"", ""}},
+        {"REPLACE_IN_FAXNR",
+         MAX_SETUP_FAX_REPLACE,
+         3,
+         {{344, 28, 1, 32, 32, 33, PHONE, false, false, 0, 0, true},
+          {345, 28, 2, 32, 32, 33, PHONE, false, false, 0, 0, true}},
+         {"", ""}},
+        {"REPORT_TO",
+         MAX_SETUP_RECIPIENTS,
+         3,
+         {{259, 20, 1, 40, 66, 43, "", false, false, 0, 0, true},
+          {256, 20, 2, 23, 23, 24, RECIPIENT, true, false, 0, 0, true},
+          {258, 20, 3, 40, 66, 43, RECIPIENT, false, false, 0, 0, true},
+          Flag("Flags               : -HLD:", 2),
+          Flag("-CRA:", 35),
+          Flag("-DIR:", 46),
+          Flag("-IMM:", 57)},
+         {"", "", "", "0", "0", "0", "0"}},
+        // Column 0 hides the line wherever the text stands.
+        {"HIDE_LINE",
+         MAX_SETUP_RULES,
+         3,
+         {{265, 14, 1, 49, static_cast<int>(SETUP_RULE_TEXT_LEN), 50, "", false, false, 0, 0, true},
+          {266, 14, 2, 2, 2, 3, "", false, true, 0, 80}},
+         {"", "1"}},
+    };
+    for (const ListDialogKind_T& Kind : ListKinds)
+        if (Kind.Keyword == Keyword) return &Kind;
+    return nullptr;
+}
+
+std::vector<Entry> Load(std::string_view Keyword) {
+    const SetupConfig_T& C = Setup.Config;
+    std::vector<Entry> Rows;
+    if (Keyword == "AKA")
+        for (const std::string& A : C.Aka)
+            Rows.push_back({A});
+    if (Keyword == "FAX_CALLER")
+        for (const FaxCallerEntry_T& F : C.FaxCaller)
+            Rows.push_back({F.Number, F.Name});
+    if (Keyword == "REPLACE_IN_FAXNR")
+        for (const FaxReplaceEntry_T& F : C.ReplaceInFaxNr)
+            Rows.push_back({F.From, F.To});
+    const auto Bit = [](uint8_t B) { return std::string(B ? "1" : "0"); };
+    if (Keyword == "REPORT_TO")
+        for (const SetupRecipient_T& R : C.ReportTo)
+            Rows.push_back({R.Name, R.Address, R.Template, Bit(R.Hold), Bit(R.Crash), Bit(R.Direct),
+                            Bit(R.Immediate)});
+    if (Keyword == "HIDE_LINE")
+        for (const HideLineEntry_T& H : C.HideLine)
+            Rows.push_back({H.Text, std::to_string(H.Pos)});
+    return Rows;
+}
+
+void Store(std::string_view Keyword, const std::vector<Entry>& Rows) {
+    SetupConfig_T& C = Setup.Config;
+    if (Keyword == "AKA") {
+        C.Aka.clear();
+        for (const Entry& E : Rows)
+            C.Aka.push_back(E[0]);
+    }
+    if (Keyword == "FAX_CALLER") {
+        C.FaxCaller.clear();
+        for (const Entry& E : Rows)
+            C.FaxCaller.push_back({E[0], E[1]});
+    }
+    if (Keyword == "REPLACE_IN_FAXNR") {
+        C.ReplaceInFaxNr.clear();
+        for (const Entry& E : Rows)
+            C.ReplaceInFaxNr.push_back({E[0], E[1]});
+    }
+    if (Keyword == "REPORT_TO") {
+        C.ReportTo.clear();
+        const auto Bit = [](const std::string& B) -> uint8_t { return B == "1" ? 1 : 0; };
+        for (const Entry& E : Rows)
+            C.ReportTo.push_back({E[2], E[0], E[1], Bit(E[3]), Bit(E[4]), Bit(E[5]), Bit(E[6])});
+    }
+    if (Keyword == "HIDE_LINE") {
+        C.HideLine.clear();
+        for (const Entry& E : Rows) {
+            int Pos = 1;
+            std::from_chars(E[1].data(), E[1].data() + E[1].size(), Pos);
+            C.HideLine.push_back({E[0], static_cast<uint8_t>(std::clamp(Pos, 0, 80))});
+        }
+    }
+}
+
+class ListDialog {
+  public:
+    explicit ListDialog(const ListDialogKind_T& Kind)
+        : kind_(Kind), rows_(Load(Kind.Keyword)), shown_(rows_.empty() ? Kind.NewEntry : rows_[0]) {
+    }
+
+    bool Run() {
+        if (Layout.KeyHelpHook) Layout.KeyHelpHook(kind_.KeyHelp, false);
+        ClearHelpWindow();
+        const size_t Count = kind_.Fields.size();
+        for (;;) {
+            Paint();
+            const ListField_T& Current = kind_.Fields[field_];
+            if (kind_.Keyword == "REPORT_TO" && Layout.KeyHelpHook)
+                Layout.KeyHelpHook(Current.FlagLabel.empty() ? 3 : 6, false);
+            const uint8_t Exit = Edit(Current, shown_[field_]);
+            if (Exit == EXIT_ESC) break;
+            Keep();
+            if (Exit == EXIT_ENTER) {
+                HelpWindowHeader(0, 0, false);
+                std::erase_if(rows_, [](const Entry& E) { return E[0].empty(); });
+                Store(kind_.Keyword, rows_);
+                MarkChanged(kind_.Keyword);
+                return true;
+            }
+            if (Exit == EXIT_TAB || Exit == EXIT_DOWN || Exit == EXIT_RIGHT)
+                field_ = (field_ + 1) % Count;
+            if (Exit == EXIT_SHIFT_TAB || Exit == EXIT_UP || Exit == EXIT_LEFT)
+                field_ = (field_ + Count - 1) % Count;
+            if (Exit == EXIT_PGUP && index_ > 0) Show(index_ - 1);
+            if (Exit == EXIT_PGDN && !shown_[0].empty() && index_ < rows_.size() &&
+                index_ + 1 < kind_.Capacity)
+                Show(index_ + 1);
+            if (Exit == EXIT_F8 && index_ < rows_.size()) {
+                rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index_));
+                Show(index_);
+            }
+        }
+        HelpWindowHeader(0, 0, false);
+        return false;
+    }
+
+  private:
+    void Show(size_t Index) {
+        index_ = Index;
+        field_ = 0;
+        shown_ = Index < rows_.size() ? rows_[Index] : kind_.NewEntry;
+    }
+
+    // The shown entry goes back into the list; a new one joins it once its
+    // first field holds something.
+    void Keep() {
+        if (index_ < rows_.size())
+            rows_[index_] = shown_;
+        else if (!shown_[0].empty())
+            rows_.push_back(shown_);
+    }
+
+    std::string LabelOf(const ListField_T& F) const {
+        const int Text = kind_.Keyword == "AKA" && index_ == 0 ? TEXT_MAIN_ADDRESS : F.Label;
+        return PadCut(GetText(Text), F.LabelWidth) + ":";
+    }
+
+    void Paint() {
+        SetTextParams(std::to_string(index_ + 1), "", "", "");
+        for (size_t I = 0; I < kind_.Fields.size(); ++I) {
+            const ListField_T& F = kind_.Fields[I];
+            if (!F.FlagLabel.empty())
+                PaintYesNoAt(F.FlagLabel, F.LabelCol, F.Row, shown_[I] == "1" ? 1 : 0, false);
+            else
+                PaintTextLine(LabelOf(F), F.Row, shown_[I], F.ValueWidth, I == 0);
+        }
+        HelpWindowHeader(static_cast<int>(index_) + 1, static_cast<int>(rows_.size()), true);
+        SetTextParams("", "", "", "");
+    }
+
+    uint8_t Edit(const ListField_T& F, std::string& Value) {
+        const int X = Layout.HelpX + F.LabelWidth + 3;
+        const int Y = Layout.HelpY + F.Row;
+        uint8_t Exit = EXIT_ESC;
+        if (!F.FlagLabel.empty()) {
+            uint8_t Flag = Value == "1" ? 1 : 0;
+            EditYesNo(Layout.HelpX + F.LabelCol + static_cast<int>(F.FlagLabel.size()) - 1, Y,
+                      ValueAttr, FieldEditAttr, GetText(TEXT_YES), GetText(TEXT_NO), Flag, Exit);
+            if (Exit != EXIT_ESC) Value.assign(1, Flag ? '1' : '0');
+            return Exit;
+        }
+        if (F.Number) {
+            int32_t Number = F.Min;
+            std::from_chars(Value.data(), Value.data() + Value.size(), Number);
+            EditNumber(X, Y, ValueAttr, FieldEditAttr, FieldMarkerAttr, F.MaxLen, F.Min, F.Max,
+                       Number, Exit);
+            if (Exit != EXIT_ESC) Value = std::to_string(Number);
+            return Exit;
+        }
+        // A refused text stays in the field to be mended.
+        std::string Edited = Value;
+        for (;;) {
+            if (F.Upper)
+                EditStringWideUpper(X, Y, ValueAttr, FieldEditAttr, FieldMarkerAttr, F.MaxLen,
+                                    F.FieldWidth, F.Charset, Edited, Exit);
+            else
+                EditStringWide(X, Y, ValueAttr, FieldEditAttr, FieldMarkerAttr, F.MaxLen,
+                               F.FieldWidth, F.Charset, Edited, Exit);
+            if (Exit == EXIT_ESC) return Exit;
+            // A comma or semicolon would split the line when it is read again.
+            if (F.CommaField && !FitsCommaField(Edited)) {
+                console::Beep();
+                continue;
+            }
+            Value = Edited;
+            return Exit;
+        }
+    }
+
+    const ListDialogKind_T& kind_;
+    std::vector<Entry> rows_;
+    Entry shown_;
+    size_t index_ = 0;
+    size_t field_ = 0;
+};
+
+} // namespace
+
+bool RunListDialog(std::string_view Keyword) {
+    const ListDialogKind_T* Kind = FindListKind(Keyword);
+    if (!Kind) return false;
+    ListDialog(*Kind).Run();
+    return true;
+}
+
+} // namespace qv::setup

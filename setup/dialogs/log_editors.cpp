@@ -1,0 +1,272 @@
+#include "setup/dialogs/log_editors.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "setup/config/setting_rules.h"
+#include "setup/menus/field_painters.h"
+#include "setup/menus/field_widgets.h"
+#include "setup/menus/key_help.h"
+#include "setup/menus/setup_state.h"
+#include "setup/screen/language_module.h"
+#include "setup/screen/screen_layout.h"
+#include "setup/screen/screen_stack.h"
+#include "setup/screen/setup_strings.h"
+#include "setup/screen/video_screen.h"
+
+namespace qv::setup {
+
+namespace {
+
+constexpr std::string_view PATH =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_#\\:.-&%^@/$";
+constexpr uint8_t EXIT_F8 = EXIT_F1 + 7;
+constexpr std::array<std::string_view, 4> CUT_STYLES{"<nicht>", "FrontDoor", "BINKley", "Bytes..."};
+constexpr std::array<std::string_view, 2> ARC_MODES{"NEIN", "JA"};
+
+struct LogField_T {
+    int Row;
+    int Label;
+    int Help1, Help2;
+};
+constexpr std::array<LogField_T, 8> Fields{{
+    {1, 251, 272, 0},
+    {2, 250, 273, 0},
+    {3, 270, 274, 275},
+    {4, 349, 276, 0},
+    {6, 350, 278, 277},
+    {7, 351, 279, 277},
+    {9, 352, 354, 277},
+    {10, 353, 355, 277},
+}};
+
+int FieldCount(uint8_t CutStyle) {
+    return CutStyle == CUT_NONE ? 3 : CutStyle == CUT_SIZE_ONLY ? 6 : 8;
+}
+
+std::string Label(int Text) {
+    return PadCut(GetText(Text), 20) + ":";
+}
+
+void SetChoices(const auto& Words) {
+    size_t I = 1;
+    for (const std::string_view W : Words)
+        FieldGlobals.ChoiceTexts[I++] = std::string(W);
+    FieldGlobals.ChoiceCount = static_cast<int>(Words.size());
+}
+
+// The log being edited and the cut style the choice field shows; the cut
+// style hook reads them while the choice runs.
+SetupLog_T Shown;
+uint8_t StyleChoice = 1;
+
+void ClearRowsFrom(int Row) {
+    VideoClearRect(Layout.HelpX + 1, Layout.HelpY + Row, Layout.HelpX + 38,
+                   Layout.HelpY + Layout.HelpHeight, HelpFillAttr);
+}
+
+void PaintCutRows(uint8_t Style) {
+    if (Style == CUT_NONE) {
+        ClearRowsFrom(4);
+        return;
+    }
+    PaintTextLine(Label(349), 4, ARC_MODES[Shown.ArcMode == 1 ? 1 : 0], 12, false);
+    PaintNumberLine(Label(350), 6, Shown.Cut1, 12, false);
+    PaintNumberLine(Label(351), 7, Shown.Cut2, 12, false);
+    if (Style == CUT_SIZE_ONLY) {
+        ClearRowsFrom(9);
+        return;
+    }
+    PaintNumberLine(Label(352), 9, Shown.Cut3, 2, false);
+    PaintNumberLine(Label(353), 10, Shown.Cut4, 2, false);
+}
+
+void CutStyleHook() {
+    PaintCutRows(static_cast<uint8_t>(StyleChoice - 1));
+}
+
+void Paint() {
+    PaintTextLine(Label(251), 1, Shown.Path, 44, false);
+    PaintTextLine(Label(250), 2, Shown.Title, 44, false);
+    PaintTextLine(Label(270), 3, CUT_STYLES[Shown.CutStyle <= 3 ? Shown.CutStyle : 0], 12, false);
+    PaintCutRows(Shown.CutStyle);
+}
+
+void DrawWindow() {
+    const int X = Layout.HelpX, Y = Layout.HelpY;
+    VideoClearRect(X + 1, Y + 1, X + 68, Y + 10, HelpFillAttr);
+    VideoFrame(X, Y, X + 69, Y + 11, HelpFrameAttr, DOUBLE_FRAME);
+    VideoShadow(X, Y, X + 69, Y + 11, PANEL_SHADOW_ATTR);
+    VideoFrame(X + 39, Y + 3, X + 69, Y + 11, HelpFrameAttr, "\xDA\xC4\xB6\xBA\xBC\xCD\xCF\xB3");
+    VideoWriteStr(X + 2, Y + 11, HelpFrameAttr, "[ F1 - " + GetText(348) + " ]");
+}
+
+// Edits field F (1-based) of Shown; the exit code.
+uint8_t EditField(int F) {
+    const int X = Layout.HelpX + 23;
+    const int Y = Layout.HelpY + Fields[static_cast<size_t>(F - 1)].Row;
+    uint8_t Exit = EXIT_ESC;
+    switch (F) {
+    case 1:
+    case 2: {
+        std::string Edited = F == 1 ? Shown.Path : Shown.Title;
+        for (;;) {
+            EditStringWide(X, Y, ValueAttr, FieldEditAttr, FieldMarkerAttr,
+                           static_cast<int>(SETUP_TEXT_LEN), 45, F == 1 ? PATH : "", Edited, Exit);
+            // The title stands between commas in the log's line.
+            if (Exit != EXIT_ESC && F == 2 && !FitsCommaField(Edited)) {
+                console::Beep();
+                continue;
+            }
+            break;
+        }
+        if (Exit != EXIT_ESC) (F == 1 ? Shown.Path : Shown.Title) = Edited;
+        return Exit;
+    }
+    case 3:
+        SetChoices(CUT_STYLES);
+        StyleChoice = static_cast<uint8_t>(Shown.CutStyle <= 3 ? Shown.CutStyle + 1 : 1);
+        FieldGlobals.FieldChangeHook = CutStyleHook;
+        EditChoice(X, Y, ValueAttr, FieldEditAttr, 12, StyleChoice, Exit);
+        FieldGlobals.FieldChangeHook = NoOperation;
+        if (Exit != EXIT_ESC) Shown.CutStyle = static_cast<uint8_t>(StyleChoice - 1);
+        return Exit;
+    case 4: {
+        SetChoices(ARC_MODES);
+        uint8_t Choice = Shown.ArcMode == 1 ? 2 : 1;
+        EditChoice(X, Y, ValueAttr, FieldEditAttr, 12, Choice, Exit);
+        if (Exit != EXIT_ESC) Shown.ArcMode = Choice == 2 ? 1 : 0;
+        return Exit;
+    }
+    default: {
+        static constexpr std::array<CutField, 4> Pair{CutField::SizeAbove, CutField::ToSize,
+                                                      CutField::AfterDays, CutField::Days};
+        const std::array<int32_t*, 4> Values{&Shown.Cut1, &Shown.Cut2, &Shown.Cut3, &Shown.Cut4};
+        const size_t I = static_cast<size_t>(F - 5);
+        const bool Size = I < 2;
+        int32_t Value = *Values[I];
+        EditNumber(X, Y, ValueAttr, FieldEditAttr, FieldMarkerAttr, Size ? 10 : 2, -1,
+                   Size ? 999999999 : 99, Value, Exit);
+        if (Exit == EXIT_ESC) return Exit;
+        *Values[I] = Value;
+        ApplyCutPairRule(Shown, Pair[I]);
+        return Exit;
+    }
+    }
+}
+
+class LogEditor {
+  public:
+    explicit LogEditor(std::string_view Keyword) : keyword_(Keyword), list_(Keyword == "LOG") {
+        SetupConfig_T& C = Setup.Config;
+        if (list_)
+            rows_ = C.Log;
+        else
+            rows_ = {Keyword == "MAILER_LOG" ? C.MailerLog : C.BbsLog};
+        Shown = rows_.empty() ? NewEntry(0) : rows_[0];
+    }
+
+    void Run() {
+        int Field = 1;
+        for (;;) {
+            Paint();
+            if (list_)
+                HelpWindowHeader(static_cast<int>(index_) + 1, static_cast<int>(rows_.size()),
+                                 true);
+            const LogField_T& F = Fields[static_cast<size_t>(Field - 1)];
+            HelpWindowText(Layout.HelpX + 39, Layout.HelpY + 3, GetText(F.Help1), GetText(F.Help2),
+                           29);
+            const uint8_t Exit = EditField(Field);
+            if (Exit == EXIT_ESC) return;
+            Keep();
+            if (Exit == EXIT_ENTER) {
+                Store();
+                return;
+            }
+            const int Count = FieldCount(Shown.CutStyle);
+            if (Exit == EXIT_TAB || Exit == EXIT_DOWN) Field = Field >= Count ? 1 : Field + 1;
+            if (Exit == EXIT_SHIFT_TAB || Exit == EXIT_UP) Field = Field <= 1 ? Count : Field - 1;
+            if (Exit == EXIT_F1) {
+                const bool Choice = Field == 3 || Field == 4;
+                ShowKeyHelpBox(Layout.HelpX + 20, Layout.HelpY + 2,
+                               list_ ? (Choice ? 8 : 3) : (Choice ? 9 : 2));
+            }
+            if (!list_) continue;
+            if (Exit == EXIT_PGUP && index_ > 0) Field = Show(index_ - 1);
+            if (Exit == EXIT_PGDN && !Shown.Path.empty() && index_ < rows_.size() &&
+                index_ + 1 < MAX_LOG_ENTRIES)
+                Field = Show(index_ + 1);
+            if (Exit == EXIT_F8 && index_ < rows_.size()) {
+                rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index_));
+                Field = Show(index_);
+            }
+        }
+    }
+
+  private:
+    static constexpr size_t MAX_LOG_ENTRIES = 50;
+
+    // A new entry starts in the directory of the entry before it.
+    SetupLog_T NewEntry(size_t Index) const {
+        SetupLog_T Log;
+        if (Index > 0 && Index - 1 < rows_.size()) Log.Path = FileDirPart(rows_[Index - 1].Path);
+        return Log;
+    }
+
+    int Show(size_t Index) {
+        index_ = Index;
+        preset_ = NewEntry(Index);
+        Shown = Index < rows_.size() ? rows_[Index] : preset_;
+        ClearRowsFrom(1);
+        return 1;
+    }
+
+    // A new entry joins the list once its path differs from the preset one.
+    void Keep() {
+        if (index_ < rows_.size())
+            rows_[index_] = Shown;
+        else if (list_ && Shown.Path != preset_.Path && !Shown.Path.empty())
+            rows_.push_back(Shown);
+    }
+
+    void Store() {
+        SetupConfig_T& C = Setup.Config;
+        if (list_) {
+            std::erase_if(rows_, [](const SetupLog_T& L) { return L.Path.empty(); });
+            C.Log = rows_;
+        } else if (!rows_.empty()) {
+            (keyword_ == "MAILER_LOG" ? C.MailerLog : C.BbsLog) = rows_[0];
+        }
+        MarkChanged(keyword_);
+    }
+
+    std::string_view keyword_;
+    bool list_;
+    std::vector<SetupLog_T> rows_;
+    size_t index_ = 0;
+    SetupLog_T preset_;
+};
+
+} // namespace
+
+bool RunLogEditor(std::string_view Keyword) {
+    if (Keyword != "LOG" && Keyword != "MAILER_LOG" && Keyword != "BBS_LOG") return false;
+    PushScreen();
+    VideoRestoreRect(Layout.HelpX - 1, Layout.HelpY - 1, Layout.HelpArea);
+    const int SavedX = Layout.HelpX, SavedY = Layout.HelpY, SavedHeight = Layout.HelpHeight;
+    Layout.HelpX = 2;
+    Layout.HelpY = 10;
+    Layout.HelpHeight = 10;
+    DrawWindow();
+    LogEditor(Keyword).Run();
+    FieldGlobals.FieldChangeHook = NoOperation;
+    PopScreen();
+    Layout.HelpX = SavedX;
+    Layout.HelpY = SavedY;
+    Layout.HelpHeight = SavedHeight;
+    return true;
+}
+
+} // namespace qv::setup

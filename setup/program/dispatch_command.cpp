@@ -1,0 +1,165 @@
+// The dispatcher of the main menu's commands, the values chosen in the
+// menu's own submenus, and the two file commands.
+#include <algorithm>
+#include <iterator>
+#include <string>
+
+#include "setup/config/keyword_table.h"
+#include "setup/dialogs/setting_dialogs.h"
+#include "setup/menus/field_widgets.h"
+#include "setup/menus/modal_boxes.h"
+#include "setup/menus/setup_state.h"
+#include "setup/program/main_tools.h"
+#include "setup/program/setup_main.h"
+#include "setup/screen/language_module.h"
+#include "setup/screen/screen_layout.h"
+#include "setup/tools/assistant_mode.h"
+#include "setup/tools/language_choice.h"
+
+namespace qv::setup {
+
+namespace {
+
+constexpr int TEXT_SAVE_QUESTION = 333;
+
+void ShowKeyHelp(uint8_t Variant) {
+    if (Layout.KeyHelpHook) Layout.KeyHelpHook(Variant, false);
+}
+
+// In assistant mode a submenu's value is edited in a choice field over the
+// submenu's item texts; Esc leaves the submenu's value as it was. False
+// when the field was not left with Enter.
+bool EditSubmenuValue(const SettingDialog_T& D, MenuNode_T& Submenu) {
+    if (!AssistantMode) return true;
+    const int Count = std::min<int>(static_cast<int>(Submenu.Count()), MAX_CHOICES);
+    for (int I = 1; I <= Count; ++I)
+        FieldGlobals.ChoiceTexts[static_cast<size_t>(I)] =
+            StripMenuMarks(Submenu.Child(static_cast<size_t>(I))->Text);
+    FieldGlobals.ChoiceCount = Count;
+    uint8_t Value = Submenu.Selected;
+    uint8_t Exit = EXIT_ESC;
+    ShowKeyHelp(8);
+    do {
+        EditChoice(Layout.HelpX + D.Col, Layout.HelpY + D.Row, ValueAttr, FieldEditAttr, D.MaxLen,
+                   Value, Exit);
+    } while (Exit > EXIT_ENTER);
+    if (Exit != EXIT_ENTER) return false;
+    Submenu.Selected = Value;
+    return true;
+}
+
+void ChooseLanguage() {
+    MenuNode_T* Submenu = Setup.Choices.Language;
+    if (!Submenu) return;
+    if (AssistantMode && !EditLanguageChoice(Submenu->Selected)) return;
+    const uint8_t Chosen = Submenu->Selected;
+    if (Chosen != 1 && Chosen != 2) return;
+    Setup.Config.Language = Chosen == 1 ? "Deutsch" : "English";
+    SelectTextBlock(Chosen == 1 ? TextLanguage::German : TextLanguage::English);
+    MarkChanged("LANGUAGE");
+    // The running menu ends and is entered again with the new tree.
+    MenuGlobals.Leave = true;
+    Setup.MenuRebuilt = true;
+    RebuildMainMenu();
+}
+
+constexpr std::string_view MailerCodes[] = {"MD", "FD",  "BINK", "TM",   "MM", "IM", "CL",
+                                            "XM", "ARG", "UU",   "UUPC", "SG", "MSD"};
+constexpr std::string_view RescanFlags[] = {
+    "MDRESCAN.NOW", "FDRESCAN.NOW", "BTRESCAN.NOW", "", "MCMSCAN.ALL", "IMRESCAN.NOW", "",
+    "XMRESCAN.FLG"};
+constexpr std::string_view BbsCodes[] = {"RA", "MAX", "PRO", "SB", "CC", "BSD"};
+
+void ChooseMailer(const SettingDialog_T& D) {
+    MenuNode_T* Submenu = Setup.Choices.Mailer;
+    if (!Submenu || !EditSubmenuValue(D, *Submenu)) return;
+    const uint8_t P = Submenu->Selected;
+    if (P < 1 || P > std::size(MailerCodes)) return;
+    const std::string_view Code = MailerCodes[P - 1];
+    if (Setup.Config.Mailer != Code || AssistantMode) MarkChanged("MAILER");
+    Setup.Config.Mailer = std::string(Code);
+    if (P <= std::size(RescanFlags) && !RescanFlags[P - 1].empty())
+        Setup.Config.RescanSema = std::string(RescanFlags[P - 1]);
+}
+
+void ChooseBbs(const SettingDialog_T& D) {
+    MenuNode_T* Submenu = Setup.Choices.Bbs;
+    if (!Submenu || !EditSubmenuValue(D, *Submenu)) return;
+    const uint8_t P = Submenu->Selected;
+    if (P < 1 || P > std::size(BbsCodes)) return;
+    const std::string_view Code = BbsCodes[P - 1];
+    if (Setup.Config.Bbs != Code || AssistantMode) MarkChanged("BBS");
+    Setup.Config.Bbs = std::string(Code);
+}
+
+void ChooseStatDay(const SettingDialog_T& D) {
+    MenuNode_T* Submenu = Setup.Choices.StatDay;
+    if (!Submenu || !EditSubmenuValue(D, *Submenu)) return;
+    const uint8_t P = Submenu->Selected;
+    if (P < 1 || P > STAT_DAY_OFF_ITEM) return;
+    const uint8_t Day = P == STAT_DAY_OFF_ITEM ? 0 : P;
+    if (Setup.Config.WeeklyStatOn != Day || AssistantMode) MarkChanged("WEEKLY_STAT_ON");
+    Setup.Config.WeeklyStatOn = Day;
+}
+
+void RunSubmenuChoice(const SettingDialog_T& D) {
+    if (D.Keyword == "LANGUAGE") ChooseLanguage();
+    if (D.Keyword == "MAILER") ChooseMailer(D);
+    if (D.Keyword == "BBS") ChooseBbs(D);
+    if (D.Keyword == "WEEKLY_STAT_ON") ChooseStatDay(D);
+}
+
+// Command 104: asks to save what was changed, then reads the file the user
+// names (after Esc the same one again) and rebuilds the menu in its language.
+void LoadAnotherFile() {
+    uint8_t Answer = ANSWER_CANCEL;
+    AskYesNoCancel(18, 6, 64, 10, GetText(TEXT_SAVE_QUESTION), "", "", true, Answer);
+    if (Answer == ANSWER_CANCEL) return;
+    if (Answer == ANSWER_YES && !SaveConfiguration()) return;
+    std::string Name = Setup.ConfigFileName;
+    ShowKeyHelp(1);
+    uint8_t Exit = EXIT_ESC;
+    do {
+        EditStringWide(Layout.HelpX + 1, Layout.HelpY + 2, ValueAttr, FieldEditAttr,
+                       FieldMarkerAttr, static_cast<int>(SETUP_TEXT_LEN), 67, "", Name, Exit);
+    } while (Exit > EXIT_ENTER);
+    if (Exit != EXIT_ENTER) Name = Setup.ConfigFileName;
+    // The running menu ends; it is entered again without the leave question.
+    MenuGlobals.Leave = true;
+    Setup.MenuReentry = false;
+    if (!ReadConfiguration(Name, false)) return;
+    SelectBlockByLanguage();
+    Setup.MainMenu.SetEnabled(1, Setup.Config.MultiLine);
+    RebuildMainMenu();
+}
+
+void FileCommand(uint16_t Command) {
+    if (Command == 1) {
+        MenuGlobals.Leave = true;
+        Setup.MenuReentry = true;
+    } else {
+        LoadAnotherFile();
+    }
+}
+
+} // namespace
+
+void DispatchCommand() {
+    const uint16_t Command = MenuGlobals.Command;
+    if (Command == 0) return;
+    MenuGlobals.HighlightChanged = true;
+    FieldGlobals.FieldChangeHook = NoOperation;
+    const SettingDialog_T* D = RunToolCommand(Command) ? nullptr : FindSettingDialog(Command);
+    if (D != nullptr) {
+        if (D->Kind == DialogKind::File)
+            FileCommand(Command);
+        else if (D->Kind == DialogKind::Submenu)
+            RunSubmenuChoice(*D);
+        else
+            RunFieldDialog(*D);
+    }
+    ShowKeyHelp(0);
+    MenuGlobals.Command = 0;
+}
+
+} // namespace qv::setup
