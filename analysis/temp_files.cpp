@@ -6,49 +6,51 @@
 
 #include "foundation/message_box.h"
 #include "foundation/run_env.h"
+#include "foundation/scratch_files.h"
 
 namespace qv {
 
 TempFiles_T TempFiles;
 
-namespace {
-
-std::string SlotName(const TempFiles_T& Slots, int n) {
-    std::string name = Slots.Dir + "QUORV";
-    name += char('0' + n / 10);
-    name += char('0' + n % 10);
-    name += ".TMP";
-    return name;
+std::string TempFileSlotName(const TempFiles_T& Slots, int n) {
+    const char Stem[] = {'Q', 'U', 'O', 'R', 'V', char('0' + n / 10), char('0' + n % 10)};
+    return OwnScratchName(Slots.Dir, std::string_view(Stem, sizeof Stem));
 }
-
-} // namespace
 
 std::string AllocTempFileName(TempFiles_T& Slots) {
     for (int n = 1; n <= TEMP_FILE_SLOTS; ++n) {
         if (Slots.InUse[n] == 0) {
+            std::string Name = TempFileSlotName(Slots, n);
+            // Made here, so that the name is this run's before anything is
+            // written under it.
+            std::FILE* F = CreateScratchFile(Name);
+            if (F == nullptr) return {};
+            std::fclose(F);
             Slots.InUse[n] = 1;
-            return SlotName(Slots, n);
+            return Name;
         }
     }
     return {};
 }
 
 void FreeTempFileName(std::string_view Name, TempFiles_T& Slots) {
-    if (Name.size() < 6 || Name.substr(Name.size() - 4) != ".TMP") {
-        return;
+    for (int n = 1; n <= TEMP_FILE_SLOTS; ++n) {
+        if (Slots.InUse[n] != 0 && Name == TempFileSlotName(Slots, n)) {
+            Slots.InUse[n] = 0;
+            std::error_code ec;
+            std::filesystem::remove(std::string(Name), ec);
+            return;
+        }
     }
-    char hi = Name[Name.size() - 6];
-    char lo = Name[Name.size() - 5];
-    if (hi < '0' || hi > '9' || lo < '0' || lo > '9') {
-        return;
+}
+
+void FreeAllTempFiles(TempFiles_T& Slots) {
+    if (Slots.Dir.empty()) return;
+    for (int n = 1; n <= TEMP_FILE_SLOTS; ++n) {
+        Slots.InUse[n] = 0;
+        std::error_code ec;
+        std::filesystem::remove(TempFileSlotName(Slots, n), ec);
     }
-    int n = (hi - '0') * 10 + (lo - '0');
-    if (n < 1 || n > TEMP_FILE_SLOTS || Slots.InUse[n] == 0) {
-        return;
-    }
-    Slots.InUse[n] = 0;
-    std::error_code ec;
-    std::filesystem::remove(SlotName(Slots, n), ec);
 }
 
 bool CreateTextFile(const std::string& Path) {

@@ -1,13 +1,19 @@
 #include "output/msg_id.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
+#include <optional>
+#include <thread>
 
+#include "foundation/file_utils.h"
 #include "foundation/run_env.h"
+#include "foundation/unique_fd.h"
 
 namespace qv {
 
@@ -47,25 +53,41 @@ bool ReadState(const std::string& path, uint32_t& value) {
 // Written beside the state file and renamed over it, so a crash leaves the
 // old or the new value whole.
 void WriteState(const std::string& path, uint32_t value) {
-    namespace fs = std::filesystem;
-    static std::mt19937 gen{std::random_device{}()};
-    std::string tmp = path + "." + MsgIdSerialText(static_cast<uint32_t>(gen())) + ".tmp";
-    {
-        std::FILE* f = std::fopen(tmp.c_str(), "wbx");
-        if (!f) return;
-        std::string text = MsgIdSerialText(value) + "\n";
-        bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-        ok = std::fclose(f) == 0 && ok;
-        std::error_code ec;
-        if (!ok) {
-            fs::remove(tmp, ec);
-            return;
+    (void)WriteFileAtomically(path, MsgIdSerialText(value) + "\n");
+}
+
+// Held while the state is read, advanced and written back: two runs making
+// a message in the same eighth of a second then take turns, and the second
+// goes on from the first's serial. The lock is on a file of its own, as the
+// state file is replaced by every write. A lock not had within the wait
+// (a stopped process holding it) is gone without: the serial is still later
+// than the clock and the stored one.
+class StateLock {
+  public:
+    explicit StateLock(const std::string& statePath) {
+        fd_.Reset(
+            ::open((statePath + ".LCK").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (!fd_) return;
+        const auto until = std::chrono::steady_clock::now() + LOCK_WAIT;
+        while (::flock(fd_.Get(), LOCK_EX | LOCK_NB) != 0) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) ||
+                std::chrono::steady_clock::now() >= until) {
+                fd_.Close();
+                return;
+            }
+            std::this_thread::sleep_for(LOCK_POLL);
         }
     }
-    std::error_code ec;
-    fs::rename(tmp, path, ec);
-    if (ec) fs::remove(tmp, ec);
-}
+    // Closing the descriptor gives the lock back.
+    ~StateLock() = default;
+    StateLock(const StateLock&) = delete;
+    StateLock& operator=(const StateLock&) = delete;
+
+  private:
+    static constexpr std::chrono::seconds LOCK_WAIT{10};
+    static constexpr std::chrono::milliseconds LOCK_POLL{2};
+    UniqueFd fd_;
+};
 
 } // namespace
 
@@ -73,13 +95,15 @@ MsgIdSource::MsgIdSource(std::string StateFile, Clock Now)
     : StateFile_(std::move(StateFile)), Now_(Now ? std::move(Now) : Clock(SystemMillis)) {}
 
 uint32_t MsgIdSource::Next() {
+    std::optional<StateLock> lock;
+    if (!StateFile_.empty()) lock.emplace(StateFile_);
     // Eighths of a second wrap after about 17 years, well beyond the three
     // years in which a serial must stay unique.
     uint32_t serial = static_cast<uint32_t>(Now_() / 125);
     uint32_t last = 0;
     bool haveLast = HaveLast_;
     if (haveLast) last = Last_;
-    if (!StateFile_.empty()) {
+    if (lock) {
         uint32_t stored = 0;
         if (ReadState(StateFile_, stored) && (!haveLast || stored - last < 0x80000000u)) {
             last = stored;
@@ -90,7 +114,7 @@ uint32_t MsgIdSource::Next() {
     if (haveLast && serial - last - 1 >= 0x80000000u) serial = last + 1;
     HaveLast_ = true;
     Last_ = serial;
-    if (!StateFile_.empty()) WriteState(StateFile_, serial);
+    if (lock) WriteState(StateFile_, serial);
     return serial;
 }
 

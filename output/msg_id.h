@@ -3,6 +3,9 @@
 // across runs: each is at least the clock in eighths of a second and at least
 // one more than the last serial handed out, which is kept in a small state
 // file, so two runs a second apart (or in the same second) never share one.
+// Runs at the same time take turns: the state is read, advanced and written
+// back under a lock (flock on the state file's name + ".LCK"), so two
+// processes making a message in the same eighth of a second get two serials.
 #include <cstdint>
 #include <functional>
 #include <string>

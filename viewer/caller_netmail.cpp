@@ -23,6 +23,7 @@
 #include "foundation/paths.h"
 #include "foundation/program_log.h"
 #include "foundation/run_env.h"
+#include "foundation/scratch_files.h"
 #include "foundation/strings.h"
 #include "output/msg_writer.h"
 #include "output/pkt_writer.h"
@@ -37,10 +38,6 @@
 namespace qv {
 
 namespace {
-
-std::string ScratchName() {
-    return RunEnv.ProgramDir + "QUORV2.TMP";
-}
 
 bool Put(std::FILE* Out, std::string Line) {
     Line += "\r\n";
@@ -138,9 +135,8 @@ void PrepareCallerNetmail(LogViewer_T& V) {
     std::string Name = S->SysopName;
     std::string Address = S->Address;
     const std::string Source = ViewerWriteSource(V);
-    const std::string Scratch = ScratchName();
-    ::unlink(Scratch.c_str());
-    FilePtr Out(std::fopen(Scratch.c_str(), "wb"));
+    const std::string Scratch = WriteScratchName();
+    FilePtr Out(CreateScratchFile(Scratch));
     if (!Out) {
         ShowMessage(RunEnv.German ? "Kann die Datei\r" + Scratch + "\rnicht anlegen."
                                   : "Unable to create the file\r" + Scratch);

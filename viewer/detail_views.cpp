@@ -20,6 +20,7 @@
 #include "foundation/message_box.h"
 #include "foundation/path_macros.h"
 #include "foundation/run_env.h"
+#include "foundation/scratch_files.h"
 #include "viewer/external_program.h"
 #include "viewer/log_viewer.h"
 #include "viewer/text_lines.h"
@@ -33,14 +34,14 @@ using Range_T = std::pair<int64_t, int64_t>; // [from, to) of a log
 
 // The extract file, created anew; a message when it cannot be.
 FilePtr CreateExtract() {
-    FilePtr Out(std::fopen(ExtractScratchName().c_str(), "wb"));
+    FilePtr Out(CreateScratchFile(ExtractScratchName()));
     if (!Out)
         ShowMessage(RunEnv.German ? "Kann die Datei\r" + ExtractScratchName() + "\rnicht anlegen."
                                   : "Unable to create the file\r" + ExtractScratchName());
     return Out;
 }
 
-// Writes the ranges of Log as QUORV.TMP; false (after a message) on failure.
+// Writes the ranges of Log as the extract file; false (after a message) on failure.
 bool WriteExtract(const std::string& Log, const std::vector<Range_T>& Ranges) {
     FilePtr Out = CreateExtract();
     if (!Out) return false;
@@ -123,7 +124,7 @@ bool OpenBbsLogOf(int Task, LogReader& Log, std::string& Name) {
 } // namespace
 
 std::string ExtractScratchName() {
-    return RunEnv.ProgramDir + "QUORV.TMP";
+    return OwnScratchName(RunEnv.ProgramDir, "QUORV");
 }
 
 bool ShowMailerExtract(const Session_T& Session, uint8_t Mode) {

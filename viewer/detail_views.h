@@ -3,8 +3,8 @@
 // its mailer-log lines, the BBS-log extract of a caller's visit (or the
 // mailer-log part of that visit), the fax-log extract, the received fax in
 // the fax viewer and the list of transferred files. Each extract is written
-// to the scratch file QUORV.TMP in the program directory and shown in the
-// internal log viewer.
+// to the scratch file QUORV.TMP in the program directory (named for this run,
+// foundation/scratch_files.h) and shown in the internal log viewer.
 #include <cstdint>
 #include <string>
 
@@ -24,7 +24,7 @@ void ShowBbsExtract(const Session_T& Session);
 void ShowFaxExtract(const Session_T& Session);
 void ShowFileList(const Session_T& Session);
 
-// The scratch file of the extracts.
+// The scratch file of the extracts: QUORV.TMP of this run.
 std::string ExtractScratchName();
 
 } // namespace qv

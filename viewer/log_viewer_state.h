@@ -108,6 +108,10 @@ bool PrepareWriteFile(const LogViewer_T& V, const std::string& Source, const std
 // The source of Alt+S and Alt+N: the file shown, or the session's extract
 // for the whole-log view.
 std::string ViewerWriteSource(const LogViewer_T& V);
+
+// The scratch file of the text to write or to send (QUORV2.TMP of this run):
+// also the file the editor gets for a netmail to the caller.
+std::string WriteScratchName();
 // Sets MarkEnd from the bar and puts MarkStart before MarkEnd.
 void TakeMarkedArea(LogViewer_T& V);
 void EndMarking(LogViewer_T& V);

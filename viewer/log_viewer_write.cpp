@@ -18,7 +18,9 @@
 #include "foundation/path_macros.h"
 #include "foundation/program_log.h"
 #include "foundation/run_env.h"
+#include "foundation/scratch_files.h"
 #include "viewer/day_task_dialogs.h"
+#include "viewer/detail_views.h"
 #include "viewer/log_viewer_state.h"
 #include "viewer/text_lines.h"
 #include "viewer/viewer_state.h"
@@ -49,8 +51,12 @@ const Session_T* ViewedSession() {
 std::string ViewerWriteSource(const LogViewer_T& V) {
     // The whole log is shown at a session, but what is written is the
     // session's own extract, unless an area of the log is marked.
-    if (V.Kind == VIEW_WHOLE_LOG && !V.StartChosen) return RunEnv.ProgramDir + "QUORV.TMP";
+    if (V.Kind == VIEW_WHOLE_LOG && !V.StartChosen) return ExtractScratchName();
     return V.FileName;
+}
+
+std::string WriteScratchName() {
+    return OwnScratchName(RunEnv.ProgramDir, "QUORV2");
 }
 
 bool PrepareWriteFile(const LogViewer_T& V, const std::string& Source, const std::string& Target) {
@@ -72,7 +78,7 @@ bool PrepareWriteFile(const LogViewer_T& V, const std::string& Source, const std
         ReportUnreadable(Source);
         return false;
     }
-    FilePtr Out(std::fopen(Target.c_str(), "wb"));
+    FilePtr Out(CreateScratchFile(Target));
     if (!Out) {
         ReportUnwritable(Target);
         return false;
@@ -117,7 +123,7 @@ void WriteViewerText(LogViewer_T& V) {
                          "Pfad und Name der Datei, in die gespeichert werden soll:"),
                     Name, 58, CHARSET_FILE, 60)) {
         CfgStrings.SaveFile = Name;
-        const std::string Scratch = RunEnv.ProgramDir + "QUORV2.TMP";
+        const std::string Scratch = WriteScratchName();
         if (PrepareWriteFile(V, ViewerWriteSource(V), Scratch))
             CopyToDestination(Scratch, Name, true, Options.OverwriteOutput != 0);
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/index_file.h"
+#include "analysis/temp_files.h"
 #include "config/config_records.h"
 #include "foundation/buf_file.h"
 #include "foundation/file_utils.h"
@@ -17,6 +18,7 @@
 #include "foundation/paths.h"
 #include "foundation/program_log.h"
 #include "foundation/run_env.h"
+#include "foundation/scratch_files.h"
 #include "foundation/screen.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -155,10 +157,13 @@ void RunExitProcedure() {
     if (Done || !Armed) return;
     Done = true;
 
+    // This run's scratch files only: another run in the same directory may
+    // still be using its own.
     if (!RunEnv.ProgramDir.empty()) {
-        DeleteFile(RunEnv.ProgramDir + "QUORV.TMP");
-        DeleteFile(RunEnv.ProgramDir + "QUORV2.TMP");
+        DeleteFile(OwnScratchName(RunEnv.ProgramDir, "QUORV"));
+        DeleteFile(OwnScratchName(RunEnv.ProgramDir, "QUORV2"));
     }
+    FreeAllTempFiles(TempFiles);
     // Removed only when empty; one still in use stays.
     if (!RunEnv.TempDir.empty()) rmdir(DelBackslash(RunEnv.TempDir).c_str());
 

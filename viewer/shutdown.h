@@ -12,7 +12,8 @@
 // alive: nothing of it runs from std::atexit. Nothing below the top calls
 // std::exit.
 //
-// The exit procedure deletes the scratch files, closes the files, stops the
+// The exit procedure deletes this run's scratch files (QUORV.TMP, QUORV2.TMP
+// and the numbered ones, each named for this run), closes the files, stops the
 // watchers, gives the terminal back, shows the closing banner, prints the
 // messages that never reached a screen, and writes the end line to the
 // program log.

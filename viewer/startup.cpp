@@ -23,6 +23,7 @@
 #include "foundation/message_box.h"
 #include "foundation/program_log.h"
 #include "foundation/run_env.h"
+#include "foundation/scratch_files.h"
 #include "foundation/screen.h"
 #include "foundation/terminal_size.h"
 #include "platform/console.h"
@@ -72,6 +73,15 @@ bool ReadSoftwareDefinitions() {
             !ReadMailerSdFile(CfgStrings.MailerSdFile))
             return false;
     return true;
+}
+
+// A run killed outright (or the power cut) leaves its scratch files and the
+// temporary file of an index or QUORV.SAV it was writing; the runs that are
+// gone leave theirs to the first run that comes after them. Runs still going
+// keep theirs.
+void RemoveLeftoversOfEndedRuns() {
+    RemoveDeadLeftovers(RunEnv.ProgramDir);
+    RemoveDeadLeftovers(RunEnv.ProgramDir + "INDEX/");
 }
 
 int StartAndRun(const std::vector<std::string>& Args, std::string_view ExecutablePath);
@@ -173,6 +183,7 @@ int StartAndRun(const std::vector<std::string>& Args, std::string_view Executabl
         ShowMessage(Problem);
         return EXIT_FATAL;
     }
+    RemoveLeftoversOfEndedRuns();
 
     const ConfigStatus Status = ReadConfigFile(ConfigPath);
     if (Status != ConfigStatus::Ok) return ConfigExitCode(Status);

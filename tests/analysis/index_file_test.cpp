@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "analysis/index_file.h"
+#include "tests/support/process_gate.h"
 #include "tests/support/temp_dir.h"
 
 namespace qv {
@@ -117,6 +124,51 @@ TEST(IndexFile, WritingReplacesTheFileWhole) {
     EXPECT_EQ(back->Entries.size(), 2u);
     EXPECT_EQ(test::ReadFileBytes(path).size(), 4u + 2 * 136u);
     EXPECT_FALSE(WriteIndexFileAt(dir.file("missing/dir/LOG.x00"), 1, {}));
+}
+
+// An index is replaced by rename, never rewritten in place: a run that has
+// it open keeps reading the old file whole, and two runs rewriting it at once
+// (the viewer and a cron -I) leave one whole file or the other, never a mix,
+// and no temporary file.
+TEST(IndexFile, RunsAtOnceSeeAWholeOldOrNewIndex) {
+    test::TempDir dir;
+    const std::string path = dir.file("LOG.x00");
+    const std::vector<IndexRecord_T> one{{4, 4, 4, 0, "d"}};
+    const std::vector<IndexRecord_T> three{
+        {4, 4, 4, 0, "d"}, {5, 4, 4, 300, "e"}, {6, 4, 4, 900, "f"}};
+    ASSERT_TRUE(WriteIndexFileAt(path, 100, one));
+    const std::string oneBytes = EncodeIndexFile(100, one);
+    const std::string threeBytes = EncodeIndexFile(900, three);
+
+    std::ifstream reader(path, std::ios::binary);
+    ASSERT_TRUE(WriteIndexFileAt(path, 900, three));
+    const std::string seen((std::istreambuf_iterator<char>(reader)), {});
+    EXPECT_EQ(seen, oneBytes) << "a reader of the old file";
+    EXPECT_EQ(test::ReadFileBytes(path), threeBytes);
+
+    test::ProcessGate gate;
+    gate.Spawn([&] {
+        for (int i = 0; i < 200; ++i)
+            if (!WriteIndexFileAt(path, 100, one)) return 1;
+        return 0;
+    });
+    gate.Spawn([&] {
+        for (int i = 0; i < 200; ++i)
+            if (!WriteIndexFileAt(path, 900, three)) return 1;
+        return 0;
+    });
+    gate.Open();
+    for (int i = 0; i < 400; ++i) {
+        const std::string now = test::ReadFileBytes(path);
+        ASSERT_TRUE(now == oneBytes || now == threeBytes) << now.size() << " bytes";
+    }
+    EXPECT_EQ(gate.Wait(), (std::vector<int>{0, 0}));
+    size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+        (void)e;
+        ++files;
+    }
+    EXPECT_EQ(files, 1u);
 }
 
 } // namespace

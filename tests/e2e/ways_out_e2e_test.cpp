@@ -45,17 +45,22 @@ class WaysOutE2E : public test::SampleSystemTest,
                    public ::testing::WithParamInterface<BuildAndWay> {
   protected:
     const test::ViewerProgram& Program() const override { return std::get<0>(GetParam()); }
-    // The exit procedure ran once: the scratch file left from earlier is gone
-    // and the end line stands once in the program log.
-    void ExpectExitProcedureRanOnce() {
-        EXPECT_FALSE(fs::exists(Dir.file("QUORV.TMP")));
+    // The scratch file of the running viewer, as an extract makes it.
+    std::string MakeOwnScratchFile(TmuxSession& S) {
+        const int Pid = S.FindProcess(Program().Name);
+        if (Pid <= 0) return {};
+        return Dir.write("QUORV-" + std::to_string(Pid) + ".TMP", "an extract");
+    }
+    // The exit procedure ran once: the run's scratch file is gone and the end
+    // line stands once in the program log.
+    void ExpectExitProcedureRanOnce(const std::string& Scratch) {
+        EXPECT_FALSE(fs::exists(Scratch));
         EXPECT_EQ(LogCount(Program().Title + " terminated"), 1u) << Dir.read("QUORV.LOG");
     }
 };
 
 TEST_P(WaysOutE2E, EndsWithItsCodeThroughTheExitProcedureAndGivesTheTerminalBack) {
     const WayOut& W = std::get<1>(GetParam());
-    Dir.write("QUORV.TMP", "an extract left from before");
     std::string Expect = "Bit Bucket BBS";
     switch (W.How) {
     case Way::FatalBoxAltX:
@@ -76,6 +81,8 @@ TEST_P(WaysOutE2E, EndsWithItsCodeThroughTheExitProcedureAndGivesTheTerminalBack
     TmuxSession S(Command(), 80, 25);
     ASSERT_TRUE(S.Started());
     ASSERT_TRUE(S.WaitForText(Expect, SLOW_MS)) << S.ScreenText();
+    const std::string Scratch = MakeOwnScratchFile(S);
+    ASSERT_FALSE(Scratch.empty());
 
     switch (W.How) {
     case Way::Esc:
@@ -103,7 +110,7 @@ TEST_P(WaysOutE2E, EndsWithItsCodeThroughTheExitProcedureAndGivesTheTerminalBack
     EXPECT_EQ(S.Format("#{alternate_on}"), "0");
     EXPECT_EQ(S.Format("#{cursor_flag}"), "1");
     EXPECT_EQ(Screen.find("Segmentation"), std::string::npos) << Screen;
-    ExpectExitProcedureRanOnce();
+    ExpectExitProcedureRanOnce(Scratch);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -129,7 +136,6 @@ INSTANTIATE_TEST_SUITE_P(
 using TerminalGoneE2E = test::EachViewerSampleTest;
 
 TEST_P(TerminalGoneE2E, ClosingTheTerminalEndsTheViewerAsAHangUp) {
-    Dir.write("QUORV.TMP", "an extract left from before");
     TmuxSession S({"sh", "-c",
                    "trap '' HUP; QUORVEL_HOME=\"$0\" \"$1\" \"-C:$0/QUORV.CFG\" -D:16-12-2026; "
                    "echo $? > \"$0/EXIT_CODE\"",
@@ -137,12 +143,15 @@ TEST_P(TerminalGoneE2E, ClosingTheTerminalEndsTheViewerAsAHangUp) {
                   80, 25);
     ASSERT_TRUE(S.Started());
     ASSERT_TRUE(S.WaitForText("Bit Bucket BBS", SLOW_MS)) << S.ScreenText();
+    const int Pid = S.FindProcess(Program().Name);
+    ASSERT_GT(Pid, 0);
+    const std::string Scratch = Dir.write("QUORV-" + std::to_string(Pid) + ".TMP", "an extract");
     S.KillPane();
     const auto Until = std::chrono::steady_clock::now() + std::chrono::milliseconds(SLOW_MS);
     while (Dir.read("EXIT_CODE").empty() && std::chrono::steady_clock::now() < Until)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(Dir.read("EXIT_CODE"), std::to_string(128 + SIGHUP) + "\n");
-    EXPECT_FALSE(fs::exists(Dir.file("QUORV.TMP")));
+    EXPECT_FALSE(fs::exists(Scratch));
     EXPECT_EQ(LogCount(Program().Title + " terminated"), 1u) << Dir.read("QUORV.LOG");
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/run_env.h"
+#include "tests/support/process_gate.h"
 #include "tests/support/temp_dir.h"
 
 namespace qv {
@@ -133,6 +134,41 @@ TEST_F(ProgramLogFile, WritersOnSeveralThreadsNeverMixTheirLines) {
     for (std::string L; std::getline(In, L); ++Count)
         ASSERT_TRUE(IsWholeThreadLine(L)) << L;
     EXPECT_EQ(Count, 800);
+}
+
+// The log is appended to (O_APPEND), so runs at once in one program
+// directory (the viewer and cron's batch runs) add whole lines and lose none.
+TEST_F(ProgramLogFile, RunsAtOnceAppendWholeLinesAndLoseNone) {
+    Dir.write("QV.LOG", "earlier\r\n");
+    test::ProcessGate Gate;
+    for (int Run = 0; Run < 2; ++Run)
+        Gate.Spawn([Run] {
+            std::string Path = "QV.LOG";
+            if (!OpenProgramLog(Path)) return 1;
+            for (int I = 0; I < 300; ++I)
+                if (!WriteProgramLog("thread " + std::to_string(Run) + " line " +
+                                         std::to_string(I) + std::string(100, 'x'),
+                                     LOG_INFO))
+                    return 2;
+            CloseProgramLog();
+            return 0;
+        });
+    ASSERT_EQ(Gate.Wait(), (std::vector<int>{0, 0}));
+    std::istringstream In(Dir.read("QV.LOG"));
+    std::string L;
+    ASSERT_TRUE(std::getline(In, L));
+    EXPECT_EQ(L, "earlier\r");
+    int Count[2] = {0, 0};
+    while (std::getline(In, L)) {
+        ASSERT_TRUE(IsWholeThreadLine(L)) << L;
+        const int Run = L[30] - '0';
+        ASSERT_TRUE(Run == 0 || Run == 1) << L;
+        // Each run's lines stay in its order.
+        EXPECT_EQ(L.substr(37, L.find('x') - 37), std::to_string(Count[Run])) << L;
+        ++Count[Run];
+    }
+    EXPECT_EQ(Count[0], 300);
+    EXPECT_EQ(Count[1], 300);
 }
 
 } // namespace

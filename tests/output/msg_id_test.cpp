@@ -3,11 +3,26 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
+#include <sstream>
+#include <thread>
 
+#include <fcntl.h>
+#include <sys/file.h>
+
+#include "foundation/unique_fd.h"
+#include "tests/support/process_gate.h"
 #include "tests/support/temp_dir.h"
 
 namespace qv {
 namespace {
+
+// The files in dir but the state's lock file, which stays for the next run.
+size_t FilesBesideTheLock(const test::TempDir& dir) {
+    size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.dir()))
+        if (e.path().filename() != "QUORV.MID.LCK") ++files;
+    return files;
+}
 
 TEST(MsgIdSerial, EightLowercaseHexDigits) {
     EXPECT_EQ(MsgIdSerialText(0x0BADCAFE), "0badcafe");
@@ -92,12 +107,7 @@ TEST(MsgIdSerial, DamagedStateFilesOfEveryKindAreReplacedWhole) {
         uint32_t serial = MsgIdSource(state, [now] { return now; }).Next();
         EXPECT_EQ(serial, c.Expected) << c.Content.substr(0, 12);
         EXPECT_EQ(dir.read("QUORV.MID"), MsgIdSerialText(serial) + "\n");
-        size_t files = 0;
-        for (const auto& e : std::filesystem::directory_iterator(dir.dir())) {
-            (void)e;
-            ++files;
-        }
-        EXPECT_EQ(files, 1u) << "scratch file left beside the state file";
+        EXPECT_EQ(FilesBesideTheLock(dir), 1u) << "scratch file left beside the state file";
     }
 }
 
@@ -111,12 +121,66 @@ TEST(MsgIdSerial, StateFileThatCannotBeWrittenDoesNotStopSerials) {
     uint32_t a = source.Next();
     uint32_t b = source.Next();
     EXPECT_EQ(b, a + 1);
-    size_t files = 0;
-    for (const auto& e : std::filesystem::directory_iterator(dir.dir())) {
-        (void)e;
-        ++files;
+    EXPECT_EQ(FilesBesideTheLock(dir), 1u);
+}
+
+// Two runs at once, each making a netmail after netmail (and so serials in
+// the same eighth of a second): no serial is made twice, as the state is
+// taken and advanced by one run at a time. A stopped clock makes every
+// serial come from the state alone.
+TEST(MsgIdSerial, TwoProcessesAtOnceNeverShareASerial) {
+    for (const bool StoppedClock : {false, true}) {
+        test::TempDir dir;
+        const std::string state = dir.file("QUORV.MID");
+        constexpr int PerRun = 100;
+        test::ProcessGate gate;
+        for (int run = 0; run < 2; ++run) {
+            const std::string out = dir.file("serials" + std::to_string(run));
+            gate.Spawn([state, out, StoppedClock] {
+                MsgIdSource source =
+                    StoppedClock ? MsgIdSource(state, [] { return uint64_t{1'800'000'000'000}; })
+                                 : MsgIdSource(state);
+                std::string text;
+                for (int i = 0; i < PerRun; ++i)
+                    text += MakeMsgIdSerial(source) + "\n";
+                test::WriteFileBytes(out, text);
+                return 0;
+            });
+        }
+        ASSERT_EQ(gate.Wait(), (std::vector<int>{0, 0}));
+        std::set<std::string> seen;
+        for (int run = 0; run < 2; ++run) {
+            std::istringstream in(dir.read("serials" + std::to_string(run)));
+            for (std::string serial; std::getline(in, serial);)
+                EXPECT_TRUE(seen.insert(serial).second) << serial << " twice";
+        }
+        EXPECT_EQ(seen.size(), 2u * PerRun) << (StoppedClock ? "stopped clock" : "clock");
+        EXPECT_EQ(dir.read("QUORV.MID"), *seen.rbegin() + "\n") << "the last serial is kept";
     }
-    EXPECT_EQ(files, 1u);
+}
+
+// The lock is waited for, not skipped: a serial made while another process
+// holds it comes once that process lets go, after the serial it made.
+TEST(MsgIdSerial, ASerialWaitsForTheRunThatHoldsTheState) {
+    test::TempDir dir;
+    const std::string state = dir.file("QUORV.MID");
+    const uint64_t now = 1'800'000'000'000;
+    test::WriteFileBytes(state, MsgIdSerialText(static_cast<uint32_t>(now / 125)) + "\n");
+    test::ProcessGate gate;
+    gate.Spawn([state, now] {
+        MsgIdSource source(state, [now] { return now; });
+        return source.Next() == static_cast<uint32_t>(now / 125) + 2 ? 0 : 1;
+    });
+    // Taken after the child was made, so that the child holds no share of it.
+    UniqueFd held(::open((state + ".LCK").c_str(), O_RDWR | O_CREAT, 0666));
+    ASSERT_TRUE(held);
+    ASSERT_EQ(::flock(held.Get(), LOCK_EX), 0);
+    gate.Open();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // What the holder makes meanwhile, as a run in the middle of its turn.
+    test::WriteFileBytes(state, MsgIdSerialText(static_cast<uint32_t>(now / 125) + 1) + "\n");
+    held.Close();
+    EXPECT_EQ(gate.Wait(), (std::vector<int>{0}));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "analysis/dat_file.h"
 #include "analysis/temp_files.h"
 #include "foundation/file_utils.h"
+#include "foundation/scratch_files.h"
 #include "output/report.h"
 #include "output/template_file.h"
 #include "tests/analysis/engine_fixture.h"
@@ -121,7 +122,7 @@ TEST_F(ReportTest, DeliveredAsTextFileWithTheDefaultTemplate) {
         << Text;
     EXPECT_NE(Text.find("Recvd.: NODELIST.Z99"), std::string::npos) << Text;
     // The scratch file is gone.
-    EXPECT_FALSE(fs::exists(dir.file("QUORV01.TMP")));
+    EXPECT_FALSE(fs::exists(OwnScratchName(dir.dir(), "QUORV01")));
 }
 
 TEST_F(ReportTest, EveryTaskSeparatelyGetsItsOwnFile) {

@@ -7,6 +7,7 @@
 #include "config/config_records.h"
 #include "config/highlight_rules.h"
 #include "foundation/run_env.h"
+#include "foundation/scratch_files.h"
 #include "tests/support/headless_console.h"
 #include "tests/support/temp_dir.h"
 #include "viewer/log_viewer.h"
@@ -198,7 +199,7 @@ TEST_F(LogViewerScreenTest, WritingAnExtractAppendsOverwritesOrGoesToADevice) {
     const std::string Out = Dir.write("OUT.TXT", "old\r\n");
     CfgStrings.SaveFile = Out;
     // A scratch file left by an earlier view is never what is written.
-    Dir.write("QUORV2.TMP", "stale\r\n");
+    Dir.write(OwnScratchName("", "QUORV2"), "stale\r\n");
     Options.OverwriteOutput = 0; // APPEND on: the question starts on "Append"
     Console.Keys(AltS).Keys(keys::Enter).Keys(keys::Enter).Keys(keys::Esc);
     RunLogViewer(Path, "t", 0, VIEW_MAILER_EXTRACT, LOG_TYPE_DETECT);
@@ -296,7 +297,7 @@ TEST_F(LogViewerScreenTest, HelpNamesTheKeysOfTheView) {
 }
 
 TEST_F(LogViewerScreenTest, AReportOnScreenWritesItselfNotAnEarlierExtract) {
-    Dir.write("QUORV.TMP", "an earlier session's extract\r\n");
+    Dir.write(OwnScratchName("", "QUORV"), "an earlier session's extract\r\n");
     const std::string Report = Dir.write("QUORV01.TMP", "Report line\r\n");
     const std::string Out = Dir.file("REPORT.OUT");
     CfgStrings.SaveFile = Out;

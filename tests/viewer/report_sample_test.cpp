@@ -13,6 +13,7 @@
 #include "config/config_records.h"
 #include "foundation/dialogs.h"
 #include "foundation/run_env.h"
+#include "foundation/scratch_files.h"
 #include "output/report.h"
 #include "output/statistics.h"
 #include "sample_system.h"
@@ -139,7 +140,8 @@ TEST_F(SampleDialogTest, F3AsksTheDaysAndShowsTheStatisticsOnScreen) {
         << Shown;
     EXPECT_NE(Shown.find("F1 - Help"), std::string::npos) << Shown;
     EXPECT_EQ(Options.StatOutput, Remembered) << "the screen is not remembered";
-    EXPECT_FALSE(fs::exists(Sample.Dir().path() / "QUORV01.TMP")) << "the scratch file is gone";
+    EXPECT_FALSE(fs::exists(OwnScratchName(Sample.Dir().dir(), "QUORV01")))
+        << "the scratch file is gone";
 }
 
 } // namespace

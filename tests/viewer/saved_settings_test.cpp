@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "analysis/day_loader.h"
 #include "config/config_records.h"
 #include "foundation/run_env.h"
+#include "tests/support/process_gate.h"
 #include "tests/support/temp_dir.h"
 #include "viewer/saved_settings.h"
 #include "viewer/session_search.h"
@@ -184,6 +187,52 @@ TEST_F(SavedSettingsTest, AFileThatCannotBeWrittenIsSaidAndTheOldOneKept) {
     EXPECT_FALSE(SaveSettings());
     RunEnv.ProgramDir = Dir.dir();
     EXPECT_EQ(test::ReadFileBytes(Dir.file("QUORV.SAV")), EncodeSavedSettings(POSITION, SEARCH));
+}
+
+// QUORV.SAV is replaced by rename: two viewers ending at once leave one's
+// settings or the other's whole, and no temporary file.
+TEST_F(SavedSettingsTest, TwoRunsSavingAtOnceLeaveOneWholeFile) {
+    const std::string Path = Dir.file("QUORV.SAV");
+    // Two viewers' places: this one's and the other's.
+    auto Here = [] {
+        ListSide = SIDE_OUTBOUND;
+        ViewDate = Date_T{16, 12, 2026};
+        Search = SEARCH;
+    };
+    auto There = [] {
+        ListSide = SIDE_INBOUND;
+        ViewDate = Date_T{1, 2, 2025};
+        Search = SearchQuery_T{};
+    };
+    Here();
+    ASSERT_TRUE(SaveSettings());
+    const std::string HereBytes = test::ReadFileBytes(Path);
+    There();
+    ASSERT_TRUE(SaveSettings());
+    const std::string ThereBytes = test::ReadFileBytes(Path);
+    ASSERT_NE(HereBytes, ThereBytes);
+
+    test::ProcessGate Gate;
+    for (const std::function<void()>& Place :
+         {std::function<void()>(Here), std::function<void()>(There)})
+        Gate.Spawn([Place] {
+            Place();
+            for (int I = 0; I < 200; ++I)
+                if (!SaveSettings()) return 1;
+            return 0;
+        });
+    Gate.Open();
+    for (int I = 0; I < 400; ++I) {
+        const std::string Now = test::ReadFileBytes(Path);
+        ASSERT_TRUE(Now == HereBytes || Now == ThereBytes) << Now.size() << " bytes";
+    }
+    EXPECT_EQ(Gate.Wait(), (std::vector<int>{0, 0}));
+    size_t Files = 0;
+    for (const auto& E : std::filesystem::directory_iterator(Dir.path())) {
+        (void)E;
+        ++Files;
+    }
+    EXPECT_EQ(Files, 1u);
 }
 
 } // namespace

@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <functional>
 
+#include "analysis/temp_files.h"
 #include "config/config_records.h"
 #include "foundation/buf_file.h"
 #include "foundation/keyboard.h"
 #include "foundation/program_log.h"
+#include "foundation/scratch_files.h"
 #include "platform/console.h"
 #include "platform/end_request.h"
 #include "tests/support/headless_console.h"
@@ -37,16 +39,29 @@ class Shutdown : public test::ServicesTest {
 
 TEST_F(Shutdown, BatchEndDeletesTheScratchFilesAndWritesTheEndLineOnceWhenCalledTwice) {
     RunEnv.WorkMode = ModeAuto;
-    Dir.write("QUORV.TMP", "extract");
-    Dir.write("QUORV2.TMP", "netmail text");
+    const std::string Extract = Dir.write(OwnScratchName("", "QUORV"), "extract");
+    const std::string Text = Dir.write(OwnScratchName("", "QUORV2"), "netmail text");
+    const std::string SavedSlotDir = TempFiles.Dir;
+    TempFiles.Dir = Dir.dir();
+    const std::string Slot = AllocTempFileName(TempFiles);
+    ASSERT_FALSE(Slot.empty());
+    // Another run's in the same directory, still going: the pid 1 is never
+    // this test's.
+    Dir.write("QUORV-1.TMP", "another run's extract");
+    Dir.write("QUORV01-1.TMP", "another run's report");
     fs::create_directory(Dir.file("QUORVTMP"));
     testing::internal::CaptureStdout();
     RunExitProcedure();
     RunExitProcedure();
     const std::string Console = testing::internal::GetCapturedStdout();
     EXPECT_TRUE(ExitProcedureDone());
-    EXPECT_FALSE(fs::exists(Dir.file("QUORV.TMP")));
-    EXPECT_FALSE(fs::exists(Dir.file("QUORV2.TMP")));
+    EXPECT_FALSE(fs::exists(Extract));
+    EXPECT_FALSE(fs::exists(Text));
+    EXPECT_FALSE(fs::exists(Slot));
+    EXPECT_EQ(TempFiles.InUse[1], 0);
+    TempFiles.Dir = SavedSlotDir;
+    EXPECT_TRUE(fs::exists(Dir.file("QUORV-1.TMP")));
+    EXPECT_TRUE(fs::exists(Dir.file("QUORV01-1.TMP")));
     EXPECT_FALSE(fs::exists(Dir.file("QUORVTMP")));
     EXPECT_EQ(CountLog(": Quorvel v1.40a6 terminated"), 1u) << Dir.read("QV.LOG");
     EXPECT_EQ(RunEnv.OwnLogOpen, 0);
@@ -161,10 +176,10 @@ TEST_F(Shutdown, TheTopRunsTheExitProcedureOnceForEveryWayTheRunEnds) {
     for (const Case& C : Cases) {
         platform::ResetEndRequest();
         ASSERT_TRUE(OpenProgramLog(CfgStrings.OwnLogPath)); // the last end closed it
-        Dir.write("QUORV.TMP", "extract");
+        const std::string Extract = Dir.write(OwnScratchName("", "QUORV"), "extract");
         const size_t Before = CountLog(": Quorvel v1.40a6 terminated");
         EXPECT_EQ(RunToEnd(C.Body), C.Code) << C.Way;
-        EXPECT_FALSE(fs::exists(Dir.file("QUORV.TMP"))) << C.Way;
+        EXPECT_FALSE(fs::exists(Extract)) << C.Way;
         EXPECT_EQ(CountLog(": Quorvel v1.40a6 terminated"), Before + 1) << C.Way;
         // Waits after the top began to end no longer unwind.
         EXPECT_TRUE(platform::Ending());

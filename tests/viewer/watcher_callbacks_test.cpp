@@ -13,6 +13,7 @@
 #include "config/colors.h"
 #include "foundation/dates.h"
 #include "foundation/keyboard.h"
+#include "foundation/scratch_files.h"
 #include "platform/console.h"
 #include "tests/support/headless_console.h"
 #include "tests/viewer/viewer_services_fixture.h"
@@ -101,7 +102,7 @@ TEST_F(Watchers, PausedListWatchersLeaveTheirSemaphoreButTerminateIsAlwaysWatche
 }
 
 TEST_F(Watchers, TerminateWhileWaitingForAKeyEndsTheRunWithExitCodeZeroThroughTheExitProcedure) {
-    Dir.write("QUORV.TMP", "extract");
+    const std::string Extract = Dir.write(OwnScratchName("", "QUORV"), "extract");
     SetTerminateAction({}); // the real action: the end of the run
     Dir.write("TERMINATE.QV", "");
     const int Code = RunToEnd([] {
@@ -110,7 +111,7 @@ TEST_F(Watchers, TerminateWhileWaitingForAKeyEndsTheRunWithExitCodeZeroThroughTh
     });
     EXPECT_EQ(Code, 0);
     EXPECT_FALSE(fs::exists(Dir.file("TERMINATE.QV")));
-    EXPECT_FALSE(fs::exists(Dir.file("QUORV.TMP")));
+    EXPECT_FALSE(fs::exists(Extract));
     EXPECT_EQ(CountLog(": Quorvel v1.40a6 terminated"), 1u) << Dir.read("QV.LOG");
 }
 
