@@ -76,7 +76,8 @@ constexpr ListKey_T LIST_KEYS[] = {
     {KEY_CTRL_END, KEY_INS, '\0', A::Today, "Ctrl + End          - today's date",
      "Strg + Ende           - heutiges Datum"},
     // As Left and Right move the day, Ctrl+Left and Ctrl+Right move the task.
-    {KEY_CTRL_LEFT, NO_VC, '\0', A::PreviousTask, "Ctrl+Cursor le / ri - previous / next task (line)",
+    {KEY_CTRL_LEFT, NO_VC, '\0', A::PreviousTask,
+     "Ctrl+Cursor le / ri - previous / next task (line)",
      "Strg + Cursor li / re - vorheriger / n\x84"
      "chster Task (Line)"},
     {KEY_CTRL_RIGHT, NO_VC, '\0', A::NextTask, nullptr, nullptr},
