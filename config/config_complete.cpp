@@ -77,13 +77,13 @@ void AddShowAllLogs(const ReadState_T& State) {
     for (int Task = Options.BeginCount; Task <= LastTask(); ++Task)
         if (!TaskCfg[Task].MailerLog.empty())
             AddShowAllMonths(TaskCfg[Task].MailerLog,
-                             ExpandTaskMacro(State.MailerLogTitle, Task, Letters));
+                             ExpandTaskMacro(State.MailerLogTitles[Task], Task, Letters));
     for (int Task = Options.BeginCount; Task <= LastTask(); ++Task) {
         const uint8_t Substitute = TaskCfg[Task].BbsSubst;
         if (TaskCfg[Task].BbsLog.empty() || Substitute > LAST_TASK) continue;
         // BBS logs are opened month by month as mailer logs are.
         AddShowAllMonths(TaskCfg[Substitute].BbsLog,
-                         ExpandTaskMacro(State.BbsLogTitle, Substitute, Letters));
+                         ExpandTaskMacro(State.BbsLogTitles[Substitute], Substitute, Letters));
     }
     const std::string& Fax = CfgStrings.FaxLogPath;
     if (Fax.empty()) return;

@@ -199,7 +199,7 @@ WORD_PATH(Sema, SemaDir)
 // MAILER_LOG and BBS_LOG: "path, title[, cut fields]" for every task (with
 // $TASK$ filled in per task) or "[n] path, title[, ...]" for task n alone.
 void TaskLog(State_T& State, std::string_view Value, std::string TaskCfg_T::*Log,
-             CutSettings_T TaskCfg_T::*Cut, std::string& Title) {
+             CutSettings_T TaskCfg_T::*Cut, std::array<std::string, MAX_TASK_SLOTS>& Titles) {
     int Task;
     if (!SplitTask(Value, Task)) return;
     std::string Path;
@@ -210,6 +210,10 @@ void TaskLog(State_T& State, std::string_view Value, std::string TaskCfg_T::*Log
     if (Task >= 0) {
         TaskCfg[Task].*Log = Path;
         TaskCfg[Task].*Cut = Settings;
+        // The log chooser shows the title a line gives, in either form; a
+        // line without one leaves the title of the general line.
+        const std::string Title = CutTo(TrimTrailingBlanksView(LogTitle), CFG_TEXT_LEN);
+        if (!Title.empty()) Titles[static_cast<size_t>(Task)] = Title;
         return;
     }
     // $ENV:name$ may make a name longer than a path can be: then no task gets it.
@@ -218,7 +222,7 @@ void TaskLog(State_T& State, std::string_view Value, std::string TaskCfg_T::*Log
         Names[I] = ExpandTaskMacro(Path, I, Options.TaskLetters);
         if (!FitsPath(State, Names[I])) return;
     }
-    Title = CutTo(TrimTrailingBlanksView(LogTitle), CFG_TEXT_LEN);
+    Titles.fill(CutTo(TrimTrailingBlanksView(LogTitle), CFG_TEXT_LEN));
     for (int I = 0; I < MAX_TASK_SLOTS; ++I) {
         TaskCfg[I].*Log = std::move(Names[I]);
         TaskCfg[I].*Cut = Settings;
@@ -226,11 +230,11 @@ void TaskLog(State_T& State, std::string_view Value, std::string TaskCfg_T::*Log
 }
 
 void MailerLog(State_T& State, std::string_view Value) {
-    TaskLog(State, Value, &TaskCfg_T::MailerLog, &TaskCfg_T::MailerCut, State.MailerLogTitle);
+    TaskLog(State, Value, &TaskCfg_T::MailerLog, &TaskCfg_T::MailerCut, State.MailerLogTitles);
 }
 
 void BbsLog(State_T& State, std::string_view Value) {
-    TaskLog(State, Value, &TaskCfg_T::BbsLog, &TaskCfg_T::BbsCut, State.BbsLogTitle);
+    TaskLog(State, Value, &TaskCfg_T::BbsLog, &TaskCfg_T::BbsCut, State.BbsLogTitles);
 }
 
 void FaxLog(State_T& State, std::string_view Value) {

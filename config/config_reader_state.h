@@ -1,11 +1,13 @@
 #pragma once
 // Inside the configuration reader: the state of one reading run, shared by
 // the line reader, the keyword handlers and the completion step.
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "config/config_reader.h"
+#include "config/log_types.h"
 
 namespace qv::cfg {
 
@@ -15,9 +17,10 @@ struct ReadState_T {
     int LineNo = 0;         // its physical line, from 1
     bool InInclude = false; // INCLUDE is known only in the main file
     std::string Keyword;    // the keyword of the line, upper-cased
-    // Titles of the general MAILER_LOG, BBS_LOG and FAX_LOG lines, for SHOW_ALL.
-    std::string MailerLogTitle;
-    std::string BbsLogTitle;
+    // Titles of the MAILER_LOG and BBS_LOG lines per task, and of FAX_LOG,
+    // for SHOW_ALL: a general line titles every task, a "[n]" line task n.
+    std::array<std::string, MAX_TASK_SLOTS> MailerLogTitles;
+    std::array<std::string, MAX_TASK_SLOTS> BbsLogTitles;
     std::string FaxLogTitle;
     bool ShowAll = false;
 

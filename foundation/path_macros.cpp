@@ -55,6 +55,12 @@ void ExpandEnvMacros(std::string& S) {
     }
 }
 
+std::string SettingPath(std::string_view Setting) {
+    std::string Path(Setting);
+    ExpandEnvMacros(Path);
+    return Path;
+}
+
 std::string ExpandTimeMacro(std::string_view S, std::string_view TimeText) {
     return ReplaceAll(S, "$TIME$", TimeText);
 }

@@ -28,6 +28,13 @@ std::string ExpandMonthMacro(std::string_view S, uint16_t Month);
 inline constexpr int MAX_ENV_EXPANSIONS = 64;
 void ExpandEnvMacros(std::string& S);
 
+// A directory or file keyword of the configuration (NETMAIL, NEWMAIL_NM,
+// PKT_PATH, SEMA, TOSS_SEMA and the semaphore names placed in SEMA) as the
+// path it names: its $ENV:name$ placeholders filled in. Every reader of such
+// a keyword goes through here, so a setting names the same place wherever it
+// is used; the setting itself keeps its placeholders.
+std::string SettingPath(std::string_view Setting);
+
 // Every $TIME$ becomes TimeText; no environment expansion.
 std::string ExpandTimeMacro(std::string_view S, std::string_view TimeText);
 

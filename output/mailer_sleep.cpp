@@ -5,6 +5,7 @@
 
 #include "config/config_records.h"
 #include "foundation/file_utils.h"
+#include "foundation/path_macros.h"
 #include "foundation/program_log.h"
 #include "foundation/run_env.h"
 #include "platform/console.h"
@@ -36,18 +37,20 @@ bool PutMailerToSleep(const std::function<void()>& Idle) {
     Say(Lang("Putting mailer to sleep...", "Schl\x84"
                                            "fere Mailer ein..."));
     for (const SuspendMailer_T& Item : SuspendMailerList) {
+        const std::string Sleep = SettingPath(Item.SleepSema);
+        const std::string Wake = SettingPath(Item.WakeSema);
         bool Answered = false;
-        if (!Remove(Item.WakeSema)) {
+        if (!Remove(Wake)) {
             // A stale answer that stays would let the cut start at once.
-        } else if (!CreateEmptyFile(Item.SleepSema)) {
+        } else if (!CreateEmptyFile(Sleep)) {
             const std::string Text =
-                std::string(Lang("Unable to create ", "Kann nicht erzeugen: ")) + Item.SleepSema;
+                std::string(Lang("Unable to create ", "Kann nicht erzeugen: ")) + Sleep;
             Say(Text);
             WriteProgramLog(Text, LOG_ERROR);
         } else {
-            Answered = WaitForFile(Item.WakeSema, Item.WaitSeconds, Idle);
+            Answered = WaitForFile(Wake, Item.WaitSeconds, Idle);
             if (!Answered) {
-                Remove(Item.SleepSema);
+                Remove(Sleep);
                 Say(Lang("Aborted: Time exceeded", "Abbruch: Zeit abgelaufen"));
             }
         }
@@ -69,8 +72,7 @@ bool WakeUpMailer() {
     Say(Lang("Waking up mailer again", "Wecke Mailer wieder auf"));
     bool Ok = true;
     for (const SuspendMailer_T& Item : SuspendMailerList) {
-        const std::string& Name = Item.Mode == 2 ? Item.WakeSema : Item.SleepSema;
-        if (!Remove(Name)) Ok = false;
+        if (!Remove(SettingPath(Item.Mode == 2 ? Item.WakeSema : Item.SleepSema))) Ok = false;
     }
     return Ok;
 }

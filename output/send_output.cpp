@@ -8,6 +8,7 @@
 #include "foundation/program_log.h"
 #include "foundation/run_env.h"
 #include "foundation/strings.h"
+#include "output/mail_dir.h"
 #include "output/msg_writer.h"
 #include "output/pkt_writer.h"
 #include "output/rescan_flag.h"
@@ -20,22 +21,6 @@ namespace {
 
 bool Batch() {
     return RunEnv.WorkMode == ModeAuto;
-}
-
-// NETMAIL and PKT_PATH default to the root directory, which was the root of
-// the current drive where the program was born; here it is the root of the
-// whole file system. Mail is never dropped there: only a directory the sysop
-// set is a target.
-bool IsMailDir(const std::string& Dir) {
-    return !Dir.empty() && Dir != "/" && DirExists(Dir);
-}
-
-// A directory setting as a path: $ENV:name$ macros expanded, as in every
-// file name of the configuration.
-std::string DirPath(const std::string& Setting) {
-    std::string Path = Setting;
-    ExpandEnvMacros(Path);
-    return Path;
 }
 
 void ConsoleLine(std::string_view Text) {
@@ -99,7 +84,7 @@ void SetRecipientFlags(MailFlags_T& Flags, const ReportRecipient_T& R) {
 
 bool MakeTossSemaphore() {
     if (CfgStrings.TossSema.empty()) return true;
-    if (CreateEmptyFile(DirPath(CfgStrings.TossSema))) return true;
+    if (CreateEmptyFile(SettingPath(CfgStrings.TossSema))) return true;
     Fail(CfgStrings.TossSema + "\r" + Lang("cannot be created.", "kann nicht angelegt werden."),
          CfgStrings.TossSema + Lang(" cannot be created", " kann nicht angelegt werden"));
     return false;
@@ -121,8 +106,8 @@ Delivery_T SendNetmailOutput(const std::string& TempFile, const ReportRecipient_
         M.Password = Options.PktPassword;
         M.Format = Options.UseP2K;
         M.RightsOf = Env.ConfigPath;
-        if (WritePacket(M, TempFile, DirPath(CfgStrings.PktPath), Env.Pid, Written, CFG_PATH_LEN,
-                        Mail_T::NM) != MAIL_WRITTEN)
+        if (WritePacket(M, TempFile, SettingPath(CfgStrings.PktPath), Env.Pid, Written,
+                        CFG_PATH_LEN, Mail_T::NM) != MAIL_WRITTEN)
             return Delivery_T::Failed;
         if (!MakeTossSemaphore()) return Delivery_T::Failed;
     } else {
@@ -133,11 +118,11 @@ Delivery_T SendNetmailOutput(const std::string& TempFile, const ReportRecipient_
         H.ToAddress = R.Address;
         H.Subject = Subject;
         SetRecipientFlags(H.Flags, R);
-        if (WriteStoredMessage(H, TempFile, DirPath(CfgStrings.NetmailDir), Env.Pid, Written,
+        if (WriteStoredMessage(H, TempFile, SettingPath(CfgStrings.NetmailDir), Env.Pid, Written,
                                CFG_PATH_LEN) != MAIL_WRITTEN)
             return Delivery_T::Failed;
-        const uint16_t Flag = CreateRescanFlag(DirPath(CfgStrings.SemaDir),
-                                               DirPath(CfgStrings.RescanSema), CurMailerType);
+        const uint16_t Flag = CreateRescanFlag(SettingPath(CfgStrings.SemaDir),
+                                               SettingPath(CfgStrings.RescanSema), CurMailerType);
         // A mailer type without a flag of its own and no RESCAN_SEMA: nothing to make.
         if (Flag != 0 && !(CfgStrings.RescanSema.empty() && RescanFlagName(CurMailerType).empty()))
             WriteProgramLog(Lang("Rescan flag cannot be created",
@@ -176,7 +161,7 @@ Delivery_T SendEchomailOutput(const std::string& TempFile, const std::string& Su
     M.Format = Options.UseP2K;
     M.RightsOf = Env.ConfigPath;
     std::string Written;
-    if (WritePacket(M, TempFile, DirPath(CfgStrings.PktPath), Env.Pid, Written, CFG_PATH_LEN,
+    if (WritePacket(M, TempFile, SettingPath(CfgStrings.PktPath), Env.Pid, Written, CFG_PATH_LEN,
                     Mail_T::EM) != MAIL_WRITTEN)
         return Delivery_T::Failed;
     WriteProgramLog(RunEnv.German ? "Echomail in " + CfgStrings.PktArea + " erstellt"
@@ -189,7 +174,7 @@ Delivery_T SendEchomailOutput(const std::string& TempFile, const std::string& Su
 } // namespace
 
 bool CheckPktPath() {
-    if (IsMailDir(DirPath(CfgStrings.PktPath))) {
+    if (IsMailDir(SettingPath(CfgStrings.PktPath))) {
         ConsoleLine(Lang("Creating PKT-file...", "Erstelle PKT-Datei..."));
         return true;
     }
@@ -199,12 +184,12 @@ bool CheckPktPath() {
 }
 
 bool CheckNetmailPath(const ReportRecipient_T& Recipient) {
-    if (IsMailDir(DirPath(CfgStrings.NetmailDir))) {
+    if (IsMailDir(SettingPath(CfgStrings.NetmailDir))) {
         ConsoleLine(Lang("Creating netmail to ", "Erstelle Netmail an ") + Recipient.Name);
         return true;
     }
     Fail(Lang("The netmail path is invalid.", "Das Netmailverzeichnis ist ung\x81ltig.") +
-             std::string("\r(") + DirPath(CfgStrings.NetmailDir) + ")",
+             std::string("\r(") + SettingPath(CfgStrings.NetmailDir) + ")",
          Lang("Netmail path invalid", "Netmailverzeichnis ung\x81ltig"));
     return false;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include <unistd.h>
 
@@ -25,6 +26,7 @@
 #include "foundation/run_env.h"
 #include "foundation/scratch_files.h"
 #include "foundation/strings.h"
+#include "output/mail_dir.h"
 #include "output/msg_writer.h"
 #include "output/pkt_writer.h"
 #include "output/rescan_flag.h"
@@ -90,6 +92,85 @@ void EndFailed(const std::string& Message, const char* LogEnglish, const char* L
     WriteProgramLog(Lang(LogEnglish, LogGerman), LOG_ERROR);
 }
 
+// Where the message goes and whom it is from: a BBS caller is sent to and
+// from the main AKA when the log named no address ("n/a"); others from the
+// own AKA of the recipient's zone.
+struct CallerRoute_T {
+    std::string To;
+    std::string From;
+};
+
+CallerRoute_T RouteOf(const Session_T& Session, const std::string& Address) {
+    CallerRoute_T Route{Address, PickAkaForZone(StripDomain(Address))};
+    if (Session.OnlineUser) {
+        Route.From = AkaTable[0];
+        if (Route.To == "n/a") Route.To = AkaTable[0];
+    }
+    return Route;
+}
+
+std::string RecipientText(const std::string& Name, const std::string& To) {
+    return Cut(Name, MSG_NAME_LEN) + " (" + To + ")";
+}
+
+// Only an address a mailer can route is taken. A BBS caller carries its
+// security level where others carry an address, unless OLUSER_SET_AKA gives
+// the callers of the BBS one; that is said, so the sysop knows the cure.
+bool AddressUsable(const Session_T& Session, const std::string& Name, const std::string& To) {
+    if (IsValidFtnAddress(StripDomain(To))) return true;
+    std::string Text = RunEnv.German ? "Ung\x81ltige Adresse des Empf\x84ngers:\r"
+                                     : "The recipient's address is invalid:\r";
+    Text += RecipientText(Name, To);
+    if (Session.OnlineUser)
+        Text += Lang("\r(OLUSER_SET_AKA gives the callers of the BBS an address.)",
+                     "\r(OLUSER_SET_AKA gibt den Anrufern der BBS eine Adresse.)");
+    ShowMessage(Text);
+    return false;
+}
+
+// The directory the message is written into: PKT_PATH for a packet, else
+// NETMAIL, as the paths they name. Empty, after the message and the "!"
+// line, when it is no place for mail (missing, or the root directory the
+// settings default to).
+std::string MailTarget() {
+    if (Options.CreateNmAsPkt) {
+        const std::string Dir = SettingPath(CfgStrings.PktPath);
+        if (IsMailDir(Dir)) return Dir;
+        EndFailed(Lang("The PKT path is invalid.\r(", "Das PKT-Verzeichnis ist ung\x81ltig.\r(") +
+                      Dir + ")",
+                  "PKT path invalid", "PKT-Verzeichnis ung\x81ltig");
+        return {};
+    }
+    const std::string Dir = SettingPath(CfgStrings.NetmailDir);
+    if (IsMailDir(Dir)) return Dir;
+    EndFailed(
+        Lang("The netmail path is invalid.\r(", "Das Netmailverzeichnis ist ung\x81ltig.\r(") +
+            Dir + ")",
+        "Netmail path invalid", "Netmailverzeichnis ung\x81ltig");
+    return {};
+}
+
+// Whether the netmail can go at all, asked before the editor opens so that
+// no edited text is lost on a recipient or a directory that was never usable.
+bool CanSendTo(const Session_T& Session, const std::string& Name, const std::string& Address) {
+    return AddressUsable(Session, Name, RouteOf(Session, Address).To) && !MailTarget().empty();
+}
+
+// Where the EMSI field that begins at From (behind its '{') ends: at the '}'
+// that closes it, past the "}}" that EMSI writes for a '}' inside a field;
+// at the line's end when the line was cut inside the field.
+size_t EmsiFieldEnd(std::string_view Line, size_t From) {
+    for (size_t I = From; I < Line.size(); ++I) {
+        if (Line[I] != '}') continue;
+        if (I + 1 < Line.size() && Line[I + 1] == '}') {
+            ++I;
+            continue;
+        }
+        return I;
+    }
+    return Line.size();
+}
+
 } // namespace
 
 void MaskEmsiPasswords(std::string& Line) {
@@ -98,14 +179,18 @@ void MaskEmsiPasswords(std::string& Line) {
     for (;;) {
         const size_t Emsi = Upper.find("{EMSI}{", From);
         if (Emsi == std::string::npos) return;
-        const size_t AddrEnd = Line.find('}', Emsi + 7);
-        if (AddrEnd == std::string::npos || AddrEnd + 1 >= Line.size() || Line[AddrEnd + 1] != '{')
-            return;
-        const size_t PwEnd = Line.find('}', AddrEnd + 2);
-        const size_t End = PwEnd == std::string::npos ? Line.size() : PwEnd;
-        for (size_t I = AddrEnd + 2; I < End; ++I)
+        const size_t AddrEnd = EmsiFieldEnd(Line, Emsi + 7);
+        if (AddrEnd >= Line.size()) return;
+        if (AddrEnd + 1 >= Line.size() || Line[AddrEnd + 1] != '{') {
+            From = AddrEnd + 1;
+            continue;
+        }
+        // The whole field as EMSI writes it, its doubled braces too: no
+        // character of the password shows, nor how long its braces made it.
+        const size_t PwEnd = EmsiFieldEnd(Line, AddrEnd + 2);
+        for (size_t I = AddrEnd + 2; I < PwEnd; ++I)
             Line[I] = '*';
-        From = End;
+        From = PwEnd;
     }
 }
 
@@ -134,6 +219,13 @@ void PrepareCallerNetmail(LogViewer_T& V) {
     }
     std::string Name = S->SysopName;
     std::string Address = S->Address;
+    const bool Template = !CfgStrings.UserNmTemplate.empty();
+    // With a template the name and address are asked first, and the check
+    // follows them.
+    if (!Template && !CanSendTo(*S, Name, Address)) {
+        EndMarking(V);
+        return;
+    }
     const std::string Source = ViewerWriteSource(V);
     const std::string Scratch = WriteScratchName();
     FilePtr Out(CreateScratchFile(Scratch));
@@ -144,24 +236,25 @@ void PrepareCallerNetmail(LogViewer_T& V) {
         return;
     }
     bool Ok = true;
-    if (!CfgStrings.UserNmTemplate.empty()) {
-        FilePtr Template(std::fopen(CfgStrings.UserNmTemplate.c_str(), "rb"));
-        if (!Template) {
-            ShowMessage(
-                RunEnv.German
-                    ? "Kann die Template-Datei\r" + CfgStrings.UserNmTemplate + "\rnicht finden."
-                    : "Unable to find the template file\r" + CfgStrings.UserNmTemplate + ".");
+    if (Template) {
+        const std::string TemplateName = SettingPath(CfgStrings.UserNmTemplate);
+        FilePtr TemplateFile(std::fopen(TemplateName.c_str(), "rb"));
+        if (!TemplateFile) {
+            ShowMessage(RunEnv.German
+                            ? "Kann die Template-Datei\r" + TemplateName + "\rnicht finden."
+                            : "Unable to find the template file\r" + TemplateName + ".");
             EndMarking(V);
             return;
         }
         if (Name == "n/a") Name = "Sysop";
         if (!InputDialog(Lang("Name of sysop:", "Name des Sysops:"), Name, 58, CHARSET_ALL, 66) ||
             !InputDialog(Lang("AKA of recipient:", "AKA des Empf\x84ngers:"), Address, 58,
-                         CHARSET_ALL, 66)) {
+                         CHARSET_ALL, 66) ||
+            !CanSendTo(*S, Name, Address)) {
             EndMarking(V);
             return;
         }
-        RawLines Lines(Template.get(), 0);
+        RawLines Lines(TemplateFile.get(), 0);
         std::string Line;
         int64_t Offset = 0;
         while (Ok && Lines.Next(Line, Offset)) {
@@ -192,20 +285,10 @@ void PrepareCallerNetmail(LogViewer_T& V) {
 
 bool SendCallerNetmail(const Session_T& Session, const std::string& TextFile,
                        const std::string& Name, const std::string& Address) {
-    std::string To = Address;
-    std::string From = PickAkaForZone(StripDomain(To));
-    if (Session.OnlineUser) {
-        From = AkaTable[0];
-        if (To == "n/a") To = AkaTable[0];
-    }
-    // The recipient is shown before anything is written, and only an
-    // address a mailer can route is taken.
-    const std::string Recipient = Cut(Name, MSG_NAME_LEN) + " (" + To + ")";
-    if (!IsValidFtnAddress(StripDomain(To))) {
-        ShowMessage(RunEnv.German ? "Ung\x81ltige Adresse des Empf\x84ngers:\r" + Recipient
-                                  : "The recipient's address is invalid:\r" + Recipient);
-        return false;
-    }
+    const CallerRoute_T Route = RouteOf(Session, Address);
+    // The recipient is shown before anything is written.
+    const std::string Recipient = RecipientText(Name, Route.To);
+    if (!AddressUsable(Session, Name, Route.To)) return false;
     const std::string Items = std::string(Lang("Yes", "Ja")) + "\r" + Lang("No", "Nein");
     if (SelectBox(
             Cut(std::string(Lang("Send as Netmail?", "Als Netmail schicken?")) + " " + Recipient,
@@ -230,55 +313,46 @@ bool SendCallerNetmail(const Session_T& Session, const std::string& TextFile,
     Flags.Immediate = Chosen.Immediate != 0;
     Flags.Direct = Chosen.Direct != 0;
 
+    // Checked again: the directory may have gone while the editor was open.
+    const std::string Dir = MailTarget();
+    if (Dir.empty()) return false;
     const std::string Done = RunEnv.German ? "Netmail an " + Recipient + " erstellt"
                                            : "Netmail to " + Recipient + " created";
     std::string Written;
     if (Options.CreateNmAsPkt) {
-        if (!DirExists(CfgStrings.PktPath)) {
-            EndFailed(
-                Lang("The PKT path is invalid.\r(", "Das PKT-Verzeichnis ist ung\x81ltig.\r(") +
-                    CfgStrings.PktPath + ")",
-                "PKT path invalid", "PKT-Verzeichnis ung\x81ltig");
-            return false;
-        }
         PktMessage_T Msg;
         Msg.FromName = Cut(CfgStrings.SysopName, 35);
         Msg.ToName = Cut(Name, 35);
         Msg.Subject = Cut(Subject, 71);
-        Msg.FromAddress = From;
-        Msg.ToAddress = Cut(StripDomain(To), 15);
+        Msg.FromAddress = Route.From;
+        Msg.ToAddress = Cut(StripDomain(Route.To), 15);
         Msg.Area = CfgStrings.NmArea;
         Msg.Flags = Flags;
         Msg.Password = Options.PktPassword;
         Msg.Format = Options.UseP2K;
         Msg.RightsOf = ConfigPath;
-        if (WritePacket(Msg, TextFile, AddBackslash(CfgStrings.PktPath), ProgramTitle, Written, 255,
-                        Mail_T::NM) != MAIL_WRITTEN)
+        if (WritePacket(Msg, TextFile, AddBackslash(Dir), ProgramTitle, Written, 255, Mail_T::NM) !=
+            MAIL_WRITTEN)
             return false;
         WriteProgramLog(Done, LOG_INFO);
-        if (!CfgStrings.TossSema.empty()) CreateEmptyFile(CfgStrings.TossSema);
+        if (!CfgStrings.TossSema.empty()) CreateEmptyFile(SettingPath(CfgStrings.TossSema));
     } else {
-        if (!DirExists(CfgStrings.NetmailDir)) {
-            EndFailed(Lang("The netmail path is invalid.\r(",
-                           "Das Netmailverzeichnis ist ung\x81ltig.\r(") +
-                          CfgStrings.NetmailDir + ")",
-                      "Netmail path invalid", "Netmailverzeichnis ung\x81ltig");
-            return false;
-        }
         MsgHeader_T Header;
         Header.FromName = Cut(CfgStrings.SysopName, 35);
         Header.ToName = Cut(Name, 35);
         Header.Subject = Cut(Subject, 71);
-        Header.FromAddress = From;
-        Header.ToAddress = Cut(StripDomain(To), 15);
+        Header.FromAddress = Route.From;
+        Header.ToAddress = Cut(StripDomain(Route.To), 15);
         Header.Flags = Flags;
-        if (WriteStoredMessage(Header, TextFile, AddBackslash(CfgStrings.NetmailDir), ProgramTitle,
-                               Written, 255) != MAIL_WRITTEN)
+        if (WriteStoredMessage(Header, TextFile, AddBackslash(Dir), ProgramTitle, Written, 255) !=
+            MAIL_WRITTEN)
             return false;
         WriteProgramLog(Done, LOG_INFO);
-        CreateRescanFlag(CfgStrings.SemaDir, CfgStrings.RescanSema, CurMailerType);
+        CreateRescanFlag(SettingPath(CfgStrings.SemaDir), SettingPath(CfgStrings.RescanSema),
+                         CurMailerType);
     }
-    WriteProgramLog("=> " + UpCaseAscii(Written), LOG_INFO);
+    // Paths keep their case here: the name is the one to look for.
+    WriteProgramLog("=> " + Written, LOG_INFO);
     return true;
 }
 

@@ -13,7 +13,8 @@ struct Session_T;
 
 // Replaces the password field of every EMSI data packet in Line
 // ("{EMSI}{addresses}{password}...") by asterisks: an extract sent to a
-// caller never carries a session password.
+// caller never carries a session password. Fields are read as EMSI writes
+// them, a '}' inside a field doubled ("{ab}}cd}" is the password "ab}cd").
 void MaskEmsiPasswords(std::string& Line);
 
 // The EMSI-log line of Session: the first line of the viewed day whose time
@@ -21,7 +22,8 @@ void MaskEmsiPasswords(std::string& Line);
 std::string FindEmsiLine(const std::string& EmsiLog, const Session_T& Session);
 
 // Asks, then writes the netmail with the text of TextFile to Name at
-// Address. False when nothing was written.
+// Address into NETMAIL (or a packet into PKT_PATH), each the path its
+// setting names. False when nothing was written.
 bool SendCallerNetmail(const Session_T& Session, const std::string& TextFile,
                        const std::string& Name, const std::string& Address);
 

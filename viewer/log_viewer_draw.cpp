@@ -28,13 +28,15 @@ void DrawViewerFrame(const LogViewer_T& V) {
     const int N = ui::Rows();
     ui::Frame(2, 3, 79, N - 3, Colors.LogWindow);
     ui::Write(5, N - 3, Lang("F1 - Help", "F1 - Hilfe"), Colors.LogKeys);
+    // The prompt names the keys of its step: Enter takes the start, Alt+S
+    // writes the area, Esc gives up (a 53-column gap on the border).
     if (V.Marking)
-        ui::Write(
-            18, N - 3,
-            V.StartChosen
-                ? Lang("Move bar to end of marking area", "Balken zum Ende der Markierung bewegen")
-                : Lang("Choose start of marking area", "Beginn der Markierung w\x84hlen"),
-            Colors.LogHeader);
+        ui::Write(18, N - 3,
+                  V.StartChosen ? Lang("Move bar to end of marking area, Alt+S writes it",
+                                       "Balken ans Ende der Markierung, Alt+S speichert")
+                                : Lang("Choose start of marking area: Enter, Esc cancels",
+                                       "Beginn der Markierung w\x84hlen: Enter, Esc bricht ab"),
+                  Colors.LogHeader);
     ui::Write(5, 3, std::string_view(V.Title).substr(0, 72), Colors.LogHeader);
 }
 

@@ -20,7 +20,7 @@ std::vector<ViewerHelpLine_T> ViewerHelpLines(const LogViewer_T& V) {
         "Strg+Cursor links/rechts - Anfang/Ende der Zeile", {A::LineStart, A::LineEnd});
     Add("Page up/down            - previous/next page",
         "Bild hoch/runter         - hoch/runter bl\x84ttern", {A::PageUp, A::PageDown});
-    Add("Pos1/End                - begin/end of file",
+    Add("Home/End                - begin/end of file",
         "Pos1/Ende                - Anfang/Ende der Datei", {A::Home, A::End});
     if (DayKeysActive(V))
         Add("Ctrl+Page up/down       - previous/next day",

@@ -1,6 +1,8 @@
 #include "viewer/session_list.h"
 
 #include <atomic>
+#include <climits>
+#include <span>
 #include <string>
 
 #include "analysis/session.h"
@@ -29,6 +31,70 @@ struct ListView_T {
     ListRange_T Range;
 };
 ListView_T View;
+
+using A = ListAction_T;
+
+constexpr ListKey_T LIST_KEYS[] = {
+    {KEY_F4, NO_VC, ' ', A::SwitchSide, "Space or F4         - switch between inbound and outbound",
+     "Leertaste oder F4     - Umschalten zwischen In- und Outbound"},
+    {KEY_ALTA, KEY_F2, '\0', A::MixTasks,
+     "Alt+A or F2         - switch between one task and all tasks",
+     "Alt+A oder F2         - Umschalten: Einzeltask <=> alle Tasks"},
+    {KEY_ALTS, KEY_F3, '\0', A::Statistics, "Alt+S or F3         - create statistics",
+     "Alt+S oder F3         - Statistik erstellen"},
+    {KEY_ALTT, KEY_F5, '\0', A::TaskDialog, "Alt+T or F5         - change task/line",
+     "Alt+T oder F5         - Task/Line wechseln"},
+    {KEY_ALTD, KEY_F6, '\0', A::DateDialog, "Alt+D or F6         - change date",
+     "Alt+D oder F6         - Datum \x84ndern"},
+    {KEY_ALTR, KEY_F7, '\0', A::Report, "Alt+R or F7         - create report",
+     "Alt+R oder F7         - Report erstellen"},
+    {KEY_ALTN, KEY_F8, '\0', A::Reload, "Alt+N or F8         - reread logfile",
+     "Alt+N oder F8         - Logfile neu lesen"},
+    {KEY_ALTL, KEY_F9, '\0', A::ViewLog, "Alt+L or F9         - internal logfile-viewer",
+     "Alt+L oder F9         - andere Logfiles anzeigen"},
+    {KEY_ALTI, KEY_F10, '\0', A::ReindexTask, "Alt+I or F10        - rebuild index",
+     "Alt+I oder F10        - Index neu erstellen"},
+    {KEY_ALTF, KEY_ALT_F1, '\0', A::SearchSessions, "Alt+F or Alt+F1     - search",
+     "Alt+F oder Alt+F1     - Suchen"},
+    {KEY_TAB, KEY_ALT_F2, '\0', A::SwapNames, "TAB   or Alt+F2     - swap system- and sysop-name",
+     "TAB   oder Alt+F2     - System- und Sysop-Name vertauschen"},
+    {KEY_ALTG, KEY_ALT_F3, '\0', A::SessionKind,
+     "Alt+G or Alt+F3     - group filter: all/mailer/online calls",
+     "Alt+G oder Alt+F3     - Gruppenfilter: alle/Mailer-/Online- Anrufe"},
+    {KEY_ALTY, KEY_ALT_F5, '\0', A::FileList, "Alt+Y or Alt+F5     - show list of transfered files",
+     "Alt+Y oder Alt+F5     - Liste der \x81"
+     "bertragenen Dateien anzeigen"},
+    {KEY_ALTW, KEY_ALT_F6, '\0', A::ToggleListKind,
+     "Alt+W or Alt+F6     - switch: normal list <=> no connect list",
+     "Alt+W oder Alt+F6     - Wechsel: normale Liste <=> No-Connect-Liste"},
+    {KEY_CTRLF, NO_VC, '\0', A::ClearFilter, "Ctrl+F              - clear search filter",
+     "Strg+F                - Suchfilter l\x94schen"},
+    {KEY_LEFT, NO_VC, '\0', A::PreviousDay, "Cursor left / right - previous / next day",
+     "Cursor links / rechts - vorheriger / n\x84"
+     "chster Tag"},
+    {KEY_RIGHT, NO_VC, '\0', A::NextDay, nullptr, nullptr},
+    {KEY_CTRL_END, KEY_INS, '\0', A::Today, "Ctrl + End          - today's date",
+     "Strg + Ende           - heutiges Datum"},
+    // As Left and Right move the day, Ctrl+Left and Ctrl+Right move the task.
+    {KEY_CTRL_LEFT, NO_VC, '\0', A::PreviousTask,
+     "Ctrl+Cursor le / ri - previous / next task (line)",
+     "Strg + Cursor li / re - vorheriger / n\x84"
+     "chster Task (Line)"},
+    {KEY_CTRL_RIGHT, NO_VC, '\0', A::NextTask, nullptr, nullptr},
+    {KEY_CTRL_RETURN, NO_VC, '\0', A::OpenInverted,
+     "Ctrl+Enter/Return   - show log extract (FILTER_EXTRACT inverted)",
+     "Strg + Eingabe/Return - Logauszug (FILTER_EXTRACT invertiert)"},
+    {KEY_ALTX, KEY_ESC, '\0', A::Exit, "Alt+X or ESC        - exit Quorvel",
+     "Alt+X oder ESC        - Quorvel beenden"},
+    {KEY_RETURN, NO_VC, '\0', A::Open, nullptr, nullptr},
+    {KEY_UP, NO_VC, '\0', A::Up, nullptr, nullptr},
+    {KEY_DOWN, NO_VC, '\0', A::Down, nullptr, nullptr},
+    {KEY_PAGEUP, NO_VC, '\0', A::PageUp, nullptr, nullptr},
+    {KEY_PAGEDOWN, NO_VC, '\0', A::PageDown, nullptr, nullptr},
+    {KEY_HOME, NO_VC, '\0', A::Home, nullptr, nullptr},
+    {KEY_END, NO_VC, '\0', A::End, nullptr, nullptr},
+    {KEY_F1, NO_VC, '\0', A::Help, nullptr, nullptr},
+};
 
 const Session_T* SessionAt(int32_t Position) {
     if (Position < View.Range.First || Position > View.Range.LastRow) return nullptr;
@@ -152,6 +218,107 @@ void RedrawAfterResize() {
     DrawSessionRows();
 }
 
+// RunListAction's result when the list goes on.
+constexpr int16_t LIST_GOES_ON = INT16_MIN;
+
+// The session under the cursor as the list's result, opened as Kind (1 the
+// extract, 0 the file list); the list goes on when there is none.
+int16_t ChooseSession(uint8_t Kind, uint8_t Inverted) {
+    if (SessionUnderCursor() == nullptr) return LIST_GOES_ON;
+    DetailKind = Kind;
+    InvertedChoice = Inverted;
+    return static_cast<int16_t>(RowMap[static_cast<size_t>(CursorRow(ListPos, View.Range))]);
+}
+
+// Runs one action: a command code or session number for the main loop, or
+// LIST_GOES_ON.
+int16_t RunListAction(ListAction_T Action) {
+    switch (Action) {
+    case A::Up:
+        Move(ListUp);
+        break;
+    case A::Down:
+        Move(ListDown);
+        break;
+    case A::PageDown:
+        Move(ListPageDown);
+        break;
+    case A::PageUp:
+        Move(ListPageUp);
+        break;
+    case A::Home:
+        Move(ListHome);
+        break;
+    case A::End:
+        Move(ListEnd);
+        break;
+    case A::Help:
+        ShowListKeyHelp();
+        break;
+    case A::SwitchSide:
+        return CMD_SWITCH_SIDE;
+    case A::TaskDialog:
+        if (MultiTaskKeys()) return CMD_TASK_DIALOG;
+        break;
+    case A::DateDialog:
+        return CMD_DATE_DIALOG;
+    case A::Report:
+        return CMD_REPORT;
+    case A::Reload:
+        return CMD_RELOAD;
+    case A::ViewLog:
+        return CMD_VIEW_LOG;
+    case A::ReindexTask:
+        if (Options.UseIndex) return CMD_REINDEX_TASK;
+        break;
+    case A::NextDay:
+        return CMD_NEXT_DAY;
+    case A::PreviousDay:
+        return CMD_PREV_DAY;
+    case A::PreviousTask:
+        if (MultiTaskKeys()) return CMD_PREV_TASK;
+        break;
+    case A::NextTask:
+        if (MultiTaskKeys()) return CMD_NEXT_TASK;
+        break;
+    case A::MixTasks:
+        if (!Options.MultiLine) break;
+        Options.MixTasks = Options.MixTasks ? 0 : 1;
+        if (Options.MixTasks) Options.CurrentTask = Options.BeginCount;
+        return CMD_MIX_TASKS;
+    case A::Statistics:
+        return CMD_STATISTICS;
+    case A::Today:
+        return CMD_TODAY;
+    case A::SearchSessions:
+        return CMD_SEARCH;
+    case A::ClearFilter:
+        return CMD_CLEAR_FILTER;
+    case A::SessionKind:
+        return CMD_SESSION_KIND;
+    case A::ToggleListKind:
+        return CMD_LIST_KIND;
+    case A::SwapNames:
+        Options.ShowSysopInList = Options.ShowSysopInList ? 0 : 1;
+        DrawSessionRows();
+        break;
+    case A::Open:
+        return ChooseSession(1, 0);
+    case A::OpenInverted:
+        return ChooseSession(1, 1);
+    case A::FileList: {
+        // A BBS caller and a fax call have no files of their own.
+        const Session_T* S = SessionUnderCursor();
+        if (S == nullptr || S->FaxCall || S->OnlineUser) break;
+        return ChooseSession(0, 0);
+    }
+    case A::Exit:
+        if (ConfirmExit(Options.ExitPrompt != 0)) return CMD_QUIT;
+        break;
+    }
+    return LIST_GOES_ON;
+}
+
 } // namespace
 
 void NoteScreenResized() {
@@ -234,59 +401,28 @@ void ShowSessionDetails() {
     ui::CursorHome();
 }
 
+std::span<const ListKey_T> ListKeys() {
+    return LIST_KEYS;
+}
+
+bool ListActionOf(KeyCode_T Key, int Char, ListAction_T& Action) {
+    for (const ListKey_T& Row : LIST_KEYS) {
+        const bool Match = Key != NO_VC ? Row.Key == Key || (Row.Other != NO_VC && Row.Other == Key)
+                                        : Row.Char != '\0' && Char == Row.Char;
+        if (Match) {
+            Action = Row.Action;
+            return true;
+        }
+    }
+    return false;
+}
+
 void ShowListKeyHelp() {
-    static const char* const English[] = {
-        "Space or F4         - switch between inbound and outbound",
-        "Alt+A or F2         - switch between one task and all tasks",
-        "Alt+S or F3         - create statistics",
-        "Alt+T or F5         - change task/line",
-        "Alt+D or F6         - change date",
-        "Alt+R or F7         - create report",
-        "Alt+N or F8         - reread logfile",
-        "Alt+L or F9         - internal logfile-viewer",
-        "Alt+I or F10        - rebuild index",
-        "Alt+F or Alt+F1     - search",
-        "TAB   or Alt+F2     - swap system- and sysop-name",
-        "Alt+G or Alt+F3     - group filter: all/mailer/online calls",
-        "Alt+Y or Alt+F5     - show list of transfered files",
-        "Alt+W or Alt+F6     - switch: normal list <=> no connect list",
-        "Ctrl+F              - clear search filter",
-        "Cursor left / right - previous / next day",
-        "Ctrl + End          - today's date",
-        "Ctrl+Cursor le / ri - previous / next task (line)",
-        "Ctrl+Enter/Return   - show log extract (FILTER_EXTRACT inverted)",
-        "Alt+X or ESC        - exit Quorvel",
-    };
-    static const char* const German[] = {
-        "Leertaste oder F4     - Umschalten zwischen In- und Outbound",
-        "Alt+A oder F2         - Umschalten: Einzeltask <=> alle Tasks",
-        "Alt+S oder F3         - Statistik erstellen",
-        "Alt+T oder F5         - Task/Line wechseln",
-        "Alt+D oder F6         - Datum \x84ndern",
-        "Alt+R oder F7         - Report erstellen",
-        "Alt+N oder F8         - Logfile neu lesen",
-        "Alt+L oder F9         - andere Logfiles anzeigen",
-        "Alt+I oder F10        - Index neu erstellen",
-        "Alt+F oder Alt+F1     - Suchen",
-        "TAB   oder Alt+F2     - System- und Sysop-Name vertauschen",
-        "Alt+G oder Alt+F3     - Gruppenfilter: alle/Mailer-/Online- Anrufe",
-        "Alt+Y oder Alt+F5     - Liste der \x81"
-        "bertragenen Dateien anzeigen",
-        "Alt+W oder Alt+F6     - Wechsel: normale Liste <=> No-Connect-Liste",
-        "Strg+F                - Suchfilter l\x94schen",
-        "Cursor links / rechts - vorheriger / n\x84"
-        "chster Tag",
-        "Strg + Ende           - heutiges Datum",
-        "Strg + Cursor li / re - vorheriger / n\x84"
-        "chster Task (Line)",
-        "Strg + Eingabe/Return - Logauszug (FILTER_EXTRACT invertiert)",
-        "Alt+X oder ESC        - Quorvel beenden",
-    };
     HelpBox_T Box;
     HelpBoxSetWindow(Box, 5, 2, 72, 22);
     HelpBoxSetTitle(Box, Lang("Help", "Tastenbelegung"));
-    for (const char* Line : RunEnv.German ? German : English)
-        HelpBoxAddLine(Box, Line);
+    for (const ListKey_T& Row : LIST_KEYS)
+        if (Row.English != nullptr) HelpBoxAddLine(Box, Lang(Row.English, Row.German));
     PauseListWatchers();
     HelpBoxShow(Box);
     ResumeListWatchers();
@@ -319,122 +455,12 @@ int16_t ShowSessionList(uint16_t First, uint16_t Last, bool OpenAtEnd) {
             return CMD_REREAD;
         }
         if (TerminateRequested) return CMD_QUIT;
-        if (ui::KeyPressed()) {
-            ui::ReadKey();
-            const bool HasSession = SessionUnderCursor() != nullptr;
-            switch (ui::Key()) {
-            case KEY_UP:
-                Move(ListUp);
-                break;
-            case KEY_DOWN:
-                Move(ListDown);
-                break;
-            case KEY_PAGEDOWN:
-                Move(ListPageDown);
-                break;
-            case KEY_PAGEUP:
-                Move(ListPageUp);
-                break;
-            case KEY_HOME:
-                Move(ListHome);
-                break;
-            case KEY_END:
-                Move(ListEnd);
-                break;
-            case KEY_F1:
-                ShowListKeyHelp();
-                break;
-            case KEY_F4:
-                return CMD_SWITCH_SIDE;
-            case KEY_F5:
-            case KEY_ALTT:
-                if (MultiTaskKeys()) return CMD_TASK_DIALOG;
-                break;
-            case KEY_F6:
-            case KEY_ALTD:
-                return CMD_DATE_DIALOG;
-            case KEY_F7:
-            case KEY_ALTR:
-                return CMD_REPORT;
-            case KEY_F8:
-            case KEY_ALTN:
-                return CMD_RELOAD;
-            case KEY_F9:
-            case KEY_ALTL:
-                return CMD_VIEW_LOG;
-            case KEY_F10:
-            case KEY_ALTI:
-                if (Options.UseIndex) return CMD_REINDEX_TASK;
-                break;
-            case KEY_RIGHT:
-                return CMD_NEXT_DAY;
-            case KEY_LEFT:
-                return CMD_PREV_DAY;
-            // As Left and Right move the day, Ctrl+Left and Ctrl+Right move the task.
-            case KEY_CTRL_LEFT:
-                if (MultiTaskKeys()) return CMD_PREV_TASK;
-                break;
-            case KEY_CTRL_RIGHT:
-                if (MultiTaskKeys()) return CMD_NEXT_TASK;
-                break;
-            case KEY_F2:
-            case KEY_ALTA:
-                if (Options.MultiLine) {
-                    Options.MixTasks = Options.MixTasks ? 0 : 1;
-                    if (Options.MixTasks) Options.CurrentTask = Options.BeginCount;
-                    return CMD_MIX_TASKS;
-                }
-                break;
-            case KEY_F3:
-            case KEY_ALTS:
-                return CMD_STATISTICS;
-            case KEY_CTRL_END:
-            case KEY_INS:
-                return CMD_TODAY;
-            case KEY_ALT_F1:
-            case KEY_ALTF:
-                return CMD_SEARCH;
-            case KEY_CTRLF:
-                return CMD_CLEAR_FILTER;
-            case KEY_ALT_F3:
-            case KEY_ALTG:
-                return CMD_SESSION_KIND;
-            case KEY_ALT_F6:
-            case KEY_ALTW:
-                return CMD_LIST_KIND;
-            case KEY_ALT_F2:
-            case KEY_TAB:
-                Options.ShowSysopInList = Options.ShowSysopInList ? 0 : 1;
-                DrawSessionRows();
-                break;
-            case KEY_RETURN:
-            case KEY_CTRL_RETURN:
-                if (HasSession) {
-                    DetailKind = 1;
-                    InvertedChoice = ui::Key() == KEY_CTRL_RETURN ? 1 : 0;
-                    return static_cast<int16_t>(
-                        RowMap[static_cast<size_t>(CursorRow(ListPos, View.Range))]);
-                }
-                break;
-            case KEY_ALT_F5:
-            case KEY_ALTY: {
-                const Session_T* S = SessionUnderCursor();
-                if (S != nullptr && !S->FaxCall && !S->OnlineUser) {
-                    DetailKind = 0;
-                    return static_cast<int16_t>(
-                        RowMap[static_cast<size_t>(CursorRow(ListPos, View.Range))]);
-                }
-                break;
-            }
-            case KEY_ESC:
-            case KEY_ALTX:
-                if (ConfirmExit(Options.ExitPrompt != 0)) return CMD_QUIT;
-                break;
-            default:
-                if (ui::Char() == ' ') return CMD_SWITCH_SIDE;
-                break;
-            }
-        }
+        if (!ui::KeyPressed()) continue;
+        ui::ReadKey();
+        ListAction_T Action;
+        if (!ListActionOf(ui::Key(), ui::Char(), Action)) continue;
+        const int16_t Result = RunListAction(Action);
+        if (Result != LIST_GOES_ON) return Result;
     }
 }
 

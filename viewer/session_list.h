@@ -3,6 +3,9 @@
 // loaded day in the list window, the detail panel of the session under the
 // cursor, the day's counters and the list's keys.
 #include <cstdint>
+#include <span>
+
+#include "foundation/keyboard.h"
 
 namespace qv {
 
@@ -31,6 +34,58 @@ enum ListCommand : int16_t {
     CMD_LIST_KIND = -19,
     CMD_RELOAD = -20,
 };
+
+// What a key of the list does.
+enum class ListAction_T : uint8_t {
+    SwitchSide,
+    MixTasks,
+    Statistics,
+    TaskDialog,
+    DateDialog,
+    Report,
+    Reload,
+    ViewLog,
+    ReindexTask,
+    SearchSessions,
+    SwapNames,
+    SessionKind,
+    FileList,
+    ToggleListKind,
+    ClearFilter,
+    PreviousDay,
+    NextDay,
+    Today,
+    PreviousTask,
+    NextTask,
+    OpenInverted,
+    Exit,
+    Open,
+    Up,
+    Down,
+    PageUp,
+    PageDown,
+    Home,
+    End,
+    Help,
+};
+
+// One row per action: its keys, and its line of the F1 help in English and
+// German. The rows with a line stand in the order of the help; a line that
+// names two actions ("previous / next day") stands on the first of them, and
+// the rows without a line are keys the help does not name.
+struct ListKey_T {
+    KeyCode_T Key;
+    KeyCode_T Other; // a second key for the same action, NO_VC for none
+    char Char;       // a character key ('\0' for none): the space bar
+    ListAction_T Action;
+    const char* English; // nullptr: no line of its own
+    const char* German;
+};
+std::span<const ListKey_T> ListKeys();
+
+// The action of a key (Key, or the character Char when Key is NO_VC); false
+// for keys the list does not use.
+bool ListActionOf(KeyCode_T Key, int Char, ListAction_T& Action);
 
 // Shows the sessions First..Last (the side's session numbers) and serves the
 // keys until a session is chosen, a command is given or the user quits.

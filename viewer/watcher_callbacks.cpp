@@ -13,6 +13,7 @@
 #include "foundation/dates.h"
 #include "foundation/file_utils.h"
 #include "foundation/keyboard.h"
+#include "foundation/path_macros.h"
 #include "foundation/paths.h"
 #include "foundation/program_log.h"
 #include "foundation/run_env.h"
@@ -205,8 +206,9 @@ std::unique_ptr<TerminateGate_T> TerminateGate;
 
 std::string SemaphorePath(std::string_view Configured) {
     if (Configured.empty()) return {};
-    if (Configured.find('/') != std::string_view::npos) return std::string(Configured);
-    return RunEnv.ProgramDir + std::string(Configured);
+    const std::string Path = SettingPath(Configured);
+    if (Path.find('/') != std::string::npos) return Path;
+    return RunEnv.ProgramDir + Path;
 }
 
 bool ConsumeSemaphore(const std::string& Path, SemaphoreWatch_T& Watch, SemaphoreDelete_T Delete) {
@@ -230,7 +232,7 @@ bool CheckNewMail() {
     const std::string& Configured = CfgStrings.NewmailDir == "/" || CfgStrings.NewmailDir.empty()
                                         ? CfgStrings.NetmailDir
                                         : CfgStrings.NewmailDir;
-    const std::string Dir = AddBackslash(Configured);
+    const std::string Dir = AddBackslash(SettingPath(Configured));
     bool Found = false;
     if (Options.NewMailScanFlags) {
         Found = NewMailByName(Dir);

@@ -25,7 +25,8 @@ void OnTerminateTimer();
 void OnReindexTimer();
 void OnClockTimer();
 
-// Where a configured semaphore lies: a name without a directory lies in the
+// Where a configured semaphore lies (its $ENV:name$ placeholders filled in,
+// as in every directory and file keyword): a name without a directory lies in the
 // program directory (never the current directory); empty stays empty.
 std::string SemaphorePath(std::string_view Configured);
 

@@ -354,6 +354,36 @@ TEST_F(ConfigReaderTest, ShowAllOffersEachLogOnce) {
     EXPECT_EQ(LogList[0].CutStyle, cutstyle_t::binkstyle);
 }
 
+// The "[n]" form names one task's log; the chooser shows its title as it
+// shows the general form's, and a "[n]" line without one keeps that title.
+TEST_F(ConfigReaderTest, ShowAllTitlesATaskLogByItsOwnLine) {
+    for (const char* Name : {"one.log", "two.log", "three.log", "bbs.log"})
+        Temp.write(Name, "log\r\n");
+    const std::string Dir = Temp.dir();
+    ASSERT_EQ(ReadText("MULTI_LINE Y\r\nMAX_TASKS 3\r\n"
+                       "MAILER_LOG " +
+                       Dir +
+                       "three.log,Mailer $TASK$\r\n"
+                       "MAILER_LOG [1] " +
+                       Dir +
+                       "one.log,Line one  \r\n"
+                       "MAILER_LOG [2] " +
+                       Dir +
+                       "two.log\r\n"
+                       "BBS_LOG [3] " +
+                       Dir +
+                       "bbs.log,The BBS of $TASK$\r\n"
+                       "SHOW_ALL Y\r\n"),
+              ConfigStatus::Ok);
+    Lines Paths, Titles;
+    for (const LogListEntry_T& E : LogList) {
+        Paths.push_back(E.Path);
+        Titles.push_back(E.Title);
+    }
+    EXPECT_EQ(Paths, (Lines{Dir + "one.log", Dir + "two.log", Dir + "three.log", Dir + "bbs.log"}));
+    EXPECT_EQ(Titles, (Lines{"Line one", "Mailer 2", "Mailer 3", "The BBS of 3"}));
+}
+
 TEST_F(ConfigReaderTest, DefaultConsoleLinesGoToStandardOutput) {
     RunEnv.WorkMode = ModeAuto; // batch: no terminal, messages are console lines too
     const std::string Path = Temp.write("quorv.cfg", "SYSOP x\r\n");

@@ -31,9 +31,31 @@ inline constexpr const char* Del = "\x1b[3~";
 inline constexpr const char* PgUp = "\x1b[5~";
 inline constexpr const char* PgDn = "\x1b[6~";
 inline constexpr const char* F1 = "\x1bOP";
+inline constexpr const char* F2 = "\x1bOQ";
+inline constexpr const char* F3 = "\x1bOR";
+inline constexpr const char* F4 = "\x1bOS";
+inline constexpr const char* F5 = "\x1b[15~";
+inline constexpr const char* F6 = "\x1b[17~";
+inline constexpr const char* F7 = "\x1b[18~";
+inline constexpr const char* F8 = "\x1b[19~";
+inline constexpr const char* F9 = "\x1b[20~";
 inline constexpr const char* F10 = "\x1b[21~";
+inline constexpr const char* AltF1 = "\x1b[1;3P";
+inline constexpr const char* AltF2 = "\x1b[1;3Q";
+inline constexpr const char* AltF3 = "\x1b[1;3R";
+inline constexpr const char* AltF5 = "\x1b[15;3~";
+inline constexpr const char* AltF6 = "\x1b[17;3~";
+inline constexpr const char* CtrlLeft = "\x1b[1;5D";
+inline constexpr const char* CtrlRight = "\x1b[1;5C";
+inline constexpr const char* CtrlEnd = "\x1b[1;5F";
+inline constexpr const char* CtrlEnter = "\n"; // Ctrl+J, as most terminals give no Ctrl+Enter
+inline constexpr const char* CtrlF = "\x06";
 inline constexpr const char* CtrlY = "\x19";
 inline constexpr const char* AltX = "\x1bx";
+// Alt+letter: ESC followed by the letter.
+inline std::string Alt(char Letter) {
+    return std::string("\x1b") + Letter;
+}
 } // namespace keys
 
 class HeadlessConsole {

@@ -220,6 +220,69 @@ TEST_F(DetailViewsTest, AltNFillsTheCallerNetmailTemplate) {
     EXPECT_EQ(Msg.find("a comment"), std::string::npos);
 }
 
+// The sample names its netmail directory as $ENV:QUORVEL_HOME$/NETMAIL, as
+// reports do; Alt+N writes there, and its "=>" line names the file as it is
+// spelt on disk.
+TEST_F(DetailViewsTest, AltNOnTheSampleWritesIntoTheNetmailDirectoryItsSettingNames) {
+    ASSERT_EQ(CfgStrings.NetmailDir.substr(0, 20), "$ENV:QUORVEL_HOME$/N");
+    const std::string Netmail = Sample.Dir().dir() + "NETMAIL/";
+    std::filesystem::create_directories(Netmail);
+    CfgStrings.Editor = "true";
+    Console.Keys("\x1bn").Keys(keys::Enter).Keys(keys::Enter).Keys(keys::Enter).Keys(keys::Esc);
+    OpenDetailView(1);
+    const std::string Msg = test::ReadFileBytes(Netmail + "1.MSG");
+    ASSERT_GT(Msg.size(), 190u);
+    EXPECT_EQ(Msg.substr(36, 12), "Anna Schmidt");
+    const std::string Log = Sample.Dir().read("QUORV.LOG");
+    EXPECT_NE(Log.find("Netmail to Anna Schmidt (2:240/7000) created"), std::string::npos) << Log;
+    EXPECT_NE(Log.find("=> " + Netmail + "1.MSG\r\n"), std::string::npos) << Log;
+    EXPECT_EQ(Log.find("$ENV:"), std::string::npos) << Log;
+}
+
+// A netmail that cannot go is said before the editor opens, so no text the
+// sysop would write there is lost: a BBS caller carries its security level,
+// not an address; the settings' root directory and a missing directory are
+// no place for mail.
+TEST_F(DetailViewsTest, ACallerNetmailThatCannotGoIsSaidBeforeTheEditorOpens) {
+    const std::string Netmail = Sample.Dir().dir() + "NETMAIL/";
+    std::filesystem::create_directories(Netmail);
+    struct Case {
+        const char* Name;
+        uint16_t Session;
+        std::string NetmailDir;
+        bool AsPacket;
+        std::string PktPath;
+        const char* Said;
+    };
+    const Case Cases[] = {
+        {"BBS caller", 2, Netmail, false, "", "OLUSER_SET_AKA gives the callers of the BBS"},
+        {"root", 1, "/", false, "", "The netmail path is invalid."},
+        {"missing", 1, Sample.Dir().dir() + "NOWHERE/", false, "", "NOWHERE/)"},
+        {"packet root", 1, Netmail, true, "/", "The PKT path is invalid."},
+    };
+    CfgStrings.Editor = "true";
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        CfgStrings.NetmailDir = C.NetmailDir;
+        CfgStrings.PktPath = C.PktPath;
+        Options.CreateNmAsPkt = C.AsPacket;
+        const size_t LogBefore = Sample.Dir().read("QUORV.LOG").size();
+        std::string Screen;
+        Console.Keys("\x1bn").Then([&] {
+            for (int Y = 1; Y <= 25; ++Y)
+                Screen += Console.RowTrimmed(Y) + "\n";
+        });
+        Console.Keys(keys::Enter).Keys(keys::Esc);
+        OpenDetailView(C.Session);
+        EXPECT_NE(Screen.find(C.Said), std::string::npos) << Screen;
+        const std::string Log = Sample.Dir().read("QUORV.LOG").substr(LogBefore);
+        EXPECT_EQ(Log.find("Starting external editor"), std::string::npos) << Log;
+        EXPECT_EQ(Log.find("created"), std::string::npos) << Log;
+    }
+    Options.CreateNmAsPkt = 0;
+    EXPECT_TRUE(std::filesystem::is_empty(Netmail));
+}
+
 TEST_F(DetailViewsTest, AnInvalidCallerAddressIsRefused) {
     const std::string Netmail = Sample.Dir().dir() + "NETMAIL/";
     std::filesystem::create_directories(Netmail);
@@ -294,6 +357,31 @@ TEST(CallerNetmailText, TheSessionPasswordOfAnEmsiPacketIsMasked) {
     std::string Cut = "{EMSI}{2:240/7000}{Secr";
     MaskEmsiPasswords(Cut);
     EXPECT_EQ(Cut, "{EMSI}{2:240/7000}{****");
+}
+
+// EMSI doubles a '}' inside a field: the field runs to the single '}' that
+// closes it, in the addresses and in the password.
+TEST(CallerNetmailText, ThePasswordFieldIsMaskedWholeAsEmsiWritesIt) {
+    struct Case {
+        const char* In;
+        const char* Out;
+    };
+    const Case Cases[] = {
+        {"{EMSI}{2:240/7000}{ab}}cd}{8N1}", "{EMSI}{2:240/7000}{******}{8N1}"},
+        {"{EMSI}{2:240/7000}{ab}}}{8N1}", "{EMSI}{2:240/7000}{****}{8N1}"},
+        {"{EMSI}{2:240/7000}{}}}}}{8N1}", "{EMSI}{2:240/7000}{****}{8N1}"},
+        {"{EMSI}{2:240/7000@fido}}net}{Secret}{8N1}", "{EMSI}{2:240/7000@fido}}net}{******}{8N1}"},
+        {"{EMSI}{2:240/7000}{a}}b", "{EMSI}{2:240/7000}{****"},
+        {"{EMSI}{1:2/3}{one}{8N1} {EMSI}{1:2/4}{t}}wo}{8N1}",
+         "{EMSI}{1:2/3}{***}{8N1} {EMSI}{1:2/4}{*****}{8N1}"},
+        {"{EMSI}{2:240/70}}00", "{EMSI}{2:240/70}}00"},
+        {"{EMSI}{2:240/7000}x{Secret}", "{EMSI}{2:240/7000}x{Secret}"},
+    };
+    for (const Case& C : Cases) {
+        std::string Line = C.In;
+        MaskEmsiPasswords(Line);
+        EXPECT_EQ(Line, C.Out) << C.In;
+    }
 }
 
 } // namespace

@@ -162,12 +162,15 @@ TEST_F(LogViewerScreenTest, MarkingWritesTheLinesBetweenBarAndStart) {
     CfgStrings.SaveFile = Out;
     bool Checked = false;
     Console.Keys(AltM).Keys(keys::Down).Keys(keys::Down).Then([&] {
-        EXPECT_EQ(Console.Text(18, 22, 28), "Choose start of marking area");
+        // The prompt names the key that takes the start and the one that gives up.
+        EXPECT_EQ(Console.Text(18, 22, 48), "Choose start of marking area: Enter, Esc cancels");
         EXPECT_EQ(Console.Attr(4, 6), Colors.LogBar);
     });
     // The bar moves above the start: the area runs from bar to start.
     Console.Keys(keys::Enter).Keys(keys::Up).Keys(keys::Up).Then([&] {
-        EXPECT_EQ(Console.Text(18, 22, 31), "Move bar to end of marking area");
+        EXPECT_EQ(Console.Text(18, 22, 50),
+                  "Move bar to end of marking area, Alt+S writes it\xCD\xCD")
+            << "the longer first prompt is gone";
         EXPECT_EQ(Console.Attr(4, 5), Colors.LogMark);
         EXPECT_EQ(Console.Attr(4, 4), Colors.LogBar);
     });
@@ -289,11 +292,30 @@ TEST_F(LogViewerScreenTest, HelpNamesTheKeysOfTheView) {
         EXPECT_NE(All.find("Alt+E                   - start external editor"), std::string::npos);
         EXPECT_EQ(All.find("Alt+N"), std::string::npos);
         EXPECT_EQ(All.find("previous/next day"), std::string::npos);
+        // The key's name on English keyboards; "Pos1" is the German one.
+        EXPECT_NE(All.find("Home/End                - begin/end of file"), std::string::npos);
+        EXPECT_EQ(All.find("Pos1"), std::string::npos);
         Checked = true;
     });
     Console.Keys(keys::Esc).Keys(keys::Esc);
     RunLogViewer(Path, "t", 0, VIEW_LOG_FILE, LOG_TYPE_DETECT);
     EXPECT_TRUE(Checked);
+}
+
+TEST_F(LogViewerScreenTest, GermanHelpAndMarkingPromptsNameTheGermanKeys) {
+    const std::string Path = Write(Numbered(3));
+    RunEnv.German = 1;
+    std::string Help, Prompt;
+    Console.Keys(F1).Then([&] {
+        for (int Y = 1; Y <= 25; ++Y)
+            Help += Console.Row(Y);
+    });
+    Console.Keys(keys::Esc).Keys(AltM).Then([&] { Prompt = Console.Text(18, 22, 50); });
+    Console.Keys(keys::Esc).Keys(keys::Esc);
+    RunLogViewer(Path, "t", 0, VIEW_LOG_FILE, LOG_TYPE_DETECT);
+    RunEnv.German = 0;
+    EXPECT_NE(Help.find("Pos1/Ende                - Anfang/Ende der Datei"), std::string::npos);
+    EXPECT_EQ(Prompt, "Beginn der Markierung w\x84hlen: Enter, Esc bricht ab");
 }
 
 TEST_F(LogViewerScreenTest, AReportOnScreenWritesItselfNotAnEarlierExtract) {

@@ -63,5 +63,26 @@ TEST_F(TitleScreen, WaitsForAKeyDropsItAndLetsTheListWatchersRunAgain) {
     EXPECT_FALSE(console::KeyPressed()); // no key is left
 }
 
+// "press any key": whatever key comes ends the title screen, Enter and the
+// keys of the main window included, and none of them reaches the window.
+TEST_F(TitleScreen, AnyKeyEndsIt) {
+    namespace keys = test::keys;
+    for (const std::string Key :
+         {std::string(keys::Enter), std::string(" "), std::string("q"), std::string(keys::Esc),
+          std::string(keys::F1), std::string(keys::Down), std::string(keys::AltX),
+          std::string(keys::CtrlEnter)}) {
+        SCOPED_TRACE(Key);
+        test::HeadlessConsole Console;
+        bool Shown = false;
+        Console.Then([&] {
+            Shown = Console.Text(30, 3 + 8, 19) == "Version 1.40 Alpha6";
+            Console.Keys(Key);
+        });
+        ShowTitleScreen();
+        EXPECT_TRUE(Shown);
+        EXPECT_FALSE(console::KeyPressed());
+    }
+}
+
 } // namespace
 } // namespace qv

@@ -120,6 +120,10 @@ TEST_F(Watchers, SemaphoreNamesWithoutADirectoryLieInTheProgramDirectory) {
     EXPECT_EQ(SemaphorePath("REREAD.NOW"), Dir.dir() + "REREAD.NOW");
     EXPECT_EQ(SemaphorePath("/var/sema/REREAD.NOW"), "/var/sema/REREAD.NOW");
     EXPECT_EQ(SemaphorePath("sema/REREAD.NOW"), "sema/REREAD.NOW");
+    // A name in a SEMA directory named through the environment.
+    ::setenv("QV_TEST_SEMA_HOME", "/var/Sema", 1);
+    EXPECT_EQ(SemaphorePath("$ENV:QV_TEST_SEMA_HOME$/REREAD.NOW"), "/var/Sema/REREAD.NOW");
+    ::unsetenv("QV_TEST_SEMA_HOME");
 
     CfgStrings.RereadSema = "REREAD.NOW";
     Dir.write("REREAD.NOW", "");
@@ -232,6 +236,21 @@ TEST_F(NewMail, TheDefaultNewMailDirectoryMeansTheNetmailDirectory) {
     fs::create_directory(Dir.file("other"));
     CfgStrings.NewmailDir = Dir.dir() + "other/";
     EXPECT_FALSE(CheckNewMail());
+}
+
+// NETMAIL and NEWMAIL_NM name their directories as reports read them:
+// $ENV:name$ filled in (the sample system names its netmail directory so).
+TEST_F(NewMail, DirectoriesNamedThroughTheEnvironmentAreScanned) {
+    ::setenv("QV_TEST_MAIL_HOME", Dir.path().c_str(), 1);
+    CfgStrings.NetmailDir = "$ENV:QV_TEST_MAIL_HOME$/netmail/";
+    Mail("7.MSG", "Hans", "Petra Meier", 0);
+    EXPECT_TRUE(CheckNewMail());
+    fs::create_directory(Dir.file("other"));
+    CfgStrings.NewmailDir = "$env:QV_TEST_MAIL_HOME$/other/";
+    EXPECT_FALSE(CheckNewMail());
+    Dir.write("other/1.MSG", StoredMessage("Hans", "Petra Meier", 0));
+    EXPECT_TRUE(CheckNewMail());
+    ::unsetenv("QV_TEST_MAIL_HOME");
 }
 
 TEST_F(NewMail, LastReadModeComparesMessageNumbersWithTheLastReadOne) {
