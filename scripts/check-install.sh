@@ -78,33 +78,37 @@ CUT_DAYS    14
 QV_LOG      QUORV.LOG
 EOF
 
-export QUORVEL_HOME="$home"
-# cron starts in the home directory; the crontab line changes to the program
-# directory, where the report and statistics files are written.
-run() { (cd "$home" && "$@") >"$scratch/out.txt" 2>&1; }
+# The README's crontab line, run as cron runs it: sh, a bare environment with
+# the crontab's QUORVEL_HOME and PATH, the home directory as the current one.
+cron_line='cd "$QUORVEL_HOME" && { quorvel -D:G -R:T && quorvel -S:T && quorvel -K; } >cron.out 2>&1 || { echo "quorvel ended with exit code $?"; cat cron.out; }'
+cron() { (cd "$scratch" && env -i HOME="$scratch" QUORVEL_HOME="$home" PATH="$prefix/bin:/usr/bin:/bin" sh -c "$cron_line"); }
 
-# The crontab line: report of yesterday, statistics, cut.
-run "$prefix/bin/quorvel" -D:G -R:T || fail "the report ended with $? ($(cat "$scratch/out.txt"))"
+lines_before=$(wc -l <"$binkd_log")
+said=$(cron) || fail "the crontab line failed: $said"
+[ -z "$said" ] || fail "the crontab line said something although all went well: $said"
 grep -q "Beta Point" "$home/REPORT.TXT" || fail "REPORT.TXT does not name the binkd peer"
 grep -q "Outbound calls: 1 (1 with errors)" "$home/REPORT.TXT" ||
   fail "REPORT.TXT does not count yesterday's outgoing session: $(cat "$home/REPORT.TXT")"
-run "$prefix/bin/quorvel" -S:T || fail "the statistics ended with $?"
 [ -s "$home/STATIST.TXT" ] || fail "no STATIST.TXT"
-lines_before=$(wc -l <"$binkd_log")
-run "$prefix/bin/quorvel" -K || fail "the cut ended with $?"
 [ "$(wc -l <"$binkd_log")" -lt "$lines_before" ] || fail "the cut left the binkd log as it was"
-grep -q "$(day '21 days ago')" "$binkd_log" && fail "the cut kept the day three weeks back"
+if grep -q "$(day '21 days ago')" "$binkd_log"; then fail "the cut kept the day three weeks back"; fi
 grep -q "$(day today) 01:00:00" "$binkd_log" || fail "the cut lost today's lines"
-# A batch run that cannot do all its work ends with 2, which cron reports.
-set +e
-run "$prefix/bin/quorvel" -R:T,"$scratch/no/such/dir/REPORT.TXT"
-code=$?
-set -e
-[ "$code" -eq 2 ] || fail "a report that could not be written ended with $code, not 2"
+
+# A failing run is mailed with its exit code: 2 for a report that cannot be
+# written, 1 for a missing definition file.
+cp "$home/QUORV.CFG" "$scratch/QUORV.CFG.good"
+echo "REPORT_TEXT $scratch/no/such/dir/REPORT.TXT" >>"$home/QUORV.CFG"
+said=$(cron)
+grep -q "quorvel ended with exit code 2" <<<"$said" || fail "an unwritable report said: $said"
+sed "s|^MAILER_SD .*|MAILER_SD $scratch/MISSING.SD|" "$scratch/QUORV.CFG.good" >"$home/QUORV.CFG"
+said=$(cron)
+grep -q "quorvel ended with exit code 1" <<<"$said" || fail "a missing definition file said: $said"
+grep -q "MISSING.SD" <<<"$said" || fail "the mail does not name the missing file: $said"
+cp "$scratch/QUORV.CFG.good" "$home/QUORV.CFG"
 
 # The viewer, as the sysop starts it: today's calls of the binkd log.
 tmux new-session -d -s "$tmux_name" -x 80 -y 25 \
-  "QUORVEL_HOME='$home' TERM=xterm '$prefix/bin/quorvel'; sleep 30"
+  "cd '$home' && QUORVEL_HOME='$home' TERM=xterm '$prefix/bin/quorvel'; sleep 30"
 seen=""
 for _ in $(seq 1 100); do
   screen=$(tmux capture-pane -p -t "$tmux_name")
@@ -118,7 +122,7 @@ tmux kill-session -t "$tmux_name"
 
 # The setup program finds its texts beside its real executable.
 tmux new-session -d -s "$tmux_name" -x 80 -y 25 \
-  "cd '$home' && TERM=xterm '$prefix/bin/qv_setup' QUORV.CFG; echo EXIT=\$?; sleep 30"
+  "cd '$home' && QUORVEL_HOME='$home' TERM=xterm '$prefix/bin/qv_setup' QUORV.CFG; echo EXIT=\$?; sleep 30"
 seen=""
 for _ in $(seq 1 100); do
   screen=$(tmux capture-pane -p -t "$tmux_name")
