@@ -261,8 +261,10 @@ std::vector<SeenSession> ViewerSessions(const std::string& Log, const std::strin
         FreeAllSessions();
         ClearStatistics();
     }
+    // The other tests of this program start from the defaults.
     MailerSd = MailerSd_T{};
     ResetFileSignFlags();
+    ResetConfigRecords();
     return seen;
 }
 
