@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 namespace qv {
@@ -23,13 +24,32 @@ void PutInt32(std::string& Out, int32_t Value) {
 
 constexpr size_t PIECE = 1024;
 
+// The directory of the running program, ending in '/'; empty when unknown.
+std::string ExecutableDir() {
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", error);
+    if (error) return {};
+    return exe.parent_path().string() + "/";
+}
+
+// An installed program keeps its data beside it, while the program directory
+// ($QUORVEL_HOME) is the sysop's own: a QUORV.DAT there wins, else the one
+// that came with the program is used.
+File OpenDatFile(const std::string& Dir) {
+    File in(std::fopen((Dir + "QUORV.DAT").c_str(), "rb"), &std::fclose);
+    if (in) return in;
+    const std::string own = ExecutableDir();
+    if (!own.empty() && own != Dir) in.reset(std::fopen((own + "QUORV.DAT").c_str(), "rb"));
+    return in;
+}
+
 } // namespace
 
 int ExtractDatEntry(uint16_t Entry, const std::string& DestFile, const std::string& Dir) {
     if (Entry == 0) {
         return DAT_ENTRY_ZERO;
     }
-    File in(std::fopen((Dir + "QUORV.DAT").c_str(), "rb"), &std::fclose);
+    File in = OpenDatFile(Dir);
     if (!in) {
         return DAT_CANNOT_OPEN;
     }

@@ -17,15 +17,16 @@ inline constexpr uint16_t DAT_STATISTICS_TEMPLATE = 2;
 
 enum DatResult_T : int {
     DAT_OK = 0,
-    DAT_CANNOT_OPEN = 1,   // Dir + "QUORV.DAT" cannot be opened
+    DAT_CANNOT_OPEN = 1,   // neither Dir's nor the executable's QUORV.DAT can be opened
     DAT_NO_MAGIC = 2,      // the file does not begin with the magic
     DAT_NO_SUCH_ENTRY = 3, // the table ends (or the file does) before the entry
     DAT_ENTRY_ZERO = 4,    // entry 0 was asked for
     DAT_BAD_ENTRY = 5, // the entry's offset or length is negative, or DestFile cannot be written
 };
 
-// Copies entry Entry (from 1) of Dir + "QUORV.DAT" (Dir ends in '/'),
-// unscrambled, into DestFile, created anew. An entry that points past the end
+// Copies entry Entry (from 1) of Dir + "QUORV.DAT" (Dir ends in '/'), or
+// of the QUORV.DAT beside the executable when Dir has none, unscrambled,
+// into DestFile, created anew. An entry that points past the end
 // of the file gives what is there.
 int ExtractDatEntry(uint16_t Entry, const std::string& DestFile, const std::string& Dir);
 

@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ libncurses-dev googletest libgtest-dev libbenchmark-dev
           tmux crashmail clang-format clang libclang-rt-14-dev
+          binkd # a real binkp peer for the binkd log test (with binkdlogstat)
           kbd console-data) # default8x16, the console font the setup's animation draws with
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,153 @@
+// The shipped definition file of binkd's log (examples/BINKD.SD) on a fixed
+// log in binkd 1.1's wording, so that it is tested where binkd itself is not
+// installed too (binkd_peer_test.cpp runs the real one), and the reference's
+// worked example quotes the file as it is.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "analysis/day_loader.h"
+#include "analysis/sd_file.h"
+#include "analysis/session.h"
+#include "analysis/transfer_line.h"
+#include "config/log_types.h"
+#include "tests/analysis/engine_fixture.h"
+
+namespace qv {
+namespace {
+
+std::string ReadSource(const std::string& Path) {
+    std::ifstream in(std::string(QV_SOURCE_DIR) + "/" + Path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class BinkdSdTest : public test::EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Options.UseIndex = 0;
+        MailerSd = MailerSd_T{};
+        ASSERT_TRUE(ReadMailerSdFile(std::string(QV_SOURCE_DIR) + "/examples/BINKD.SD"));
+        ResetFileSignFlags();
+    }
+    void TearDown() override {
+        MailerSd = MailerSd_T{};
+        ResetFileSignFlags();
+        EngineTest::TearDown();
+    }
+};
+
+// binkd's own lines (the year is not logged: with the test clock in January
+// 2000, 15 December is 1999's, the day on view).
+const char* const BINKD_LOG =
+    "\n"
+    "  14 Dec 23:59:00 [90] BEGIN, binkd/1.1a-115/Linux -s /etc/binkd/binkd.conf\n"
+    "+ 14 Dec 23:59:10 [91] call to 2:5020/9@fidonet\n"
+    "? 14 Dec 23:59:10 [91] connection to 2:5020/9@fidonet failed: Connection refused\n"
+    "  15 Dec 00:00:01 [100] BEGIN, binkd/1.1a-115/Linux -s /etc/binkd/binkd.conf\n"
+    "  15 Dec 00:00:01 [100] servmgr started\n"
+    "+ 15 Dec 10:00:00 [101] call to 2:5020/2@fidonet\n"
+    "  15 Dec 10:00:00 [101] trying 127.0.0.1 [127.0.0.1]:24554...\n"
+    "+ 15 Dec 10:00:01 [101] outgoing session with 127.0.0.1:24554\n"
+    "- 15 Dec 10:00:01 [101] SYS Beta Point\n"
+    "- 15 Dec 10:00:01 [101] ZYZ Bert Beta\n"
+    "- 15 Dec 10:00:01 [101] LOC Bonn, Germany\n"
+    "- 15 Dec 10:00:01 [101] VER binkd/1.1a-115/Linux binkp/1.1\n"
+    "+ 15 Dec 10:00:01 [101] addr: 2:5020/2@fidonet\n"
+    "+ 15 Dec 10:00:01 [101] addr: 2:5020/22@fidonet\n"
+    "+ 15 Dec 10:00:02 [101] rcvd: back.txt (777, 777.00 CPS, 2:5020/2@fidonet)\n"
+    "+ 15 Dec 10:00:03 [101] sent: /var/spool/ftn/outb/a (b).zip (12345, 6172.50 CPS, "
+    "2:5020/2@fidonet)\n"
+    "+ 15 Dec 10:00:03 [101] sent: /var/spool/ftn/outb/00000001.pkt (0, 0.00 CPS, "
+    "2:5020/2@fidonet)\n"
+    "+ 15 Dec 10:01:05 [101] done (to 2:5020/2@fidonet, OK, S/R: 2/1 (12345/777 bytes))\n"
+    "- 15 Dec 11:00:00 [100] incoming from 127.0.0.1 (40000)\n"
+    "+ 15 Dec 11:00:00 [102] incoming session with 127.0.0.1\n"
+    "- 15 Dec 11:00:00 [102] SYS Alpha Station\n"
+    "- 15 Dec 11:00:00 [102] ZYZ Anna Alpha\n"
+    "- 15 Dec 11:00:00 [102] LOC Kiel, Germany\n"
+    "+ 15 Dec 11:00:00 [102] addr: 2:5020/1@fidonet\n"
+    "? 15 Dec 11:00:00 [102] `CRAM-MD5-f736d3cf': incorrect password\n"
+    "+ 15 Dec 11:00:01 [102] done (from 2:5020/1@fidonet, failed, S/R: 0/0 (0/0 bytes))\n"
+    "+ 15 Dec 12:00:00 [103] incoming session with 192.0.2.7\n"
+    "? 15 Dec 12:00:00 [103] recv: connection closed by foreign host\n"
+    "+ 15 Dec 12:00:00 [103] done (?, failed, S/R: 0/0 (0/0 bytes))\n"
+    "+ 15 Dec 13:00:00 [104] call to 2:5020/3@fidonet\n"
+    "? 15 Dec 13:00:00 [104] connection to 2:5020/3@fidonet failed: Connection refused\n"
+    "  15 Dec 13:00:00 [100] rc(104)=0\n";
+
+TEST_F(BinkdSdTest, ReadsEveryCallOfTheDayWithItsRemoteAndFiles) {
+    UseLog(1, MAILER_MSD, "binkd.log", BINKD_LOG);
+    ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
+    EXPECT_EQ(MailerName.rfind("binkd/1.1a-115/Linux", 0), 0u) << MailerName;
+    // Two inbound (one of them a mere probe), two outbound;
+    // 14 December's call is not this day's.
+    ASSERT_EQ(SessionCount, 4);
+    ASSERT_EQ(InboundCount, 2);
+
+    const Session_T& wrongPassword = At(1);
+    EXPECT_EQ(wrongPassword.StartTime, "11:00:00");
+    EXPECT_EQ(wrongPassword.SystemName, "Alpha Station");
+    EXPECT_EQ(wrongPassword.SysopName, "Anna Alpha");
+    EXPECT_EQ(wrongPassword.Location, "Kiel, Germany");
+    EXPECT_EQ(wrongPassword.Address, "2:5020/1");
+    EXPECT_TRUE(wrongPassword.Connected);
+    EXPECT_TRUE(wrongPassword.ErrorFlag);
+
+    const Session_T& probe = At(2);
+    EXPECT_EQ(probe.StartTime, "12:00:00");
+    EXPECT_TRUE(probe.Connected);
+    EXPECT_TRUE(probe.ErrorFlag);
+    EXPECT_EQ(probe.FilesReceived + probe.FilesSent, 0u);
+
+    const Session_T& ok = At(3);
+    EXPECT_EQ(ok.Direction, DIR_OUTBOUND);
+    EXPECT_EQ(ok.StartTime, "10:00:01"); // the session line, not the call line
+    EXPECT_EQ(ok.OnlineTime, "00:01:04");
+    EXPECT_EQ(ok.SystemName, "Beta Point");
+    EXPECT_EQ(ok.SysopName, "Bert Beta");
+    EXPECT_EQ(ok.Location, "Bonn, Germany");
+    EXPECT_EQ(ok.Address, "2:5020/2"); // the first address, without domain
+    EXPECT_EQ(ok.RemoteMailer, "binkd/1.1a-115/Linux binkp/1.1");
+    EXPECT_FALSE(ok.ErrorFlag);
+    EXPECT_EQ(ok.FilesReceived, 1u);
+    EXPECT_EQ(ok.BytesReceived, 777);
+    EXPECT_EQ(ok.SecondsReceiving, 1);
+    // A name with " (" in it and an empty packet are files all the same.
+    EXPECT_EQ(ok.FilesSent, 2u);
+    EXPECT_EQ(ok.BytesSent, 12345);
+    EXPECT_EQ(ok.SecondsSending, 2); // 12345 / 6172
+
+    const Session_T& closedPort = At(4);
+    EXPECT_EQ(closedPort.Direction, DIR_OUTBOUND);
+    EXPECT_FALSE(closedPort.Connected);
+    EXPECT_EQ(closedPort.StartTime, "13:00:00");
+}
+
+// The reference's worked example quotes the shipped file line by line.
+TEST(BinkdSdReference, TheWorkedExampleQuotesTheShippedFile) {
+    const std::string doc = ReadSource("docs/SOFTWARE_DEFINITION.md");
+    const std::string sd = ReadSource("examples/BINKD.SD");
+    ASSERT_FALSE(doc.empty());
+    ASSERT_FALSE(sd.empty());
+    const std::string example = doc.substr(doc.find("## A worked example"));
+    std::istringstream lines(example);
+    std::string line;
+    int quoted = 0;
+    while (std::getline(lines, line)) {
+        // Indented keyword lines; binkd's own log lines begin with a mark.
+        if (line.rfind("    ", 0) != 0 || line.size() < 5 || line[4] < 'A' || line[4] > 'Z')
+            continue;
+        const std::string keywordLine = line.substr(4);
+        EXPECT_NE(sd.find("\n" + keywordLine + "\n"), std::string::npos)
+            << keywordLine << " is not in examples/BINKD.SD";
+        ++quoted;
+    }
+    EXPECT_GE(quoted, 20);
+}
+
+} // namespace
+} // namespace qv
