@@ -182,7 +182,11 @@ TEST_F(SavedSettingsTest, AFileThatCannotBeWrittenIsSaidAndTheOldOneKept) {
     test::WriteFileBytes(Dir.file("QUORV.SAV"), EncodeSavedSettings(POSITION, SEARCH));
     RunEnv.ProgramDir = Dir.dir() + "missing/";
     EXPECT_FALSE(SaveSettings());
+    // Without a box (the terminate semaphore): the same words in one line.
+    EXPECT_EQ(SaveSettingsProblem(),
+              "Unable to save settings to: " + Dir.dir() + "missing/QUORV.SAV");
     RunEnv.ProgramDir = Dir.dir();
+    EXPECT_EQ(SaveSettingsProblem(), "");
     EXPECT_EQ(test::ReadFileBytes(Dir.file("QUORV.SAV")), EncodeSavedSettings(POSITION, SEARCH));
 }
 
