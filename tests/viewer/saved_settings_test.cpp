@@ -186,8 +186,8 @@ TEST_F(SavedSettingsTest, AFileThatCannotBeWrittenIsSaidAndTheOldOneKept) {
     EXPECT_EQ(SaveSettingsProblem(),
               "Unable to save settings to: " + Dir.dir() + "missing/QUORV.SAV");
     RunEnv.ProgramDir = Dir.dir();
-    EXPECT_EQ(SaveSettingsProblem(), "");
     EXPECT_EQ(test::ReadFileBytes(Dir.file("QUORV.SAV")), EncodeSavedSettings(POSITION, SEARCH));
+    EXPECT_EQ(SaveSettingsProblem(), "");
 }
 
 } // namespace
