@@ -10,6 +10,14 @@ namespace qv::platform {
 namespace {
 
 void OnQuitSignal(int Signal) {
+    // A second signal before the work reached a safe point (a read that
+    // hangs on a FIFO or a lost network file system) ends the process at
+    // once, as it did without this handler.
+    if (EndRequested() && !Ending()) {
+        std::signal(Signal, SIG_DFL);
+        std::raise(Signal);
+        return;
+    }
     RequestEnd(128 + Signal);
 }
 
