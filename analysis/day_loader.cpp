@@ -28,6 +28,7 @@
 #include "foundation/numbers.h"
 #include "foundation/run_env.h"
 #include "platform/console.h"
+#include "platform/end_request.h"
 
 namespace qv {
 
@@ -70,6 +71,9 @@ bool IsViewDay(const Date_T& D) {
 }
 
 void PrepareLogRead(bool FreeSessions) {
+    // Between two reads nothing is half done: the end of the run asked for by
+    // a signal comes here in a batch run, which has no key waits.
+    platform::ThrowIfEndRequested();
     if (FreeSessions) {
         FreeAllSessions();
     }

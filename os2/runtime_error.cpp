@@ -3,15 +3,18 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <execinfo.h>
 #include <filesystem>
+#include <initializer_list>
 #include <ios>
 #include <mutex>
 #include <new>
+#include <pthread.h>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -83,6 +86,14 @@ uint32_t FailingAddress() {
     return 0;
 }
 
+void AcceptQuitSignals() {
+    sigset_t Quit;
+    sigemptyset(&Quit);
+    for (const int Signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT})
+        sigaddset(&Quit, Signal);
+    pthread_sigmask(SIG_UNBLOCK, &Quit, nullptr);
+}
+
 void ShowReport(int Code, uint32_t Address) {
     try {
         ShowMessage(RuntimeErrorText(Code, Address), EXIT_RUNTIME_ERROR);
@@ -105,8 +116,14 @@ void ShowReport(int Code, uint32_t Address) {
     // Nothing unwinds from here: the waits must not throw, and the exit
     // procedure runs with every frame still standing.
     platform::BeginEnding();
+    // Nothing unwound either: a failure thrown while the signals were held
+    // (a background thread being started) would keep them held, and a quit
+    // signal or a closed terminal could not end the box.
+    AcceptQuitSignals();
     ShowReport(Code, Address);
-    EndProgram(EXIT_RUNTIME_ERROR);
+    // A signal or a terminal that went away while the box stood ends the
+    // program with its own code.
+    EndProgram(platform::EndRequested() ? platform::RequestedEndCode() : EXIT_RUNTIME_ERROR);
 }
 
 } // namespace

@@ -3,7 +3,8 @@
 // because of a failure nothing handled (an exception that reaches the top
 // of a thread) shows the error number and the failing place in a box, or
 // as two console lines in a batch run, and then ends through its exit
-// procedure.
+// procedure: with EXIT_RUNTIME_ERROR, or with the code of a signal or of a
+// terminal gone away while the box stood.
 #include <cstdint>
 #include <exception>
 #include <string>

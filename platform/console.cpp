@@ -398,6 +398,10 @@ platform::CursorShape GetCursorShape() {
 bool KeyPressed() {
     State& s = st();
     platform::ThrowIfEndRequested();
+    // Past the throw a request stands only while the program ends: no key
+    // will come (the terminal is gone or a signal asked for the end), so a
+    // key is there at once - ReadKey gives Esc - and no loop waits for ever.
+    if (platform::EndRequested()) return true;
     if (!s.term) return stdinReady(0);
     present(false);
     if (haveKey()) return true;
@@ -441,6 +445,7 @@ uint8_t ReadKey() {
     }
     platform::ThrowIfEndRequested();
     if (!s.term) {
+        if (platform::EndRequested()) return 27;
         // No terminal: a byte of standard input; a line end or none at all is Enter.
         unsigned char c = 0;
         const platform::BlockingWait blocked;

@@ -134,8 +134,10 @@ platform::CursorShape GetCursorShape();
 // ---- keys ----
 // Every wait for a key (KeyPressed, WaitInput, ReadKey) throws
 // platform::EndOfRun once the end of the run is requested
-// (platform/end_request.h), until the top begins to end; after that
-// ReadKey gives Esc and the waits return at once.
+// (platform/end_request.h), until the top begins to end; after that a
+// request means that no key will come: KeyPressed says a key is there,
+// ReadKey gives Esc and the waits return at once, so that a box shown while
+// the program ends (the threaded build's run-time error report) closes.
 // Without a terminal, keys are the bytes of standard input (a line end is
 // Enter; end of input is Enter as well), so a wait for a key never hangs in
 // a batch run.

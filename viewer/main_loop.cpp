@@ -13,6 +13,7 @@
 #include "output/log_cutting.h"
 #include "output/report.h"
 #include "output/statistics.h"
+#include "platform/end_request.h"
 #include "viewer/date_dialog.h"
 #include "viewer/day_task_dialogs.h"
 #include "viewer/detail_views.h"
@@ -35,6 +36,21 @@ ListPosition_T OtherSide{1, 1};
 
 ListPosition_T SideStart() {
     return ListPosition_T{ListSide == SIDE_INBOUND ? 1 : InboundCount + 1, 1};
+}
+
+int ServeSessionList();
+
+// The list's quit and the terminate semaphore: with SAVE_LAST the position
+// is kept for the next start. Ended by the semaphore nobody is there to
+// answer a box: a failure to save goes to the program log.
+void SaveOnOrderlyEnd() {
+    if (!Options.SaveLast) return;
+    if (!TerminateRequested) {
+        SaveSettings();
+        return;
+    }
+    if (const std::string Problem = SaveSettingsProblem(); !Problem.empty())
+        WriteProgramLog(Problem, LOG_ERROR);
 }
 
 bool ReloadThroughIndex() {
@@ -189,6 +205,19 @@ BatchResult_T RunBatchWork() {
 }
 
 int RunInteractiveLoop() {
+    try {
+        return ServeSessionList();
+    } catch (const platform::EndOfRun&) {
+        // The terminate semaphore acted on in a dialog or a view ends the
+        // loop as orderly as a quit in the list; a signal does not save.
+        if (TerminateRequested) SaveOnOrderlyEnd();
+        throw;
+    }
+}
+
+namespace {
+
+int ServeSessionList() {
     ReloadFlags_T Flags{true, false};
     TakePendingDayAndTask();
     if (Options.StartInOutbound) ListSide = SIDE_OUTBOUND;
@@ -220,8 +249,7 @@ int RunInteractiveLoop() {
                 continue;
             }
             if (Code == CMD_QUIT) {
-                // The terminate semaphore ends the program as it stands.
-                if (Options.SaveLast && !TerminateRequested) SaveSettings();
+                SaveOnOrderlyEnd();
                 return 0;
             }
             if (!RunListCommand(Code, Flags)) return 1;
@@ -236,5 +264,7 @@ int RunInteractiveLoop() {
         }
     }
 }
+
+} // namespace
 
 } // namespace qv

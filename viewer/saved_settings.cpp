@@ -153,19 +153,34 @@ void LoadSettings() {
     if (Saved->Search) Search = *Saved->Search;
 }
 
-bool SaveSettings() {
+namespace {
+
+// Writes the current state; false when the file could not be replaced.
+bool WriteSettings() {
     const SavedPosition_T P{ListSide,
                             ViewDate,
                             Options.CurrentTask,
                             static_cast<uint8_t>(ListPos.Top & 0xFF),
                             static_cast<uint8_t>(ListPos.Cursor & 0xFF),
                             Options.MixTasks};
-    const std::string Path = SettingsFilePath();
-    if (WriteFileAtomically(Path, EncodeSavedSettings(P, Search)) == 0) return true;
-    ShowMessage(std::string(Lang("Unable to save settings to:",
-                                 "Speichern der Einstellungen nicht m\x94glich in:")) +
-                "\r" + Path);
+    return WriteFileAtomically(SettingsFilePath(), EncodeSavedSettings(P, Search)) == 0;
+}
+
+const char* UnableToSave() {
+    return Lang("Unable to save settings to:", "Speichern der Einstellungen nicht m\x94glich in:");
+}
+
+} // namespace
+
+bool SaveSettings() {
+    if (WriteSettings()) return true;
+    ShowMessage(std::string(UnableToSave()) + "\r" + SettingsFilePath());
     return false;
+}
+
+std::string SaveSettingsProblem() {
+    if (WriteSettings()) return {};
+    return std::string(UnableToSave()) + " " + SettingsFilePath();
 }
 
 void TakePendingDayAndTask() {

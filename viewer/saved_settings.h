@@ -69,6 +69,8 @@ void LoadSettings();
 // Writes the current state; a failure is shown ("Unable to save settings
 // to:") and leaves the old file as it was. False then.
 bool SaveSettings();
+// The same without a box: empty when saved, else the message in one line.
+std::string SaveSettingsProblem();
 
 // Main loop, before the first load: the saved side, and the day, task and
 // mixed tasks unless the command line named them (a task that is no longer

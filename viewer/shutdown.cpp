@@ -63,13 +63,32 @@ template <class T> void Forget(std::unique_ptr<T>& Thread) {
     Thread.reset();
 }
 
+std::terminate_handler BeforeUnhandledFailure = nullptr;
+
+[[noreturn]] void OnUnhandledFailure() {
+    // A failure inside the exit procedure itself ends the program at once.
+    std::set_terminate([] { std::abort(); });
+    platform::BeginEnding();
+    RunExitProcedure();
+    if (BeforeUnhandledFailure != nullptr) BeforeUnhandledFailure();
+    std::abort();
+}
+
 } // namespace
+
+void RunExitProcedureOnUnhandledFailure() {
+    const std::terminate_handler Was = std::set_terminate(OnUnhandledFailure);
+    if (Was != OnUnhandledFailure) BeforeUnhandledFailure = Was;
+}
 
 int RunToEnd(const std::function<int()>& Body) {
     InstallExitProcedure();
     int Code = 0;
     try {
         Code = Body();
+        // An end asked for that no wait or safe point acted on (a signal
+        // during the last step of a batch run) still decides the code.
+        if (platform::EndRequested()) Code = platform::RequestedEndCode();
     } catch (const platform::EndOfRun& End) {
         Code = End.Code;
     }

@@ -25,8 +25,16 @@ namespace qv {
 // Runs Body as the whole program and then the exit procedure; the result is
 // Body's exit code, or the code of the end requested below it. Any other
 // exception passes on to std::terminate with the stack whole: the threaded
-// build's run-time error report names the failing place from it.
+// build's run-time error report names the failing place from it, and the
+// other build runs the exit procedure from there
+// (RunExitProcedureOnUnhandledFailure).
 int RunToEnd(const std::function<int()>& Body);
+
+// For the build without the run-time error report: a failure that nothing
+// handled (std::terminate) runs the exit procedure - the scratch files go,
+// the end line is written, the terminal comes back - before the previous
+// handler reports it and the program aborts.
+void RunExitProcedureOnUnhandledFailure();
 
 // Only for a handler that cannot return to the top (a std::terminate handler,
 // which must keep the stack for its report): runs the exit procedure and

@@ -4,12 +4,16 @@
 #include <vector>
 
 #include "os2/threaded_build.h"
+#include "platform/quit_signals.h"
 #include "viewer/startup.h"
 #include "viewer/viewer_state.h"
 
 int main(int argc, char** argv) {
     qv::ProgramTitle = "Quorvel/2 v1.40a6";
     qv::os2::InstallThreadedBuild();
+    // Until a terminal opens (and for the whole of a batch run) a quit
+    // signal ends the run at its next safe point, through the exit procedure.
+    qv::platform::RequestEndOnQuitSignals();
     const std::vector<std::string> Args(argv + 1, argv + argc);
     return qv::ViewerMain(Args, argc > 0 ? argv[0] : "quorvel2");
 }

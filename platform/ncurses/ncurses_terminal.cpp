@@ -267,9 +267,9 @@ class NcursesTerminal : public Terminal {
             if (EndRequested()) return InputWait::Ended;
             if (g.continued && g.active) {
                 g.continued = 0;
-                reset_prog_mode();
-                invalid_ = true;
-                cursorKnown_ = false;
+                // The terminal is set again by UpdateSize: this wait may run
+                // without the program's lock, beside a thread that paints.
+                continued_ = true;
                 return InputWait::Resized;
             }
             if (g.resized) {
@@ -310,6 +310,13 @@ class NcursesTerminal : public Terminal {
 
     bool UpdateSize() override {
         if (!g.active) return false;
+        if (continued_) {
+            // Back from a stop: the shell may have changed the terminal's modes.
+            continued_ = false;
+            reset_prog_mode();
+            invalid_ = true;
+            cursorKnown_ = false;
+        }
         winsize ws{};
         if (::ioctl(g.outFd, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0)
             return false;
@@ -421,6 +428,7 @@ class NcursesTerminal : public Terminal {
     bool bright_ = false;
     bool invalid_ = true;
     bool cursorKnown_ = false;
+    bool continued_ = false; // a SIGCONT seen by the wait, not yet acted on
     std::vector<bool> pairInit_;
     std::vector<Cell> shadow_;
     int shadowRows_ = 0;
@@ -464,6 +472,11 @@ void removeHandlers() {
 
 bool handlersInstalled = false;
 
+void giveModesBack() {
+    if (g.haveOutMode) tcsetattr(g.outFd, TCSANOW, &g.outMode);
+    if (g.haveInMode) tcsetattr(g.inFd, TCSANOW, &g.inMode);
+}
+
 // A name from the environment as it may go into a message printed on the
 // terminal: control and 8-bit bytes become '?'.
 std::string printableName(std::string_view Name) {
@@ -482,8 +495,7 @@ void RestoreNcursesTerminal() {
     if (g.suspended) g.suspended = 0;
     t->shutdown();
     g.active = 0; // endwin has done the full job
-    if (g.haveOutMode) tcsetattr(g.outFd, TCSANOW, &g.outMode);
-    if (g.haveInMode) tcsetattr(g.inFd, TCSANOW, &g.inMode);
+    giveModesBack();
     if (handlersInstalled) {
         removeHandlers();
         handlersInstalled = false;
@@ -535,6 +547,7 @@ std::unique_ptr<Terminal> OpenNcursesTerminal(const NcursesOptions& Options, std
     if (!screen) {
         std::fclose(out);
         std::fclose(in);
+        giveModesBack();
         Error = "cannot use terminal type '" + printableName(term) + "'";
         return nullptr;
     }
@@ -545,6 +558,9 @@ std::unique_ptr<Terminal> OpenNcursesTerminal(const NcursesOptions& Options, std
         delscreen(screen);
         std::fclose(out);
         std::fclose(in);
+        // newterm already set its own modes; a refusal leaves the terminal
+        // as the user had it.
+        giveModesBack();
         Error =
             "cannot use terminal type '" + printableName(term) + "': it cannot address the cursor";
         return nullptr;

@@ -7,7 +7,8 @@
 // terminal going away, request the end of the run (platform/end_request.h,
 // code 128 + the signal, SIGHUP for a vanished terminal): the program's next
 // wait for a key unwinds to its top, which runs the exit procedure. A
-// terminal type that cannot address the cursor (dumb) is refused.
+// terminal type that cannot address the cursor (dumb) is refused, with the
+// terminal's modes left as they were found.
 #include <memory>
 #include <string>
 

@@ -185,8 +185,12 @@ TEST_F(SavedSettingsTest, AFileThatCannotBeWrittenIsSaidAndTheOldOneKept) {
     test::WriteFileBytes(Dir.file("QUORV.SAV"), EncodeSavedSettings(POSITION, SEARCH));
     RunEnv.ProgramDir = Dir.dir() + "missing/";
     EXPECT_FALSE(SaveSettings());
+    // Without a box (the terminate semaphore): the same words in one line.
+    EXPECT_EQ(SaveSettingsProblem(),
+              "Unable to save settings to: " + Dir.dir() + "missing/QUORV.SAV");
     RunEnv.ProgramDir = Dir.dir();
     EXPECT_EQ(test::ReadFileBytes(Dir.file("QUORV.SAV")), EncodeSavedSettings(POSITION, SEARCH));
+    EXPECT_EQ(SaveSettingsProblem(), "");
 }
 
 // QUORV.SAV is replaced by rename: two viewers ending at once leave one's

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
+#include <new>
 
 #include "analysis/temp_files.h"
 #include "config/config_records.h"
@@ -172,6 +174,13 @@ TEST_F(Shutdown, TheTopRunsTheExitProcedureOnceForEveryWayTheRunEnds) {
              return 5;
          },
          129},
+        // A signal in the last step of a batch run, after its last safe point.
+        {"an end requested that nothing acted on",
+         [] {
+             platform::RequestEnd(143);
+             return 0;
+         },
+         143},
     };
     for (const Case& C : Cases) {
         platform::ResetEndRequest();
@@ -185,6 +194,28 @@ TEST_F(Shutdown, TheTopRunsTheExitProcedureOnceForEveryWayTheRunEnds) {
         EXPECT_TRUE(platform::Ending());
     }
     platform::ResetEndRequest();
+}
+
+// A failure nothing handled: before the program aborts, the exit procedure
+// removes the scratch file and writes the end line.
+TEST_F(Shutdown, AnUnhandledFailureRunsTheExitProcedureBeforeTheAbort) {
+    // Forked, so that the child works in this test's directory.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    RunEnv.WorkMode = ModeAuto;
+    Dir.write("QUORV.TMP", "extract");
+    EXPECT_EXIT(
+        {
+            RunExitProcedureOnUnhandledFailure();
+            RunToEnd([]() -> int {
+                // Nothing may catch it on its way (the test framework would).
+                void (*volatile Fail)() = [] { throw std::bad_alloc(); };
+                [&]() noexcept { Fail(); }();
+                return 0;
+            });
+        },
+        ::testing::KilledBySignal(SIGABRT), "");
+    EXPECT_FALSE(fs::exists(Dir.file("QUORV.TMP")));
+    EXPECT_EQ(CountLog(": Quorvel v1.40a6 terminated"), 1u) << Dir.read("QV.LOG");
 }
 
 } // namespace

@@ -3,11 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/quit_signals.h"
+#include "viewer/shutdown.h"
 #include "viewer/startup.h"
 #include "viewer/viewer_state.h"
 
 int main(int argc, char** argv) {
     qv::ProgramTitle = "Quorvel v1.40a6";
+    // Until a terminal opens (and for the whole of a batch run) a quit
+    // signal ends the run at its next safe point, through the exit procedure.
+    qv::platform::RequestEndOnQuitSignals();
+    qv::RunExitProcedureOnUnhandledFailure();
     const std::vector<std::string> Args(argv + 1, argv + argc);
     return qv::ViewerMain(Args, argc > 0 ? argv[0] : "quorvel");
 }
