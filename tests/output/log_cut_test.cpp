@@ -295,11 +295,11 @@ TEST_F(LogCut, ALogRotatedAwayAfterItWasReadIsLeftAlone) {
     ASSERT_GT(Scan.Offset, 0);
     const std::string Fresh = FdLogOfDays(30);
     fs::rename(Dir.write("NEW.LOG", Fresh), Log); // another program put a new log in place
-    const CutFileResult_T Result = CutLogFile(Log, Scan.Offset, "", &Scan.File);
+    const CutFileResult_T Result = CutLogFile(Log, Scan.Offset, "", {&Scan.File});
     EXPECT_EQ(Result.Status, CutFileStatus_T::Changed);
     EXPECT_EQ(test::ReadFileBytes(Log), Fresh);
     const FileId_T Now = FileIdOf(Log);
-    EXPECT_EQ(CutLogFile(Log, Scan.Offset, "", &Now).Status, CutFileStatus_T::Done);
+    EXPECT_EQ(CutLogFile(Log, Scan.Offset, "", {&Now}).Status, CutFileStatus_T::Done);
 }
 
 TEST_F(LogCut, TheOwnLogIsClosedCutAndReopened) {
