@@ -237,7 +237,7 @@ int CutJournalFile::Create(const std::string& Dir, CutJournal_T& Journal) {
 }
 
 void CutJournalFile::Adopt(int Fd, std::string Path, uint64_t Sequence) {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0 && fd_ != Fd) ::close(fd_);
     fd_ = Fd;
     path_ = std::move(Path);
     sequence_ = Sequence;
