@@ -120,8 +120,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
 
     // Blocks of 1 to 64 bytes, chunks of 32 to 512: both kinds of chunk (the
     // cut removes more, or less, than a chunk) and many of them.
-    SetCutBlockSize(size_t(Sizes & 63) + 1);
-    SetCutChunkSize(size_t(Sizes >> 6) * 160 + 32);
+    // Larger inputs take larger steps, so a run stays quick.
+    const size_t Scale = Length > 4096 ? 32 : 1;
+    SetCutBlockSize((size_t(Sizes & 63) + 1) * Scale);
+    SetCutChunkSize((size_t(Sizes >> 6) * 160 + 32) * Scale);
     const int64_t Offset =
         (Choice & 0x20) && Days.Status == ScanStatus_T::Ok ? Days.Offset : BySize.Offset;
     CutAndCheck(Bytes, Offset);

@@ -385,8 +385,19 @@ CutFileResult_T FinishCut(int LogFd, CutJournal_T& J, const std::string& Saved,
     if (J.Stage != CutStage_T::Moving || Size < J.Moved + J.Offset)
         return Fail(CutFileStatus_T::Unverifiable, 0);
     if (J.SavedLength > 0) {
-        // The saved chunk may have been written in part: it is written again.
-        if (int64_t(Saved.size()) != J.SavedLength || HashBytes(Saved) != J.SavedHash)
+        // The saved chunk may have been written in part: it is written again,
+        // but only when its source is there: the part of it that writing the
+        // chunk cannot have touched must still hold the same bytes.
+        const int64_t Len = J.SavedLength;
+        if (int64_t(Saved.size()) != Len || HashBytes(Saved) != J.SavedHash)
+            return Fail(CutFileStatus_T::Unverifiable, 0);
+        const int64_t Source = J.Moved + J.Offset;
+        const int64_t End = Source + Len;
+        if (Size < End) return Fail(CutFileStatus_T::Unverifiable, 0);
+        const int64_t From = std::max(J.Moved + std::max(Len, J.Offset), End - CHECK_BYTES);
+        std::string Untouched;
+        if (!ReadExact(LogFd, Untouched, End - From, From) ||
+            Untouched != std::string_view(Saved).substr(size_t(From - Source)))
             return Fail(CutFileStatus_T::Unverifiable, 0);
         if (const int Err = WriteAllAt(LogFd, Saved.data(), Saved.size(), J.Moved); Err != 0)
             return Fail(CutFileStatus_T::WriteError, Err);

@@ -311,6 +311,29 @@ TEST_F(CutHeal, AJournalTheLogDoesNotBearOutMovesNothingAndIsSetAside) {
     }
 }
 
+TEST_F(CutHeal, ASavedChunkWhoseSourceIsNotInTheLogIsNotWritten) {
+    const std::string Original = NumberedLines(3000);
+    const std::string Log = Dir.write("MAILER.LOG", Original); // nothing was moved
+    CutJournal_T J;
+    J.LogPath = Log;
+    J.Log = FileIdOf(Log);
+    J.Offset = 5000;
+    J.Moved = 40000;
+    const std::string Saved = NumberedLines(700, "other");
+    {
+        CutJournalFile File;
+        ASSERT_EQ(File.Create(Temp, J), 0);
+        ASSERT_EQ(File.SaveBlock(Saved), 0);
+        J.SavedLength = int64_t(Saved.size());
+        J.SavedHash = HashBytes(Saved);
+        ASSERT_EQ(File.Update(J), 0);
+    }
+    const std::vector<HealNote_T> Notes = Heal();
+    ASSERT_EQ(Notes.size(), 1u);
+    EXPECT_TRUE(Notes[0].Failed) << Notes[0].Text;
+    EXPECT_SAME(test::ReadFileBytes(Log), Original);
+}
+
 TEST_F(CutHeal, ADamagedJournalIsIgnoredWithAMessage) {
     const std::string Original = NumberedLines(300);
     const std::string Log = Dir.write("MAILER.LOG", Original);
