@@ -9,11 +9,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <thread>
 #include <vector>
 
 #include "foundation/unique_fd.h"
+#include "output/cut_journal.h"
 
 namespace qv {
 
@@ -59,18 +61,10 @@ int WriteAll(int Fd, const char* Buf, size_t Count) {
     return WriteWhole(Count, [&](size_t Done) { return ::write(Fd, Buf + Done, Count - Done); });
 }
 
-// Appends the first Count bytes of the log to the archive copy and puts them
-// on disk. On failure the copy is cut back to what it held before, so the
-// next run does not archive the same lines a second time.
-int AppendHead(int LogFd, int64_t Count, const std::string& ArchiveCopy, mode_t Mode,
-               std::vector<char>& Buf) {
-    UniqueFd Arc(
-        ::open(ArchiveCopy.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, Mode));
-    if (!Arc) return errno;
-    struct stat St {};
-    if (::fstat(Arc.Get(), &St) != 0) return errno;
-    if (!S_ISREG(St.st_mode)) return EINVAL;
-    const off_t Before = St.st_size;
+// Appends the first Count bytes of the log to the archive copy Arc and puts
+// them on disk. On failure the copy is cut back to Before, so the next run
+// does not archive the same lines a second time.
+int AppendHead(int LogFd, int64_t Count, int Arc, off_t Before, std::vector<char>& Buf) {
     int Err = 0;
     for (int64_t At = 0; At < Count && Err == 0;) {
         const size_t Want = size_t(std::min<int64_t>(int64_t(Buf.size()), Count - At));
@@ -80,18 +74,27 @@ int AppendHead(int LogFd, int64_t Count, const std::string& ArchiveCopy, mode_t 
         } else if (N == 0) {
             Err = EIO; // the log ended before the offset
         } else {
-            Err = WriteAll(Arc.Get(), Buf.data(), size_t(N));
+            Err = WriteAll(Arc, Buf.data(), size_t(N));
             At += N;
         }
     }
-    if (Err == 0 && ::fsync(Arc.Get()) != 0) Err = errno;
-    if (Err != 0) {
-        if (::ftruncate(Arc.Get(), Before) != 0) {
-            // Nothing more can be done; the copy keeps a repeated stretch.
-        }
-        return Err;
+    if (Err == 0 && ::fsync(Arc) != 0) Err = errno;
+    if (Err != 0 && ::ftruncate(Arc, Before) != 0) {
+        // Nothing more can be done; the copy keeps a repeated stretch.
     }
-    return Arc.Close();
+    return Err;
+}
+
+// Reads until Count bytes are in or the file ends; the bytes read or -1.
+int64_t ReadFull(int Fd, char* Buf, size_t Count, int64_t At) {
+    size_t Done = 0;
+    while (Done < Count) {
+        const ssize_t N = ReadAt(Fd, Buf + Done, Count - Done, At + int64_t(Done));
+        if (N < 0) return -1;
+        if (N == 0) break;
+        Done += size_t(N);
+    }
+    return int64_t(Done);
 }
 
 // Writers that lock the log for each line (flock or fcntl, either kind) are
@@ -100,7 +103,8 @@ int AppendHead(int LogFd, int64_t Count, const std::string& ArchiveCopy, mode_t 
 // longer is not waited for beyond LOCK_WAIT_MS: the cut then goes on without.
 class WriterLock {
   public:
-    explicit WriterLock(int Fd) : fd_(Fd) {
+    // FlockHeld: the caller holds the flock already (on a descriptor of its own).
+    WriterLock(int Fd, bool FlockHeld) : fd_(Fd), flocked_(FlockHeld), ownFlock_(!FlockHeld) {
         const auto Deadline = std::chrono::steady_clock::now() + LOCK_WAIT;
         for (;;) {
             if (!flocked_) flocked_ = ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
@@ -121,7 +125,7 @@ class WriterLock {
             L.l_whence = SEEK_SET;
             ::fcntl(fd_, F_SETLK, &L);
         }
-        if (flocked_) ::flock(fd_, LOCK_UN);
+        if (flocked_ && ownFlock_) ::flock(fd_, LOCK_UN);
     }
     WriterLock(const WriterLock&) = delete;
     WriterLock& operator=(const WriterLock&) = delete;
@@ -130,13 +134,145 @@ class WriterLock {
     static constexpr std::chrono::milliseconds LOCK_WAIT{2000};
     int fd_;
     bool flocked_ = false;
+    bool ownFlock_ = true;
     bool fcntlLocked_ = false;
 };
+
+// Bytes compared to tell what a journal records from what the log shows.
+constexpr int64_t CHECK_BYTES = 4096;
+
+size_t ChunkSize = CUT_CHUNK_SIZE;
+
+// Reads Count bytes at At into Out; false when they are not all there.
+bool ReadExact(int Fd, std::string& Out, int64_t Count, int64_t At) {
+    Out.resize(size_t(Count));
+    return ReadFull(Fd, Out.data(), Out.size(), At) == Count;
+}
+
+struct MoveResult_T {
+    CutFileStatus_T Status = CutFileStatus_T::Done;
+    int Errno = 0;
+};
+
+// Moves the kept part of the log to the front, from Journal.Moved on, and
+// cuts the log off after it. Reading always runs Offset bytes ahead of
+// writing, so no byte is overwritten before it was read. With a journal
+// (File open), the log is synced and the journal updated after every chunk;
+// a chunk never writes where a restart from the recorded point still reads:
+// either the cut removes more than a chunk, or the chunk is saved in the
+// journal before it is written.
+MoveResult_T MoveKeptPart(int Fd, CutJournal_T& J, CutJournalFile& File, bool LogLocked) {
+    auto Fail = [](CutFileStatus_T Status, int Errno) { return MoveResult_T{Status, Errno}; };
+    const bool Journal = File.Open();
+    const int64_t Offset = J.Offset;
+    const bool SaveChunks = Journal && Offset < int64_t(ChunkSize) + CHECK_BYTES;
+    int64_t W = J.Moved;
+    std::vector<char> Buf(SaveChunks ? ChunkSize : BlockSize);
+    // Puts what was moved on disk and records it.
+    auto Commit = [&]() -> int {
+        if (!Journal || W == J.Moved) return 0;
+        if (::fdatasync(Fd) != 0) return errno;
+        J.Moved = W;
+        J.SavedLength = 0;
+        return File.Update(J);
+    };
+    std::optional<WriterLock> Lock;
+    // The end has stopped moving when it stood still for a quiet pause (a
+    // writer's burst of lines is over); one that never stops is waited for
+    // until QUIET_LIMIT, then cut in the next gap.
+    bool Quiet = false;
+    std::chrono::steady_clock::time_point QuietLimit;
+    struct stat St {};
+    for (;;) {
+        if (SaveChunks) {
+            const int64_t N = ReadFull(Fd, Buf.data(), Buf.size(), W + Offset);
+            if (N < 0) return Fail(CutFileStatus_T::ReadError, errno);
+            if (N > 0) {
+                const std::string_view Chunk(Buf.data(), size_t(N));
+                if (const int Err = File.SaveBlock(Chunk); Err != 0)
+                    return Fail(CutFileStatus_T::JournalError, Err);
+                J.SavedLength = N;
+                J.SavedHash = HashBytes(Chunk);
+                if (const int Err = File.Update(J); Err != 0)
+                    return Fail(CutFileStatus_T::JournalError, Err);
+                if (const int Err = WriteAllAt(Fd, Buf.data(), size_t(N), W); Err != 0)
+                    return Fail(CutFileStatus_T::WriteError, Err);
+                W += N;
+                if (const int Err = Commit(); Err != 0)
+                    return Fail(CutFileStatus_T::JournalError, Err);
+                Quiet = false;
+                continue;
+            }
+        } else {
+            if (Journal && W - J.Moved >= int64_t(ChunkSize)) {
+                if (const int Err = Commit(); Err != 0)
+                    return Fail(CutFileStatus_T::JournalError, Err);
+            }
+            size_t Want = Buf.size();
+            if (Journal)
+                Want = size_t(std::min<int64_t>(int64_t(Want), J.Moved + int64_t(ChunkSize) - W));
+            const ssize_t N = ReadAt(Fd, Buf.data(), Want, W + Offset);
+            if (N < 0) return Fail(CutFileStatus_T::ReadError, errno);
+            if (N > 0) {
+                if (const int Err = WriteAllAt(Fd, Buf.data(), size_t(N), W); Err != 0)
+                    return Fail(CutFileStatus_T::WriteError, Err);
+                W += N;
+                Quiet = false;
+                continue;
+            }
+        }
+        // The end was reached: writers that lock are held back from now on;
+        // only when the end has stopped moving is the rest dropped, right
+        // away, so that a writer's line can hardly fall between.
+        if (!Lock) {
+            Lock.emplace(Fd, LogLocked);
+            QuietLimit = std::chrono::steady_clock::now() + QUIET_LIMIT;
+            continue;
+        }
+        if (::fstat(Fd, &St) != 0) return Fail(CutFileStatus_T::ReadError, errno);
+        if (St.st_size > W + Offset) continue;
+        if (!Quiet && std::chrono::steady_clock::now() < QuietLimit) {
+            std::this_thread::sleep_for(QUIET_PAUSE);
+            Quiet = true;
+            continue;
+        }
+        if (Journal) {
+            if (const int Err = Commit(); Err != 0) return Fail(CutFileStatus_T::JournalError, Err);
+            // What the end looks like before the cut-off: the next run tells
+            // a cut-off that was not made from lines appended after it.
+            const int64_t End = W + Offset;
+            const int64_t K = std::min(CHECK_BYTES, Offset);
+            std::string Tail;
+            if (!ReadExact(Fd, Tail, K, End - K)) return Fail(CutFileStatus_T::ReadError, EIO);
+            J.Stage = CutStage_T::Truncating;
+            J.OldEnd = End;
+            J.TailHash = HashBytes(Tail);
+            if (const int Err = File.Update(J); Err != 0)
+                return Fail(CutFileStatus_T::JournalError, Err);
+        }
+        if (::ftruncate(Fd, W) != 0) return Fail(CutFileStatus_T::WriteError, errno);
+        break;
+    }
+    if (::fdatasync(Fd) != 0) return Fail(CutFileStatus_T::WriteError, errno);
+    J.Moved = W;
+    if (const int Err = File.Remove(); Err != 0) return Fail(CutFileStatus_T::JournalError, Err);
+    return {};
+}
+
+std::string AbsolutePath(const std::string& Name) {
+    std::error_code Error;
+    const std::filesystem::path P = std::filesystem::absolute(Name, Error);
+    return Error ? Name : P.lexically_normal().string();
+}
 
 } // namespace
 
 void SetCutBlockSize(size_t Bytes) {
     BlockSize = Bytes == 0 ? CUT_BLOCK_SIZE : Bytes;
+}
+
+void SetCutChunkSize(size_t Bytes) {
+    ChunkSize = Bytes == 0 ? CUT_CHUNK_SIZE : Bytes;
 }
 
 FileId_T FileIdOf(const std::string& Name) {
@@ -146,7 +282,7 @@ FileId_T FileIdOf(const std::string& Name) {
 }
 
 CutFileResult_T CutLogFile(const std::string& Name, int64_t Offset, const std::string& ArchiveCopy,
-                           const FileId_T* Expected) {
+                           const CutFileOptions_T& Options) {
     CutFileResult_T Result;
     auto Fail = [&Result](CutFileStatus_T Status, int Errno) {
         Result.Status = Status;
@@ -160,62 +296,127 @@ CutFileResult_T CutLogFile(const std::string& Name, int64_t Offset, const std::s
     if (::fstat(Log.Get(), &St) != 0) return Fail(CutFileStatus_T::ReadError, errno);
     if (!S_ISREG(St.st_mode)) return Fail(CutFileStatus_T::NotRegular, 0);
     if (St.st_size < Offset) return Fail(CutFileStatus_T::Changed, 0);
-    if (Expected && !(*Expected == FileId_T{uint64_t(St.st_dev), uint64_t(St.st_ino)}))
-        return Fail(CutFileStatus_T::Changed, 0);
+    const FileId_T Id{uint64_t(St.st_dev), uint64_t(St.st_ino)};
+    if (Options.Expected && !(*Options.Expected == Id)) return Fail(CutFileStatus_T::Changed, 0);
     Result.Kept = St.st_size;
     if (Offset <= 0) return Result;
 
+    CutJournal_T J;
+    J.LogPath = AbsolutePath(Name);
+    J.Log = Id;
+    J.Offset = Offset;
+    CutJournalFile File;
+    const bool Journal = !Options.JournalDir.empty();
     std::vector<char> Buf(BlockSize);
     if (!ArchiveCopy.empty()) {
-        const int Err = AppendHead(Log.Get(), Offset, ArchiveCopy, St.st_mode & 0777, Buf);
-        if (Err != 0) return Fail(CutFileStatus_T::ArchiveError, Err);
+        UniqueFd Arc(::open(ArchiveCopy.c_str(),
+                            O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC,
+                            St.st_mode & 0777));
+        if (!Arc) return Fail(CutFileStatus_T::ArchiveError, errno);
+        struct stat ArcSt {};
+        if (::fstat(Arc.Get(), &ArcSt) != 0) return Fail(CutFileStatus_T::ArchiveError, errno);
+        if (!S_ISREG(ArcSt.st_mode)) return Fail(CutFileStatus_T::ArchiveError, EINVAL);
+        J.Stage = CutStage_T::Archiving;
+        J.CopyPath = AbsolutePath(ArchiveCopy);
+        J.Copy = FileId_T{uint64_t(ArcSt.st_dev), uint64_t(ArcSt.st_ino)};
+        J.CopyBefore = ArcSt.st_size;
+        if (Journal) {
+            if (const int Err = File.Create(Options.JournalDir, J); Err != 0)
+                return Fail(CutFileStatus_T::JournalError, Err);
+        }
+        int Err = AppendHead(Log.Get(), Offset, Arc.Get(), ArcSt.st_size, Buf);
+        if (Err == 0) Err = Arc.Close();
+        if (Err != 0) {
+            File.Remove();
+            return Fail(CutFileStatus_T::ArchiveError, Err);
+        }
+        J.Stage = CutStage_T::Moving;
+        if (const int JErr = File.Update(J); JErr != 0) {
+            // The head stays out of the copy, as the log keeps it.
+            UniqueFd Back(::open(ArchiveCopy.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+            if (Back && ::ftruncate(Back.Get(), ArcSt.st_size) == 0) File.Remove();
+            return Fail(CutFileStatus_T::JournalError, JErr);
+        }
         Result.Archived = true;
+    } else if (Journal) {
+        J.Stage = CutStage_T::Moving;
+        if (const int Err = File.Create(Options.JournalDir, J); Err != 0)
+            return Fail(CutFileStatus_T::JournalError, Err);
     }
 
-    // The kept part moves to the front. Reading always runs Offset bytes ahead
-    // of writing, so no byte is overwritten before it was read.
-    int64_t ReadPos = Offset;
-    int64_t WritePos = 0;
-    std::optional<WriterLock> Lock;
-    // The end has stopped moving when it stood still for a quiet pause (a
-    // writer's burst of lines is over); one that never stops is waited for
-    // until QUIET_LIMIT, then cut in the next gap.
-    bool Quiet = false;
-    std::chrono::steady_clock::time_point QuietLimit;
-    for (;;) {
-        const ssize_t N = ReadAt(Log.Get(), Buf.data(), Buf.size(), ReadPos);
-        if (N < 0) return Fail(CutFileStatus_T::ReadError, errno);
-        if (N > 0) {
-            const int Err = WriteAllAt(Log.Get(), Buf.data(), size_t(N), WritePos);
-            if (Err != 0) return Fail(CutFileStatus_T::WriteError, Err);
-            ReadPos += N;
-            WritePos += N;
-            Quiet = false;
-            continue;
-        }
-        // The end was reached: writers that lock are held back from now on;
-        // only when the end has stopped moving is the rest dropped, right
-        // away, so that a writer's line can hardly fall between.
-        if (!Lock) {
-            Lock.emplace(Log.Get());
-            QuietLimit = std::chrono::steady_clock::now() + QUIET_LIMIT;
-            continue;
-        }
-        if (::fstat(Log.Get(), &St) != 0) return Fail(CutFileStatus_T::ReadError, errno);
-        if (St.st_size > ReadPos) continue;
-        if (!Quiet && std::chrono::steady_clock::now() < QuietLimit) {
-            std::this_thread::sleep_for(QUIET_PAUSE);
-            Quiet = true;
-            continue;
-        }
-        if (::ftruncate(Log.Get(), WritePos) != 0) return Fail(CutFileStatus_T::WriteError, errno);
-        break;
-    }
-    if (::fdatasync(Log.Get()) != 0) return Fail(CutFileStatus_T::WriteError, errno);
+    const MoveResult_T Moved = MoveKeptPart(Log.Get(), J, File, Options.LogLocked);
+    if (Moved.Status != CutFileStatus_T::Done) return Fail(Moved.Status, Moved.Errno);
     const int CloseErr = Log.Close();
     if (CloseErr != 0) return Fail(CutFileStatus_T::WriteError, CloseErr);
     Result.Removed = Offset;
-    Result.Kept = WritePos;
+    Result.Kept = J.Moved;
+    return Result;
+}
+
+CutFileResult_T FinishCut(int LogFd, CutJournal_T& J, const std::string& Saved,
+                          CutJournalFile& File, bool LogLocked) {
+    CutFileResult_T Result;
+    auto Fail = [&Result](CutFileStatus_T Status, int Errno) {
+        Result.Status = Status;
+        Result.Errno = Errno;
+        return Result;
+    };
+    struct stat St {};
+    if (::fstat(LogFd, &St) != 0) return Fail(CutFileStatus_T::ReadError, errno);
+    const int64_t Size = St.st_size;
+    Result.Archived = !J.CopyPath.empty();
+    Result.Removed = J.Offset;
+    if (J.Stage == CutStage_T::Truncating) {
+        if (Size < J.Moved) return Fail(CutFileStatus_T::Unverifiable, 0);
+        bool CutOff = true;
+        const int64_t K = std::min(CHECK_BYTES, J.OldEnd - J.Moved);
+        std::string Tail;
+        if (Size >= J.OldEnd && ReadExact(LogFd, Tail, K, J.OldEnd - K))
+            CutOff = HashBytes(Tail) != J.TailHash;
+        if (CutOff) {
+            // Made; what follows the kept part was appended after it.
+            Result.Kept = Size;
+            if (const int Err = File.Remove(); Err != 0)
+                return Fail(CutFileStatus_T::JournalError, Err);
+            return Result;
+        }
+        J.Stage = CutStage_T::Moving; // the old end is still there: move on from it
+    }
+    if (J.Stage != CutStage_T::Moving || Size < J.Moved + J.Offset)
+        return Fail(CutFileStatus_T::Unverifiable, 0);
+    if (J.SavedLength > 0) {
+        // The saved chunk may have been written in part: it is written again,
+        // but only when its source is there: the part of it that writing the
+        // chunk cannot have touched must still hold the same bytes.
+        const int64_t Len = J.SavedLength;
+        if (int64_t(Saved.size()) != Len || HashBytes(Saved) != J.SavedHash)
+            return Fail(CutFileStatus_T::Unverifiable, 0);
+        const int64_t Source = J.Moved + J.Offset;
+        const int64_t End = Source + Len;
+        if (Size < End) return Fail(CutFileStatus_T::Unverifiable, 0);
+        const int64_t From = std::max(J.Moved + std::max(Len, J.Offset), End - CHECK_BYTES);
+        std::string Untouched;
+        if (!ReadExact(LogFd, Untouched, End - From, From) ||
+            Untouched != std::string_view(Saved).substr(size_t(From - Source)))
+            return Fail(CutFileStatus_T::Unverifiable, 0);
+        if (const int Err = WriteAllAt(LogFd, Saved.data(), Saved.size(), J.Moved); Err != 0)
+            return Fail(CutFileStatus_T::WriteError, Err);
+        if (::fdatasync(LogFd) != 0) return Fail(CutFileStatus_T::WriteError, errno);
+        J.Moved += J.SavedLength;
+        J.SavedLength = 0;
+        if (const int Err = File.Update(J); Err != 0)
+            return Fail(CutFileStatus_T::JournalError, Err);
+    }
+    // The last bytes moved must equal their source, which lies where nothing
+    // has been written yet.
+    const int64_t K = std::min({CHECK_BYTES, J.Moved, J.Offset});
+    std::string Moved, Source;
+    if (K > 0 && (!ReadExact(LogFd, Moved, K, J.Moved - K) ||
+                  !ReadExact(LogFd, Source, K, J.Moved + J.Offset - K) || Moved != Source))
+        return Fail(CutFileStatus_T::Unverifiable, 0);
+    const MoveResult_T Done = MoveKeptPart(LogFd, J, File, LogLocked);
+    if (Done.Status != CutFileStatus_T::Done) return Fail(Done.Status, Done.Errno);
+    Result.Kept = J.Moved;
     return Result;
 }
 

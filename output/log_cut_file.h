@@ -13,11 +13,20 @@
 // loss) never loses a line:
 //   1. the log is opened for writing; a log that cannot be written is left
 //      alone before anything was archived;
-//   2. the removed head is appended to the archive copy and flushed to disk
+//   2. with a journal directory, the cut's journal (output/cut_journal.h) is
+//      written and synced;
+//   3. the removed head is appended to the archive copy and flushed to disk
 //      (a failed append is taken back, so a later run archives it only once);
-//   3. only then the log changes. A copy cut short leaves the log as the
-//      copied part followed by the old content from where the copy stood: a
-//      stretch of lines may be there twice, none is missing.
+//   4. only then the log changes. The move goes in chunks; after each the log
+//      is synced and the journal records how far it got, and no chunk writes
+//      over bytes a restart from the recorded point still has to read. When
+//      the cut removes less than a chunk (and so each chunk's target overlaps
+//      its source), the chunk is saved in the journal before it is written.
+//   5. the log is cut off after the kept part and the journal removed.
+// A cut interrupted in step 3 or later is finished, or in step 3 taken back,
+// by FinishCut from the journal (output/cut_heal.h), so the log holds its old
+// or its new content whole. Without a journal a cut cut short leaves the log
+// as the copied part followed by the old content from where the copy stood.
 //
 // Permissions, owner and the file's identity stay as they were.
 #include <cstddef>
@@ -34,6 +43,9 @@ enum class CutFileStatus_T : uint8_t {
     ArchiveError, // the archive copy could not be written (the log unchanged)
     ReadError,    // reading the log failed while copying
     WriteError,   // writing the log failed while copying
+    JournalError, // the journal could not be written (the log unchanged, or
+                  // left for the next run to finish from the journal)
+    Unverifiable, // FinishCut: the log does not agree with the journal; left alone
 };
 
 struct CutFileResult_T {
@@ -54,18 +66,41 @@ struct FileId_T {
 // The file Name stands for now; all zero when there is none.
 FileId_T FileIdOf(const std::string& Name);
 
+struct CutFileOptions_T {
+    // The file the offset was found in: a log replaced meanwhile (rotated by
+    // another program) is left alone.
+    const FileId_T* Expected = nullptr;
+    // Where the cut's journal is kept; empty: no journal.
+    std::string JournalDir;
+    // The caller holds an flock on the log (so writers that take one are
+    // held back already).
+    bool LogLocked = false;
+};
+
 // Removes the first Offset bytes of the log Name. With a non-empty
 // ArchiveCopy they are first appended to that file (created with the log's
-// permissions when missing; a symbolic link there is refused). With an
-// Expected file, a log that was replaced meanwhile (rotated by another
-// program) is left alone.
+// permissions when missing; a symbolic link there is refused).
 CutFileResult_T CutLogFile(const std::string& Name, int64_t Offset, const std::string& ArchiveCopy,
-                           const FileId_T* Expected = nullptr);
+                           const CutFileOptions_T& Options = {});
+
+struct CutJournal_T;
+class CutJournalFile;
+
+// Finishes the cut that Journal (stage Moving or Truncating, read back with
+// its saved block Saved) describes, on LogFd, the log open for reading and
+// writing. Nothing is moved unless the log shows the state the journal
+// records (Unverifiable otherwise). The journal is removed when done.
+CutFileResult_T FinishCut(int LogFd, CutJournal_T& Journal, const std::string& Saved,
+                          CutJournalFile& File, bool LogLocked);
 
 inline constexpr size_t CUT_BLOCK_SIZE = 64000;
+inline constexpr size_t CUT_CHUNK_SIZE = 8 * 1024 * 1024;
 
 // Bytes moved per read and write, CUT_BLOCK_SIZE unless a test makes it small
 // to cut in many steps.
 void SetCutBlockSize(size_t Bytes);
+// Bytes moved between two journal records, CUT_CHUNK_SIZE unless a test
+// makes it small.
+void SetCutChunkSize(size_t Bytes);
 
 } // namespace qv

@@ -121,6 +121,13 @@ CutOffset_T SizeCutOffset(const std::string& Name, int64_t Size, int64_t Keep) {
         Result.Offset = At;
         return Result;
     }
+    // The point is the ^Z after a line end: it belongs to that line end, and
+    // the next line starts right after it (the reader would take the ^Z for
+    // the start of a line and keep the line before as well).
+    if (At + 1 <= Size && IsLineStart(Fd.Get(), At + 1)) {
+        Result.Offset = At + 1;
+        return Result;
+    }
     std::string_view Line;
     Reader.Seek(At);
     while (Reader.ReadLine(Line)) {

@@ -16,6 +16,8 @@
 #include "foundation/program_log.h"
 #include "foundation/run_env.h"
 #include "output/archive_name.h"
+#include "output/cut_heal.h"
+#include "output/cut_lock.h"
 #include "output/log_cut_file.h"
 #include "output/log_cut_offsets.h"
 #include "output/mailer_sleep.h"
@@ -132,8 +134,20 @@ void ReportCutFailure(const std::string& Name, const std::string& Copy,
                        ? Lang("Read error while cutting ", "Lesefehler beim K\x81rzen von ")
                        : Lang("Write error while cutting ", "Schreibfehler beim K\x81rzen von ")) +
                       Name + Err);
-        Fail(Run, Lang("The log may hold a stretch of lines twice; none is lost.",
-                       "Das Log kann Zeilen doppelt enthalten; keine ging verloren."));
+        Fail(Run, Lang("The next run finishes the cut from its journal; no line is lost.",
+                       "Der n\x84"
+                       "chste Lauf beendet das K\x81rzen nach seinem Journal; keine "
+                       "Zeile geht verloren."));
+        return;
+    case CutFileStatus_T::JournalError:
+    case CutFileStatus_T::Unverifiable:
+        Fail(Run, Lang("Unable to write the journal of the cut in ",
+                       "Kann das Journal des K\x81rzens nicht schreiben in ") +
+                      RunEnv.TempDir + Err + ": " + Name);
+        Fail(Run, Lang("The log is unchanged, or the next run finishes the cut.",
+                       "Das Log ist unver\x84ndert, oder der n\x84"
+                       "chste Lauf beendet das "
+                       "K\x81rzen."));
         return;
     }
 }
@@ -146,29 +160,35 @@ struct FrontCut_T {
     bool NoPrivateTemp = false; // archiving was asked, but the directory is not ours alone
 };
 
-// Cuts the log's front up to the offset found, archiving it first when asked.
+// Cuts the log's front up to the offset found, archiving it first when asked;
+// the caller holds the log's flock. The cut's journal lies beside the archive
+// copies, so the temporary directory must be ours alone either way.
 FrontCut_T CutFront(const std::string& Name, const CutOffset_T& Scan, arc_t ArcMode,
                     CutRun_T& Run) {
     FrontCut_T Cut;
-    if (ArcMode == arc_t::arc) {
-        if (!TempDirIsPrivate(RunEnv.TempDir)) {
-            Cut.NoPrivateTemp = true;
-            return Cut;
-        }
-        Cut.Copy = ArchiveCopyName(Name, RunEnv.TempDir, Options.ArcChgLogExt != 0, Run.Today);
+    if (!TempDirIsPrivate(RunEnv.TempDir)) {
+        Cut.NoPrivateTemp = true;
+        return Cut;
     }
+    if (ArcMode == arc_t::arc)
+        Cut.Copy = ArchiveCopyName(Name, RunEnv.TempDir, Options.ArcChgLogExt != 0, Run.Today);
     // A cut once begun is finished before a signal ends the program, so
-    // Ctrl+C never leaves a stretch of lines twice in the log.
+    // Ctrl+C never leaves a cut for the next run to finish.
     platform::QuitSignalHold Hold;
-    Cut.Result = CutLogFile(Name, Scan.Offset, Cut.Copy, &Scan.File);
+    CutFileOptions_T CutOptions;
+    CutOptions.Expected = &Scan.File;
+    CutOptions.JournalDir = RunEnv.TempDir;
+    CutOptions.LogLocked = true;
+    Cut.Result = CutLogFile(Name, Scan.Offset, Cut.Copy, CutOptions);
     if (Cut.Result.Archived) Run.ArchiveCopiesMade = true;
     return Cut;
 }
 
 void ReportFrontCut(const std::string& Name, const FrontCut_T& Cut, CutRun_T& Run) {
     if (Cut.NoPrivateTemp) {
-        Fail(Run, Lang("No private temporary directory for the archive copy; not cut: ",
-                       "Kein eigenes tempor\x84res Verzeichnis f\x81r die Archivkopie; "
+        Fail(Run, Lang("No private temporary directory for the archive copy and the journal; "
+                       "not cut: ",
+                       "Kein eigenes tempor\x84res Verzeichnis f\x81r Archivkopie und Journal; "
                        "nicht gek\x81rzt: ") +
                       Name);
         return;
@@ -180,6 +200,81 @@ void ReportScanError(const std::string& Name, CutRun_T& Run) {
     Fail(Run, Lang("Read error, not cut: ", "Lesefehler, nicht gek\x81rzt: ") + Name);
 }
 
+// A log announced for a cut that keeps all its bytes says so.
+void SayNotCut(const std::string& Name, const std::string& Why) {
+    const std::string Text = Lang("   not cut: ", "   nicht gek\x81rzt: ") + Why;
+    Say(Text);
+    WriteProgramLog(Lang("Not cut: ", "Nicht gek\x81rzt: ") + Name + ": " + Why, LOG_INFO);
+}
+
+std::string Seconds(std::chrono::milliseconds Ms) {
+    const int64_t Tenths = (Ms.count() + 50) / 100;
+    return std::to_string(Tenths / 10) + "." + std::to_string(Tenths % 10) + " s";
+}
+
+// Takes the log's flock for the time from reading it to the end of its cut;
+// another program's cut of it is waited for. False when the log is to be
+// left alone (missing or unreadable: skipped; locked too long: a failure).
+bool LockLog(const std::string& Name, FileLock& Lock, CutRun_T& Run) {
+    // A writer that locks the log for each line holds it only for a moment.
+    const auto Short = std::min(Run.LockWait, std::chrono::milliseconds(2000));
+    LockWait_T Wait = Lock.Take(Name, Short, false);
+    if (!Wait.Taken && Wait.Errno == 0 && Run.LockWait > Short) {
+        Say(Lang("   locked by another program, waiting (at most ",
+                 "   von einem anderen Programm gesperrt, warte (h\x94"
+                 "chstens ") +
+            Seconds(Run.LockWait) + "): " + Name);
+        Wait = Lock.Take(Name, Run.LockWait - Short, false);
+    }
+    if (Wait.Taken) return true;
+    if (Wait.Errno != 0) return false;
+    Fail(Run, Name + Lang(" stays locked by another program; not cut",
+                          " bleibt von einem anderen Programm gesperrt; nicht gek\x81rzt"));
+    return false;
+}
+
+// A log named more than once (a BBS log shared by several tasks, a log both a
+// task's and in the LOG list) is taken in hand once per run.
+bool FirstTimeInRun(const std::string& Name, CutRun_T& Run) {
+    const FileId_T Id = FileIdOf(Name);
+    if (Id == FileId_T{}) return true;
+    for (const FileId_T& Done : Run.LogsCut)
+        if (Done == Id) return false;
+    Run.LogsCut.push_back(Id);
+    return true;
+}
+
+// The program directory's cut lock, for the whole run; another run's cut is
+// waited for at most Wait.
+bool TakeRunLock(FileLock& Lock, std::chrono::milliseconds Wait, CutRun_T& Run) {
+    const std::string Path = RunEnv.ProgramDir + CUT_LOCK_FILE;
+    LockWait_T Got = Lock.Take(Path, std::chrono::milliseconds(0), true);
+    if (!Got.Taken && Got.Errno == 0) {
+        Say(Lang("Another run is cutting logs; waiting for it (at most ",
+                 "Ein anderer Lauf k\x81rzt Logs; warte darauf (h\x94"
+                 "chstens ") +
+            Seconds(Wait) + ")...");
+        Got = Lock.Take(Path, Wait, true);
+        if (Got.Taken) {
+            const std::string Text =
+                Lang("Waited ", "Gewartet: ") + Seconds(Got.Took) +
+                Lang(" for another run's cut; the logs are read afresh",
+                     " auf das K\x81rzen eines anderen Laufs; die Logs werden neu gelesen");
+            Say(Text);
+            WriteProgramLog(Text, LOG_INFO);
+        }
+    }
+    if (Got.Taken) return true;
+    if (Got.Errno != 0)
+        Fail(Run, Lang("Unable to lock ", "Kann nicht sperren: ") + Path + ErrText(Got.Errno) +
+                      Lang("; no log was cut", "; kein Log gek\x81rzt"));
+    else
+        Fail(Run, Lang("Another run is still cutting logs after ",
+                       "Ein anderer Lauf k\x81rzt noch immer Logs nach ") +
+                      Seconds(Got.Took) + Lang("; no log was cut", "; kein Log gek\x81rzt"));
+    return false;
+}
+
 } // namespace
 
 void CutByDays(const std::string& Name, uint8_t TypeCode, int32_t Age, int32_t CutAfterDays,
@@ -188,6 +283,8 @@ void CutByDays(const std::string& Name, uint8_t TypeCode, int32_t Age, int32_t C
     const std::string What = Name + Lang(" (days: ", " (Tage: ") + std::to_string(Age) + " => " +
                              std::to_string(CutDays) + ")";
     OwnLogPause Own(Name);
+    FileLock Lock;
+    if (!LockLog(Name, Lock, Run)) return;
     const CutOffset_T Scan = DayCutOffset(Name, TypeCode, CutDays, Run.Today);
     if (Scan.Status == ScanStatus_T::NotOpened) return;
     Say("=> " + What);
@@ -195,19 +292,35 @@ void CutByDays(const std::string& Name, uint8_t TypeCode, int32_t Age, int32_t C
     std::optional<FrontCut_T> Cut;
     if (Scan.Status == ScanStatus_T::Ok && Scan.Offset > MIN_DAYS_CUT)
         Cut = CutFront(Name, Scan, ArcMode, Run);
+    Lock.Release();
     Own.Resume();
     if (Own.Own()) WriteProgramLog(Lang("Cutting ", "K\x81rze ") + What, LOG_INFO);
     if (Scan.Status == ScanStatus_T::ReadError) ReportScanError(Name, Run);
     if (Cut) ReportFrontCut(Name, *Cut, Run);
+    if (Scan.Status != ScanStatus_T::Ok || Cut) return;
+    if (Scan.Offset == 0)
+        SayNotCut(Name, Lang("no line lies before the days kept",
+                             "keine Zeile liegt vor den behaltenen Tagen"));
+    else
+        SayNotCut(Name, Lang("only ", "nur ") + std::to_string(Scan.Offset) +
+                            Lang(" bytes lie before the days kept (a cut by days removes more "
+                                 "than 1024)",
+                                 " Bytes liegen vor den behaltenen Tagen (gek\x81rzt wird ab "
+                                 "1025)"));
 }
 
 void CutBySize(const std::string& Name, int64_t Size, int32_t CutSizeAbove, int32_t CutToSize,
                arc_t ArcMode, CutRun_T& Run) {
     if (!IsSet(CutToSize) || !IsSet(CutSizeAbove) || Size <= CutSizeAbove) return;
+    OwnLogPause Own(Name);
+    FileLock Lock;
+    if (!LockLog(Name, Lock, Run)) return;
+    // Measured again under the lock: another program may have cut it meanwhile.
+    Size = GetFileSize(Name);
+    if (Size <= CutSizeAbove) return;
     // Without a size limit the log is cut to CutToSize, not emptied.
     const int64_t Keep = CutSizeAbove > 0 ? std::min(CutToSize, CutSizeAbove) : CutToSize;
     const std::string Head = Name + " (Bytes: " + std::to_string(Size) + " => ";
-    OwnLogPause Own(Name);
     const CutOffset_T Scan = SizeCutOffset(Name, Size, Keep);
     if (Scan.Status == ScanStatus_T::NotOpened) return;
     Say("=> " + Head + std::to_string(CutToSize) + ")");
@@ -217,17 +330,22 @@ void CutBySize(const std::string& Name, int64_t Size, int32_t CutSizeAbove, int3
     std::optional<FrontCut_T> Cut;
     if (Scan.Status == ScanStatus_T::Ok && Scan.Offset > 0)
         Cut = CutFront(Name, Scan, ArcMode, Run);
+    Lock.Release();
     Own.Resume();
     if (Own.Own())
         WriteProgramLog(Lang("Cutting ", "K\x81rze ") + Head + std::to_string(Keep) + ")",
                         LOG_INFO);
     if (Scan.Status == ScanStatus_T::ReadError) ReportScanError(Name, Run);
     if (Cut) ReportFrontCut(Name, *Cut, Run);
+    if (Scan.Status == ScanStatus_T::Ok && !Cut)
+        SayNotCut(Name, Lang("its last line alone is longer than the size kept",
+                             "seine letzte Zeile allein ist l\x84nger als die behaltene Gr\x94\xE1"
+                             "e"));
 }
 
 void CutLog(const std::string& Name, uint8_t TypeCode, const CutSettings_T& Settings,
             CutRun_T& Run) {
-    if (Name.empty()) return;
+    if (Name.empty() || !FirstTimeInRun(Name, Run)) return;
     CutByDays(Name, TypeCode, AgeOfLog(Name, TypeCode, Run.Today), Settings.CutAfterDays,
               Settings.CutDays, Settings.ArcMode, Run);
     CutBySize(Name, GetFileSize(Name), Settings.CutSizeAbove, Settings.CutToSize, Settings.ArcMode,
@@ -237,8 +355,21 @@ void CutLog(const std::string& Name, uint8_t TypeCode, const CutSettings_T& Sett
 CutRun_T CutLogs(const CutHooks_T& Hooks, uint16_t ViewMonth, const Date_T& Today) {
     CutRun_T Run;
     Run.Today = Today;
+    Run.LockWait = Hooks.LockWait;
     Say("");
     Say(Lang("Cutting log files...", "K\x81rze Logfiles..."));
+    // Held to the end of the archive step.
+    FileLock RunLock;
+    if (!TakeRunLock(RunLock, Hooks.LockWait, Run)) {
+        Say("");
+        return Run;
+    }
+    for (const HealNote_T& Note : HealInterruptedCuts(RunEnv.TempDir, Hooks.LockWait)) {
+        Say(Note.Text);
+        WriteProgramLog(Note.Text, Note.Failed ? LOG_ERROR : LOG_INFO);
+        if (Note.Failed) Run.Failed = true;
+        if (Note.ArchiveCopy) Run.ArchiveCopiesMade = true;
+    }
     const int First = Options.BeginCount;
     const int Last = std::min<int>(First + Options.MaxTasks - 1, LAST_TASK);
 
@@ -286,6 +417,7 @@ CutRun_T CutLogs(const CutHooks_T& Hooks, uint16_t ViewMonth, const Date_T& Toda
                 break;
             }
             case cutstyle_t::sizeonly:
+                if (!FirstTimeInRun(Entry.Path, Run)) break;
                 CutBySize(Entry.Path, GetFileSize(Entry.Path), Entry.CutSizeAbove, Entry.CutToSize,
                           Entry.ArcMode, Run);
                 break;

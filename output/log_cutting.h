@@ -4,17 +4,29 @@
 // size; what is cut away can be appended to archive copies in the temporary
 // directory, which the packer moves into an archive at the end.
 //
-// Console lines say what is done; the program log gets a ':' line per cut
-// log and a '!' line per failure. Any failure (a log that could not be read
+// One run cuts at a time (output/cut_lock.h): a run waits for another's cut
+// a bounded time, then gives up with exit code 2; it reads every log only
+// once it holds the lock, so it never cuts from offsets read before another
+// cut. Cuts that an earlier run left unfinished are finished or taken back
+// first (output/cut_heal.h). A log named more than once (a BBS log shared by
+// several tasks) is cut once.
+//
+// Console lines say what is done (also when a log due for a cut keeps all its
+// bytes); the program log gets a ':' line per cut log and a '!' line per
+// failure. Any failure (a log that could not be read
 // or written, an archive copy or packer that failed, a mailer that did not
 // go to sleep or could not be woken) makes the run's result Failed, so the
 // program ends with exit code 2.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "config/config_records.h"
 #include "foundation/date.h"
+#include "output/cut_lock.h"
+#include "output/log_cut_file.h"
 
 namespace qv {
 
@@ -23,6 +35,8 @@ struct CutRun_T {
     Date_T Today;                   // four-digit year
     bool ArchiveCopiesMade = false; // some head went to an archive copy
     bool Failed = false;
+    std::vector<FileId_T> LogsCut;                      // the logs taken in hand, each once
+    std::chrono::milliseconds LockWait = CUT_LOCK_WAIT; // for a log another holds
 };
 
 // What CutLogs needs from the front end.
@@ -30,6 +44,8 @@ struct CutHooks_T {
     std::function<void()> Idle; // background duties while the mailer's answer is awaited
     // Packs the archive copies (ARC_PACKER); false when that failed.
     std::function<bool()> MoveLogsToArchive;
+    // How long another run's cut is waited for.
+    std::chrono::milliseconds LockWait = CUT_LOCK_WAIT;
 };
 
 // The whole run over the kinds chosen by CutMailerLogs, CutBbsLogs and

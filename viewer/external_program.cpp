@@ -13,6 +13,7 @@
 #include "foundation/run_env.h"
 #include "foundation/screen.h"
 #include "foundation/strings.h"
+#include "output/cut_journal.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/process.h"
@@ -56,6 +57,8 @@ std::vector<std::string> FilesIn(std::string_view Dir) {
     for (const auto& Entry : std::filesystem::directory_iterator(std::string(Dir), Error)) {
         std::error_code TypeError;
         if (Entry.is_directory(TypeError)) continue;
+        // A cut's journal beside the archive copies is no copy to pack.
+        if (IsJournalFileName(Entry.path().filename().string())) continue;
         Files.push_back(Entry.path().string());
     }
     std::sort(Files.begin(), Files.end());

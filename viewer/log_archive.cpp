@@ -5,10 +5,12 @@
 
 #include "config/config_records.h"
 #include "foundation/dates.h"
+#include "foundation/message_box.h"
 #include "foundation/program_log.h"
 #include "foundation/run_env.h"
 #include "foundation/screen.h"
 #include "output/archive_name.h"
+#include "output/cut_heal.h"
 #include "platform/console.h"
 #include "viewer/external_program.h"
 
@@ -38,6 +40,19 @@ bool MoveLogsToArchive() {
     console::WriteLn(Text);
     WriteProgramLog(Text, LOG_ERROR);
     return false;
+}
+
+void HealInterruptedCutsAtStart() {
+    // A log held by another program is not waited for long at the start; its
+    // cut stays for a later run.
+    for (const HealNote_T& Note :
+         HealInterruptedCuts(RunEnv.TempDir, std::chrono::milliseconds(2000))) {
+        WriteProgramLog(Note.Text, Note.Failed ? LOG_ERROR : LOG_INFO);
+        if (Note.Failed)
+            ShowMessage(Note.Text);
+        else if (!console::IsOpen() && RunEnv.WorkMode == ModeAuto)
+            console::WriteLn(Note.Text);
+    }
 }
 
 } // namespace qv

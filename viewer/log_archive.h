@@ -10,4 +10,9 @@ namespace qv {
 // next run appends to them).
 bool MoveLogsToArchive();
 
+// Finishes or takes back the cuts an earlier run left unfinished (kill -9,
+// power loss), before anything reads a log: called at every start. What
+// failed is shown; every note goes to the program log.
+void HealInterruptedCutsAtStart();
+
 } // namespace qv

@@ -30,6 +30,7 @@
 #include "viewer/banner.h"
 #include "viewer/buffers.h"
 #include "viewer/command_line.h"
+#include "viewer/log_archive.h"
 #include "viewer/main_loop.h"
 #include "viewer/main_window.h"
 #include "viewer/program_dir.h"
@@ -188,6 +189,7 @@ int StartAndRun(const std::vector<std::string>& Args, std::string_view Executabl
     const ConfigStatus Status = ReadConfigFile(ConfigPath);
     if (Status != ConfigStatus::Ok) return ConfigExitCode(Status);
     DeleteSemaphores();
+    HealInterruptedCutsAtStart(); // before anything reads a log
     if (!ReadSoftwareDefinitions()) return EXIT_FATAL;
 
     const bool Interactive = RunEnv.WorkMode == ModeInteractive;

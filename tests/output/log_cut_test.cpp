@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 
 #include "analysis/log_line.h"
 #include "config/config_records.h"
@@ -14,6 +16,7 @@
 #include "foundation/program_log.h"
 #include "foundation/run_env.h"
 #include "output/archive_name.h"
+#include "output/cut_lock.h"
 #include "output/log_cut_file.h"
 #include "output/log_cut_offsets.h"
 #include "output/log_cutting.h"
@@ -141,6 +144,24 @@ TEST_F(LogCut, BySizeEveryCutIsALineStart) {
     };
     for (const Case& C : Cases)
         EXPECT_EQ(SizeCutOffset(Log, Size, C.Keep).Offset, C.Offset) << "keep " << C.Keep;
+
+    // One ^Z after a line end belongs to it: 'aaaa\r\n^Zbbbb\r\ncc\r\n', line
+    // starts at 0, 7, 13.
+    const std::string WithEof = std::string("aaaa\r\n\x1a") + "bbbb\r\ncc\r\n";
+    const std::string EofLog = Dir.write("Z.LOG", WithEof);
+    const int64_t EofSize = int64_t(WithEof.size());
+    const Case EofCases[] = {
+        {EofSize - 6, 7}, // on the ^Z: the line after it, not the line before
+        {EofSize - 7, 7},
+        {EofSize - 5, 7}, // between CR and LF
+        {EofSize - 8, 13},
+    };
+    for (const Case& C : EofCases)
+        EXPECT_EQ(SizeCutOffset(EofLog, EofSize, C.Keep).Offset, C.Offset) << "keep " << C.Keep;
+    // A final ^Z after the last line end: a cut on it keeps no line.
+    const std::string FinalEof = "aaaa\r\nbbbb\r\n\x1a";
+    EXPECT_EQ(SizeCutOffset(Dir.write("F.LOG", FinalEof), int64_t(FinalEof.size()), 1).Offset,
+              int64_t(FinalEof.size()));
 }
 
 TEST_F(LogCut, BySizeOverBinaryGarbageAndHugeLines) {
@@ -295,11 +316,11 @@ TEST_F(LogCut, ALogRotatedAwayAfterItWasReadIsLeftAlone) {
     ASSERT_GT(Scan.Offset, 0);
     const std::string Fresh = FdLogOfDays(30);
     fs::rename(Dir.write("NEW.LOG", Fresh), Log); // another program put a new log in place
-    const CutFileResult_T Result = CutLogFile(Log, Scan.Offset, "", &Scan.File);
+    const CutFileResult_T Result = CutLogFile(Log, Scan.Offset, "", {&Scan.File});
     EXPECT_EQ(Result.Status, CutFileStatus_T::Changed);
     EXPECT_EQ(test::ReadFileBytes(Log), Fresh);
     const FileId_T Now = FileIdOf(Log);
-    EXPECT_EQ(CutLogFile(Log, Scan.Offset, "", &Now).Status, CutFileStatus_T::Done);
+    EXPECT_EQ(CutLogFile(Log, Scan.Offset, "", {&Now}).Status, CutFileStatus_T::Done);
 }
 
 TEST_F(LogCut, TheOwnLogIsClosedCutAndReopened) {
@@ -313,6 +334,77 @@ TEST_F(LogCut, TheOwnLogIsClosedCutAndReopened) {
     EXPECT_EQ(After.substr(0, FdLogOfDays(7).size()), FdLogOfDays(7));
     EXPECT_NE(After.find("QV   Cutting " + Own + " (days: 20 => 7)"), std::string::npos) << After;
     EXPECT_EQ(After.find("Cutting", 0), After.rfind("Cutting")) << "one line, after the reopening";
+}
+
+// How often a text occurs in the program log.
+size_t Count(const std::string& Text, const std::string& What) {
+    size_t N = 0;
+    for (size_t At = Text.find(What); At != std::string::npos; At = Text.find(What, At + 1))
+        ++N;
+    return N;
+}
+
+TEST_F(LogCut, ABbsLogSharedByTasksIsTakenOnceAndASmallCutSaysItKeptAll) {
+    CfgStrings.OwnLogPath = "QUORV.LOG";
+    ASSERT_TRUE(OpenProgramLog(CfgStrings.OwnLogPath));
+    const std::string Small = FdLogOfDays(20, 10); // too few bytes before the days kept
+    const std::string Bbs = Dir.write("RA.LOG", Small);
+    Options.BeginCount = 1;
+    Options.MaxTasks = 3;
+    Options.CutBbsLogs = 1;
+    for (int Task = 1; Task <= 3; ++Task) {
+        TaskCfg[Task].BbsLog = Bbs;
+        TaskCfg[Task].BbsType = BBS_RA;
+        TaskCfg[Task].BbsSubst = 1;
+        TaskCfg[Task].BbsCut = CutSettings_T{14, 7, -1, -1, arc_t::noarc};
+    }
+    CutHooks_T Hooks;
+    const CutRun_T Done = CutLogs(Hooks, Today.Month, Today);
+    EXPECT_FALSE(Done.Failed);
+    EXPECT_EQ(test::ReadFileBytes(Bbs), Small);
+    const std::string Log = Dir.read("QUORV.LOG");
+    EXPECT_EQ(Count(Log, "Cutting " + Bbs), 1u) << Log;
+    EXPECT_EQ(Count(Log, "Not cut: " + Bbs + ": only "), 1u) << Log;
+}
+
+TEST_F(LogCut, AnotherRunsCutIsWaitedForABoundedTime) {
+    CfgStrings.OwnLogPath = "QUORV.LOG";
+    ASSERT_TRUE(OpenProgramLog(CfgStrings.OwnLogPath));
+    const std::string Text = FdLogOfDays(20);
+    const std::string Mailer = Dir.write("MAILER.LOG", Text);
+    Options.BeginCount = 1;
+    Options.MaxTasks = 1;
+    Options.CutMailerLogs = 1;
+    TaskCfg[1].MailerLog = Mailer;
+    TaskCfg[1].MailerType = MAILER_FD;
+    TaskCfg[1].MailerCut = CutSettings_T{14, 7, -1, -1, arc_t::noarc};
+
+    // The other run holds the lock for longer than this one waits: nothing is
+    // read or cut, and the run fails.
+    FileLock Other;
+    ASSERT_TRUE(Other.Take(Dir.file(CUT_LOCK_FILE), std::chrono::milliseconds(0), true).Taken);
+    CutHooks_T Hooks;
+    Hooks.LockWait = std::chrono::milliseconds(300);
+    EXPECT_TRUE(CutLogs(Hooks, Today.Month, Today).Failed);
+    EXPECT_EQ(test::ReadFileBytes(Mailer), Text);
+    EXPECT_NE(Dir.read("QUORV.LOG").find("! "), std::string::npos);
+    EXPECT_NE(Dir.read("QUORV.LOG").find("Another run is still cutting logs after"),
+              std::string::npos);
+
+    // It lets go while this run waits: the log is read afresh and cut.
+    std::thread Release([&Other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Other.Release();
+    });
+    Hooks.LockWait = std::chrono::milliseconds(10000);
+    const CutRun_T Second = CutLogs(Hooks, Today.Month, Today);
+    Release.join();
+    EXPECT_FALSE(Second.Failed);
+    EXPECT_EQ(test::ReadFileBytes(Mailer), FdLogOfDays(7));
+    EXPECT_NE(Dir.read("QUORV.LOG").find(": "), std::string::npos);
+    EXPECT_NE(Dir.read("QUORV.LOG").find("for another run's cut; the logs are read afresh"),
+              std::string::npos)
+        << Dir.read("QUORV.LOG");
 }
 
 } // namespace

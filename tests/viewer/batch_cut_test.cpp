@@ -193,5 +193,43 @@ TEST_F(BatchCut, APackerThatFailsLeavesTheCopiesAndTheRunEndsWithTwo) {
     EXPECT_EQ(Dir.read("tmp/QUORVTMP/LINE1.LOG"), FdLog(20).substr(0, FdLog(20).find(Seventh)));
 }
 
+// Two -K runs started at once in one program directory, on a log of a few
+// megabytes with archiving: one cuts, the other waits for it and then finds
+// nothing more to cut. Nothing is lost or archived twice.
+TEST_F(BatchCut, TwoOverlappingCutsLoseNothingAndTheSecondSaysItWaited) {
+    std::string Big;
+    for (int D = 30; D >= 0; --D) {
+        Big += Format("----------  %a %d %b %y, FrontDoor 2.12.SW\r\n", DaysAgo(D));
+        for (int Call = 0; Call < 1500; ++Call)
+            Big += "  08:12:40  RING\r\n  08:12:48  CONNECT 33600/ARQ/V34/LAPM/V42BIS\r\n"
+                   "+ 08:12:51  Bit Bucket BBS, 2:240/7000\r\n";
+    }
+    Dir.write("LOGS/LINE1.LOG", Big);
+    // A packer that takes its time: the first run surely holds the lock when
+    // the second comes.
+    Dir.write("slowpack.sh", "sleep 1\n" + Dir.read("pack.sh"));
+    Configure("ARC_LOGS Y\r\nARC_PACKER sh " + Dir.dir() + "slowpack.sh @ARCHIVE@ @FILES@\r\n");
+    const std::string Script = "cd \"$0\" || exit 1; export QUORVEL_HOME=\"$0\" TEMP=\"$0/tmp\"; "
+                               "\"$1\" -C:\"$0/QUORV.CFG\" -K:M >out1 2>&1 </dev/null & p1=$!; "
+                               "\"$1\" -C:\"$0/QUORV.CFG\" -K:M >out2 2>&1 </dev/null & p2=$!; "
+                               "wait $p1; echo $? >rc1; wait $p2; echo $? >rc2";
+    const test::CommandResult R =
+        test::RunCommand({"sh", "-c", Script, Dir.path().string(), Program});
+    ASSERT_EQ(R.ExitCode, 0) << R.Output;
+    const std::string Out = Dir.read("out1") + Dir.read("out2");
+    EXPECT_EQ(Dir.read("rc1"), "0\n") << Out;
+    EXPECT_EQ(Dir.read("rc2"), "0\n") << Out;
+    EXPECT_NE(Out.find("Another run is cutting logs; waiting for it"), std::string::npos) << Out;
+    EXPECT_NE(Out.find("for another run's cut; the logs are read afresh"), std::string::npos)
+        << Out;
+    const std::string Seventh = Format("----------  %a %d %b %y, FrontDoor", DaysAgo(7));
+    const std::string Kept = Dir.read("LOGS/LINE1.LOG");
+    EXPECT_TRUE(Kept == From(Big, Seventh)) << "the log is exactly the days kept";
+    const std::string Archive = Dir.read("ARC/LOGS" + Format("%y", DaysAgo(0)) + ".ARC");
+    const std::string Head = "== LINE1.LOG\n" + Big.substr(0, Big.find(Seventh));
+    EXPECT_TRUE(Archive.compare(0, Head.size(), Head) == 0) << "the head, whole\n" << Out;
+    EXPECT_EQ(Archive.find("== LINE1.LOG", 1), std::string::npos) << "once";
+}
+
 } // namespace
 } // namespace qv

@@ -1,0 +1,184 @@
+#include "output/cut_heal.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "foundation/run_env.h"
+#include "foundation/unique_fd.h"
+#include "output/cut_journal.h"
+#include "output/cut_lock.h"
+#include "output/log_cut_file.h"
+
+namespace qv {
+
+namespace {
+
+bool EndsWith(std::string_view Text, std::string_view End) {
+    return Text.size() >= End.size() && Text.substr(Text.size() - End.size()) == End;
+}
+
+std::string ErrText(int Errno) {
+    return Errno == 0 ? std::string() : std::string(" (") + std::strerror(Errno) + ")";
+}
+
+// Reads the whole journal; false when it is larger than any journal can be.
+bool ReadJournalBytes(int Fd, std::string& Bytes) {
+    struct stat St {};
+    if (::fstat(Fd, &St) != 0 || St.st_size > JOURNAL_DATA_AT + MAX_SAVED_BLOCK) return false;
+    Bytes.resize(size_t(St.st_size));
+    size_t Done = 0;
+    while (Done < Bytes.size()) {
+        const ssize_t N = ::pread(Fd, Bytes.data() + Done, Bytes.size() - Done, off_t(Done));
+        if (N < 0 && errno == EINTR) continue;
+        if (N <= 0) return false;
+        Done += size_t(N);
+    }
+    return true;
+}
+
+// A journal that must not be acted on stays for the sysop to look at, under
+// a name no run reads again.
+HealNote_T SetAside(const std::string& Path, const std::string& Why) {
+    const std::string Aside = Path + ".BAD";
+    HealNote_T Note;
+    Note.Failed = true;
+    if (::rename(Path.c_str(), Aside.c_str()) != 0) {
+        Note.Text =
+            Lang("Cut journal ignored: ", "Schnitt-Journal ignoriert: ") + Path + ": " + Why;
+        return Note;
+    }
+    Note.Text =
+        Lang("Cut journal ignored (kept as ", "Schnitt-Journal ignoriert (aufbewahrt als ") +
+        Aside + "): " + Why;
+    return Note;
+}
+
+// Cuts the archive copy back to its size before the interrupted append.
+void TakeBackCopy(const CutJournal_T& J) {
+    UniqueFd Copy(::open(J.CopyPath.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY));
+    if (!Copy) return; // gone: nothing of the head is left there
+    struct stat St {};
+    if (::fstat(Copy.Get(), &St) != 0 || !S_ISREG(St.st_mode)) return;
+    if (!(FileId_T{uint64_t(St.st_dev), uint64_t(St.st_ino)} == J.Copy)) return;
+    if (St.st_size < J.CopyBefore) return;
+    if (::ftruncate(Copy.Get(), J.CopyBefore) == 0) ::fsync(Copy.Get());
+}
+
+void HealOne(const std::string& Path, std::chrono::milliseconds LogWait,
+             std::vector<HealNote_T>& Notes) {
+    const int Fd = ::open(Path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    if (Fd < 0) return;
+    CutJournalFile File;
+    File.Adopt(Fd, Path, 0); // closed with File on every way out
+    // A journal still locked belongs to a cut that is running.
+    if (::flock(Fd, LOCK_EX | LOCK_NB) != 0) return;
+    struct stat St {};
+    if (::fstat(Fd, &St) != 0 || St.st_nlink == 0) return; // its run has just removed it
+    std::string Bytes;
+    if (!ReadJournalBytes(Fd, Bytes)) {
+        Notes.push_back(SetAside(Path, Lang("unreadable", "nicht lesbar")));
+        return;
+    }
+    JournalRead_T Read = ParseJournal(Bytes);
+    if (!Read.Valid) {
+        Notes.push_back(SetAside(Path, Read.Problem));
+        return;
+    }
+    CutJournal_T& J = Read.Journal;
+    File.Adopt(Fd, Path, J.Sequence);
+    const std::string& Log = J.LogPath;
+
+    if (J.Stage == CutStage_T::Archiving) {
+        TakeBackCopy(J);
+        File.Remove();
+        Notes.push_back({Lang("The interrupted cut of ", "Das unterbrochene K\x81rzen von ") + Log +
+                             Lang(" was taken back; the log is unchanged",
+                                  " wurde zur\x81"
+                                  "ckgenommen; das Log ist unver\x84ndert"),
+                         false, false});
+        return;
+    }
+
+    FileLock Lock;
+    const LockWait_T Wait = Lock.Take(Log, LogWait, false);
+    if (!Wait.Taken && Wait.Errno == ENOENT) {
+        Notes.push_back(SetAside(Path, Lang("the log is gone: ", "das Log fehlt: ") + Log));
+        return;
+    }
+    if (!Wait.Taken) {
+        Notes.push_back({Lang("The interrupted cut of ", "Das unterbrochene K\x81rzen von ") + Log +
+                             Lang(" cannot be finished now, the log is locked or unreadable",
+                                  " kann jetzt nicht beendet werden, das Log ist gesperrt "
+                                  "oder nicht lesbar") +
+                             ErrText(Wait.Errno),
+                         true, false});
+        return;
+    }
+    UniqueFd LogFd(::open(Log.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    struct stat LogSt {};
+    if (!LogFd || ::fstat(LogFd.Get(), &LogSt) != 0) {
+        Notes.push_back({Lang("The interrupted cut of ", "Das unterbrochene K\x81rzen von ") + Log +
+                             Lang(" cannot be finished now", " kann jetzt nicht beendet werden") +
+                             ErrText(errno),
+                         true, false});
+        return;
+    }
+    if (!(FileId_T{uint64_t(LogSt.st_dev), uint64_t(LogSt.st_ino)} == J.Log)) {
+        Notes.push_back(SetAside(Path, Log + Lang(" is no longer the file that was cut",
+                                                  " ist nicht mehr die gek\x81rzte Datei")));
+        return;
+    }
+    const CutFileResult_T R = FinishCut(LogFd.Get(), J, Read.Saved, File, true);
+    if (R.Status == CutFileStatus_T::Unverifiable) {
+        Notes.push_back(SetAside(Path, Log + Lang(" does not show what the journal records",
+                                                  " zeigt nicht, was das Journal festh\x84lt")));
+        return;
+    }
+    if (R.Status != CutFileStatus_T::Done) {
+        Notes.push_back({Lang("The interrupted cut of ", "Das unterbrochene K\x81rzen von ") + Log +
+                             Lang(" could not be finished", " konnte nicht beendet werden") +
+                             ErrText(R.Errno),
+                         true, false});
+        return;
+    }
+    Notes.push_back({Lang("The interrupted cut of ", "Das unterbrochene K\x81rzen von ") + Log +
+                         Lang(" was finished (", " wurde beendet (") + std::to_string(R.Kept) +
+                         Lang(" bytes kept)", " Bytes bleiben)"),
+                     false, R.Archived});
+}
+
+// A journal's temporary file whose creator died before it was renamed into
+// place never described a cut that began.
+void RemoveUnfinishedJournal(const std::string& Path) {
+    UniqueFd Fd(::open(Path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (Fd && ::flock(Fd.Get(), LOCK_EX | LOCK_NB) == 0) ::unlink(Path.c_str());
+}
+
+} // namespace
+
+std::vector<HealNote_T> HealInterruptedCuts(const std::string& TempDir,
+                                            std::chrono::milliseconds LogWait) {
+    std::vector<HealNote_T> Notes;
+    if (TempDir.empty()) return Notes;
+    std::vector<std::string> Journals;
+    std::error_code Error;
+    for (const auto& Entry : std::filesystem::directory_iterator(TempDir, Error)) {
+        const std::string Name = Entry.path().filename().string();
+        if (!IsJournalFileName(Name)) continue;
+        if (EndsWith(Name, ".new"))
+            RemoveUnfinishedJournal(Entry.path().string());
+        else if (EndsWith(Name, ".JNL"))
+            Journals.push_back(Entry.path().string());
+    }
+    for (const std::string& Path : Journals)
+        HealOne(Path, LogWait, Notes);
+    return Notes;
+}
+
+} // namespace qv
