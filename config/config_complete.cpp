@@ -12,6 +12,7 @@
 #include "config/cfg_text.h"
 #include "config/colors.h"
 #include "config/config_reader_state.h"
+#include "foundation/file_utils.h"
 #include "foundation/numbers.h"
 #include "foundation/path_macros.h"
 #include "foundation/paths.h"
@@ -94,23 +95,6 @@ void AddShowAllLogs(const ReadState_T& State) {
     for (int Task = Options.BeginCount; Task <= LastTask(); ++Task)
         AddShowAllMonths(ExpandTaskMacro(Fax, Task, Letters),
                          ExpandTaskMacro(State.FaxLogTitle, Task, Letters));
-}
-
-// The temporary directory is ours alone: created with mode 0700, and one
-// that is a symbolic link or belongs to someone else is not used.
-bool MakeTempDir(const std::string& Dir) {
-    if (Dir.empty()) return false;
-    const std::string Path = DelBackslash(Dir);
-    // Made 0700 from the start, so it is never open to others for a moment.
-    std::error_code Error;
-    const std::filesystem::path Parent = std::filesystem::path(Path).parent_path();
-    if (!Parent.empty()) std::filesystem::create_directories(Parent, Error);
-    if (mkdir(Path.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    struct stat Info {};
-    if (lstat(Path.c_str(), &Info) != 0 || !S_ISDIR(Info.st_mode) || Info.st_uid != geteuid())
-        return false;
-    if ((Info.st_mode & 077) != 0 && chmod(Path.c_str(), 0700) != 0) return false;
-    return true;
 }
 
 } // namespace
@@ -214,7 +198,7 @@ ConfigStatus CompleteConfig(ReadState_T& State) {
     }
 
     // 20. The temporary directory.
-    if (!MakeTempDir(RunEnv.TempDir)) {
+    if (!MakePrivateDir(RunEnv.TempDir)) {
         RunEnv.ArcLogs = 0;
         State.Message(std::string(Lang("Unable to create temporary directory (",
                                        "Kann tempor\x84res Verzeichnis (")) +

@@ -190,6 +190,20 @@ bool CreateDirPath(std::string_view Path) {
     return DirExists(P);
 }
 
+bool MakePrivateDir(const std::string& Dir) {
+    if (Dir.empty()) return false;
+    std::string Path = Dir;
+    while (Path.size() > 1 && (Path.back() == '/' || Path.back() == '\\'))
+        Path.pop_back();
+    const size_t Slash = Path.rfind('/');
+    if (Slash != std::string::npos && Slash > 0) CreateDirPath(Path.substr(0, Slash));
+    if (::mkdir(Path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    struct stat Info {};
+    if (::lstat(Path.c_str(), &Info) != 0 || !S_ISDIR(Info.st_mode) || Info.st_uid != ::geteuid())
+        return false;
+    return (Info.st_mode & 077) == 0 || ::chmod(Path.c_str(), 0700) == 0;
+}
+
 namespace {
 
 // Opens Source for a copy to Dest: 0, or the result the copy ends with.

@@ -45,6 +45,13 @@ int64_t FindTextInFile(std::string_view Path, std::string_view Text);
 // the first that cannot be made. True when Path exists as a directory then.
 bool CreateDirPath(std::string_view Path);
 
+// Makes Dir (and its parents) as a directory that is ours alone: created with
+// mode 0700, so it is never open to others for a moment. One that is a
+// symbolic link or belongs to someone else is refused (false). Called again
+// wherever the directory is about to be used, since another run that ended
+// may have removed it while it was empty.
+bool MakePrivateDir(const std::string& Dir);
+
 inline constexpr int COPY_DEST_ERROR = 1024; // added to the errno of a destination failure
 inline constexpr int COPY_SAME_FILE = 4096;
 

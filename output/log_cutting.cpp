@@ -86,15 +86,6 @@ class OwnLogPause {
     bool wasOpen_ = false;
 };
 
-// The temporary directory takes archive copies only while it is ours alone.
-bool TempDirIsPrivate(const std::string& Dir) {
-    if (Dir.empty()) return false;
-    struct stat St {};
-    const std::string Path = Dir.back() == '/' ? Dir.substr(0, Dir.size() - 1) : Dir;
-    return ::lstat(Path.c_str(), &St) == 0 && S_ISDIR(St.st_mode) && St.st_uid == ::geteuid() &&
-           (St.st_mode & 077) == 0;
-}
-
 std::string ErrText(int Errno) {
     return Errno == 0 ? std::string() : std::string(" (") + std::strerror(Errno) + ")";
 }
@@ -166,7 +157,8 @@ struct FrontCut_T {
 FrontCut_T CutFront(const std::string& Name, const CutOffset_T& Scan, arc_t ArcMode,
                     CutRun_T& Run) {
     FrontCut_T Cut;
-    if (!TempDirIsPrivate(RunEnv.TempDir)) {
+    // Made again here: a run that ended meanwhile removes it while it is empty.
+    if (!MakePrivateDir(RunEnv.TempDir)) {
         Cut.NoPrivateTemp = true;
         return Cut;
     }

@@ -20,6 +20,7 @@
 #include "foundation/run_env.h"
 #include "foundation/scratch_files.h"
 #include "foundation/screen.h"
+#include "output/cut_lock.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/end_request.h"
@@ -32,6 +33,14 @@
 namespace qv {
 
 namespace {
+
+// True when no run of ProgramDir holds the cut lock (or none ever cut there).
+bool NoCutRunning(const std::string& ProgramDir) {
+    FileLock Lock;
+    const LockWait_T Got =
+        Lock.Take(ProgramDir + CUT_LOCK_FILE, std::chrono::milliseconds(0), false);
+    return Got.Taken || Got.Errno == ENOENT;
+}
 
 constexpr int CLOSING_BANNER_PAUSE_MS = 500;
 
@@ -183,8 +192,10 @@ void RunExitProcedure() {
         DeleteFile(OwnScratchName(RunEnv.ProgramDir, "QUORV2"));
     }
     FreeAllTempFiles(TempFiles);
-    // Removed only when empty; one still in use stays.
-    if (!RunEnv.TempDir.empty()) rmdir(DelBackslash(RunEnv.TempDir).c_str());
+    // Removed only when empty, and not while another run of this program
+    // directory cuts a log: its journal and archive copy are about to go there.
+    if (!RunEnv.TempDir.empty() && NoCutRunning(RunEnv.ProgramDir))
+        rmdir(DelBackslash(RunEnv.TempDir).c_str());
 
     const bool HadTerminal = console::IsOpen();
     ShutdownWatchers();

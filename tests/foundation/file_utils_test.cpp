@@ -108,6 +108,27 @@ TEST(FileUtils, CreateDirPath) {
     EXPECT_FALSE(CreateDirPath(""));
 }
 
+// The temporary directory is made again wherever it is used, since a run
+// that ended removes it while it is empty; one not ours alone is refused.
+TEST(FileUtils, MakePrivateDirMakesItAgainAndRefusesOneNotOurs) {
+    test::TempDir Dir;
+    const std::string Private = Dir.dir() + "TEMP/QUORVTMP/";
+    ASSERT_TRUE(MakePrivateDir(Private));
+    struct stat Info {};
+    ASSERT_EQ(lstat(Dir.file("TEMP/QUORVTMP").c_str(), &Info), 0);
+    EXPECT_EQ(Info.st_mode & 0777, 0700u);
+    ASSERT_EQ(rmdir(Dir.file("TEMP/QUORVTMP").c_str()), 0); // another run ended
+    EXPECT_TRUE(MakePrivateDir(Private));
+    ASSERT_EQ(chmod(Dir.file("TEMP/QUORVTMP").c_str(), 0755), 0);
+    EXPECT_TRUE(MakePrivateDir(Private)); // made ours alone again
+    ASSERT_EQ(lstat(Dir.file("TEMP/QUORVTMP").c_str(), &Info), 0);
+    EXPECT_EQ(Info.st_mode & 0777, 0700u);
+    fs::create_directory(Dir.file("ELSEWHERE"));
+    fs::create_directory_symlink(Dir.file("ELSEWHERE"), Dir.file("LINKED"));
+    EXPECT_FALSE(MakePrivateDir(Dir.dir() + "LINKED/"));
+    EXPECT_FALSE(MakePrivateDir(""));
+}
+
 TEST(FileUtils, CopyFile) {
     test::TempDir Dir;
     std::string Content(200000, 'q');
