@@ -46,12 +46,18 @@ bool UnderSanitizer() {
 #endif
 }
 
-// The exit procedure ran once: the scratch file left from earlier is gone
-// and the end line stands once in the program log.
+// The exit procedure ran once: the run's own scratch file is gone and the
+// end line stands once in the program log.
 class EndsE2E : public test::EachViewerSampleTest {
   protected:
+    // A scratch file of the run with process id Pid, as it makes them.
+    std::string MakeScratchFileOf(int Pid) {
+        return Dir.write("QUORV-" + std::to_string(Pid) + ".TMP", "an extract");
+    }
     void ExpectExitProcedureRanOnce() {
-        EXPECT_FALSE(fs::exists(Dir.file("QUORV.TMP")));
+        for (const auto& E : fs::directory_iterator(Dir.path()))
+            EXPECT_NE(E.path().filename().string().rfind("QUORV-", 0), 0u)
+                << E.path() << " left behind";
         EXPECT_EQ(LogCount(Program().Title + " terminated"), 1u) << Dir.read("QUORV.LOG");
     }
 };
@@ -108,7 +114,6 @@ TEST_P(BatchQuitE2E, SigtermStopsTheWorkAndEndsThroughTheExitProcedure) {
     ASSERT_FALSE(Log.empty());
     fs::remove(Dir.file("LOGS/LINE1.LOG"));
     ASSERT_EQ(::mkfifo(Dir.file("LOGS/LINE1.LOG").c_str(), 0600), 0);
-    Dir.write("QUORV.TMP", "an extract left from before");
     fs::create_directory(Dir.file("TEMP"));
 
     const std::string Home = "QUORVEL_HOME=" + Dir.path().string();
@@ -132,6 +137,7 @@ TEST_P(BatchQuitE2E, SigtermStopsTheWorkAndEndsThroughTheExitProcedure) {
     pid_t Pid = -1;
     ASSERT_EQ(posix_spawn(&Pid, Argv[0], &Files, nullptr, Argv.data(), Env.data()), 0);
     posix_spawn_file_actions_destroy(&Files);
+    MakeScratchFileOf(Pid);
 
     // Opening the FIFO for writing returns once the run opened it to read.
     const int Fifo = ::open(Dir.file("LOGS/LINE1.LOG").c_str(), O_WRONLY);
@@ -199,7 +205,6 @@ class RuntimeErrorBoxE2E : public test::SampleSystemTest,
 TEST_P(RuntimeErrorBoxE2E, WhateverEndsTheBoxEndsTheProgramWithItsCode) {
     if (UnderSanitizer()) GTEST_SKIP() << "a sanitizer needs more address space than the limit";
     const BoxCase& C = GetParam();
-    Dir.write("QUORV.TMP", "an extract left from before");
     TmuxSession S({"sh", "-c",
                    "trap '' HUP; ulimit -s 1000000; ulimit -v 1500000; QUORVEL_HOME=\"$0\" "
                    "\"$1\" \"-C:$0/QUORV.CFG\" -D:16-12-2026; echo $? > \"$0/EXIT_CODE\"; "
@@ -209,6 +214,8 @@ TEST_P(RuntimeErrorBoxE2E, WhateverEndsTheBoxEndsTheProgramWithItsCode) {
     ASSERT_TRUE(S.Started());
     ASSERT_TRUE(S.WaitForText("Runtime error 100 at ", SLOW_MS)) << S.ScreenText();
     ASSERT_TRUE(S.WaitUntilIdle()) << "the box must wait without using the processor";
+    const std::string Scratch =
+        Dir.write("QUORV-" + std::to_string(S.FindProcess("quorvel2")) + ".TMP", "an extract");
     switch (C.How) {
     case BoxEnd::Sigterm: {
         const int Pid = S.FindProcess("quorvel2");
@@ -227,7 +234,7 @@ TEST_P(RuntimeErrorBoxE2E, WhateverEndsTheBoxEndsTheProgramWithItsCode) {
     while (Dir.read("EXIT_CODE").empty() && std::chrono::steady_clock::now() < Until)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(Dir.read("EXIT_CODE"), std::to_string(C.Code) + "\n");
-    EXPECT_FALSE(fs::exists(Dir.file("QUORV.TMP")));
+    EXPECT_FALSE(fs::exists(Scratch));
     EXPECT_EQ(LogCount(Program().Title + " terminated"), 1u) << Dir.read("QUORV.LOG");
 }
 

@@ -281,16 +281,21 @@ TEST_F(LogCut, FailuresAreReportedAndChangeNothing) {
     EXPECT_EQ(test::ReadFileBytes(Log), Text) << "nothing cut without its archive copy";
     EXPECT_FALSE(fs::exists(Dir.file("elsewhere")));
 
-    // A temporary directory open to others takes no archive copy.
-    fs::remove(Dir.file("QUORVTMP/MAILER.LOG"));
-    fs::permissions(Dir.path() / "QUORVTMP", fs::perms::all);
+    // A temporary directory that is a symbolic link takes no archive copy
+    // (one of ours merely open to others is made ours alone again).
+    fs::remove_all(Dir.path() / "QUORVTMP");
+    fs::create_directory(Dir.path() / "other");
+    fs::create_directory_symlink(Dir.path() / "other", Dir.path() / "QUORVTMP");
     CutRun_T Open;
     Open.Today = Today;
     CutByDays(Log, MAILER_FD, 20, 14, 7, arc_t::arc, Open);
     EXPECT_TRUE(Open.Failed);
     EXPECT_EQ(test::ReadFileBytes(Log), Text);
+    EXPECT_TRUE(fs::is_empty(Dir.path() / "other"));
 
     // A log that cannot be written: nothing archived, nothing cut.
+    fs::remove(Dir.path() / "QUORVTMP");
+    fs::create_directory(Dir.path() / "QUORVTMP");
     fs::permissions(Dir.path() / "QUORVTMP", fs::perms::owner_all);
     if (geteuid() != 0) {
         ::chmod(Log.c_str(), 0444);

@@ -202,9 +202,10 @@ TEST_F(Shutdown, AnUnhandledFailureRunsTheExitProcedureBeforeTheAbort) {
     // Forked, so that the child works in this test's directory.
     GTEST_FLAG_SET(death_test_style, "fast");
     RunEnv.WorkMode = ModeAuto;
-    Dir.write("QUORV.TMP", "extract");
     EXPECT_EXIT(
         {
+            // The run's own scratch file, named by the forked child's id.
+            test::WriteFileBytes(OwnScratchName(RunEnv.ProgramDir, "QUORV"), "extract");
             RunExitProcedureOnUnhandledFailure();
             RunToEnd([]() -> int {
                 // Nothing may catch it on its way (the test framework would).
@@ -214,7 +215,9 @@ TEST_F(Shutdown, AnUnhandledFailureRunsTheExitProcedureBeforeTheAbort) {
             });
         },
         ::testing::KilledBySignal(SIGABRT), "");
-    EXPECT_FALSE(fs::exists(Dir.file("QUORV.TMP")));
+    for (const auto& E : fs::directory_iterator(Dir.path()))
+        EXPECT_NE(E.path().filename().string().rfind("QUORV-", 0), 0u)
+            << E.path() << " left behind";
     EXPECT_EQ(CountLog(": Quorvel v1.40a6 terminated"), 1u) << Dir.read("QV.LOG");
 }
 
