@@ -24,6 +24,10 @@ enum DatResult_T : int {
     DAT_BAD_ENTRY = 5, // the entry's offset or length is negative, or DestFile cannot be written
 };
 
+// Entry Entry (from 1) of Dir + "QUORV.DAT", unscrambled, into Bytes; the
+// results as below (DAT_BAD_ENTRY: a negative offset or length).
+int ReadDatEntry(uint16_t Entry, const std::string& Dir, std::string& Bytes);
+
 // Copies entry Entry (from 1) of Dir + "QUORV.DAT" (Dir ends in '/'),
 // unscrambled, into DestFile, created anew. An entry that points past the end
 // of the file gives what is there.

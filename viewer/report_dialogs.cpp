@@ -1,5 +1,12 @@
 #include "viewer/report_dialogs.h"
 
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "foundation/unique_fd.h"
+
 #include "foundation/dialogs.h"
 #include "foundation/numbers.h"
 #include "foundation/run_env.h"
@@ -10,6 +17,16 @@
 namespace qv {
 
 namespace {
+
+bool WriteAllTo(int Fd, std::string_view Bytes) {
+    while (!Bytes.empty()) {
+        const ssize_t N = ::write(Fd, Bytes.data(), Bytes.size());
+        if (N < 0 && errno == EINTR) continue;
+        if (N <= 0) return false;
+        Bytes.remove_prefix(static_cast<size_t>(N));
+    }
+    return true;
+}
 
 uint8_t ChooseReportScope() {
     return SelectBox(Lang("Create report about:", "Report erstellen \x81"
@@ -49,8 +66,19 @@ bool AskTextFileName(std::string& Name) {
 
 } // namespace
 
-bool ShowOutputOnScreen(const std::string& File, const std::string& Title) {
-    return ShowTextFile(File, Title);
+bool ShowOutputOnScreen(const std::string& Text, const std::string& Title) {
+    // The internal viewer reads a file: one of this process's own, a name no
+    // other run can take, gone when the window is closed.
+    std::string Name = RunEnv.ProgramDir + "QUORV-XXXXXX.TMP";
+    UniqueFd File(::mkstemps(Name.data(), 4));
+    if (!File || !WriteAllTo(File.Get(), Text) || File.Close() != 0) {
+        if (File) File.Close();
+        ::unlink(Name.c_str());
+        return false;
+    }
+    const bool Shown = ShowTextFile(Name, Title);
+    ::unlink(Name.c_str());
+    return Shown;
 }
 
 OutputEnv_T MakeOutputEnv() {

@@ -11,37 +11,7 @@
 namespace qv {
 namespace {
 
-TEST(TempFileSlots, TwentySlotsThenNoneThenTheFreedOne) {
-    test::TempDir dir;
-    TempFiles_T slots;
-    slots.Dir = dir.dir();
-    for (int n = 1; n <= 20; ++n) {
-        char want[32];
-        std::snprintf(want, sizeof want, "QUORV%02d.TMP", n);
-        EXPECT_EQ(AllocTempFileName(slots), dir.dir() + want);
-    }
-    EXPECT_EQ(AllocTempFileName(slots), "");
-    std::string five = dir.dir() + "QUORV05.TMP";
-    test::WriteFileBytes(five, "x");
-    FreeTempFileName(five, slots);
-    EXPECT_FALSE(std::filesystem::exists(five));
-    EXPECT_EQ(AllocTempFileName(slots), five);
-}
-
-TEST(TempFileSlots, NamesThatAreNoSlotInUseDeleteNothing) {
-    test::TempDir dir;
-    TempFiles_T slots;
-    slots.Dir = dir.dir();
-    std::string seven = dir.dir() + "QUORV07.TMP";
-    test::WriteFileBytes(seven, "x");
-    for (const char* name :
-         {"QUORV07.TMP", "QUORV00.TMP", "QUORV21.TMP", "QUORVxx.TMP", ".TMP", ""}) {
-        FreeTempFileName(dir.dir() + name, slots);
-    }
-    EXPECT_TRUE(std::filesystem::exists(seven));
-}
-
-TEST(TempFileSlots, CreateTextFileFailsInAMissingDirectory) {
+TEST(TextFiles, CreateTextFileFailsInAMissingDirectory) {
     test::TempDir dir;
     EXPECT_TRUE(CreateTextFile(dir.file("OUT.TXT")));
     EXPECT_FALSE(CreateTextFile(dir.file("nodir/OUT.TXT")));
