@@ -215,11 +215,12 @@ bool ReportCommandLineProblems(const CommandLinePass1_T& Pass1) {
                                 : Lang("It was ignored.", "Es wurde ignoriert.");
     bool Refused = false;
     if (!Pass1.InvalidDate.empty()) {
-        const std::string Text = std::string(Lang("The start date ", "Das Startdatum ")) +
-                                 Pass1.InvalidDate +
-                                 Lang(" is not a date (the form is -D:DD-MM-YYYY).\r",
-                                      " ist kein Datum (die Form ist -D:TT-MM-JJJJ).\r") +
-                                 Outcome;
+        const std::string Text =
+            std::string(Lang("The start date ", "Das Startdatum ")) + Pass1.InvalidDate +
+            (Batch ? Lang(" is not a date.\rNothing was done (the form is -D:DD-MM-YYYY).",
+                          " ist kein Datum.\rEs wurde nichts getan (die Form ist -D:TT-MM-JJJJ).")
+                   : Lang(" is not a date.\rIt was ignored (the form is -D:DD-MM-YYYY).",
+                          " ist kein Datum.\rEs wurde ignoriert (die Form ist -D:TT-MM-JJJJ)."));
         ShowMessage(Text);
         if (Batch)
             WriteProgramLog(Pass1.InvalidDate + Lang(": not a date", ": kein Datum"), LOG_ERROR);

@@ -280,7 +280,7 @@ TEST_F(BatchRun, WhatCannotBeDoneAsAskedIsNotDoneAtAll) {
         const CronResult R = RunCron(Args);
         EXPECT_EQ(R.ExitCode, 2) << C.Said << R.Out << R.Err;
         EXPECT_NE(R.Err.find(C.Said), std::string::npos) << R.Err;
-        EXPECT_NE(R.Err.find("Nothing was done."), std::string::npos) << R.Err;
+        EXPECT_NE(R.Err.find("Nothing was done"), std::string::npos) << R.Err;
         EXPECT_FALSE(std::filesystem::exists(Dir.path() / "REPORT.TXT")) << C.Said;
         EXPECT_FALSE(std::filesystem::exists(Dir.path() / "STATIST.TXT")) << C.Said;
         EXPECT_EQ(R.Out.find("Reading logfile"), std::string::npos) << R.Out;
