@@ -45,7 +45,8 @@ File OpenDatFile(const std::string& Dir) {
 
 } // namespace
 
-int ExtractDatEntry(uint16_t Entry, const std::string& DestFile, const std::string& Dir) {
+int ReadDatEntry(uint16_t Entry, const std::string& Dir, std::string& Bytes) {
+    Bytes.clear();
     if (Entry == 0) {
         return DAT_ENTRY_ZERO;
     }
@@ -76,10 +77,6 @@ int ExtractDatEntry(uint16_t Entry, const std::string& DestFile, const std::stri
     if (offset < 0 || length < 0 || std::fseek(in.get(), long(offset), SEEK_SET) != 0) {
         return DAT_BAD_ENTRY;
     }
-    File out(std::fopen(DestFile.c_str(), "wb"), &std::fclose);
-    if (!out) {
-        return DAT_BAD_ENTRY;
-    }
     unsigned char piece[PIECE];
     size_t left = size_t(length);
     while (left > 0) {
@@ -90,12 +87,20 @@ int ExtractDatEntry(uint16_t Entry, const std::string& DestFile, const std::stri
         for (size_t i = 0; i < n; ++i) {
             piece[i] ^= DAT_KEY;
         }
-        if (std::fwrite(piece, 1, n, out.get()) != n) {
-            return DAT_BAD_ENTRY;
-        }
+        Bytes.append(reinterpret_cast<const char*>(piece), n);
         left -= n;
     }
-    if (std::fflush(out.get()) != 0) {
+    return DAT_OK;
+}
+
+int ExtractDatEntry(uint16_t Entry, const std::string& DestFile, const std::string& Dir) {
+    std::string bytes;
+    if (int result = ReadDatEntry(Entry, Dir, bytes); result != DAT_OK) {
+        return result;
+    }
+    File out(std::fopen(DestFile.c_str(), "wb"), &std::fclose);
+    if (!out || std::fwrite(bytes.data(), 1, bytes.size(), out.get()) != bytes.size() ||
+        std::fflush(out.get()) != 0) {
         return DAT_BAD_ENTRY;
     }
     return DAT_OK;

@@ -24,9 +24,14 @@ enum DatResult_T : int {
     DAT_BAD_ENTRY = 5, // the entry's offset or length is negative, or DestFile cannot be written
 };
 
-// Copies entry Entry (from 1) of Dir + "QUORV.DAT" (Dir ends in '/'), or
-// of the QUORV.DAT beside the executable when Dir has none, unscrambled,
-// into DestFile, created anew. An entry that points past the end
+// Entry Entry (from 1) of Dir + "QUORV.DAT", or of the QUORV.DAT beside the
+// executable when Dir has none, unscrambled, into Bytes; the results as below
+// (DAT_BAD_ENTRY: a negative offset or length).
+int ReadDatEntry(uint16_t Entry, const std::string& Dir, std::string& Bytes);
+
+// Copies entry Entry (from 1) of Dir + "QUORV.DAT" (Dir ends in '/'), or of
+// the QUORV.DAT beside the executable when Dir has none, unscrambled, into
+// DestFile, created anew. An entry that points past the end
 // of the file gives what is there.
 int ExtractDatEntry(uint16_t Entry, const std::string& DestFile, const std::string& Dir);
 

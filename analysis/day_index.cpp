@@ -435,6 +435,7 @@ LoadResult_T WriteIndexFile(int64_t ValidUpTo, uint8_t Task) {
     const std::string name = TaskIndexFileName(Task, true);
     if (!WriteIndexTableAt(name, int32_t(ValidUpTo))) {
         ReportIndexNotWritten(name);
+        DayLog.IndexNotWritten = true;
     }
     return LoadResult_T::Loaded;
 }

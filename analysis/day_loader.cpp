@@ -5,6 +5,8 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <set>
+#include <string>
 
 #include "analysis/call_events.h"
 #include "analysis/cost_lines.h"
@@ -19,13 +21,16 @@
 #include "analysis/session_time.h"
 #include "analysis/task_log.h"
 #include "analysis/transfer_line.h"
+#include "config/config_reader.h"
 #include "config/config_records.h"
 #include "config/highlight_rules.h"
 #include "config/tariffs.h"
+#include "foundation/date_format.h"
 #include "foundation/dates.h"
 #include "foundation/message_box.h"
 #include "foundation/money.h"
 #include "foundation/numbers.h"
+#include "foundation/program_log.h"
 #include "foundation/run_env.h"
 #include "platform/console.h"
 #include "platform/end_request.h"
@@ -252,9 +257,37 @@ void ActOnDashDatedConnectedLine(ScanState_T& S, char Mark, char M) {
     }
 }
 
+// A day of the log that has lines but gave not one call: most likely the
+// log is another mailer's than its MAILER code says (a binkd log read as
+// BinkleyTerm's). Said once a run for each log, in a box or on the console,
+// and in the program log; nothing else changes.
+void WarnNoCallRecognised(const std::string& LogName, uint8_t Task, uint8_t MailerType,
+                          uint32_t DayLines) {
+    static std::set<std::string> told;
+    if (!told.insert(LogName).second) {
+        return;
+    }
+    const std::string code(MailerTypeCode(MailerType));
+    const std::string day = FormatDate(ViewDate, CfgStrings.DateFormat, RunEnv.German);
+    const std::string lines = std::to_string(DayLines);
+    const std::string task = std::to_string(Task);
+    ShowMessage(RunEnv.German
+                    ? LogName + "\rIn den " + lines + " Zeilen vom " + day +
+                          " wurde kein Anruf von Mailer " + code + " erkannt.\rStimmt MAILER [" +
+                          task + "] " + code + "?"
+                    : LogName + "\rNo call of mailer " + code + " was recognised in the " + lines +
+                          " lines of " + day + ".\rIs MAILER [" + task + "] " + code + " right?");
+    WriteProgramLog(RunEnv.German
+                        ? LogName + ": kein Anruf von Mailer " + code + " erkannt (" + day + ")"
+                        : LogName + ": no call of mailer " + code + " recognised (" + day + ")",
+                    LOG_ERROR);
+}
+
 void ScanMailerLog() {
     ScanState_T& S = Scan;
     LogReader& log = DayLog.Log;
+    const uint16_t sessionsBefore = SessionCount;
+    uint32_t dayLines = 0; // lines read of the loaded day
     S.Log = &log;
     S.Task = DayLog.Task;
     S.MailerType = CurMailerType;
@@ -458,6 +491,7 @@ void ScanMailerLog() {
             prevOffset = offset;
             continue;
         }
+        dayLines += inDay ? 1 : 0;
         if (!prevCopied) {
             log.LineAt(prevOffset, S.PreviousLine);
             previousAt = -1;
@@ -596,6 +630,9 @@ void ScanMailerLog() {
         log.Seek(end);
     }
     FlushUnconnectedCall(S);
+    if (dayLines > 0 && SessionCount == sessionsBefore && !OutOfMemory) {
+        WarnNoCallRecognised(log.Path(), S.Task, S.MailerType, dayLines);
+    }
     DayLog.ScannedUpTo = std::max(DayLog.ScannedUpTo, scanned);
     CurrentLine = S.Line;
 }
@@ -662,6 +699,7 @@ void InitDayLoaderUnit() {
 
 LoadResult_T OpenDayLog(bool OneDay, uint16_t Days) {
     ClearIndexTable();
+    DayLog.IndexNotWritten = false;
     DayLog.IndexedUpTo = 0;
     DayLog.ScannedUpTo = 0;
     DayLog.DayPositioned = false;
@@ -707,6 +745,7 @@ LoadResult_T LoadDay(uint8_t Task) {
     FreeAllSessions();
     bool freed = true;
     LoadResult_T result = LoadResult_T::NoLog;
+    DayLog.LogsMissing = 0;
     if (Task == 255) {
         const uint8_t saved = Options.CurrentTask;
         for (int t = Options.BeginCount; t <= LastTaskOfRange(); ++t) {
@@ -717,11 +756,16 @@ LoadResult_T LoadDay(uint8_t Task) {
             }
             if (r == LoadResult_T::Loaded) {
                 result = r;
+            } else {
+                ++DayLog.LogsMissing;
             }
         }
         Options.CurrentTask = saved;
     } else {
         result = LoadOneTask(Task, freed);
+        if (result == LoadResult_T::NoLog) {
+            DayLog.LogsMissing = 1;
+        }
     }
     CompleteDay();
     return result;
@@ -749,6 +793,7 @@ LoadResult_T LoadPeriod(uint8_t Task, uint16_t Days) {
     int first = Task == 255 ? Options.BeginCount : Task;
     int last = Task == 255 ? LastTaskOfRange() : Task;
     LoadResult_T result = LoadResult_T::NoLog;
+    DayLog.LogsMissing = 0;
     const bool monthly = Options.MailerLogPerMonth != 0;
     for (int t = first; t <= last && result != LoadResult_T::Fatal; ++t) {
         DayLog.Task = uint8_t(t);
@@ -760,6 +805,7 @@ LoadResult_T LoadPeriod(uint8_t Task, uint16_t Days) {
         // A log of many months: its index is read only around the period.
         const bool around = PeriodIndexAround && !monthly;
         if ((around ? OpenDayLog(true, Days) : OpenDayLog()) != LoadResult_T::Loaded) {
+            ++DayLog.LogsMissing;
             continue;
         }
         result = LoadResult_T::Loaded;

@@ -33,6 +33,11 @@ struct DayLog_T {
     int64_t ScannedUpTo = 0;
     // How far the day table in memory describes the log.
     int64_t IndexedUpTo = 0;
+    // The tasks of the last LoadDay or LoadPeriod whose log could not be
+    // opened (each said and logged once a run): what was loaded lacks them.
+    uint8_t LogsMissing = 0;
+    // The index of the last log read could not be written (logged once).
+    bool IndexNotWritten = false;
 };
 extern DayLog_T DayLog;
 

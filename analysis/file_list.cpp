@@ -54,6 +54,8 @@ FileListResult_T RebuildSessionFileList(const Session_T& Session, LogReader& log
                 done.Name = ExtractFileName(done.Name);
             }
             if (FileCount >= MAX_SESSION_FILES) {
+                // The last file counts like the others: entries 1..FileCount-1.
+                ++FileCount;
                 break;
             }
             ++FileCount;

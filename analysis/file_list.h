@@ -10,9 +10,9 @@ class LogReader;
 
 enum class FileListResult_T : uint8_t { Built, LogNotOpened };
 
-// Entries 1..FileCount-1 are the session's files in log order; entry FileCount
-// is the empty entry being filled (or the 2000th file after a stop at the
-// limit). The list ends at the session's end line or at the next call's start
+// Entries 1..FileCount-1 are the session's files in log order (at most 2000);
+// entry FileCount is the empty entry being filled, or none after a stop at
+// the limit. The list ends at the session's end line or at the next call's start
 // line.
 FileListResult_T RebuildSessionFileList(const Session_T& Session);
 // The same from Log, the session's task's mailer log already open: a caller

@@ -163,12 +163,19 @@ ConfigStatus ReadConfigFile(std::string_view Path, const ConfigIo_T& Io) {
     return cfg::CompleteConfig(State);
 }
 
+constexpr TypeCode MailerCodes[] = {
+    {"MSD", MAILER_MSD}, {"MD", MAILER_MD}, {"FD", MAILER_FD},   {"BINK", MAILER_BINK},
+    {"TM", MAILER_TM},   {"MM", MAILER_MM}, {"IM", MAILER_IM},   {"XM", MAILER_XM},
+    {"CL", MAILER_CL},   {"UU", MAILER_UU}, {"ARG", MAILER_ARG}, {"UUPC", MAILER_UUPC}};
+
 uint8_t MailerTypeByName(std::string_view Code) {
-    static constexpr TypeCode Codes[] = {
-        {"MSD", MAILER_MSD}, {"MD", MAILER_MD}, {"FD", MAILER_FD},   {"BINK", MAILER_BINK},
-        {"TM", MAILER_TM},   {"MM", MAILER_MM}, {"IM", MAILER_IM},   {"XM", MAILER_XM},
-        {"CL", MAILER_CL},   {"UU", MAILER_UU}, {"ARG", MAILER_ARG}, {"UUPC", MAILER_UUPC}};
-    return TypeByName(Code, Codes);
+    return TypeByName(Code, MailerCodes);
+}
+
+std::string_view MailerTypeCode(uint8_t Type) {
+    for (const TypeCode& C : MailerCodes)
+        if (C.Type == Type) return C.Code;
+    return {};
 }
 
 uint8_t BbsTypeByName(std::string_view Code) {

@@ -44,6 +44,8 @@ std::string IncludeFilePath(std::string_view Value, std::string_view ProgramDir)
 
 // "MD" -> 1 ... (upper-cased, cut to 4); UNKNOWN_LOG_TYPE for another code.
 uint8_t MailerTypeByName(std::string_view Code);
+// The MAILER code of a mailer type ("BINK"); empty for an unknown one.
+std::string_view MailerTypeCode(uint8_t Type);
 uint8_t BbsTypeByName(std::string_view Code);
 
 // The trailing cut fields of MAILER_LOG and BBS_LOG lines ("archive choice,

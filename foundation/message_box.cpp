@@ -1,5 +1,10 @@
 #include "foundation/message_box.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 #include <deque>
 #include <string>
 #include <vector>
@@ -7,6 +12,7 @@
 #include "foundation/dialogs.h"
 #include "foundation/strings.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
 
 namespace qv {
 
@@ -41,10 +47,28 @@ std::deque<DeferredMessage_T> Deferred;
 
 void writeLines(const std::vector<std::string>& Lines) {
     for (const auto& line : Lines)
-        console::WriteLn(line);
+        WriteFailureLine(line);
+}
+
+// Standard error is a file of its own, not the one standard output writes to.
+bool StderrIsApart() {
+    struct stat Out {};
+    struct stat Err {};
+    if (::fstat(STDERR_FILENO, &Err) != 0) return false;
+    if (::fstat(STDOUT_FILENO, &Out) != 0) return true;
+    return Out.st_dev != Err.st_dev || Out.st_ino != Err.st_ino;
 }
 
 } // namespace
+
+void WriteFailureLine(std::string_view Text) {
+    console::WriteLn(Text);
+    if (console::IsOpen() || !StderrIsApart()) return;
+    std::string Line = platform::Cp437ToConsole(Text);
+    Line += '\n';
+    std::fwrite(Line.data(), 1, Line.size(), stderr);
+    std::fflush(stderr);
+}
 
 void DeferMessagesUntilScreen() {
     Deferring = true;

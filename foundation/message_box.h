@@ -17,6 +17,14 @@ void ShowMessage(std::string_view Text);
 // AltXExitCode (ALTX_EXIT_FATAL after a fatal error).
 void ShowMessage(std::string_view Text, int AltXExitCode);
 
+// A console line that reports a failure (a "!" line). Without an open
+// terminal (batch mode) it goes to standard output and also to standard error,
+// so a crontab that discards standard output still mails it; once only when
+// both are the same file (a terminal, or cron's one pipe). With a terminal
+// open it is an ordinary console line. ShowMessage writes its lines so in
+// batch mode.
+void WriteFailureLine(std::string_view Text);
+
 // An interactive start-up calls this before it reads the configuration: its
 // warnings would otherwise be printed on the console a moment before the
 // full screen covers them. They are kept, in the order they arose, and each

@@ -19,6 +19,9 @@
 
 namespace qv {
 
+// The stem of the file a report or statistics shown on screen is read from.
+inline constexpr std::string_view SCREEN_OUTPUT_STEM = "QUORV01";
+
 // Dir (ending in '/') + Stem + "-" + this process's id + ".TMP".
 std::string OwnScratchName(std::string_view Dir, std::string_view Stem);
 

@@ -3,13 +3,18 @@
 // is also read as a report and a statistics template over a day holding that
 // session. Expansion never reads outside its input, never loops, never grows
 // a line beyond 255 characters, and a session text is never read again as a
-// field.
+// field. The session's and the day's numbers are driven to their extremes by
+// the input's bytes (0, 1, the 64-bit limits and their neighbours), and every
+// numeric variable is expanded with them: no sum, rate or rounding may wrap.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
+#include <limits>
 #include <string_view>
 
 #include "analysis/session.h"
+#include "foundation/run_env.h"
 #include "foundation/strings.h"
 #include "output/report.h"
 #include "output/statistics.h"
@@ -26,6 +31,67 @@ std::string_view NextPart(std::string_view& Rest) {
     return Part;
 }
 
+constexpr int64_t MAX64 = std::numeric_limits<int64_t>::max();
+constexpr int64_t MIN64 = std::numeric_limits<int64_t>::min();
+constexpr int64_t Extremes[] = {0,
+                                1,
+                                -1,
+                                511,
+                                512,
+                                1023,
+                                MAX64,
+                                MAX64 - 1,
+                                MAX64 - 511,
+                                MAX64 / 2 + 1,
+                                MIN64,
+                                MIN64 + 1,
+                                int64_t{1} << 53,
+                                1000003};
+
+// Picks the I-th value from the input's bytes.
+int64_t Extreme(std::string_view Input, size_t I) {
+    if (Input.empty()) return Extremes[I % std::size(Extremes)];
+    const auto Byte = static_cast<unsigned char>(Input[(I * 7) % Input.size()]);
+    return Extremes[(Byte + I) % std::size(Extremes)];
+}
+
+// Every variable that computes with numbers, in one line.
+constexpr std::string_view NUMBERS_LINE =
+    "@IFILES_SIZE@ @OFILES_SIZE@ @IFILES_CPS@ @OFILES_CPS@ @FILES_CPS@ @TOT_IFILES_SIZE@ "
+    "@TOT_IFILES_I_SIZE@ @TOT_IFILES_O_SIZE@ @TOT_OFILES_SIZE@ @TOT_OFILES_I_SIZE@ "
+    "@TOT_OFILES_O_SIZE@ @TOT_FILES_I_SIZE@ @TOT_FILES_O_SIZE@ @TOT_ONLINE@ @TOT_IONLINE@ "
+    "@TOT_OONLINE@ @TOT_FILES_CPS@ @TOT_IFILES_CPS@ @TOT_IFILES_I_CPS@ @TOT_IFILES_O_CPS@ "
+    "@TOT_OFILES_CPS@ @TOT_OFILES_I_CPS@ @TOT_OFILES_O_CPS@ @TOT_FILES_I_CPS@ "
+    "@TOT_FILES_O_CPS@ @TOT_FILES_I@ @TOT_FILES_O@ @COST@ @TOTCOSTIN@";
+constexpr std::string_view STAT_NUMBERS_LINE =
+    "@DATA@@COUNT_I@ @TIME_I@ @TIME_O@ @TIME_U@ @AVTIME_I@ @AVTIME_O@ @AVTIME_U@ @UOC_I@ "
+    "@UOC_O@ @UOC_U@ @PART_U@ @NOERR_I@ @NOERR_O@ @ERR%_I@ @ERR%_O@ @FFSIZE_I@ @FFSIZE_O@ "
+    "@FSIZE_I@ @FKB_I@ @FFKB_I@ @FFKB_O@ @FKB_O@ @FCPS_I@ @FCPS_O@ @COST_I@";
+
+void DriveNumbers(std::string_view Input, qv::Session_T& Session) {
+    size_t I = 0;
+    for (int64_t* Field : {&Session.BytesReceived, &Session.BytesSent, &Session.SecondsReceiving,
+                           &Session.SecondsSending})
+        *Field = Extreme(Input, I++);
+    Session.Cost = static_cast<double>(Extreme(Input, I++));
+    for (qv::TaskStat_T* Stat : {&qv::TotalStats, &qv::TaskStats[1]}) {
+        for (int64_t* Field :
+             {&Stat->OnlineSecondsIn, &Stat->OnlineSecondsOut, &Stat->OnlineSecondsUser,
+              &Stat->RecvSecondsIn, &Stat->SendSecondsIn, &Stat->RecvSecondsOut,
+              &Stat->SendSecondsOut, &Stat->RecvSeconds, &Stat->SendSeconds, &Stat->BytesRecvIn,
+              &Stat->BytesSentIn, &Stat->BytesRecvOut, &Stat->BytesSentOut, &Stat->BytesRecv,
+              &Stat->BytesSent})
+            *Field = Extreme(Input, I++);
+        for (uint32_t* Field :
+             {&Stat->CallsIn, &Stat->CallsOut, &Stat->OnlineUsers, &Stat->ErrorsIn,
+              &Stat->ErrorsOut, &Stat->FilesRecvIn, &Stat->FilesSentIn, &Stat->FilesRecvOut,
+              &Stat->FilesSentOut, &Stat->FilesRecv, &Stat->FilesSent})
+            *Field = static_cast<uint32_t>(Extreme(Input, I++));
+        Stat->CostIn = static_cast<double>(Extreme(Input, I++));
+        Stat->CostOut = -Stat->CostIn;
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
@@ -38,8 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     Session.RemoteMailer = NextPart(Rest);
     Session.Address = NextPart(Rest);
     Session.StartTime = NextPart(Rest);
-    Session.BytesReceived = static_cast<int64_t>(Size) * 1000003;
-    Session.SecondsReceiving = static_cast<int64_t>(Size % 7);
+    DriveNumbers(std::string_view(reinterpret_cast<const char*>(Data), Size), Session);
     for (const qv::RepStat_t Kind : {qv::RepStat_t::Rep, qv::RepStat_t::Stat}) {
         for (const qv::Output_T Output : {qv::Outp_NM, qv::Outp_EM, qv::Outp_TXT}) {
             qv::ReportRecipient_T Recipient{std::string(Session.SysopName),
@@ -55,6 +120,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
             if (Out.size() > qv::TEMPLATE_LINE_LEN) std::abort();
         }
     }
+    // The numbers at their extremes, in both languages (the thousands
+    // separator follows it).
+    for (const uint8_t German : {0, 1}) {
+        qv::RunEnv.German = German;
+        qv::TemplateContext_T Numbers;
+        Numbers.Session = &Session;
+        if (qv::ExpandTemplateLine(NUMBERS_LINE, Numbers).size() > qv::TEMPLATE_LINE_LEN)
+            std::abort();
+        qv::FreeAllSessions();
+        const std::vector<std::string> Stat{std::string(STAT_NUMBERS_LINE)};
+        const std::string Text =
+            qv::BuildStatisticsText(Stat, qv::NO_TASK, 7, nullptr, qv::Outp_TXT, "PID");
+        // A figure is never a wrapped, negative amount of bytes.
+        if (Text.find("-9") != std::string::npos && qv::TotalStats.BytesRecv >= 0 &&
+            qv::TotalStats.BytesSent >= 0 && qv::TotalStats.CallsIn >= qv::TotalStats.ErrorsIn &&
+            qv::TotalStats.OnlineSecondsIn >= 0 && qv::TotalStats.OnlineSecondsOut >= 0 &&
+            qv::TotalStats.OnlineSecondsUser >= 0 && qv::TotalStats.CostIn >= 0 &&
+            qv::TotalStats.CallsOut >= qv::TotalStats.ErrorsOut)
+            std::abort();
+    }
+    qv::RunEnv.German = 0;
     // A session text that holds fields comes out as it went in.
     qv::TemplateContext_T Ctx;
     Ctx.Session = &Session;

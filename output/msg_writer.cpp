@@ -102,12 +102,21 @@ MailWriteResult_T WriteStoredMessage(const MsgHeader_T& Header, const std::strin
                                      const std::string& NetmailDir, std::string_view PidText,
                                      std::string& FileName, size_t MaxLen, MsgIdSource& Serials) {
     FileName.clear();
-    std::string dir = ExistingDirWithSlash(NetmailDir);
-    if (dir.empty()) return MAIL_DIR_MISSING;
+    if (ExistingDirWithSlash(NetmailDir).empty()) return MAIL_DIR_MISSING;
     std::string text;
     if (!ReadMailTextOrReport(TextFile, text, "Netmail", "Netmail")) return MAIL_WRITE_FAILED;
+    return WriteStoredMessageText(Header, text, NetmailDir, PidText, FileName, MaxLen, Serials);
+}
+
+MailWriteResult_T WriteStoredMessageText(const MsgHeader_T& Header, std::string_view Text,
+                                         const std::string& NetmailDir, std::string_view PidText,
+                                         std::string& FileName, size_t MaxLen,
+                                         MsgIdSource& Serials) {
+    FileName.clear();
+    std::string dir = ExistingDirWithSlash(NetmailDir);
+    if (dir.empty()) return MAIL_DIR_MISSING;
     std::string bytes =
-        BuildStoredMessage(Header, text, CurrentMsgStamp(), MakeMsgIdSerial(Serials), PidText);
+        BuildStoredMessage(Header, Text, CurrentMsgStamp(), MakeMsgIdSerial(Serials), PidText);
     // The directory is looked at again right before each try, so a number
     // another writer took meanwhile (in whatever case) is not used twice.
     auto findFree = [&dir](uint64_t from, std::error_code& ec) -> FreeName_T {

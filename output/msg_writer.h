@@ -49,5 +49,11 @@ MailWriteResult_T WriteStoredMessage(const MsgHeader_T& Header, const std::strin
                                      const std::string& NetmailDir, std::string_view PidText,
                                      std::string& FileName, size_t MaxLen,
                                      MsgIdSource& Serials = ProgramMsgIds());
+// The same with the text itself: a report or statistics made in this process
+// is handed over as it is, never through a file another run could take.
+MailWriteResult_T WriteStoredMessageText(const MsgHeader_T& Header, std::string_view Text,
+                                         const std::string& NetmailDir, std::string_view PidText,
+                                         std::string& FileName, size_t MaxLen,
+                                         MsgIdSource& Serials = ProgramMsgIds());
 
 } // namespace qv

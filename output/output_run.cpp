@@ -1,7 +1,5 @@
 #include "output/output_run.h"
 
-#include "analysis/temp_files.h"
-#include "foundation/file_utils.h"
 #include "foundation/message_box.h"
 #include "foundation/program_log.h"
 #include "foundation/run_env.h"
@@ -9,21 +7,6 @@
 #include "output/template_vars.h"
 
 namespace qv {
-
-Delivery_T DeliverText(const std::string& Text, const OutputJob_T& Job, const OutputEnv_T& Env) {
-    const std::string Temp = AllocTempFileName(TempFiles);
-    if (Temp.empty() || WriteFileAtomically(Temp, Text) != 0) {
-        if (!Temp.empty()) FreeTempFileName(Temp, TempFiles);
-        ShowMessage(Lang("No scratch file could be written in the program directory.",
-                         "Im Programmverzeichnis konnte keine Arbeitsdatei geschrieben werden."));
-        WriteProgramLog(Lang("Scratch file cannot be written", "Arbeitsdatei nicht schreibbar"),
-                        LOG_ERROR);
-        return Delivery_T::Failed;
-    }
-    const Delivery_T Result = SendOutput(Temp, Job, Env);
-    FreeTempFileName(Temp, TempFiles);
-    return Result;
-}
 
 Delivery_T Worse(Delivery_T A, Delivery_T B) {
     if (A == Delivery_T::Failed || B == Delivery_T::Failed) return Delivery_T::Failed;
@@ -38,7 +21,7 @@ Delivery_T MakeAndSend(std::string_view TemplateName, uint16_t DatEntry, OutputJ
     if (!Lines) return Delivery_T::Failed;
     Job.NmSubject = ExpandDateInName(ExpandTaskInName(Job.NmSubject, Job.Task));
     Job.EmSubject = ExpandDateInName(ExpandTaskInName(Job.EmSubject, Job.Task));
-    return DeliverText(Build(*Lines), Job, Env);
+    return SendOutput(Build(*Lines), Job, Env);
 }
 
 Delivery_T SendToEachRecipient(Output_T Kind, const SendFor_T& Send) {

@@ -1,6 +1,8 @@
 #pragma once
-// What reports and statistics share: the scratch file a result is written to
-// before it is delivered, and the words of their log lines.
+// What reports and statistics share: making a text from a template and
+// delivering it, and the words of their log lines. The text goes from the
+// builder to the writer in memory, so two runs at once in one program
+// directory never meet in a scratch file.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -10,11 +12,6 @@
 #include "output/send_output.h"
 
 namespace qv {
-
-// Writes Text to a numbered scratch file, delivers it (SendOutput) and
-// deletes the file. A scratch file that cannot be made is a failure, said
-// and logged.
-Delivery_T DeliverText(const std::string& Text, const OutputJob_T& Job, const OutputEnv_T& Env);
 
 // Failed beats everything, a delivery beats a cancel.
 Delivery_T Worse(Delivery_T A, Delivery_T B);

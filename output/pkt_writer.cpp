@@ -290,11 +290,20 @@ MailWriteResult_T WritePacket(const PktMessage_T& Message, const std::string& Te
                               std::string& FileName, size_t MaxLen, Mail_T Kind,
                               MsgIdSource& Serials) {
     FileName.clear();
-    std::string dir = ExistingDirWithSlash(PktDir);
-    if (dir.empty()) return MAIL_DIR_MISSING;
+    if (ExistingDirWithSlash(PktDir).empty()) return MAIL_DIR_MISSING;
     std::string text;
     if (!ReadMailTextOrReport(TextFile, text, "Packet", "Paket")) return MAIL_WRITE_FAILED;
-    std::string bytes = BuildPacket(Message, text, Kind, CurrentMsgStamp(), PidText,
+    return WritePacketText(Message, text, PktDir, PidText, FileName, MaxLen, Kind, Serials);
+}
+
+MailWriteResult_T WritePacketText(const PktMessage_T& Message, std::string_view Text,
+                                  const std::string& PktDir, std::string_view PidText,
+                                  std::string& FileName, size_t MaxLen, Mail_T Kind,
+                                  MsgIdSource& Serials) {
+    FileName.clear();
+    std::string dir = ExistingDirWithSlash(PktDir);
+    if (dir.empty()) return MAIL_DIR_MISSING;
+    std::string bytes = BuildPacket(Message, Text, Kind, CurrentMsgStamp(), PidText,
                                     [&Serials] { return MakeMsgIdSerial(Serials); });
     auto findFree = [&dir](uint64_t from, std::error_code&) -> FreeName_T {
         if (from > 99999999u) return {};

@@ -79,5 +79,10 @@ MailWriteResult_T WritePacket(const PktMessage_T& Message, const std::string& Te
                               const std::string& PktDir, std::string_view PidText,
                               std::string& FileName, size_t MaxLen, Mail_T Kind,
                               MsgIdSource& Serials = ProgramMsgIds());
+// The same with the text itself (a report or statistics made in this process).
+MailWriteResult_T WritePacketText(const PktMessage_T& Message, std::string_view Text,
+                                  const std::string& PktDir, std::string_view PidText,
+                                  std::string& FileName, size_t MaxLen, Mail_T Kind,
+                                  MsgIdSource& Serials = ProgramMsgIds());
 
 } // namespace qv

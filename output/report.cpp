@@ -167,7 +167,21 @@ std::string BuildReportText(const std::vector<std::string>& Template, uint8_t Ta
 }
 
 Delivery_T ReportForTask(uint8_t Task, Output_T Kind, const OutputEnv_T& Env) {
-    if (LoadDay(Task) == LoadResult_T::Fatal) return Delivery_T::Failed;
+    const LoadResult_T Loaded = LoadDay(Task);
+    if (Loaded == LoadResult_T::Fatal) return Delivery_T::Failed;
+    // A report of a log that could not be read would tell of a day without
+    // calls: it is not made, and not sent.
+    if (Loaded == LoadResult_T::NoLog || (Task != NO_TASK && DayLog.LogsMissing > 0)) {
+        const std::string Text =
+            Task == NO_TASK ? Lang("No report: no mailer log could be read.",
+                                   "Kein Report: kein Mailer-Log konnte gelesen werden.")
+                            : Lang("Task ", "Task ") + std::to_string(Task) +
+                                  Lang(": no report, its mailer log cannot be read.",
+                                       ": kein Report, sein Mailer-Log kann nicht gelesen werden.");
+        ShowMessage(Text);
+        WriteProgramLog(Text, LOG_ERROR);
+        return Delivery_T::Failed;
+    }
     if (!Options.ShowEmptyReport && !HasConnectedSession()) {
         WriteProgramLog(Lang("No connected calls, no report", "Keine Verbindungen, kein Report"),
                         LOG_INFO);
@@ -222,6 +236,8 @@ OutputRunResult_T RunReport(const OutputEnv_T& Env) {
     const uint8_t SavedSeparate = Options.AllTasksSeparate, SavedMix = Options.MixTasks,
                   SavedTask = Options.CurrentTask;
     Delivery_T Outcome = Delivery_T::Cancelled;
+    bool Delivered = false;   // at least one report went out
+    bool LogsMissing = false; // the mixed report lacks a task's log
     if (Scope == 1) {
         Options.AllTasksSeparate = 0;
         Options.MixTasks = 0;
@@ -230,25 +246,33 @@ OutputRunResult_T RunReport(const OutputEnv_T& Env) {
         Options.AllTasksSeparate = 0;
         Options.MixTasks = 1;
         Outcome = ReportForTask(NO_TASK, Kind, Env);
+        LogsMissing = Outcome == Delivery_T::Delivered && DayLog.LogsMissing > 0;
     } else {
         Options.AllTasksSeparate = 1;
         Options.MixTasks = 0;
         const int Last = Options.BeginCount + std::max<int>(Options.MaxTasks, 1) - 1;
+        // Every task is tried: one that fails keeps no other from its report.
         for (int T = Options.BeginCount; T <= Last && T < MAX_TASK_SLOTS; ++T) {
             const Delivery_T One = ReportForTask(static_cast<uint8_t>(T), Kind, Env);
+            Delivered = Delivered || One == Delivery_T::Delivered;
             Outcome = Worse(Outcome, One);
-            if (One == Delivery_T::Failed) break;
         }
     }
     Options.AllTasksSeparate = SavedSeparate;
     Options.MixTasks = SavedMix;
     Options.CurrentTask = SavedTask;
 
-    Result.Failed = Outcome == Delivery_T::Failed;
+    Result.Failed = Outcome == Delivery_T::Failed || LogsMissing;
     if (Result.Failed) {
         const char* Text =
-            Lang("The report could not be created.", "Der Report konnte nicht erstellt werden.");
-        if (Batch) console::WriteLn(Text);
+            LogsMissing
+                ? Lang("The report lacks the calls of a task whose log could not be read.",
+                       "Dem Report fehlen die Anrufe eines Tasks, dessen Log nicht lesbar war.")
+            : Delivered ? Lang("Not every report could be created.",
+                               "Nicht jeder Report konnte erstellt werden.")
+                        : Lang("The report could not be created.",
+                               "Der Report konnte nicht erstellt werden.");
+        if (Batch) WriteFailureLine(Text);
         WriteProgramLog(Text, LOG_ERROR);
     } else if (Batch && Outcome == Delivery_T::Cancelled) {
         console::WriteLn(Lang("No report was made: the day has no connected calls.",

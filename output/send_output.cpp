@@ -1,5 +1,12 @@
 #include "output/send_output.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "analysis/log_state.h"
 #include "analysis/temp_files.h"
 #include "foundation/file_utils.h"
@@ -32,7 +39,7 @@ void Fail(const std::string& Message, const std::string& LogText) {
     WriteProgramLog(LogText, LOG_ERROR);
 }
 
-Delivery_T WriteTextOutput(const std::string& TempFile, uint8_t Task, const std::string& Default,
+Delivery_T WriteTextOutput(const std::string& Text, uint8_t Task, const std::string& Default,
                            const OutputEnv_T& Env) {
     std::string Name = ExpandTaskInName(Default, Task);
     if (Batch()) {
@@ -47,7 +54,8 @@ Delivery_T WriteTextOutput(const std::string& TempFile, uint8_t Task, const std:
         return Delivery_T::Failed;
     }
     bool Append = false;
-    if (FileExists(Name) && IsNotPrinter(Name)) {
+    const bool Exists = FileExists(Name) && IsNotPrinter(Name);
+    if (Exists) {
         if (Batch()) {
             Append = Options.OverwriteOutput == 0;
         } else {
@@ -56,15 +64,22 @@ Delivery_T WriteTextOutput(const std::string& TempFile, uint8_t Task, const std:
             if (Answer == 0) return Delivery_T::Cancelled;
             Append = Answer == 2;
         }
-    } else if (!CreateTextFile(Name)) {
-        WriteProgramLog(Name + Lang(" cannot be created", " kann nicht angelegt werden"),
-                        LOG_ERROR);
-        return Delivery_T::Failed;
     }
-    const int Result = Append ? AppendFile(TempFile, Name) : CopyFile(TempFile, Name);
-    if (Result != 0) {
-        Fail(Name + "\r" + Lang("cannot be written.", "kann nicht geschrieben werden."),
-             Name + Lang(" cannot be written", " kann nicht geschrieben werden"));
+    // A new file appears only with the whole text in it, an overwritten one
+    // keeps its old content until then.
+    const int Error = Append ? AppendWhole(Name, Text) : WriteFileAtomically(Name, Text);
+    if (Error != 0) {
+        if (!Exists) {
+            ReportFileNotCreated(Name, Error);
+            WriteProgramLog(Name + Lang(" cannot be created", " kann nicht angelegt werden") +
+                                " (" + std::strerror(Error) + ")",
+                            LOG_ERROR);
+        } else {
+            Fail(Name + "\r" + Lang("cannot be written.", "kann nicht geschrieben werden.") +
+                     "\r(" + std::strerror(Error) + ")",
+                 Name + Lang(" cannot be written", " kann nicht geschrieben werden") + " (" +
+                     std::strerror(Error) + ")");
+        }
         return Delivery_T::Failed;
     }
     WriteProgramLog(Lang("Text file written: ", "Textdatei geschrieben: ") + Name, LOG_INFO);
@@ -90,7 +105,7 @@ bool MakeTossSemaphore() {
     return false;
 }
 
-Delivery_T SendNetmailOutput(const std::string& TempFile, const ReportRecipient_T& R,
+Delivery_T SendNetmailOutput(const std::string& Text, const ReportRecipient_T& R,
                              const std::string& Subject, const OutputEnv_T& Env) {
     if (Options.CreateNmAsPkt ? !CheckPktPath() : !CheckNetmailPath(R)) return Delivery_T::Failed;
     std::string Written;
@@ -106,8 +121,8 @@ Delivery_T SendNetmailOutput(const std::string& TempFile, const ReportRecipient_
         M.Password = Options.PktPassword;
         M.Format = Options.UseP2K;
         M.RightsOf = Env.ConfigPath;
-        if (WritePacket(M, TempFile, SettingPath(CfgStrings.PktPath), Env.Pid, Written,
-                        CFG_PATH_LEN, Mail_T::NM) != MAIL_WRITTEN)
+        if (WritePacketText(M, Text, SettingPath(CfgStrings.PktPath), Env.Pid, Written,
+                            CFG_PATH_LEN, Mail_T::NM) != MAIL_WRITTEN)
             return Delivery_T::Failed;
         if (!MakeTossSemaphore()) return Delivery_T::Failed;
     } else {
@@ -118,8 +133,8 @@ Delivery_T SendNetmailOutput(const std::string& TempFile, const ReportRecipient_
         H.ToAddress = R.Address;
         H.Subject = Subject;
         SetRecipientFlags(H.Flags, R);
-        if (WriteStoredMessage(H, TempFile, SettingPath(CfgStrings.NetmailDir), Env.Pid, Written,
-                               CFG_PATH_LEN) != MAIL_WRITTEN)
+        if (WriteStoredMessageText(H, Text, SettingPath(CfgStrings.NetmailDir), Env.Pid, Written,
+                                   CFG_PATH_LEN) != MAIL_WRITTEN)
             return Delivery_T::Failed;
         const uint16_t Flag = CreateRescanFlag(SettingPath(CfgStrings.SemaDir),
                                                SettingPath(CfgStrings.RescanSema), CurMailerType);
@@ -136,7 +151,7 @@ Delivery_T SendNetmailOutput(const std::string& TempFile, const ReportRecipient_
     return Delivery_T::Delivered;
 }
 
-Delivery_T SendEchomailOutput(const std::string& TempFile, const std::string& Subject,
+Delivery_T SendEchomailOutput(const std::string& Text, const std::string& Subject,
                               const OutputEnv_T& Env) {
     // An area tag is what a tosser files the message by; without one the
     // message would go to "AREA:" and be lost or misfiled.
@@ -161,8 +176,8 @@ Delivery_T SendEchomailOutput(const std::string& TempFile, const std::string& Su
     M.Format = Options.UseP2K;
     M.RightsOf = Env.ConfigPath;
     std::string Written;
-    if (WritePacket(M, TempFile, SettingPath(CfgStrings.PktPath), Env.Pid, Written, CFG_PATH_LEN,
-                    Mail_T::EM) != MAIL_WRITTEN)
+    if (WritePacketText(M, Text, SettingPath(CfgStrings.PktPath), Env.Pid, Written, CFG_PATH_LEN,
+                        Mail_T::EM) != MAIL_WRITTEN)
         return Delivery_T::Failed;
     WriteProgramLog(RunEnv.German ? "Echomail in " + CfgStrings.PktArea + " erstellt"
                                   : "Echomail posted to " + CfgStrings.PktArea,
@@ -194,17 +209,43 @@ bool CheckNetmailPath(const ReportRecipient_T& Recipient) {
     return false;
 }
 
-Delivery_T SendOutput(const std::string& TempFile, const OutputJob_T& Job, const OutputEnv_T& Env) {
+int AppendWhole(const std::string& Path, std::string_view Bytes) {
+    UniqueFd Out(::open(Path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+    if (!Out) return errno;
+    struct stat Before {};
+    if (::fstat(Out.Get(), &Before) != 0) return errno;
+    int Error = 0;
+    size_t Done = 0;
+    while (Done < Bytes.size()) {
+        const ssize_t N = ::write(Out.Get(), Bytes.data() + Done, Bytes.size() - Done);
+        if (N < 0 && errno == EINTR) continue;
+        if (N <= 0) {
+            Error = N < 0 ? errno : ENOSPC;
+            break;
+        }
+        Done += static_cast<size_t>(N);
+    }
+    // A full disk may only show when the blocks are given out.
+    if (Error == 0 && S_ISREG(Before.st_mode) && ::fsync(Out.Get()) != 0) Error = errno;
+    if (Error != 0 && S_ISREG(Before.st_mode)) {
+        // Half a report read as a whole one is worse than none.
+        while (::ftruncate(Out.Get(), Before.st_size) != 0 && errno == EINTR) {}
+    }
+    const int Closed = Out.Close();
+    return Error != 0 ? Error : Closed;
+}
+
+Delivery_T SendOutput(const std::string& Text, const OutputJob_T& Job, const OutputEnv_T& Env) {
     switch (Job.Kind) {
     case Outp_NM:
         if (!Job.Recipient) return Delivery_T::Failed;
-        return SendNetmailOutput(TempFile, *Job.Recipient, Job.NmSubject, Env);
+        return SendNetmailOutput(Text, *Job.Recipient, Job.NmSubject, Env);
     case Outp_EM:
-        return SendEchomailOutput(TempFile, Job.EmSubject, Env);
+        return SendEchomailOutput(Text, Job.EmSubject, Env);
     case Outp_TXT:
-        return WriteTextOutput(TempFile, Job.Task, Job.TextName, Env);
+        return WriteTextOutput(Text, Job.Task, Job.TextName, Env);
     case Outp_CRT:
-        if (Env.Ui.ShowOnScreen && Env.Ui.ShowOnScreen(TempFile, Job.Title))
+        if (Env.Ui.ShowOnScreen && Env.Ui.ShowOnScreen(Text, Job.Title))
             return Delivery_T::Delivered;
         return Delivery_T::Failed;
     }

@@ -1,8 +1,8 @@
 #pragma once
-// Delivering a finished report or statistics (a scratch file) to where the
-// user wants it: a text file, a netmail to one recipient, an echomail in a
-// packet, or the screen. The mailer's rescan flag and the TOSS semaphore are
-// made only after the message or packet was written whole.
+// Delivering a finished report or statistics (its text, made in this
+// process and handed over in memory) to where the user wants it: a text file,
+// a netmail to one recipient, an echomail in a packet, or the screen. The mailer's rescan flag and
+// the TOSS semaphore are made only after the message or packet was written whole.
 //
 // The questions of an interactive run (the file's name, overwrite or
 // append) and the screen are the front end's: it hands them in as OutputUi_T.
@@ -27,8 +27,8 @@ struct OutputUi_T {
     std::function<bool(std::string& Name)> AskTextName;
     // An existing file: 1 overwrite, 2 append, 0 write nothing.
     std::function<uint8_t(bool PreferOverwrite)> AskOverwrite;
-    // Shows File under Title; false when it could not be shown.
-    std::function<bool(const std::string& File, const std::string& Title)> ShowOnScreen;
+    // Shows Text under Title; false when it could not be shown.
+    std::function<bool(const std::string& Text, const std::string& Title)> ShowOnScreen;
     // Chooses what a report or statistics covers: the scope (1 current task,
     // 2 all tasks mixed, 3 all tasks separate; 0 Esc), the number of days
     // (0 Esc) and the output kind (false on Esc). What is "report" or
@@ -54,7 +54,15 @@ struct OutputJob_T {
     std::string Title;                // of the screen window
 };
 
-Delivery_T SendOutput(const std::string& TempFile, const OutputJob_T& Job, const OutputEnv_T& Env);
+// A text file is written whole or not at all: a new or overwritten file is
+// replaced only once the text is on disk, and text appended to an existing
+// file is taken back (the file cut to its old length) when it cannot be
+// written whole, as on a full disk.
+Delivery_T SendOutput(const std::string& Text, const OutputJob_T& Job, const OutputEnv_T& Env);
+
+// Appends Bytes to the existing file Path, all or nothing: 0, or the errno of
+// the failure after the file was cut back to its old length.
+int AppendWhole(const std::string& Path, std::string_view Bytes);
 
 // The directory checks, with their messages and program-log lines; in batch
 // mode the console line of what is being made follows a good check.

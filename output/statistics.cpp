@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "analysis/dat_file.h"
 #include "analysis/day_loader.h"
@@ -43,6 +44,17 @@ std::string UseOfCapacity(int64_t Seconds, int64_t DayTasks) {
 std::string Percent(int64_t Part, int64_t Whole) {
     if (Whole <= 0) return "0.0";
     return OneDecimal(double(Part) * 100.0 / double(Whole));
+}
+
+// Bytes per second rounded to the nearest, in 128 bits: a byte count held
+// at the 64-bit limit still gives a plausible rate, never a wrapped one.
+int64_t RoundedRate(int64_t Bytes, int64_t Seconds) {
+    if (Seconds <= 0) return 0;
+    const __int128 Twice = __int128{Bytes} * 2;
+    const __int128 Rate = Twice >= 0 ? (Twice + Seconds) / (2 * __int128{Seconds})
+                                     : -((-Twice + Seconds) / (2 * __int128{Seconds}));
+    return Rate > std::numeric_limits<int64_t>::max() ? std::numeric_limits<int64_t>::max()
+                                                      : static_cast<int64_t>(Rate);
 }
 
 void TakeCounters(const TaskStat_T& S) {
@@ -163,8 +175,8 @@ void SetTaskStatValues(uint8_t Task, uint16_t Days) {
     TakeCounters(S);
     StatValues_T& V = StatValues;
     V.DayTasks = Days;
-    V.FCpsIn = S.RecvSeconds > 0 ? std::llround(double(S.BytesRecv) / double(S.RecvSeconds)) : 0;
-    V.FCpsOut = S.SendSeconds > 0 ? std::llround(double(S.BytesSent) / double(S.SendSeconds)) : 0;
+    V.FCpsIn = RoundedRate(S.BytesRecv, S.RecvSeconds);
+    V.FCpsOut = RoundedRate(S.BytesSent, S.SendSeconds);
     FinishStatValues(std::to_string(Task));
 }
 
@@ -181,7 +193,16 @@ std::string BuildStatisticsText(const std::vector<std::string>& Template, uint8_
 }
 
 Delivery_T StatisticsForTask(uint8_t Task, uint16_t Days, Output_T Kind, const OutputEnv_T& Env) {
-    if (LoadPeriod(Task, Days) == LoadResult_T::Fatal) return Delivery_T::Failed;
+    const LoadResult_T Loaded = LoadPeriod(Task, Days);
+    if (Loaded == LoadResult_T::Fatal) return Delivery_T::Failed;
+    // Statistics of no log at all would count nothing as a quiet period.
+    if (Loaded == LoadResult_T::NoLog) {
+        const char* Text = Lang("No statistics: no mailer log could be read.",
+                                "Keine Statistik: kein Mailer-Log konnte gelesen werden.");
+        ShowMessage(Text);
+        WriteProgramLog(Text, LOG_ERROR);
+        return Delivery_T::Failed;
+    }
     return SendToEachRecipient(Kind, [&](const ReportRecipient_T* Recipient) {
         OutputJob_T Job;
         Job.Kind = Kind;
@@ -236,12 +257,18 @@ OutputRunResult_T RunStatistics(Stat_T Period, const OutputEnv_T& Env) {
     const Delivery_T Outcome =
         StatisticsForTask(Options.MultiLine ? NO_TASK : Options.CurrentTask, Days, Kind, Env);
     StatisticsRun = false;
+    const bool LogsMissing = Outcome == Delivery_T::Delivered && DayLog.LogsMissing > 0;
 
-    Result.Failed = Outcome == Delivery_T::Failed;
+    Result.Failed = Outcome == Delivery_T::Failed || LogsMissing;
     if (Result.Failed) {
-        const char* Text = Lang("The statistics could not be created.",
-                                "Die Statistik konnte nicht erstellt werden.");
-        if (Batch) console::WriteLn(Text);
+        const char* Text =
+            LogsMissing
+                ? Lang("The statistics lack the calls of a task whose log could not be read.",
+                       "Der Statistik fehlen die Anrufe eines Tasks, dessen Log nicht "
+                       "lesbar war.")
+                : Lang("The statistics could not be created.",
+                       "Die Statistik konnte nicht erstellt werden.");
+        if (Batch) WriteFailureLine(Text);
         WriteProgramLog(Text, LOG_ERROR);
     } else if (Batch) {
         console::WriteLn(

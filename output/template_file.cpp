@@ -4,7 +4,6 @@
 #include <iterator>
 
 #include "analysis/dat_file.h"
-#include "analysis/temp_files.h"
 #include "foundation/message_box.h"
 #include "foundation/program_log.h"
 #include "foundation/run_env.h"
@@ -67,18 +66,15 @@ std::optional<std::vector<std::string>> LoadTemplate(std::string_view Name, uint
             Lang("", "\rkonnte nicht gefunden werden."));
         WriteProgramLog(Path + Lang(" not found", " nicht gefunden"), LOG_ERROR);
     }
-    const std::string Temp = AllocTempFileName(TempFiles);
-    std::optional<std::string> Bytes;
-    if (!Temp.empty() && ExtractDatEntry(DatEntry, Temp, RunEnv.ProgramDir) == DAT_OK)
-        Bytes = ReadSmallFile(Temp);
-    if (!Temp.empty()) FreeTempFileName(Temp, TempFiles);
-    if (!Bytes) {
+    // Read straight into memory: no scratch file another run could take.
+    std::string Bytes;
+    if (ReadDatEntry(DatEntry, RunEnv.ProgramDir, Bytes) != DAT_OK) {
         ShowMessage(Lang("Error in file QUORV.DAT", "Fehler in der Datei QUORV.DAT"));
         WriteProgramLog(Lang("Error in file QUORV.DAT", "Fehler in der Datei QUORV.DAT"),
                         LOG_ERROR);
         return std::nullopt;
     }
-    return SplitTemplateLines(*Bytes);
+    return SplitTemplateLines(Bytes);
 }
 
 } // namespace qv

@@ -1,6 +1,7 @@
 #include "output/template_vars.h"
 
 #include <algorithm>
+#include <limits>
 #include <span>
 #include <unordered_map>
 
@@ -43,13 +44,32 @@ bool ToRecipient(const Ctx_T& C) {
 std::string Num(int64_t V) {
     return std::to_string(V);
 }
+// Sums of counters that the scan holds at the 64-bit limit are made in 128
+// bits, so a sum, a rate or a rounding of them never wraps; a result beyond
+// 64 bits is held at the limit.
+using Wide = __int128;
+int64_t Held(Wide V) {
+    if (V > std::numeric_limits<int64_t>::max()) return std::numeric_limits<int64_t>::max();
+    if (V < std::numeric_limits<int64_t>::min()) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(V);
+}
 // Bytes per second; 0 over no time.
-int64_t Rate(int64_t Bytes, int64_t Seconds) {
-    return Seconds > 0 ? Bytes / Seconds : 0;
+int64_t Rate(Wide Bytes, Wide Seconds) {
+    return Seconds > 0 ? Held(Bytes / Seconds) : 0;
 }
 // Kilobytes, rounded to the nearest.
-int64_t Kilobytes(int64_t Bytes) {
-    return Bytes >= 0 ? (Bytes + 512) / 1024 : -((-Bytes + 512) / 1024);
+int64_t Kilobytes(Wide Bytes) {
+    return Held(Bytes >= 0 ? (Bytes + 512) / 1024 : -((-Bytes + 512) / 1024));
+}
+// Seconds of two counters together, held at the limit.
+int64_t SecondsSum(int64_t A, int64_t B) {
+    return Held(Wide{A} + B);
+}
+// A count with thousands separators: "." in German, "," in English.
+std::string Grouped(int64_t V) {
+    std::string Text = CompToStrSep(V);
+    if (!RunEnv.German) std::replace(Text.begin(), Text.end(), '.', ',');
+    return Text;
 }
 std::string Money2(double V) {
     return FormatMoney(V, 1, 2);
@@ -145,7 +165,8 @@ constexpr Variable_T ReportSet[] = {
     {"FILES_CPS",
      [](const Ctx_T& C) {
          const Session_T& S = Sess(C);
-         return Num(Rate(S.BytesReceived + S.BytesSent, S.SecondsReceiving + S.SecondsSending));
+         return Num(Rate(Wide{S.BytesReceived} + S.BytesSent,
+                         Wide{S.SecondsReceiving} + S.SecondsSending));
      }},
     {"TOTCOSTIN", [](const Ctx_T&) { return Money2(T().CostIn); }},
     {"TOTCOSTOUT", [](const Ctx_T&) { return Money2(T().CostOut); }},
@@ -164,16 +185,19 @@ constexpr Variable_T ReportSet[] = {
     {"TOT_OFILES_I_SIZE", [](const Ctx_T&) { return Num(Kilobytes(T().BytesSentIn)); }},
     {"TOT_OFILES_O_SIZE", [](const Ctx_T&) { return Num(Kilobytes(T().BytesSentOut)); }},
     {"TOT_FILES_I_SIZE",
-     [](const Ctx_T&) { return Num(Kilobytes(T().BytesRecvIn + T().BytesSentIn)); }},
+     [](const Ctx_T&) { return Num(Kilobytes(Wide{T().BytesRecvIn} + T().BytesSentIn)); }},
     {"TOT_FILES_O_SIZE",
-     [](const Ctx_T&) { return Num(Kilobytes(T().BytesRecvOut + T().BytesSentOut)); }},
+     [](const Ctx_T&) { return Num(Kilobytes(Wide{T().BytesRecvOut} + T().BytesSentOut)); }},
     {"TOT_ONLINE",
-     [](const Ctx_T&) { return LongSecondsToHms(T().OnlineSecondsIn + T().OnlineSecondsOut); }},
+     [](const Ctx_T&) {
+         return LongSecondsToHms(SecondsSum(T().OnlineSecondsIn, T().OnlineSecondsOut));
+     }},
     {"TOT_IONLINE", [](const Ctx_T&) { return LongSecondsToHms(T().OnlineSecondsIn); }},
     {"TOT_OONLINE", [](const Ctx_T&) { return LongSecondsToHms(T().OnlineSecondsOut); }},
     {"TOT_FILES_CPS",
      [](const Ctx_T&) {
-         return Num(Rate(T().BytesRecv + T().BytesSent, T().RecvSeconds + T().SendSeconds));
+         return Num(
+             Rate(Wide{T().BytesRecv} + T().BytesSent, Wide{T().RecvSeconds} + T().SendSeconds));
      }},
     {"TOT_IFILES_CPS", [](const Ctx_T&) { return Num(Rate(T().BytesRecv, T().RecvSeconds)); }},
     {"TOT_IFILES_I_CPS",
@@ -187,12 +211,13 @@ constexpr Variable_T ReportSet[] = {
      [](const Ctx_T&) { return Num(Rate(T().BytesSentOut, T().SendSecondsOut)); }},
     {"TOT_FILES_I_CPS",
      [](const Ctx_T&) {
-         return Num(Rate(T().BytesRecvIn + T().BytesSentIn, T().RecvSecondsIn + T().SendSecondsIn));
+         return Num(Rate(Wide{T().BytesRecvIn} + T().BytesSentIn,
+                         Wide{T().RecvSecondsIn} + T().SendSecondsIn));
      }},
     {"TOT_FILES_O_CPS",
      [](const Ctx_T&) {
-         return Num(
-             Rate(T().BytesRecvOut + T().BytesSentOut, T().RecvSecondsOut + T().SendSecondsOut));
+         return Num(Rate(Wide{T().BytesRecvOut} + T().BytesSentOut,
+                         Wide{T().RecvSecondsOut} + T().SendSecondsOut));
      }},
 };
 
@@ -216,18 +241,19 @@ constexpr Variable_T StatisticsSet[] = {
     {"COST_O", [](const Ctx_T& C) { return Money2(Stats(C).CostOut); }},
     {"ERR_I", [](const Ctx_T& C) { return Num(Stats(C).ErrIn); }},
     {"ERR_O", [](const Ctx_T& C) { return Num(Stats(C).ErrOut); }},
-    {"NOERR_I", [](const Ctx_T& C) { return Num(Stats(C).CountIn - Stats(C).ErrIn); }},
-    {"NOERR_O", [](const Ctx_T& C) { return Num(Stats(C).CountOut - Stats(C).ErrOut); }},
+    {"NOERR_I", [](const Ctx_T& C) { return Num(Held(Wide{Stats(C).CountIn} - Stats(C).ErrIn)); }},
+    {"NOERR_O",
+     [](const Ctx_T& C) { return Num(Held(Wide{Stats(C).CountOut} - Stats(C).ErrOut)); }},
     {"ERR%_I", [](const Ctx_T& C) { return Stats(C).ErrPctIn; }},
     {"ERR%_O", [](const Ctx_T& C) { return Stats(C).ErrPctOut; }},
     {"FCOUNT_I", [](const Ctx_T& C) { return Num(Stats(C).FCountIn); }},
     {"FCOUNT_O", [](const Ctx_T& C) { return Num(Stats(C).FCountOut); }},
-    {"FFSIZE_I", [](const Ctx_T& C) { return CompToStrSep(Stats(C).FSizeIn); }},
-    {"FFSIZE_O", [](const Ctx_T& C) { return CompToStrSep(Stats(C).FSizeOut); }},
+    {"FFSIZE_I", [](const Ctx_T& C) { return Grouped(Stats(C).FSizeIn); }},
+    {"FFSIZE_O", [](const Ctx_T& C) { return Grouped(Stats(C).FSizeOut); }},
     {"FSIZE_I", [](const Ctx_T& C) { return CompToStr(Stats(C).FSizeIn); }},
     {"FSIZE_O", [](const Ctx_T& C) { return CompToStr(Stats(C).FSizeOut); }},
-    {"FFKB_I", [](const Ctx_T& C) { return CompToStrSep(Kilobytes(Stats(C).FSizeIn)); }},
-    {"FFKB_O", [](const Ctx_T& C) { return CompToStrSep(Kilobytes(Stats(C).FSizeOut)); }},
+    {"FFKB_I", [](const Ctx_T& C) { return Grouped(Kilobytes(Stats(C).FSizeIn)); }},
+    {"FFKB_O", [](const Ctx_T& C) { return Grouped(Kilobytes(Stats(C).FSizeOut)); }},
     {"FKB_I", [](const Ctx_T& C) { return CompToStr(Kilobytes(Stats(C).FSizeIn)); }},
     {"FKB_O", [](const Ctx_T& C) { return CompToStr(Kilobytes(Stats(C).FSizeOut)); }},
     {"FCPS_I", [](const Ctx_T& C) { return Num(Stats(C).FCpsIn); }},

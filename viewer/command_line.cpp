@@ -1,9 +1,12 @@
 #include "viewer/command_line.h"
 
+#include <algorithm>
+
 #include "config/config_records.h"
 #include "foundation/dates.h"
 #include "foundation/message_box.h"
 #include "foundation/numbers.h"
+#include "foundation/program_log.h"
 #include "foundation/run_env.h"
 #include "foundation/strings.h"
 
@@ -26,11 +29,13 @@ bool IsNumber(std::string_view Text) {
     return !Text.empty() && StrToLong(Text) != NOT_SET_LONG;
 }
 
-// 1 text, 2 netmail, 3 echomail, by the letter after the colon.
+// 1 text, 2 netmail, 3 echomail, by the letter after the colon; 0 for any
+// other letter, which a cron job must not take for a text file.
 uint8_t OutputKind(char Letter) {
     if (Letter == 'N') return 2;
     if (Letter == 'E') return 3;
-    return 1;
+    if (Letter == 'T') return 1;
+    return 0;
 }
 
 void ReadLanguage(const std::string& Upper) {
@@ -71,21 +76,24 @@ bool ReadDate(const std::string& Upper, Date_T& ViewDate) {
     return true;
 }
 
-// -S[<days>]:<letter>: digits only between the S and the colon, so that a
-// path such as /srv/... is no statistics run.
+// -S, -S<days>, -S[<days>]:<letter>...: digits only between the S and the
+// colon or the end, so that a path such as /srv/... is no statistics run.
 bool IsStatisticsOption(const std::string& Upper) {
     if (!StartsWith(Upper, "-S")) return false;
-    const size_t Colon = Upper.find(':');
-    if (Colon == std::string::npos) return false;
-    for (size_t I = 2; I < Colon; ++I)
+    const size_t End = std::min(Upper.find(':'), Upper.size());
+    for (size_t I = 2; I < End; ++I)
         if (Upper[I] < '0' || Upper[I] > '9') return false;
     return true;
 }
 
-void ReadReport(const std::string& Arg, const std::string& Upper) {
+void ReadReport(const std::string& Arg, const std::string& Upper, CommandLinePass1_T& Result) {
     Options.BatchReport = 1;
     const char Letter = Upper.size() > 3 ? Upper[3] : ' ';
     Options.ReportOutput = OutputKind(Letter);
+    if (Options.ReportOutput == 0 || (Upper.size() > 4 && Upper[4] != ',')) {
+        Result.UnknownOutputKind = Arg;
+        Options.ReportOutput = 1;
+    }
     if (Upper.size() > 4 && Upper[4] == ',') {
         const std::string Rest = Arg.substr(5);
         if (Letter == 'E') {
@@ -98,16 +106,22 @@ void ReadReport(const std::string& Arg, const std::string& Upper) {
     }
 }
 
-void ReadStatistics(const std::string& Arg, const std::string& Upper) {
+void ReadStatistics(const std::string& Arg, const std::string& Upper, CommandLinePass1_T& Result) {
     Options.BatchStatistics = 1;
     const size_t Colon = Upper.find(':');
     const std::string_view Days = std::string_view(Upper).substr(
         2, Colon == std::string::npos ? std::string::npos : Colon - 2);
     Options.StatDays = StrToInt(Days);
     if (Options.StatDays != NOT_SET_INT) Options.CmdStatDays = 1;
+    // -S or -S<days> alone: a text file, as for a letter that is no N or E.
+    Options.StatOutput = 1;
     if (Colon == std::string::npos) return;
     const char Letter = Colon + 1 < Upper.size() ? Upper[Colon + 1] : ' ';
     Options.StatOutput = OutputKind(Letter);
+    if (Options.StatOutput == 0 || (Colon + 2 < Upper.size() && Upper[Colon + 2] != ',')) {
+        Result.UnknownOutputKind = Arg;
+        Options.StatOutput = 1;
+    }
     if (Colon + 2 < Upper.size() && Upper[Colon + 2] == ',') {
         const std::string Rest = Arg.substr(Colon + 3);
         if (Letter == 'E') {
@@ -180,8 +194,8 @@ CommandLinePass1_T ReadCommandLine(const std::vector<std::string>& Args) {
         if (StartsWith(Upper, "-L:")) ReadLanguage(Upper);
         if (StartsWith(Upper, "-T:")) ReadTask(Upper);
         if (StartsWith(Upper, "-D:") && !ReadDate(Upper, Result.ViewDate)) Result.InvalidDate = Arg;
-        if (StartsWith(Upper, "-R:")) ReadReport(Arg, Upper);
-        if (IsStatisticsOption(Upper)) ReadStatistics(Arg, Upper);
+        if (StartsWith(Upper, "-R:")) ReadReport(Arg, Upper, Result);
+        if (IsStatisticsOption(Upper)) ReadStatistics(Arg, Upper, Result);
         // -K alone or -K:...; -KEEP or a path such as /kunden/... cuts nothing.
         if (Upper == "-K" || StartsWith(Upper, "-K:")) ReadCut(Upper);
         if (Upper == "-I") {
@@ -193,21 +207,67 @@ CommandLinePass1_T ReadCommandLine(const std::vector<std::string>& Args) {
     return Result;
 }
 
-void ReportCommandLineProblems(const CommandLinePass1_T& Pass1) {
-    if (Pass1.InvalidDate.empty()) return;
-    ShowMessage(std::string(Lang("The start date ", "Das Startdatum ")) + Pass1.InvalidDate +
-                Lang(" is not a date.\rIt was ignored (the form is -D:DD-MM-YYYY).",
-                     " ist kein Datum.\rEs wurde ignoriert (die Form ist -D:TT-MM-JJJJ)."));
+bool ReportCommandLineProblems(const CommandLinePass1_T& Pass1) {
+    const bool Batch = RunEnv.WorkMode == ModeAuto;
+    // A cron job asked for a day, or for a kind of output, must not quietly
+    // make something else.
+    const char* Outcome = Batch ? Lang("Nothing was done.", "Es wurde nichts getan.")
+                                : Lang("It was ignored.", "Es wurde ignoriert.");
+    bool Refused = false;
+    if (!Pass1.InvalidDate.empty()) {
+        const std::string Text =
+            std::string(Lang("The start date ", "Das Startdatum ")) + Pass1.InvalidDate +
+            (Batch ? Lang(" is not a date.\rNothing was done (the form is -D:DD-MM-YYYY).",
+                          " ist kein Datum.\rEs wurde nichts getan (die Form ist -D:TT-MM-JJJJ).")
+                   : Lang(" is not a date.\rIt was ignored (the form is -D:DD-MM-YYYY).",
+                          " ist kein Datum.\rEs wurde ignoriert (die Form ist -D:TT-MM-JJJJ)."));
+        ShowMessage(Text);
+        if (Batch)
+            WriteProgramLog(Pass1.InvalidDate + Lang(": not a date", ": kein Datum"), LOG_ERROR);
+        Refused = Batch;
+    }
+    if (!Pass1.UnknownOutputKind.empty()) {
+        ShowMessage(Pass1.UnknownOutputKind +
+                    Lang(": unknown output kind (N netmail, T text file, E echomail).\r",
+                         ": unbekannte Ausgabeart (N Netmail, T Textdatei, E Echomail).\r") +
+                    Outcome);
+        WriteProgramLog(Pass1.UnknownOutputKind +
+                            Lang(": unknown output kind", ": unbekannte Ausgabeart"),
+                        LOG_ERROR);
+        Refused = Batch;
+    }
+    return Refused;
 }
 
-void ReadCommandLinePass2(const std::vector<std::string>& Args) {
+bool ReadCommandLinePass2(const std::vector<std::string>& Args) {
+    bool Refused = false;
+    // A template path is never cut into another path: one that does not fit
+    // is refused, and the configured template stays.
+    const auto Template = [&Refused](const std::string& Arg, std::string& Setting) {
+        const std::string Path = Arg.substr(4);
+        if (Path.size() <= CFG_PATH_LEN) {
+            Setting = Path;
+            return;
+        }
+        const bool Batch = RunEnv.WorkMode == ModeAuto;
+        ShowMessage(Arg.substr(0, 40) + "...\r" +
+                    Lang("The path is longer than 255 characters.\r",
+                         "Der Pfad ist l\x84nger als 255 Zeichen.\r") +
+                    (Batch ? Lang("Nothing was done.", "Es wurde nichts getan.")
+                           : Lang("It was ignored.", "Es wurde ignoriert.")));
+        WriteProgramLog(Arg.substr(0, 4) + Lang(" path longer than 255 characters",
+                                                " Pfad l\x84nger als 255 Zeichen"),
+                        LOG_ERROR);
+        Refused = Refused || Batch;
+    };
     for (const std::string& Arg : Args) {
         const std::string Upper = Key(Arg);
-        if (StartsWith(Upper, "-ST:")) CfgStrings.StatistTemplate = Arg.substr(4, CFG_PATH_LEN);
-        if (StartsWith(Upper, "-RT:")) CfgStrings.ReportTemplate = Arg.substr(4, CFG_PATH_LEN);
+        if (StartsWith(Upper, "-ST:")) Template(Arg, CfgStrings.StatistTemplate);
+        if (StartsWith(Upper, "-RT:")) Template(Arg, CfgStrings.ReportTemplate);
         if (StartsWith(Upper, "-L:")) ReadLanguage(Upper);
         if (Upper == "-O") Options.StartInOutbound = 1; // not /opt/...
     }
+    return !Refused;
 }
 
 std::vector<std::string> CommandLineHelpLines() {

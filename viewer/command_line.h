@@ -26,6 +26,7 @@ struct CommandLinePass1_T {
     bool ReindexOnly = false;           // an argument that is exactly -I
     Date_T ViewDate{DAY_NOT_SET, 0, 0}; // -D:DD-MM-YYYY
     std::string InvalidDate;            // a -D: argument that is not a date, as given
+    std::string UnknownOutputKind;      // a -R: or -S argument whose kind is no N, T or E
 };
 
 // Pass 1: -? -H -C: -DEB -L: -T: -D: -R: -S -K -I. Writes the batch, task,
@@ -34,12 +35,16 @@ struct CommandLinePass1_T {
 // ModeAuto when any batch work was asked for.
 CommandLinePass1_T ReadCommandLine(const std::vector<std::string>& Args);
 
-// Says what pass 1 could not use (a -D: that is not a date): a box in an
-// interactive run, a console line in a batch run.
-void ReportCommandLineProblems(const CommandLinePass1_T& Pass1);
+// Says what pass 1 could not use (a -D: that is not a date, an unknown output
+// kind): a box in an interactive run, where it is ignored; in a batch run
+// console lines and a "!" program-log line, and true: the run does nothing
+// and ends with exit code 2.
+bool ReportCommandLineProblems(const CommandLinePass1_T& Pass1);
 
-// Pass 2: -ST: -RT: -L: -O, after the configuration was read.
-void ReadCommandLinePass2(const std::vector<std::string>& Args);
+// Pass 2: -ST: -RT: -L: -O, after the configuration was read. A template
+// path longer than 255 characters is refused (said and logged); false when
+// that happened in a batch run, which then does nothing and ends with 2.
+bool ReadCommandLinePass2(const std::vector<std::string>& Args);
 
 // True when the arguments ask for batch work (-K, -R:, -S, -I).
 bool IsBatchRun();

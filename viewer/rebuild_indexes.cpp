@@ -6,6 +6,7 @@
 #include "analysis/task_log.h"
 #include "config/config_records.h"
 #include "config/log_types.h"
+#include "foundation/file_utils.h"
 #include "foundation/message_box.h"
 #include "foundation/program_log.h"
 #include "foundation/run_env.h"
@@ -40,6 +41,8 @@ RebuildResult_T RebuildAllIndexes() {
             continue;
         }
         ReindexTask(static_cast<uint8_t>(Task));
+        // An old index that could not be deleted would be used, not rebuilt.
+        const bool OldKept = FileExists(TaskIndexFileName(static_cast<uint8_t>(Task), true));
         const LoadResult_T Load = LoadDay(static_cast<uint8_t>(Task));
         if (Load == LoadResult_T::Fatal) {
             Result = RebuildResult_T::Fatal;
@@ -47,6 +50,16 @@ RebuildResult_T RebuildAllIndexes() {
         }
         // The missing or unreadable log was reported by the loader.
         if (Load == LoadResult_T::NoLog) Result = RebuildResult_T::Incomplete;
+        if (Load == LoadResult_T::Loaded && Options.UseIndex &&
+            (DayLog.IndexNotWritten || OldKept)) {
+            // The program log may lie on the same full disk: the message
+            // says it where it can be seen.
+            ShowMessage(TaskIndexFileName(static_cast<uint8_t>(Task), true) + "\r" +
+                        Lang("The index cannot be written (disk full, or INDEX not writable).",
+                             "Der Index kann nicht geschrieben werden (Platte voll, oder INDEX "
+                             "nicht beschreibbar)."));
+            Result = RebuildResult_T::Incomplete;
+        }
     }
     RecreatingIndexes = false;
     return Result;

@@ -1,8 +1,17 @@
 #include "viewer/report_dialogs.h"
 
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "foundation/unique_fd.h"
+
 #include "foundation/dialogs.h"
 #include "foundation/numbers.h"
 #include "foundation/run_env.h"
+#include "foundation/scratch_files.h"
 #include "viewer/day_task_dialogs.h"
 #include "viewer/log_viewer.h"
 #include "viewer/viewer_state.h"
@@ -10,6 +19,16 @@
 namespace qv {
 
 namespace {
+
+bool WriteAllTo(int Fd, std::string_view Bytes) {
+    while (!Bytes.empty()) {
+        const ssize_t N = ::write(Fd, Bytes.data(), Bytes.size());
+        if (N < 0 && errno == EINTR) continue;
+        if (N <= 0) return false;
+        Bytes.remove_prefix(static_cast<size_t>(N));
+    }
+    return true;
+}
 
 uint8_t ChooseReportScope() {
     return SelectBox(Lang("Create report about:", "Report erstellen \x81"
@@ -49,8 +68,21 @@ bool AskTextFileName(std::string& Name) {
 
 } // namespace
 
-bool ShowOutputOnScreen(const std::string& File, const std::string& Title) {
-    return ShowTextFile(File, Title);
+bool ShowOutputOnScreen(const std::string& Text, const std::string& Title) {
+    // The internal viewer reads a file: one of this process's own, a name no
+    // other run can take, gone when the window is closed (or at the exit
+    // procedure, or at the next start after this run was killed).
+    const std::string Name = OwnScratchName(RunEnv.ProgramDir, SCREEN_OUTPUT_STEM);
+    std::FILE* File = CreateScratchFile(Name);
+    if (File == nullptr) return false;
+    const bool Written = std::fwrite(Text.data(), 1, Text.size(), File) == Text.size();
+    if (std::fclose(File) != 0 || !Written) {
+        ::unlink(Name.c_str());
+        return false;
+    }
+    const bool Shown = ShowTextFile(Name, Title);
+    ::unlink(Name.c_str());
+    return Shown;
 }
 
 OutputEnv_T MakeOutputEnv() {

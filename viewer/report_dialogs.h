@@ -13,6 +13,6 @@ OutputEnv_T MakeOutputEnv();
 
 // The result on screen, in the internal log viewer; false when there was
 // nothing to show.
-bool ShowOutputOnScreen(const std::string& File, const std::string& Title);
+bool ShowOutputOnScreen(const std::string& Text, const std::string& Title);
 
 } // namespace qv

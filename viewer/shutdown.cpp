@@ -190,8 +190,8 @@ void RunExitProcedure() {
     if (!RunEnv.ProgramDir.empty()) {
         DeleteFile(OwnScratchName(RunEnv.ProgramDir, "QUORV"));
         DeleteFile(OwnScratchName(RunEnv.ProgramDir, "QUORV2"));
+        DeleteFile(OwnScratchName(RunEnv.ProgramDir, SCREEN_OUTPUT_STEM));
     }
-    FreeAllTempFiles(TempFiles);
     // Removed only when empty, and not while another run of this program
     // directory cuts a log: its journal and archive copy are about to go there.
     if (!RunEnv.TempDir.empty() && NoCutRunning(RunEnv.ProgramDir))

@@ -10,7 +10,6 @@
 #include "analysis/session.h"
 #include "analysis/session_builder.h"
 #include "analysis/task_log.h"
-#include "analysis/temp_files.h"
 #include "config/colors.h"
 #include "config/config_reader.h"
 #include "config/config_records.h"
@@ -106,7 +105,6 @@ void InitDefaults(std::string_view ProgramDir) {
     if (Temp == nullptr || *Temp == '\0') Temp = std::getenv("TMP");
     RunEnv.TempDir =
         WithSlash(Temp != nullptr && *Temp != '\0' ? Temp : RunEnv.ProgramDir) + "QUORVTMP/";
-    TempFiles.Dir = RunEnv.ProgramDir;
     RunEnv.WorkMode = ModeInteractive;
     ListKind = NormalList;
     ShowFilter = ShowAll;
@@ -208,8 +206,10 @@ int StartAndRun(const std::vector<std::string>& Args, std::string_view Executabl
         Screen.HideCursor();
         ShowDeferredMessages();
     }
-    ReportCommandLineProblems(Pass1); // once it can be seen: a box on the open screen
-    ReadCommandLinePass2(Args);
+    // Once it can be seen: a box on the open screen. A batch run that was
+    // asked for what it cannot do does nothing.
+    const bool Refused = ReportCommandLineProblems(Pass1);
+    if (!ReadCommandLinePass2(Args) || Refused) return EXIT_BATCH_FAILED;
     FaxCallName = Lang("Fax call", "Fax-Anruf");
     ComputeMainHeaderLayout();
     SetStartDay(Pass1.ViewDate);

@@ -313,7 +313,9 @@ TEST_F(BuilderTest, FileListStopsAtTheLimitAndAtTheNextCall) {
     Load(1, MAILER_FD, log);
     ASSERT_EQ(SessionCount, 3);
     ASSERT_EQ(RebuildSessionFileList(At(1)), FileListResult_T::Built);
-    EXPECT_EQ(FileCount, MAX_SESSION_FILES);
+    // Entries 1..FileCount-1 are the files, as in every other list: all 2000
+    // of them, the last one too.
+    EXPECT_EQ(FileCount - 1, MAX_SESSION_FILES);
     EXPECT_EQ(FileTable[1]->Name, "F0.PKT");
     EXPECT_EQ(FileTable[2000]->Name, "F1999.PKT");
     ASSERT_EQ(RebuildSessionFileList(At(2)), FileListResult_T::Built);

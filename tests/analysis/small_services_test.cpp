@@ -14,58 +14,7 @@
 namespace qv {
 namespace {
 
-// Slot n is QUORVnn.TMP with this run's process id, made when it is taken.
-TEST(TempFileSlots, TwentySlotsThenNoneThenTheFreedOne) {
-    test::TempDir dir;
-    TempFiles_T slots;
-    slots.Dir = dir.dir();
-    const std::string pid = std::to_string(::getpid());
-    for (int n = 1; n <= 20; ++n) {
-        char want[32];
-        std::snprintf(want, sizeof want, "QUORV%02d-%s.TMP", n, pid.c_str());
-        EXPECT_EQ(AllocTempFileName(slots), dir.dir() + want);
-        EXPECT_TRUE(std::filesystem::exists(dir.dir() + want)) << "taken by creating it";
-    }
-    EXPECT_EQ(AllocTempFileName(slots), "");
-    std::string five = dir.dir() + "QUORV05-" + pid + ".TMP";
-    test::WriteFileBytes(five, "x");
-    FreeTempFileName(five, slots);
-    EXPECT_FALSE(std::filesystem::exists(five));
-    EXPECT_EQ(AllocTempFileName(slots), five);
-    EXPECT_EQ(test::ReadFileBytes(five), "") << "taken anew, empty";
-
-    // The exit procedure's part: every slot of this run goes, in use or not.
-    FreeAllTempFiles(slots);
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
-    EXPECT_EQ(AllocTempFileName(slots), TempFileSlotName(slots, 1));
-}
-
-TEST(TempFileSlots, NamesThatAreNoSlotInUseDeleteNothing) {
-    test::TempDir dir;
-    TempFiles_T slots;
-    slots.Dir = dir.dir();
-    std::string seven = TempFileSlotName(slots, 7);
-    test::WriteFileBytes(seven, "x");
-    const std::string other = dir.write("QUORV07-1.TMP", "another run's");
-    for (const std::string name : {seven, other, dir.dir() + "QUORV07.TMP",
-                                   TempFileSlotName(slots, 0), TempFileSlotName(slots, 21),
-                                   dir.dir() + "QUORVxx.TMP", dir.dir() + ".TMP", std::string()}) {
-        FreeTempFileName(name, slots);
-    }
-    EXPECT_TRUE(std::filesystem::exists(seven));
-    EXPECT_TRUE(std::filesystem::exists(other));
-}
-
-// A slot whose file cannot be made (the directory is gone) is not handed out.
-TEST(TempFileSlots, ASlotWhoseFileCannotBeMadeIsNotTaken) {
-    test::TempDir dir;
-    TempFiles_T slots;
-    slots.Dir = dir.dir() + "missing/";
-    EXPECT_EQ(AllocTempFileName(slots), "");
-    EXPECT_EQ(slots.InUse[1], 0);
-}
-
-TEST(TempFileSlots, CreateTextFileFailsInAMissingDirectory) {
+TEST(TextFiles, CreateTextFileFailsInAMissingDirectory) {
     test::TempDir dir;
     EXPECT_TRUE(CreateTextFile(dir.file("OUT.TXT")));
     EXPECT_FALSE(CreateTextFile(dir.file("nodir/OUT.TXT")));

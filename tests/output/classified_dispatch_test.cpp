@@ -181,11 +181,7 @@ std::string SessionFields() {
 
 class ClassifiedDispatch : public test::EngineTest {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        TempFiles.Dir = dir.dir();
-        TempFiles.InUse.fill(0);
-    }
+    void SetUp() override { EngineTest::SetUp(); }
     void TearDown() override {
         ClassifiedLineDispatch = true;
         StatValues = StatValues_T{};

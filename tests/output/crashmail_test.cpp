@@ -330,7 +330,6 @@ TEST_F(CrashmailTest, ReportsPostedAsNetmailAndEchomailArrive) {
     ResetConfigRecords();
     RunEnv.ProgramDir = dir.dir();
     RunEnv.WorkMode = ModeAuto;
-    TempFiles.Dir = dir.dir();
     Options.BeginCount = 1;
     Options.MaxTasks = 1;
     InitDayLoaderUnit();

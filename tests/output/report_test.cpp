@@ -30,8 +30,6 @@ class ReportTest : public test::EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        TempFiles.Dir = dir.dir();
-        TempFiles.InUse.fill(0);
         UseLog(1, MAILER_FD, "FD.LOG", Data("report_day.log"));
         CfgStrings.SysopName = "Jane Roe";
         CfgStrings.BbsName = "Sunny Side";
@@ -142,6 +140,38 @@ TEST_F(ReportTest, EveryTaskSeparatelyGetsItsOwnFile) {
     EXPECT_FALSE(RunReport(Env).Failed);
     EXPECT_EQ(dir.read("REP1-2.TXT"), "task 1-2 2\r\n");
     EXPECT_EQ(Options.MixTasks, 1) << "the options are as before the run";
+}
+
+// A task whose log cannot be read gets no report of an empty day; the
+// other tasks still get theirs, and the run says it failed.
+TEST_F(ReportTest, ATaskWhoseLogIsMissingGetsNoReportAndTheOthersStillDo) {
+    Options.MaxTasks = 3;
+    UseLog(3, MAILER_FD, "FD3.LOG", Data("report_day.log"));
+    TaskCfg[2].MailerType = MAILER_FD;
+    TaskCfg[2].MailerLog = dir.file("MISSING.LOG");
+    dir.write("T.TPL", "@DESC@task @TASK@ @ICOUNT@\n");
+    CfgStrings.ReportTemplate = dir.file("T.TPL");
+    CfgStrings.ReportText = dir.dir() + "REP$TASK$.TXT";
+    Options.ReportOutput = 1;
+    Options.AllTasksSeparate = 1;
+    EXPECT_TRUE(RunReport(Env).Failed);
+    EXPECT_EQ(dir.read("REP1.TXT"), "task 1 1\r\n");
+    EXPECT_FALSE(fs::exists(dir.file("REP2.TXT")));
+    EXPECT_EQ(dir.read("REP3.TXT"), "task 3 1\r\n") << "the task after the failed one";
+
+    // Mixed: the report of the logs there is made, and the run fails.
+    Options.AllTasksSeparate = 0;
+    Options.MixTasks = 1;
+    EXPECT_TRUE(RunReport(Env).Failed);
+    EXPECT_EQ(dir.read("REP1-3.TXT"), "task 1-3 2\r\n");
+
+    // A single task from cron: nothing is made.
+    Options.MixTasks = 0;
+    Options.CurrentTask = 2;
+    RunEnv.WorkMode = ModeAuto;
+    EXPECT_TRUE(RunReport(Env).Failed);
+    RunEnv.WorkMode = ModeInteractive;
+    EXPECT_FALSE(fs::exists(dir.file("REP2.TXT")));
 }
 
 TEST_F(ReportTest, WithoutConnectedCallsAndShowEmptyReportOffNothingIsMade) {

@@ -20,8 +20,6 @@ class StatisticsTest : public test::EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        TempFiles.Dir = dir.dir();
-        TempFiles.InUse.fill(0);
         ClearStatistics();
     }
     void TearDown() override {

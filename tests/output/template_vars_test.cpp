@@ -2,6 +2,8 @@
 // the caller netmail, and the names of outputs.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "analysis/day_loader.h"
 #include "analysis/session.h"
 #include "config/config_records.h"
@@ -143,12 +145,48 @@ TEST_F(TemplateVarsTest, StatisticsSet) {
     StatValues.StatDate = "01.03.1999 - 07.03.1999";
     StatValues.StatTask = "1-3";
     EXPECT_EQ(X("@COUNT_I@ @NOERR_I@ @ERR%_I@ @ERR_I@"), "5 3 40.0 2");
+    // The thousands separator follows the language.
+    EXPECT_EQ(X("@FFSIZE_I@ @FSIZE_I@ @FFKB_I@ @FKB_I@"), "1,234,567 1234567 1,206 1206");
+    RunEnv.German = 1;
     EXPECT_EQ(X("@FFSIZE_I@ @FSIZE_I@ @FFKB_I@ @FKB_I@"), "1.234.567 1234567 1.206 1206");
+    RunEnv.German = 0;
     EXPECT_EQ(X("@TIME_I@ @STATDATE@ @TASK@"), "01:02:05 01.03.1999 - 07.03.1999 1-3");
     // Session variables belong to reports only.
     EXPECT_EQ(X("@SYSTEM@"), "@SYSTEM@");
     Ctx.Kind = RepStat_t::Rep;
     EXPECT_EQ(X("@COUNT_I@"), "@COUNT_I@");
+}
+
+// Sizes the scan held at the 64-bit limit: sums, rates and roundings are
+// made wider, so every figure is a plausible one, never a wrapped one.
+TEST_F(TemplateVarsTest, SizesNearTheLimitGivePlausibleFigures) {
+    constexpr int64_t Max = std::numeric_limits<int64_t>::max();
+    Session.BytesReceived = Max;
+    Session.BytesSent = Max;
+    Session.SecondsReceiving = 1;
+    Session.SecondsSending = 1;
+    TotalStats.BytesRecv = TotalStats.BytesSent = Max;
+    TotalStats.BytesRecvIn = TotalStats.BytesSentIn = Max;
+    TotalStats.BytesRecvOut = TotalStats.BytesSentOut = Max - 1;
+    TotalStats.RecvSeconds = TotalStats.SendSeconds = 1;
+    TotalStats.RecvSecondsIn = TotalStats.SendSecondsIn = 1;
+    TotalStats.OnlineSecondsIn = TotalStats.OnlineSecondsOut = Max;
+    // 2 * (2^63 - 1) bytes over 2 seconds is 2^63 - 1 per second.
+    EXPECT_EQ(X("@FILES_CPS@"), std::to_string(Max));
+    EXPECT_EQ(X("@TOT_FILES_CPS@ @TOT_FILES_I_CPS@"),
+              std::to_string(Max) + " " + std::to_string(Max));
+    // (2^63 - 1) / 1024 rounded, and twice that for the sums.
+    EXPECT_EQ(X("@TOT_IFILES_SIZE@"), "9007199254740992");
+    EXPECT_EQ(X("@TOT_FILES_I_SIZE@ @TOT_FILES_O_SIZE@"), "18014398509481984 18014398509481984");
+    // The online time of both directions is held at the limit.
+    EXPECT_EQ(X("@TOT_ONLINE@"), "2562047788015215:30:07");
+
+    Ctx.Kind = RepStat_t::Stat;
+    StatValues.FSizeIn = Max;
+    StatValues.CountIn = 0;
+    StatValues.ErrIn = std::numeric_limits<int64_t>::min();
+    EXPECT_EQ(X("@FKB_I@ @FFKB_I@"), "9007199254740992 9,007,199,254,740,992");
+    EXPECT_EQ(X("@NOERR_I@"), std::to_string(Max));
 }
 
 TEST_F(TemplateVarsTest, ADayWithoutSessionsGivesEmptyValues) {

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -42,6 +43,35 @@ class BatchRun : public ::testing::Test {
         return test::RunCommand(Argv);
     }
     std::string Config() const { return "-C:" + Dir.dir() + "QUORV.CFG"; }
+    // As cron starts it: no terminal, no session, an empty environment, and
+    // standard output and standard error apart. Before is shell text run
+    // first (a file-size limit).
+    struct CronResult {
+        int ExitCode = -1;
+        std::string Out, Err;
+    };
+    CronResult RunCron(std::vector<std::string> Args, const std::string& Before = "") {
+        const auto Quoted = [](const std::string& Arg) { return "'" + Arg + "'"; };
+        // The program's two outputs reach their files through pipes, so a
+        // file-size limit of the program holds for its own files alone.
+        std::string Command =
+            "exec setsid -w env -i PATH=/usr/bin:/bin QUORVEL_HOME=" + Quoted(Dir.dir()) + " " +
+            Quoted(Program);
+        for (const std::string& Arg : Args)
+            Command += " " + Quoted(Arg);
+        const std::string Script = "{ { (" + Before + " " + Command + " </dev/null); echo $? >" +
+                                   Quoted(Dir.dir() + "cron.rc") + "; } | cat >" +
+                                   Quoted(Dir.dir() + "cron.out") + "; } 2>&1 | cat >" +
+                                   Quoted(Dir.dir() + "cron.err");
+        test::RunCommand({"sh", "-c", Script});
+        CronResult R;
+        R.ExitCode = std::atoi(Dir.read("cron.rc").c_str());
+        R.Out = Dir.read("cron.out");
+        R.Err = Dir.read("cron.err");
+        for (const char* Name : {"cron.rc", "cron.out", "cron.err"})
+            std::filesystem::remove(Dir.path() / Name);
+        return R;
+    }
     // The program-log line that holds Text (empty when none does).
     std::string ProgramLogLine(std::string_view Text) const {
         const std::string Log = Dir.read("QUORV.LOG");
@@ -228,11 +258,140 @@ TEST_F(BatchRun, AMissingProgramDirectoryEndsWithOne) {
     EXPECT_FALSE(std::filesystem::exists(Home)) << "no INDEX folder was made there";
 }
 
-TEST_F(BatchRun, AStartDateThatIsNoDateIsReported) {
-    const test::CommandResult R = Run({Config(), "-I", "-D:31-02-2026"});
-    EXPECT_NE(R.Output.find("The start date -D:31-02-2026 is not a date.\nIt was ignored"),
+// What a cron job was asked for and cannot do it does not do in some other
+// way: a day that is no date, an output kind that is none, a template path
+// that does not fit. Nothing is made; the reason is on standard error.
+TEST_F(BatchRun, WhatCannotBeDoneAsAskedIsNotDoneAtAll) {
+    struct Case {
+        std::vector<std::string> Args;
+        const char* Said;
+    };
+    const std::string Long = "-RT:/" + std::string(300, 'x');
+    const Case Cases[] = {
+        {{"-D:2026-12-16", "-R:T"}, "The start date -D:2026-12-16 is not a date"},
+        {{"-D:31-02-2026", "-I"}, "The start date -D:31-02-2026 is not a date"},
+        {{"-R:X"}, "-R:X: unknown output kind"},
+        {{"-S7:Q"}, "-S7:Q: unknown output kind"},
+        {{"-R:T", Long}, "The path is longer than 255 characters."},
+    };
+    for (const Case& C : Cases) {
+        std::vector<std::string> Args{Config()};
+        Args.insert(Args.end(), C.Args.begin(), C.Args.end());
+        const CronResult R = RunCron(Args);
+        EXPECT_EQ(R.ExitCode, 2) << C.Said << R.Out << R.Err;
+        EXPECT_NE(R.Err.find(C.Said), std::string::npos) << R.Err;
+        EXPECT_NE(R.Err.find("Nothing was done"), std::string::npos) << R.Err;
+        EXPECT_FALSE(std::filesystem::exists(Dir.path() / "REPORT.TXT")) << C.Said;
+        EXPECT_FALSE(std::filesystem::exists(Dir.path() / "STATIST.TXT")) << C.Said;
+        EXPECT_EQ(R.Out.find("Reading logfile"), std::string::npos) << R.Out;
+    }
+}
+
+// A task whose mailer log is missing gets no report: no empty "0 calls"
+// report as a file, a netmail or an echomail. Every other task still gets
+// its own, and the run ends with 2, saying so on standard error.
+TEST_F(BatchRun, ATaskWhoseLogIsMissingGetsNoReport) {
+    std::filesystem::remove(Dir.path() / "LOGS" / "LINE1.LOG");
+    for (const char* Kind : {"-R:T", "-R:N", "-R:E"}) {
+        const CronResult R = RunCron({Config(), "-T:1", "-D:16-12-2026", Kind});
+        EXPECT_EQ(R.ExitCode, 2) << Kind << R.Out << R.Err;
+        EXPECT_NE(R.Err.find("Unable to find the logfile"), std::string::npos) << R.Err;
+        EXPECT_NE(R.Err.find("Task 1: no report, its mailer log cannot be read."),
+                  std::string::npos)
+            << R.Err;
+        EXPECT_EQ(R.Out.find("has been created"), std::string::npos) << R.Out;
+        EXPECT_EQ(ProgramLogLine("Task 1: no report").substr(0, 2), "! ");
+    }
+    EXPECT_FALSE(std::filesystem::exists(Dir.path() / "REPORT.TXT"));
+    EXPECT_TRUE(std::filesystem::is_empty(Dir.path() / "NETMAIL"));
+    EXPECT_TRUE(std::filesystem::is_empty(Dir.path() / "OUTBOUND"));
+
+    // All tasks, separate: task 1 fails, task 2 is still reported on.
+    const CronResult All =
+        RunCron({Config(), "-T:A", "-D:16-12-2026", "-R:T," + Dir.dir() + "R$TASK$.TXT"});
+    EXPECT_EQ(All.ExitCode, 2) << All.Out << All.Err;
+    EXPECT_FALSE(std::filesystem::exists(Dir.path() / "R1.TXT"));
+    EXPECT_NE(Dir.read("R2.TXT").find("task 2, for 16.12.2026"), std::string::npos);
+    EXPECT_NE(All.Err.find("Not every report could be created."), std::string::npos) << All.Err;
+    // Failure lines go to standard error; the rest stays on standard output.
+    EXPECT_NE(All.Out.find("Reading logfile"), std::string::npos) << All.Out;
+    EXPECT_EQ(All.Err.find("Reading logfile"), std::string::npos) << All.Err;
+}
+
+// Run by hand, standard output and standard error are the same terminal or
+// file: a failure line is written there once.
+TEST_F(BatchRun, AFailureLineIsWrittenOnceWhereBothGoTogether) {
+    std::filesystem::remove(Dir.path() / "LOGS" / "LINE1.LOG");
+    const test::CommandResult R = Run({Config(), "-T:1", "-R:T"});
+    EXPECT_EQ(R.ExitCode, 2);
+    const size_t First = R.Output.find("Task 1: no report");
+    ASSERT_NE(First, std::string::npos) << R.Output;
+    EXPECT_EQ(R.Output.find("Task 1: no report", First + 1), std::string::npos) << R.Output;
+}
+
+// "quorvel -S", as the README gives it for cron: the statistics the
+// configuration asks for on the day (the daily one at least).
+TEST_F(BatchRun, StatisticsAloneFromCron) {
+    const CronResult R = RunCron({Config(), "-S", "-D:16-12-2026"});
+    EXPECT_EQ(R.ExitCode, 0) << R.Out << R.Err;
+    EXPECT_NE(R.Out.find("The statistics have been created."), std::string::npos) << R.Out;
+    EXPECT_NE(Dir.read("STATIST.TXT").find("16.12.2026"), std::string::npos);
+    EXPECT_EQ(R.Err, "");
+}
+
+// A disk that fills up while a report is appended: the file goes back to
+// what it held, whole; a report that cannot be written at all leaves no
+// file behind. (A file-size limit stands in for the full disk.)
+TEST_F(BatchRun, AFullDiskLeavesNoHalfReport) {
+    const std::string Old(3000, 'o');
+    Dir.write("REPORT.TXT", Old);
+    const std::string Limit = "trap '' XFSZ; ulimit -f 8;"; // 4096 bytes
+    const CronResult Appended = RunCron({Config(), "-T:1", "-D:16-12-2026", "-R:T"}, Limit);
+    EXPECT_EQ(Appended.ExitCode, 2) << Appended.Out << Appended.Err;
+    EXPECT_EQ(Dir.read("REPORT.TXT"), Old);
+    EXPECT_NE(Appended.Err.find("cannot be written."), std::string::npos) << Appended.Err;
+
+    std::filesystem::remove(Dir.path() / "REPORT.TXT");
+    const CronResult New =
+        RunCron({Config(), "-T:1", "-D:16-12-2026", "-R:T"}, "trap '' XFSZ; ulimit -f 2;");
+    EXPECT_EQ(New.ExitCode, 2) << New.Out << New.Err;
+    EXPECT_FALSE(std::filesystem::exists(Dir.path() / "REPORT.TXT"));
+    for (const auto& Entry : std::filesystem::directory_iterator(Dir.path()))
+        EXPECT_EQ(Entry.path().filename().string().find("REPORT.TXT"), std::string::npos)
+            << "no scratch copy left: " << Entry.path();
+}
+
+// -I that cannot write an index says so and ends with 2 (here nothing can
+// be written at all, the program log included).
+TEST_F(BatchRun, ReindexThatCannotWriteAnIndexEndsWithTwo) {
+    const CronResult R = RunCron({Config(), "-I"}, "trap '' XFSZ; ulimit -f 0;");
+    EXPECT_EQ(R.ExitCode, 2) << R.Out << R.Err;
+    EXPECT_NE(R.Err.find("The index cannot be written"), std::string::npos) << R.Err;
+    EXPECT_NE(R.Err.find("LINE1.x01"), std::string::npos) << R.Err;
+}
+
+// A log of another mailer than its MAILER code says (binkd's under BINK):
+// the day has lines but not one call is recognised. A warning names the log
+// and the code; the run ends as it would have.
+TEST_F(BatchRun, ADayWithoutARecognisedCallIsWarnedOf) {
+    Dir.write("LOGS/LINE2.LOG",
+              "+ 16 Dec 10:00:01 [1234] BEGIN, binkd/1.1a-112/Linux -p\r\n"
+              "+ 16 Dec 10:00:02 [1234] call to 2:240/5678@fidonet\r\n"
+              "+ 16 Dec 10:00:04 [1234] connected\r\n"
+              "+ 16 Dec 10:00:09 [1234] done (to 2:240/5678@fidonet, OK, S/R: 0/0)\r\n");
+    const CronResult R = RunCron({Config(), "-T:2", "-D:16-12-2026", "-R:T"});
+    EXPECT_EQ(R.ExitCode, 0) << R.Out << R.Err;
+    EXPECT_NE(R.Err.find("No call of mailer BINK was recognised in the 4 lines of 16.12.2026."),
               std::string::npos)
-        << R.Output;
+        << R.Err;
+    EXPECT_NE(R.Err.find("LINE2.LOG"), std::string::npos) << R.Err;
+    EXPECT_EQ(ProgramLogLine("no call of mailer BINK recognised").substr(0, 2), "! ")
+        << Dir.read("QUORV.LOG");
+    // Once a run, however often the day is read.
+    const CronResult Twice = RunCron({Config(), "-T:2", "-D:16-12-2026", "-R:T", "-S:T"});
+    const size_t First = Twice.Err.find("No call of mailer BINK");
+    ASSERT_NE(First, std::string::npos) << Twice.Err;
+    EXPECT_EQ(Twice.Err.find("No call of mailer BINK", First + 1), std::string::npos) << Twice.Err;
 }
 
 // Words and paths that begin like an option start no batch work of their own.

@@ -134,6 +134,66 @@ TEST_F(CommandLineTest, Statistics) {
     EXPECT_EQ(RunEnv.WorkMode, ModeInteractive);
 }
 
+// "quorvel -S" from cron makes the statistics the configuration asks for on
+// the day, as "-S7" makes those of seven days.
+TEST_F(CommandLineTest, StatisticsAloneAndWithDaysAreBatchRuns) {
+    struct Case {
+        const char* Arg;
+        int16_t Days;
+    };
+    for (const Case C : {Case{"-S", NOT_SET_INT}, Case{"/s", NOT_SET_INT}, Case{"-S7", 7}}) {
+        ResetConfigRecords();
+        RunEnv.WorkMode = ModeInteractive;
+        const CommandLinePass1_T R = ReadCommandLine({C.Arg});
+        EXPECT_EQ(Options.BatchStatistics, 1) << C.Arg;
+        EXPECT_EQ(RunEnv.WorkMode, ModeAuto) << C.Arg;
+        EXPECT_EQ(Options.StatDays, C.Days) << C.Arg;
+        EXPECT_EQ(Options.StatOutput, 1) << C.Arg << ": a text file";
+        EXPECT_TRUE(R.UnknownOutputKind.empty()) << C.Arg;
+    }
+}
+
+// An output kind that is no N, T or E is refused, never taken for a text
+// file: the batch run does nothing and ends with 2.
+TEST_F(CommandLineTest, UnknownOutputKindsAreRefused) {
+    for (const char* Arg : {"-R:X", "-R:", "-R:TEXT", "-S:X", "-S7:Q,Area", "-S:NT"}) {
+        ResetConfigRecords();
+        const CommandLinePass1_T R = ReadCommandLine({Arg});
+        EXPECT_EQ(R.UnknownOutputKind, Arg);
+        EXPECT_TRUE(ReportCommandLineProblems(R)) << Arg;
+    }
+    for (const char* Arg : {"-R:T", "-r:n", "-R:E,Area", "-R:T,/x/Rep.Txt", "-S:e", "-S3:T,a"}) {
+        ResetConfigRecords();
+        const CommandLinePass1_T R = ReadCommandLine({Arg});
+        EXPECT_TRUE(R.UnknownOutputKind.empty()) << Arg;
+        EXPECT_FALSE(ReportCommandLineProblems(R)) << Arg;
+    }
+}
+
+TEST_F(CommandLineTest, ADateThatIsNoDateStopsABatchRunOnly) {
+    CommandLinePass1_T R = ReadCommandLine({"-D:2026-12-16"});
+    EXPECT_EQ(R.InvalidDate, "-D:2026-12-16");
+    EXPECT_FALSE(ReportCommandLineProblems(R)) << "interactive: said and ignored";
+    R = ReadCommandLine({"-D:2026-12-16", "-R:T"});
+    EXPECT_TRUE(ReportCommandLineProblems(R));
+}
+
+// A template path longer than a path may be is refused whole, never cut into
+// another path.
+TEST_F(CommandLineTest, TooLongTemplatePathsAreRefused) {
+    const std::string Long = "/" + std::string(255, 'x');
+    CfgStrings.ReportTemplate = "REPORT.TPL";
+    RunEnv.WorkMode = ModeAuto;
+    EXPECT_FALSE(ReadCommandLinePass2({"-RT:" + Long}));
+    EXPECT_EQ(CfgStrings.ReportTemplate, "REPORT.TPL");
+    EXPECT_FALSE(ReadCommandLinePass2({"-st:" + Long}));
+    RunEnv.WorkMode = ModeInteractive;
+    EXPECT_TRUE(ReadCommandLinePass2({"-RT:" + Long})) << "interactive: said and ignored";
+    EXPECT_EQ(CfgStrings.ReportTemplate, "REPORT.TPL");
+    EXPECT_TRUE(ReadCommandLinePass2({"-RT:" + Long.substr(1)}));
+    EXPECT_EQ(CfgStrings.ReportTemplate, Long.substr(1));
+}
+
 TEST_F(CommandLineTest, CutKindsAndDays) {
     struct Case {
         const char* Arg;
@@ -163,8 +223,8 @@ TEST_F(CommandLineTest, CutKindsAndDays) {
 // alone. Another word or a path beginning with the same letter starts no
 // batch work and changes nothing.
 TEST_F(CommandLineTest, PathsAndWordsAreNoOptions) {
-    for (const char* Arg : {"-KEEP", "/kunden/logs", "-SAVE", "/srv/fido/x:y", "-S7", "/sbin:x",
-                            "/opt/quorvel", "-OUT", "/I/x"}) {
+    for (const char* Arg : {"-KEEP", "/kunden/logs", "-SAVE", "/srv/fido/x:y", "/sbin:x",
+                            "/opt/quorvel", "-OUT", "/I/x", "-S7X"}) {
         ResetConfigRecords();
         RunEnv.WorkMode = ModeInteractive;
         ReadCommandLine({Arg});

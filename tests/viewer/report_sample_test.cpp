@@ -40,8 +40,6 @@ class SampleReportTest : public ::testing::Test {
         ProgramTitle = "Quorvel v1.40a6";
         ASSERT_TRUE(Sample.Configure()) << Sample.Messages();
         test::SampleSystem::ResetListState();
-        TempFiles.Dir = Sample.Dir().dir();
-        TempFiles.InUse.fill(0);
         fs::copy_file(std::string(QV_BINARY_DIR) + "/viewer/QUORV.DAT",
                       Sample.Dir().path() / "QUORV.DAT");
     }

@@ -43,10 +43,7 @@ TEST_F(Shutdown, BatchEndDeletesTheScratchFilesAndWritesTheEndLineOnceWhenCalled
     RunEnv.WorkMode = ModeAuto;
     const std::string Extract = Dir.write(OwnScratchName("", "QUORV"), "extract");
     const std::string Text = Dir.write(OwnScratchName("", "QUORV2"), "netmail text");
-    const std::string SavedSlotDir = TempFiles.Dir;
-    TempFiles.Dir = Dir.dir();
-    const std::string Slot = AllocTempFileName(TempFiles);
-    ASSERT_FALSE(Slot.empty());
+    const std::string Shown = Dir.write(OwnScratchName("", SCREEN_OUTPUT_STEM), "a report");
     // Another run's in the same directory, still going: the pid 1 is never
     // this test's.
     Dir.write("QUORV-1.TMP", "another run's extract");
@@ -59,9 +56,7 @@ TEST_F(Shutdown, BatchEndDeletesTheScratchFilesAndWritesTheEndLineOnceWhenCalled
     EXPECT_TRUE(ExitProcedureDone());
     EXPECT_FALSE(fs::exists(Extract));
     EXPECT_FALSE(fs::exists(Text));
-    EXPECT_FALSE(fs::exists(Slot));
-    EXPECT_EQ(TempFiles.InUse[1], 0);
-    TempFiles.Dir = SavedSlotDir;
+    EXPECT_FALSE(fs::exists(Shown));
     EXPECT_TRUE(fs::exists(Dir.file("QUORV-1.TMP")));
     EXPECT_TRUE(fs::exists(Dir.file("QUORV01-1.TMP")));
     EXPECT_FALSE(fs::exists(Dir.file("QUORVTMP")));
