@@ -48,6 +48,9 @@ enum class ParseOutcome : uint8_t {
 struct ParseResult_T {
     ParseOutcome Outcome = ParseOutcome::Stored;
     int Entry = -1; // list entry or colour slot filled; -1 for a single value
+    // MAILER, BBS, MAILER_LOG, BBS_LOG: the task of a "[n]" line, -1 for the
+    // general line (which ends what the earlier "[n]" lines said).
+    int Task = -1;
 };
 
 // Where a line belongs: Section 0 keyword index, 1 COLOR area, 2 COST item.

@@ -26,12 +26,14 @@ struct LoadResult_T {
     std::vector<std::string> Messages; // for the OK box, in order
 };
 
-// Config must hold the values to start from (SetDefaults). Reads MainPath
-// and its INCLUDE files; Set is replaced.
+// Reads MainPath and its INCLUDE files; Set is replaced. A keyword no line
+// sets gets the viewer's default (SetViewerDefaults); LANGUAGE keeps the
+// value Config held. A main file that does not exist gives the default set
+// (NewDefaultSet).
 LoadResult_T LoadConfigSet(ConfigSet_T& Set, SetupConfig_T& Config, std::string_view MainPath,
                            std::string_view ProgramDir);
 
-// Reads Content as the main file named Name, without opening any file (its
+// Reads Content (over the viewer's defaults) as the main file named Name, without opening any file (its
 // INCLUDE lines are kept as lines): for checks of the reader on its own.
 LoadResult_T LoadConfigText(ConfigSet_T& Set, SetupConfig_T& Config, std::string_view Name,
                             std::string_view Content);
