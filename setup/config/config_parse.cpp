@@ -171,11 +171,10 @@ bool ParseHighlight(std::string_view Value, bool WithPos, HighlightEntry_T& Entr
 
 // Keywords whose value the viewer takes up to its first blank.
 bool IsWordValue(int Index) {
-    static const int Words[] = {KeywordIndex("SEMA"),        KeywordIndex("FAX_PATH"),
-                                KeywordIndex("NETMAIL"),     KeywordIndex("NEWMAIL_NM"),
-                                KeywordIndex("REPORT_TEXT"), KeywordIndex("STATIST_TEXT"),
-                                KeywordIndex("SAVE_FILE"),   KeywordIndex("PKT_AKA"),
-                                KeywordIndex("MONTHLY_STAT_ON")};
+    static const int Words[] = {
+        KeywordIndex("SEMA"),       KeywordIndex("FAX_PATH"),    KeywordIndex("NETMAIL"),
+        KeywordIndex("NEWMAIL_NM"), KeywordIndex("REPORT_TEXT"), KeywordIndex("STATIST_TEXT"),
+        KeywordIndex("SAVE_FILE"),  KeywordIndex("PKT_AKA"),     KeywordIndex("MONTHLY_STAT_ON")};
     return std::find(std::begin(Words), std::end(Words), Index) != std::end(Words);
 }
 
@@ -188,8 +187,8 @@ bool IsFirstLineWins(int Index) {
 template <typename T> bool StoreNumber(T& Field, std::string_view Value) {
     const int32_t Number = NumberValue(Value);
     if (Number == NOT_SET_LONG) return false;
-    Field = static_cast<T>(std::clamp<int64_t>(Number, std::numeric_limits<T>::min(),
-                                               std::numeric_limits<T>::max()));
+    Field = static_cast<T>(
+        std::clamp<int64_t>(Number, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
     return true;
 }
 
@@ -248,8 +247,7 @@ template <typename T> int TaskEntry(std::vector<T>& List, int Task) {
 
 // MAILER, BBS, MAILER_LOG, BBS_LOG: the general line sets every task and
 // ends what earlier "[n]" lines said; a "[n]" line sets task n alone.
-ParseResult_T ParsePerTask(SetupConfig_T& Config, int Index, std::string_view Value,
-                           bool& Seen) {
+ParseResult_T ParsePerTask(SetupConfig_T& Config, int Index, std::string_view Value, bool& Seen) {
     int Task = -1;
     if (!SplitTaskValue(Value, Task)) return {ParseOutcome::Kept};
     ParseResult_T Result;
@@ -354,8 +352,7 @@ ParseResult_T ParseKeywordValue(SetupConfig_T& Config, int Index, std::string_vi
                                 ListFirstSeen_T& Lists) {
     ParseResult_T Result;
     bool& Seen = Lists.Seen[0][Index];
-    if (Index == kw::MAILER || Index == kw::BBS || Index == kw::MAILER_LOG ||
-        Index == kw::BBS_LOG)
+    if (Index == kw::MAILER || Index == kw::BBS || Index == kw::MAILER_LOG || Index == kw::BBS_LOG)
         return ParsePerTask(Config, Index, Value, Seen);
     if (const SimpleField_T* Field = SimpleField(Index))
         return ParseSimple(Config, Index, *Field, Value, Seen);

@@ -33,8 +33,8 @@ struct LoadResult_T {
 LoadResult_T LoadConfigSet(ConfigSet_T& Set, SetupConfig_T& Config, std::string_view MainPath,
                            std::string_view ProgramDir);
 
-// Reads Content (over the viewer's defaults) as the main file named Name, without opening any file (its
-// INCLUDE lines are kept as lines): for checks of the reader on its own.
+// Reads Content (over the viewer's defaults) as the main file named Name, without opening any file
+// (its INCLUDE lines are kept as lines): for checks of the reader on its own.
 LoadResult_T LoadConfigText(ConfigSet_T& Set, SetupConfig_T& Config, std::string_view Name,
                             std::string_view Content);
 

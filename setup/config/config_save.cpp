@@ -40,8 +40,9 @@ bool KeyPresent(const ConfigSet_T& Set, const LineKey_T& Key) {
 // A key that gives one value (per task): of its lines the viewer uses the
 // last it reads. Lists gather every line.
 bool IsSingleValue(const LineKey_T& Key) {
-    if (Key.Section == 2) return Key.Index == COST_UNIT || Key.Index == COST_CURRENCY ||
-                                 Key.Index == COST_READ_FROM_LOG;
+    if (Key.Section == 2)
+        return Key.Index == COST_UNIT || Key.Index == COST_CURRENCY ||
+               Key.Index == COST_READ_FROM_LOG;
     if (Key.Section != 0) return false;
     switch (Key.Index) {
     case kw::AKA:
@@ -66,10 +67,10 @@ bool IsSingleValue(const LineKey_T& Key) {
 // that says why.
 ConfigLine_T Superseded(const ConfigLine_T& Line, const SetupConfig_T& Config) {
     ConfigLine_T Out = Line;
-    Out.Text = (MessageLanguage(Config) == 'D'
-                    ? "; Durch den in qv_setup bearbeiteten Wert ersetzt: "
-                    : "; Replaced by the value edited in qv_setup: ") +
-               Line.Text;
+    Out.Text =
+        (MessageLanguage(Config) == 'D' ? "; Durch den in qv_setup bearbeiteten Wert ersetzt: "
+                                        : "; Replaced by the value edited in qv_setup: ") +
+        Line.Text;
     Out.Key = {};
     Out.First = false;
     Out.Owned = false;

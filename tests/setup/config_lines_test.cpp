@@ -113,7 +113,9 @@ TEST_F(SingleLine, EachLineGivesItsValueAndIsWrittenInTheViewersForm) {
         {"FAX_LOG bgfaxlog,fax.log,Fax", [](auto& C) { return C.FaxLogKind == 1; },
          "FAX_LOG BGFAX,fax.log,Fax"},
         {"HIGHLIGHT ERROR,LGREY,RED,Y",
-         [](auto& C) { return C.Highlight[0] == HighlightEntry_T{"ERROR", 1, 0x47, 0}; },
+         [](auto& C) {
+             return C.Highlight[0] == HighlightEntry_T{"ERROR", 1, 0x47, 0};
+         },
          "HIGHLIGHT ERROR,LGRAY,RED,-"},
         {"FAX_CALLER 0421,Joe", [](auto& C) { return C.FaxCaller[0].Name == "Joe"; },
          "FAX_CALLER 0421,Joe"},
@@ -122,8 +124,8 @@ TEST_F(SingleLine, EachLineGivesItsValueAndIsWrittenInTheViewersForm) {
         {"COLOR MAIN TIME GREEN BLACK",
          [](auto& C) { return C.Colors[ColorAreas()[1].First] == 2; }, nullptr},
         // Without a background, or with a name the viewer takes for none: black.
-        {"COLOR LOG TEXT YELLOW", [](auto& C) { return C.Colors[ColorAreas()[4].First + 5] == 0x0E; },
-         nullptr},
+        {"COLOR LOG TEXT YELLOW",
+         [](auto& C) { return C.Colors[ColorAreas()[4].First + 5] == 0x0E; }, nullptr},
         {"COLOR main bar LGREY GREY",
          [](auto& C) { return C.Colors[ColorAreas()[1].First + 4] == 0x07; }, nullptr},
         {"COST ZONE 3 09:00 12:00 13 --+++++",
