@@ -365,7 +365,7 @@ ParseResult_T ParseKeywordValue(SetupConfig_T& Config, int Index, std::string_vi
     }
     case kw::AKA:
         if (RoomFor(Config.Aka, MAX_SETUP_AKAS, Seen, Result))
-            Config.Aka.push_back(Cut(Value, SETUP_ADDR_LEN));
+            Config.Aka.push_back(Cut(ValueWord(Value), SETUP_ADDR_LEN));
         break;
     case kw::BBS_SUBST:
         if (RoomFor(Config.BbsSubst, MAX_SETUP_BBS_SUBST, Seen, Result)) {

@@ -205,10 +205,12 @@ EntryLines KeywordLines(const SetupConfig_T& C, int Index, const TextLookup& Tex
         return PerEntry(C.Highlight,
                         [&](const HighlightEntry_T& H) { return HighlightLine(Kw, H, false); });
     case kw::FAX_LOG: {
-        if (C.FaxLogKind == 0 || C.FaxLogKind >= std::size(FAX_LOG_KINDS))
+        const uint8_t Kind = C.FaxLogKind < std::size(FAX_LOG_KINDS) ? C.FaxLogKind : 0;
+        // The internal kind reads no log file, but SHOW_ALL offers one it names.
+        if (Kind == 0 && C.FaxLogPath.empty() && C.FaxLogTitle.empty())
             return Single(Kw + " internal");
-        return Single(Kw + " " + std::string(FAX_LOG_KINDS[C.FaxLogKind]) + "," + C.FaxLogPath +
-                      "," + C.FaxLogTitle);
+        return Single(Kw + " " + std::string(FAX_LOG_KINDS[Kind]) + "," + C.FaxLogPath + "," +
+                      C.FaxLogTitle);
     }
     case kw::FAX_CALLER:
         return PerEntry(C.FaxCaller, [&](const FaxCallerEntry_T& F) {
