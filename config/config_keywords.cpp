@@ -429,7 +429,7 @@ void Cost(State_T&, std::string_view Value) {
 }
 
 void Lines(State_T& State, std::string_view Value) {
-    if (StartsWithUpper(Value, "DETECT") || RunEnv.WorkMode == ModeAuto) {
+    if (DetectLinesValue(Value) || RunEnv.WorkMode == ModeAuto) {
         // The terminal's own line count is taken when the screen is opened.
         RunEnv.DetectLines = 1;
         return;

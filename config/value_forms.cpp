@@ -23,6 +23,10 @@ char FirstLetterOf(std::string_view Value) {
     return Value.empty() ? '\0' : UpCaseAsciiChar(Value.front());
 }
 
+bool DetectLinesValue(std::string_view Value) {
+    return Value.size() >= 6 && UpCaseAscii(Value.substr(0, 6)) == "DETECT";
+}
+
 bool SplitTaskValue(std::string_view& Value, int& Task) {
     Task = -1;
     if (Value.empty() || Value.front() != '[') return true;

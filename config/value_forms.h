@@ -20,6 +20,10 @@ bool SwitchValue(std::string_view Value);
 // The value's first character, upper-cased ('\0' for an empty value).
 char FirstLetterOf(std::string_view Value);
 
+// LINES: a value beginning with DETECT (any case) keeps the terminal's own
+// number of lines.
+bool DetectLinesValue(std::string_view Value);
+
 // The per-task form "[n] value": Task := n and Value := the rest; a value
 // without "[" gives Task -1 and stays. False for a "[...]" that names no
 // task 0..49: the viewer ignores such a line.

@@ -32,7 +32,7 @@ std::string Text(int Number) {
     return Number == TEXT_YES ? "Yes" : Number == TEXT_NO ? "No" : "";
 }
 
-ViewerValues ViewerReads(const std::string& Path) {
+test::ViewerValues ViewerReads(const std::string& Path) {
     ResetConfiguration();
     ConfigIo_T Io;
     Io.Message = [](std::string_view) {};

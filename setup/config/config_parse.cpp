@@ -224,6 +224,11 @@ ParseResult_T ParseSimple(SetupConfig_T& Config, int Index, const SimpleField_T&
     // A number that is none leaves what the viewer would hold in doubt: the
     // line stays as written and the record keeps its value.
     case FieldType::Byte:
+        // LINES DETECT keeps the terminal's own line count: held as 0.
+        if (Index == KeywordIndex("LINES") && DetectLinesValue(Value)) {
+            Config.Lines = LINES_DETECT;
+            break;
+        }
         if (!StoreNumber(Config.*Field.Byte, Value)) return {ParseOutcome::Kept};
         break;
     case FieldType::Word:

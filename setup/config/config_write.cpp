@@ -159,6 +159,8 @@ EntryLines KeywordLines(const SetupConfig_T& C, int Index, const TextLookup& Tex
                 return Single(Kw + " L");
             return Single(Kw + " " + YesNo(C.*Field->Byte, Texts));
         case FieldType::Byte:
+            if (Index == KeywordIndex("LINES") && C.Lines == LINES_DETECT)
+                return Single(Kw + " DETECT");
             return Single(Kw + " " + Num(C.*Field->Byte));
         case FieldType::Word:
             return Single(Kw + " " + Num(C.*Field->Word));

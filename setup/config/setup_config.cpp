@@ -232,7 +232,7 @@ void SetViewerDefaults(SetupConfig_T& Config, bool WithLanguage) {
     Config.CostReadFromLog = 1;
     Config.UseIndex = 0;
     // Numbers.
-    Config.Lines = 25;
+    Config.Lines = LINES_DETECT;
     Config.MaxTasks = 1;
     Config.Saver = 0;
     Config.StartApp = 0;

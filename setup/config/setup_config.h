@@ -42,6 +42,8 @@ enum SetupCutStyle : uint8_t { CUT_NONE = 0, CUT_FD = 1, CUT_BINK = 2, CUT_SIZE_
 enum SetupArcMode : uint8_t { ARC_NO = 0, ARC_YES = 1, ARC_DEFAULT = 2 };
 // NEW_MAIL_FLAG L: the check is on and compares with the lastread file.
 inline constexpr uint8_t NEW_MAIL_LASTREAD = 2;
+// LINES DETECT: the terminal's own number of lines.
+inline constexpr uint8_t LINES_DETECT = 0;
 
 // One log of LOG, MAILER_LOG or BBS_LOG. The four cut numbers in the order
 // they are written; -1 where the line does not give one.

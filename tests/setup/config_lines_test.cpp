@@ -42,7 +42,9 @@ TEST_F(SingleLine, EachLineGivesItsValueAndIsWrittenInTheViewersForm) {
         // A number followed by a comment is the number.
         {"CUT_DAYS 14 ; two weeks", [](auto& C) { return C.CutDays == 14; }, "CUT_DAYS 14"},
         {"SAVER 5 minutes", [](auto& C) { return C.Saver == 5; }, "SAVER 5"},
-        {"LINES DETECT", nullptr, nullptr},
+        // The terminal's own line count: held as 0.
+        {"LINES DETECT", [](auto& C) { return C.Lines == 0; }, "LINES DETECT"},
+        {"lines detect", [](auto& C) { return C.Lines == 0; }, "LINES DETECT"},
         {"CUT_SIZE_ABOVE 300000", [](auto& C) { return C.CutSizeAbove == 300000; },
          "CUT_SIZE_ABOVE 300000"},
         {"START_APP w", [](auto& C) { return C.StartApp == 2; }, "START_APP W"},

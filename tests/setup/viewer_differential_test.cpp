@@ -327,5 +327,58 @@ TEST_F(ViewerDifferential, OtherValueFormsOfTheirOwn) {
         Check(Case);
 }
 
+// ---- What a file without the keyword shows.
+
+TEST_F(ViewerDifferential, AKeywordTheFileLacksShowsTheViewersDefault) {
+    const ViewerValues Defaults = ValuesOf(Base(), "DEFAULTS.CFG");
+    ASSERT_EQ(Load(Base()).Status, LoadStatus::Ok);
+    // Every switch and number the setup holds, written as the setup would
+    // write it, reads as the value the viewer uses without the line.
+    for (size_t I = 0; I < MAIN_KEYWORD_COUNT; ++I) {
+        const SimpleField_T* Field = SimpleField(static_cast<int>(I));
+        if (Field == nullptr || Field->Type == FieldType::Text) continue;
+        const std::string Kw(KeywordTable()[I].Keyword);
+        if (Kw == "MULTI_LINE" || Kw == "MAX_TASKS") continue; // set by the base lines
+        std::string Lines;
+        for (const std::vector<std::string>& Entry :
+             KeyLines(Config, {0, static_cast<int>(I)}, Texts))
+            for (const std::string& Line : Entry)
+                Lines += Line + "\r\n";
+        EXPECT_EQ(ValuesOf(Base() + Lines, "HELD.CFG").at(Kw), Defaults.at(Kw)) << Lines;
+    }
+    // Those a new user saw wrong before.
+    EXPECT_EQ(Config.KillNetmail, 0);
+    EXPECT_EQ(Config.TimeSlices, 0);
+    EXPECT_EQ(Config.HideSmallErrors, 1);
+    EXPECT_EQ(Config.WeeklyStatOn, 0);
+    EXPECT_EQ(Config.CutDays, -1);
+    EXPECT_EQ(Config.FaxLogKind, 0);
+    EXPECT_TRUE(Config.FaxLogPath.empty());
+}
+
+TEST_F(ViewerDifferential, AnEntryAddedToAListIsTheOnlyOneWritten) {
+    const std::string Main = Temp.write("QUORV.CFG", Base());
+    ASSERT_EQ(LoadPath(Main).Status, LoadStatus::Ok);
+    Config.ReportTo.push_back({"", "Ann Sysop", "2:240/5", 0, 0, 0, 0});
+    Config.FaxCaller.push_back({"0421", "Joe"});
+    Config.ReplaceInFaxNr.push_back({"+49", "0"});
+    Config.Highlight.push_back({"BUSY", 1, 0x0C, 0});
+    Config.Log.push_back({Temp.dir() + "a.log", "A"});
+    Config.CostHoliday.push_back("2412");
+    ASSERT_TRUE(Save().Ok);
+    ValuesOf(ReadFileBytes(Main), "QUORV.CFG");
+    // Ann, and the sysop (REPORT_TO_SYSOP), who has no name here.
+    ASSERT_EQ(ReportTo.size(), 2u);
+    EXPECT_EQ(ReportTo[0].Name, "Ann Sysop");
+    EXPECT_EQ(ReportTo[1].Name, "");
+    EXPECT_EQ(FaxCallers.size(), 1u);
+    EXPECT_EQ(FaxNrReplace.size(), 1u);
+    EXPECT_EQ(HighlightRules.size(), 1u);
+    ASSERT_EQ(LogList.size(), 1u);
+    EXPECT_EQ(LogList[0].Title, "A");
+    EXPECT_EQ(Holidays.size(), 1u);
+    EXPECT_EQ(ReadFileBytes(Main).find("2448"), std::string::npos);
+}
+
 } // namespace
 } // namespace qv::test
