@@ -6,6 +6,7 @@
 // keyword the edit does not bear on keeps the value the viewer took before.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@
 #include "setup/config/config_fields.h"
 #include "setup/config/config_read.h"
 #include "setup/config/config_save.h"
+#include "setup/config/config_write.h"
 #include "setup/config/keyword_table.h"
 #include "tests/setup/viewer_values.h"
 
@@ -58,6 +60,16 @@ std::vector<int> EditableKeywords() {
     return Out;
 }
 
+// Says which check failed, for the artifact's reader, and ends the run.
+[[noreturn]] void Fail(std::string_view Edit, std::string_view Keyword, std::string_view Expected,
+                       std::string_view Found) {
+    std::fprintf(stderr, "edit \"%.*s\": %.*s is \"%.*s\", expected \"%.*s\"\n",
+                 static_cast<int>(Edit.size()), Edit.data(), static_cast<int>(Keyword.size()),
+                 Keyword.data(), static_cast<int>(Found.size()), Found.data(),
+                 static_cast<int>(Expected.size()), Expected.data());
+    std::abort();
+}
+
 constexpr std::string_view TEXTS[] = {"/srv/fido/new", "Erika", "2:240/5", "L", "DD.MM.YY", ""};
 constexpr int32_t NUMBERS[] = {0, 1, 7, 30, 255, 1000, -1};
 
@@ -65,12 +77,15 @@ constexpr int32_t NUMBERS[] = {0, 1, 7, 30, 255, 1000, -1};
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     if (Size < 2) return 0;
-    const std::string_view Bytes = fuzz::AsText(Data + 2, Size - 2);
-    // The program log would be opened wherever the input says; an INCLUDE
-    // could name the files this target writes beside the configuration.
-    const std::string Upper = UpCaseAscii(Bytes);
-    if (Upper.find("QV_LOG") != std::string::npos || Upper.find("INCLUDE") != std::string::npos)
-        return 0;
+    // QV_LOG would open the program log wherever the input says, an INCLUDE
+    // could name the files this target writes beside the configuration:
+    // both become words no reader knows.
+    std::string Input(fuzz::AsText(Data + 2, Size - 2));
+    const std::string Upper = UpCaseAscii(Input);
+    for (const std::string_view Word : {"QV_LOG", "INCLUDE"})
+        for (size_t At = Upper.find(Word); At != std::string::npos; At = Upper.find(Word, At + 1))
+            Input[At + Word.size() - 1] = 'X';
+    const std::string_view Bytes = Input;
     RunEnv.ProgramDir = fuzz::ScratchDir();
     RunEnv.TempDir = fuzz::ScratchDir() + "QUORVTMP/";
     RunEnv.WorkMode = ModeInteractive;
@@ -89,9 +104,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     if (LoadConfigSet(Set, Config, Path, fuzz::ScratchDir()).Status != LoadStatus::Ok) return 0;
     // Several files (INCLUDE) take part: the bytes check is of the main file.
     std::vector<ConfigLine_T> Lines;
-    if (RenderConfigFile(Set, 0, Config, Text, Lines) != Bytes) std::abort();
+    if (RenderConfigFile(Set, 0, Config, Text, Lines) != Bytes) Fail("unchanged set", "", "", "");
 
-    // The edit, and the line that says what it means.
+    // The edit, and the line that says what it means. An edit that leaves
+    // the value as the setup showed it changes nothing.
+    const SetupConfig_T Shown = Config;
     std::string Line = Keyword + " ";
     switch (Field.Type) {
     case FieldType::Text: {
@@ -122,8 +139,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
 
     if (!SaveAll(Set, Config, Text).Ok) return 0;
     const test::ViewerValues After = ViewerReads(Path);
-    if (After.at(Keyword) != Meant.at(Keyword)) std::abort();
+    const bool Same = KeyLines(Config, {0, Index}, Text) == KeyLines(Shown, {0, Index}, Text);
+    const std::string& Expected = Same ? Before.at(Keyword) : Meant.at(Keyword);
+    if (After.at(Keyword) != Expected) Fail(Line, Keyword, Expected, After.at(Keyword));
     for (const auto& [Other, Value] : Before)
-        if (!test::ViewerValueDependsOn(Other, Keyword) && After.at(Other) != Value) std::abort();
+        if (!test::ViewerValueDependsOn(Other, Keyword) && After.at(Other) != Value)
+            Fail(Line, Other, Value, After.at(Other));
     return 0;
 }
