@@ -209,6 +209,11 @@ ParseResult_T ParseSimple(SetupConfig_T& Config, int Index, const SimpleField_T&
             // A line after one that gave a value is not read by the viewer.
             if (Seen && !(Config.*Field.Text).empty()) return {ParseOutcome::Kept};
             Seen = true;
+        } else if (Index == KeywordIndex("EXT_MAILER")) {
+            // The viewer gathers every EXT_MAILER line; the setup edits the
+            // first and keeps the others as they are.
+            if (Seen) return {ParseOutcome::Kept};
+            Seen = true;
         }
         Config.*Field.Text = std::move(Text);
         break;

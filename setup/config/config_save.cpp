@@ -58,7 +58,8 @@ bool IsSingleValue(const LineKey_T& Key) {
     case kw::INCLUDE:
         return false;
     default:
-        return true;
+        // Every EXT_MAILER line names one more mailer.
+        return Key.Index != KeywordIndex("EXT_MAILER");
     }
 }
 

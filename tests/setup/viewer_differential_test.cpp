@@ -293,6 +293,9 @@ TEST_F(ViewerDifferential, ListsGainTheEntryAddedAndNothingElse) {
          },
          "HIGHLIGHT_LINE CONNECT,0,LGREEN,BLACK\r\nHIGHLIGHT_LINE +,1,LGREEN,BLACK,+"},
         {"EXT_MAILER PPP", [](SetupConfig_T& C) { C.ExtMailer = "IP"; }, "EXT_MAILER IP"},
+        // Every EXT_MAILER line names a mailer: the setup edits the first.
+        {"EXT_MAILER PPP\r\nEXT_MAILER IP", [](SetupConfig_T& C) { C.ExtMailer = "TCP"; },
+         "EXT_MAILER TCP\r\nEXT_MAILER IP", false},
     };
     for (const DiffCase& Case : Cases)
         Check(Case);
