@@ -2,8 +2,9 @@
 // bytes choose an edit (a keyword of one text, switch or number, and its new
 // value), the rest is QUORV.CFG. Read and saved unchanged, the file keeps its
 // bytes. Edited and saved by the setup, the file gives the viewer the edited
-// value, as the same value written last in the original would, and every
-// keyword the edit does not bear on keeps the value the viewer took before.
+// value, as the original with that one line in place of the keyword's lines
+// would, and every keyword the edit does not bear on keeps the value the
+// viewer took before.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -56,6 +57,22 @@ std::vector<int> EditableKeywords() {
             Kw == "EDITOR" || Kw == "FAX_VIEWER" || Kw == "EXT_MAILER" || Kw == "QV_LOG")
             continue;
         Out.push_back(static_cast<int>(I));
+    }
+    return Out;
+}
+
+// Text without the lines the viewer reads as Keyword's: what remains when
+// the setup has replaced them by its one line.
+std::string WithoutKeyword(std::string_view Text, std::string_view Keyword) {
+    if (!Text.empty() && Text.back() == '\x1A') Text.remove_suffix(1);
+    std::string Out;
+    for (const std::string_view Line : fuzz::SplitLines(Text)) {
+        if (!Line.empty() && Line.front() != ';') {
+            std::string_view Rest = TrimLeadingBlanksView(Line);
+            const std::string_view Word = Rest.substr(0, Rest.find(' '));
+            if (UpCaseAscii(Word.substr(0, 40)) == Keyword) continue;
+        }
+        Out += std::string(Line) + "\r\n";
     }
     return Out;
 }
@@ -132,9 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         break;
     }
     }
-    std::string MeantText(Bytes);
-    if (!MeantText.empty() && MeantText.back() == '\x1A') MeantText.pop_back();
-    MeantText += "\r\n" + Line + "\r\n";
+    const std::string MeantText = WithoutKeyword(Bytes, Keyword) + Line + "\r\n";
     const test::ViewerValues Meant = ViewerReads(fuzz::WriteScratchFile("MEANT.CFG", MeantText));
 
     if (!SaveAll(Set, Config, Text).Ok) return 0;
