@@ -41,8 +41,9 @@ inline constexpr int COST_NODES = 0, COST_UNIT = 1, COST_CURRENCY = 2, COST_HOLI
 enum class ParseOutcome : uint8_t {
     Stored, // the value is in the record (Entry tells which list entry)
     Kept,   // the line stays as written and gives the record nothing:
-            // a per-task "[n]" line, a list line beyond its capacity, or a
-            // form the setup cannot hold
+            // a "[n]" line for no task, a list line beyond its capacity, a
+            // line the viewer does not take (a later EDITOR), a number that
+            // is none, or a form the setup cannot hold
 };
 
 struct ParseResult_T {

@@ -4,9 +4,11 @@
 //
 // INCLUDE is followed as the viewer follows it: only in the main file, a
 // bare name found in the program directory, only when it names a regular
-// file. Lines the setup does not hold (per-task "[n]" lines, keywords only
-// the viewer knows, forms the setup cannot express, list lines beyond the
-// lists) stay in place as written.
+// file. Values are read by the viewer's rules (config/value_forms.h), so the
+// setup holds what the viewer uses. Lines the setup does not hold (keywords
+// only the viewer knows, a "[n]" line for no task, a line the viewer reads
+// but a later one overrides, a number that is none, list lines beyond the
+// lists) stay in place as written until their keyword is edited.
 #include <string>
 #include <string_view>
 #include <vector>
