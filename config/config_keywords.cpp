@@ -10,6 +10,7 @@
 #include "config/config_reader_state.h"
 #include "config/highlight_rules.h"
 #include "config/tariffs.h"
+#include "config/value_forms.h"
 #include "foundation/file_utils.h"
 #include "foundation/numbers.h"
 #include "foundation/path_macros.h"
@@ -25,8 +26,7 @@ using State_T = ReadState_T;
 // ---- Value forms --------------------------------------------------------------
 
 std::string_view Word(std::string_view Value) {
-    std::string_view Rest = Value;
-    return TakeWord(Rest);
+    return ValueWord(Value);
 }
 
 // Blanks at a line's end cannot be seen: they do not become part of an area
@@ -40,7 +40,7 @@ void SetQuotedText(std::string& Field, std::string_view Value) {
 }
 
 void SetSwitch(uint8_t& Field, std::string_view Value) {
-    Field = IsSwitchOn(Value);
+    Field = SwitchValue(Value);
 }
 
 // A value longer than a path may be is refused, never cut into another path.
@@ -100,24 +100,11 @@ int64_t Clamped(const State_T& State, std::string_view Value, int64_t Low, int64
 }
 
 char FirstLetter(std::string_view Value) {
-    if (Value.empty()) return '\0';
-    const char C = Value.front();
-    return C >= 'a' && C <= 'z' ? static_cast<char>(C - 'a' + 'A') : C;
+    return FirstLetterOf(Value);
 }
 
-// "[n] value" -> Task n and the value after "]"; plain values give Task -1.
-// False for a line that names no task 0..49.
 bool SplitTask(std::string_view& Value, int& Task) {
-    Task = -1;
-    if (Value.empty() || Value.front() != '[') return true;
-    const size_t Close = Value.find(']');
-    const int32_t Number = StrToLong(
-        Value.substr(1, Close == std::string_view::npos ? std::string_view::npos : Close - 1));
-    if (Number == NOT_SET_LONG || Number < 0 || Number > LAST_TASK) return false;
-    Task = Number;
-    Value = Close == std::string_view::npos ? std::string_view()
-                                            : TrimLeadingBlanksView(Value.substr(Close + 1));
-    return true;
+    return SplitTaskValue(Value, Task);
 }
 
 // ---- Handlers -----------------------------------------------------------------
@@ -238,15 +225,8 @@ void BbsLog(State_T& State, std::string_view Value) {
 }
 
 void FaxLog(State_T& State, std::string_view Value) {
-    const std::string Kind = UpCaseAscii(TakeField(Value, ','));
-    if (Kind.starts_with("INTERN"))
-        Options.FaxLogType = FaxLog_T::internal;
-    else if (Kind.starts_with("BGFAX"))
-        Options.FaxLogType = FaxLog_T::bgfax;
-    else if (Kind.starts_with("TM") || Kind.starts_with("T-MAIL"))
-        Options.FaxLogType = FaxLog_T::tm;
-    else if (Kind.starts_with("ZFAX"))
-        Options.FaxLogType = FaxLog_T::zfax;
+    if (const std::optional<FaxLog_T> Kind = FaxLogKindByName(TakeField(Value, ',')))
+        Options.FaxLogType = *Kind;
     if (!ConvertPath(State, TakeField(Value, ','), CfgStrings.FaxLogPath)) return;
     State.FaxLogTitle = CutTo(TrimTrailingBlanksView(TakeField(Value, ',')), CFG_TEXT_LEN);
 }
@@ -266,7 +246,7 @@ void StatistText(State_T& State, std::string_view Value) {
 WORD_PATH(SaveFile, SaveFile)
 
 void Append(State_T&, std::string_view Value) {
-    Options.OverwriteOutput = !IsSwitchOn(Value);
+    Options.OverwriteOutput = !SwitchValue(Value);
 }
 
 SWITCH(KillNetmail, KillNetmail)
@@ -308,7 +288,7 @@ SWITCH(TimeSlices, TimeSlices)
 SWITCH(UseIndex, UseIndex)
 
 void UseP2K(State_T&, std::string_view Value) {
-    if (IsSwitchOn(Value)) Options.UseP2K = PKT_T::P2K;
+    if (SwitchValue(Value)) Options.UseP2K = PKT_T::P2K;
 }
 
 PATH(RescanSema, RescanSema)
@@ -378,7 +358,7 @@ void Log(State_T& State, std::string_view Value) {
 }
 
 void ShowAll(State_T& State, std::string_view Value) {
-    State.ShowAll = IsSwitchOn(Value);
+    State.ShowAll = SwitchValue(Value);
 }
 
 SWITCH(FdScript, FdScript)
@@ -445,7 +425,7 @@ SWITCH(FilterExtract, FilterExtract)
 SWITCH(Intro, Intro)
 
 void ZqFeature(State_T&, std::string_view Value) {
-    Options.ShowClosingBanner = !IsSwitchOn(Value);
+    Options.ShowClosingBanner = !SwitchValue(Value);
 }
 
 void Cost(State_T&, std::string_view Value) {
@@ -453,7 +433,7 @@ void Cost(State_T&, std::string_view Value) {
 }
 
 void Lines(State_T& State, std::string_view Value) {
-    if (StartsWithUpper(Value, "DETECT") || RunEnv.WorkMode == ModeAuto) {
+    if (DetectLinesValue(Value) || RunEnv.WorkMode == ModeAuto) {
         // The terminal's own line count is taken when the screen is opened.
         RunEnv.DetectLines = 1;
         return;
@@ -470,7 +450,7 @@ void Lines(State_T& State, std::string_view Value) {
 TEXT(DateFormat, DateFormat)
 
 void ArcLogs(State_T&, std::string_view Value) {
-    RunEnv.ArcLogs = IsSwitchOn(Value);
+    RunEnv.ArcLogs = SwitchValue(Value);
 }
 
 PATH(ArcPath, ArcPath)
@@ -567,7 +547,7 @@ TEXT(FaxSetAka, FaxSetAka)
 TEXT(OluserSetAka, OluserSetAka)
 
 void MinutesOnline(State_T& State, std::string_view Value) {
-    const int32_t Minutes = StrToLong(Word(Value));
+    const int32_t Minutes = NumberValue(Value);
     if (Minutes == NOT_SET_LONG || Minutes == 0) return;
     if (Minutes < 0) {
         OutOfRange(State, Word(Value), 1, NOT_SET_LONG - 1, Options.MinutesOnline * 5 / 3);
@@ -597,9 +577,9 @@ void BbsSubst(State_T& State, std::string_view Value) {
 SWITCH(ShowSysopInList, ShowSysopInList)
 
 void NewMailFlag(State_T&, std::string_view Value) {
-    const char Letter = FirstLetter(Value);
-    Options.NewMailCheck = Letter == 'J' || Letter == 'L' || Letter == 'Y';
-    Options.NewMailScanFlags = Letter != 'L';
+    const NewMailMode_T Mode = NewMailFlagMode(Value);
+    Options.NewMailCheck = Mode.Check;
+    Options.NewMailScanFlags = Mode.ScanFlags;
 }
 
 void NewMailInt(State_T& State, std::string_view Value) {
@@ -608,7 +588,7 @@ void NewMailInt(State_T& State, std::string_view Value) {
 
 // The command line's -T:M is not switched off again by the file.
 void MixTasks(State_T&, std::string_view Value) {
-    if (IsSwitchOn(Value)) Options.MixTasks = 1;
+    if (SwitchValue(Value)) Options.MixTasks = 1;
 }
 
 SWITCH(DetailedStat, DetailedStat)
@@ -627,16 +607,16 @@ void OluserShowLog(State_T&, std::string_view Value) {
 }
 
 void CutDays(State_T&, std::string_view Value) {
-    if (!Options.CmdCutDays) Options.CutDays = StrToLong(Word(Value));
+    if (!Options.CmdCutDays) Options.CutDays = NumberValue(Value);
 }
 void CutAfterDays(State_T&, std::string_view Value) {
-    Options.CutAfterDays = StrToLong(Word(Value));
+    Options.CutAfterDays = NumberValue(Value);
 }
 void CutSizeAbove(State_T&, std::string_view Value) {
-    Options.CutSizeAbove = StrToLong(Word(Value));
+    Options.CutSizeAbove = NumberValue(Value);
 }
 void CutToSize(State_T&, std::string_view Value) {
-    Options.CutToSize = StrToLong(Word(Value));
+    Options.CutToSize = NumberValue(Value);
 }
 
 void CutLogs(State_T&, std::string_view Value) {

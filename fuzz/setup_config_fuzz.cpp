@@ -1,51 +1,164 @@
-// The setup's configuration reader from any bytes: it never fails, a set
-// read and written back unchanged is the same bytes, and an edit of one
-// keyword changes only that keyword's lines.
+// The setup program against the viewer, on any configuration: the first two
+// bytes choose an edit (a keyword of one text, switch or number, and its new
+// value), the rest is QUORV.CFG. Read and saved unchanged, the file keeps its
+// bytes. Edited and saved by the setup, the file gives the viewer the edited
+// value, as the original with that one line in place of the keyword's lines
+// would, and every keyword the edit does not bear on keeps the value the
+// viewer took before.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "config/config_reader.h"
+#include "config/config_records.h"
+#include "foundation/program_log.h"
+#include "foundation/run_env.h"
+#include "foundation/strings.h"
+#include "fuzz/fuzz_support.h"
+#include "setup/config/config_fields.h"
 #include "setup/config/config_read.h"
 #include "setup/config/config_save.h"
+#include "setup/config/config_write.h"
+#include "setup/config/keyword_table.h"
+#include "tests/setup/viewer_values.h"
 
 namespace {
 
+using namespace qv;
+using namespace qv::setup;
+
 std::string Text(int Number) {
-    return Number == qv::setup::TEXT_YES ? "Yes" : Number == qv::setup::TEXT_NO ? "No" : "";
+    return Number == TEXT_YES ? "Yes" : Number == TEXT_NO ? "No" : "";
 }
 
-std::string Render(const qv::setup::ConfigSet_T& Set, const qv::setup::SetupConfig_T& Config) {
-    std::vector<qv::setup::ConfigLine_T> Lines;
-    return qv::setup::RenderConfigFile(Set, 0, Config, Text, Lines);
+test::ViewerValues ViewerReads(const std::string& Path) {
+    ResetConfiguration();
+    ConfigIo_T Io;
+    Io.Message = [](std::string_view) {};
+    Io.Console = [](std::string_view) {};
+    ReadConfigFile(Path, Io);
+    CloseProgramLog();
+    return test::ReadViewerValues();
 }
+
+// The keywords an edit may choose: those of one value the viewer takes from
+// the last line that gives it. MAILER and BBS also have per-task lines,
+// EDITOR and FAX_VIEWER take the first line, EXT_MAILER gathers every line
+// (the setup holds one), QV_LOG would open a file.
+std::vector<int> EditableKeywords() {
+    std::vector<int> Out;
+    for (size_t I = 0; I < MAIN_KEYWORD_COUNT; ++I) {
+        const std::string_view Kw = KeywordTable()[I].Keyword;
+        if (SimpleField(static_cast<int>(I)) == nullptr || Kw == "MAILER" || Kw == "BBS" ||
+            Kw == "EDITOR" || Kw == "FAX_VIEWER" || Kw == "EXT_MAILER" || Kw == "QV_LOG")
+            continue;
+        Out.push_back(static_cast<int>(I));
+    }
+    return Out;
+}
+
+// Text without the lines the viewer reads as Keyword's: what remains when
+// the setup has replaced them by its one line.
+std::string WithoutKeyword(std::string_view Text, std::string_view Keyword) {
+    if (!Text.empty() && Text.back() == '\x1A') Text.remove_suffix(1);
+    std::string Out;
+    for (const std::string_view Line : fuzz::SplitLines(Text)) {
+        if (!Line.empty() && Line.front() != ';') {
+            std::string_view Rest = TrimLeadingBlanksView(Line);
+            const std::string_view Word = Rest.substr(0, Rest.find(' '));
+            if (UpCaseAscii(Word.substr(0, 40)) == Keyword) continue;
+        }
+        Out += std::string(Line) + "\r\n";
+    }
+    return Out;
+}
+
+// Says which check failed, for the artifact's reader, and ends the run.
+[[noreturn]] void Fail(std::string_view Edit, std::string_view Keyword, std::string_view Expected,
+                       std::string_view Found) {
+    std::fprintf(stderr, "edit \"%.*s\": %.*s is \"%.*s\", expected \"%.*s\"\n",
+                 static_cast<int>(Edit.size()), Edit.data(), static_cast<int>(Keyword.size()),
+                 Keyword.data(), static_cast<int>(Found.size()), Found.data(),
+                 static_cast<int>(Expected.size()), Expected.data());
+    std::abort();
+}
+
+constexpr std::string_view TEXTS[] = {"/srv/fido/new", "Erika", "2:240/5", "L", "DD.MM.YY", ""};
+constexpr int32_t NUMBERS[] = {0, 1, 7, 30, 255, 1000, -1};
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-    using namespace qv::setup;
-    const std::string_view Bytes(reinterpret_cast<const char*>(Data), Size);
+    if (Size < 2) return 0;
+    // QV_LOG would open the program log wherever the input says, an INCLUDE
+    // could name the files this target writes beside the configuration:
+    // both become words no reader knows.
+    std::string Input(fuzz::AsText(Data + 2, Size - 2));
+    const std::string Upper = UpCaseAscii(Input);
+    for (const std::string_view Word : {"QV_LOG", "INCLUDE"})
+        for (size_t At = Upper.find(Word); At != std::string::npos; At = Upper.find(Word, At + 1))
+            Input[At + Word.size() - 1] = 'X';
+    const std::string_view Bytes = Input;
+    RunEnv.ProgramDir = fuzz::ScratchDir();
+    RunEnv.TempDir = fuzz::ScratchDir() + "QUORVTMP/";
+    RunEnv.WorkMode = ModeInteractive;
+
+    static const std::vector<int> Editable = EditableKeywords();
+    const int Index = Editable[Data[0] % Editable.size()];
+    const std::string Keyword(KeywordTable()[static_cast<size_t>(Index)].Keyword);
+    const SimpleField_T& Field = *SimpleField(Index);
+
+    const std::string Path = fuzz::WriteScratchFile("QUORV.CFG", Bytes);
+    const test::ViewerValues Before = ViewerReads(Path);
+
     SetupConfig_T Config;
     SetDefaults(Config, true);
     ConfigSet_T Set;
-    LoadConfigText(Set, Config, "QUORV.CFG", Bytes);
-    if (Set.Files.size() != 1 || Render(Set, Config) != Bytes) std::abort();
+    if (LoadConfigSet(Set, Config, Path, fuzz::ScratchDir()).Status != LoadStatus::Ok) return 0;
+    // Several files (INCLUDE) take part: the bytes check is of the main file.
+    std::vector<ConfigLine_T> Lines;
+    if (RenderConfigFile(Set, 0, Config, Text, Lines) != Bytes) Fail("unchanged set", "", "", "");
 
-    // An edit of SYSOP and of the AKA list: read back, they hold the new
-    // values, and written again unchanged the bytes stay as they are.
-    Config.Sysop = "Fuzz Sysop";
-    Config.Aka.push_back("1:2/3");
-    const std::string Edited = Render(Set, Config);
-    SetupConfig_T Again;
-    SetDefaults(Again, true);
-    ConfigSet_T SetAgain;
-    LoadConfigText(SetAgain, Again, "QUORV.CFG", Edited);
-    if (Again.Sysop != Config.Sysop) std::abort();
-    if (Again.Aka.empty() || Again.Aka.back() != "1:2/3") {
-        // Only a full AKA list (its lines beyond the list kept) may lose it.
-        if (Config.Aka.size() <= MAX_SETUP_AKAS) std::abort();
+    // The edit, and the line that says what it means. An edit that leaves
+    // the value as the setup showed it changes nothing.
+    const SetupConfig_T Shown = Config;
+    std::string Line = Keyword + " ";
+    switch (Field.Type) {
+    case FieldType::Text: {
+        const std::string_view Value = TEXTS[Data[1] % std::size(TEXTS)];
+        Config.*Field.Text = std::string(Value);
+        Line += Value;
+        break;
     }
-    if (Render(SetAgain, Again) != Edited) std::abort();
+    case FieldType::Flag:
+        Config.*Field.Byte = Data[1] % 2;
+        Line += Data[1] % 2 ? "YES" : "NO";
+        break;
+    case FieldType::Byte:
+    case FieldType::Word:
+    case FieldType::Long: {
+        int32_t Value = NUMBERS[Data[1] % std::size(NUMBERS)];
+        if (Field.Byte) Value = Config.*Field.Byte = static_cast<uint8_t>(Value);
+        if (Field.Word) Value = Config.*Field.Word = static_cast<uint16_t>(Value);
+        if (Field.Long) Config.*Field.Long = Value;
+        Line += std::to_string(Value);
+        break;
+    }
+    }
+    const std::string MeantText = WithoutKeyword(Bytes, Keyword) + Line + "\r\n";
+    const test::ViewerValues Meant = ViewerReads(fuzz::WriteScratchFile("MEANT.CFG", MeantText));
+
+    if (!SaveAll(Set, Config, Text).Ok) return 0;
+    const test::ViewerValues After = ViewerReads(Path);
+    const bool Same = KeyLines(Config, {0, Index}, Text) == KeyLines(Shown, {0, Index}, Text);
+    const std::string& Expected = Same ? Before.at(Keyword) : Meant.at(Keyword);
+    if (After.at(Keyword) != Expected) Fail(Line, Keyword, Expected, After.at(Keyword));
+    for (const auto& [Other, Value] : Before)
+        if (!test::ViewerValueDependsOn(Other, Keyword) && After.at(Other) != Value)
+            Fail(Line, Other, Value, After.at(Other));
     return 0;
 }

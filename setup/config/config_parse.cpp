@@ -1,7 +1,14 @@
 #include "setup/config/config_parse.h"
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
+#include <optional>
 
+#include "config/colors.h"
+#include "config/config_reader.h"
+#include "config/value_forms.h"
+#include "foundation/numbers.h"
 #include "foundation/strings.h"
 #include "setup/config/config_fields.h"
 #include "setup/config/keyword_table.h"
@@ -64,6 +71,13 @@ int32_t CutNumber(std::string_view Field) {
     return Error == std::errc() && End == S.data() + S.size() ? Value : -1;
 }
 
+uint8_t ArcModeOf(std::string_view Field) {
+    const std::string Upper = UpCaseAscii(TrimBlanksView(Field));
+    if (Upper == "ARC") return ARC_YES;
+    if (Upper == "NO_ARC") return ARC_NO;
+    return ARC_DEFAULT;
+}
+
 uint8_t CutStyleOf(std::string_view Field) {
     const std::string Upper = UpCaseAscii(TrimBlanksView(Field));
     if (Upper == "FD") return CUT_FD;
@@ -80,8 +94,7 @@ SetupLog_T ParseLogEntry(std::string_view Value) {
     Log.Path = Cut(FieldAt(F, 0), SETUP_TEXT_LEN);
     Log.Title = Cut(FieldAt(F, 1), SETUP_TEXT_LEN);
     Log.CutStyle = CutStyleOf(FieldAt(F, 2));
-    // The archive word as the viewer reads it: any case, blanks around it.
-    Log.ArcMode = UpCaseAscii(TrimBlanksView(FieldAt(F, 3))) == "ARC" ? 1 : 0;
+    Log.ArcMode = ArcModeOf(FieldAt(F, 3));
     Log.Cut1 = CutNumber(FieldAt(F, 4));
     Log.Cut2 = CutNumber(FieldAt(F, 5));
     Log.Cut3 = CutNumber(FieldAt(F, 6));
@@ -89,39 +102,28 @@ SetupLog_T ParseLogEntry(std::string_view Value) {
     return Log;
 }
 
-// MAILER_LOG and BBS_LOG in the viewer's form: path, title, archive word,
-// four numbers. A line with cut fields is held with a cut style, so that
-// the writer gives them back.
+// MAILER_LOG and BBS_LOG as the viewer reads them: path, title, then the
+// archive word and four numbers, each of which may be left empty. A line
+// with any of those is held with a cut style, so that the writer gives
+// them back.
 SetupLog_T ParseTaskLog(std::string_view Value) {
-    const std::vector<std::string> F = Fields(Value, 7);
     SetupLog_T Log;
-    Log.Path = Cut(FieldAt(F, 0), SETUP_TEXT_LEN);
-    Log.Title = Cut(FieldAt(F, 1), SETUP_TEXT_LEN);
-    bool AnyCut = false;
-    for (size_t I = 2; I < F.size(); ++I)
-        AnyCut = AnyCut || !TrimBlanksView(F[I]).empty();
-    if (!AnyCut) return Log;
-    Log.CutStyle = CUT_FD;
-    Log.ArcMode = UpCaseAscii(TrimBlanksView(FieldAt(F, 2))) == "ARC" ? 1 : 0;
-    Log.Cut1 = CutNumber(FieldAt(F, 3));
-    Log.Cut2 = CutNumber(FieldAt(F, 4));
-    Log.Cut3 = CutNumber(FieldAt(F, 5));
-    Log.Cut4 = CutNumber(FieldAt(F, 6));
+    Log.Path = Cut(TrimTrailingBlanksView(TakeField(Value, ',')), SETUP_TEXT_LEN);
+    Log.Title = Cut(TrimTrailingBlanksView(TakeField(Value, ',')), SETUP_TEXT_LEN);
+    CutSettings_T Settings;
+    ParseCutSettings(Value, Settings);
+    const auto Number = [](int32_t N) { return N == NOT_SET_LONG ? -1 : N; };
+    Log.ArcMode = Settings.ArcMode == arc_t::arc     ? ARC_YES
+                  : Settings.ArcMode == arc_t::noarc ? ARC_NO
+                                                     : ARC_DEFAULT;
+    Log.Cut1 = Number(Settings.CutSizeAbove);
+    Log.Cut2 = Number(Settings.CutToSize);
+    Log.Cut3 = Number(Settings.CutAfterDays);
+    Log.Cut4 = Number(Settings.CutDays);
+    const bool AnyCut = Log.ArcMode != ARC_DEFAULT || Log.Cut1 != -1 || Log.Cut2 != -1 ||
+                        Log.Cut3 != -1 || Log.Cut4 != -1;
+    Log.CutStyle = AnyCut ? CUT_FD : CUT_NONE;
     return Log;
-}
-
-// The viewer's form of MAILER_LOG and BBS_LOG has no way to say "default
-// archive choice" other than leaving the word out; such a line, and one
-// whose numbers the setup cannot hold, is kept as written.
-bool TaskLogFits(std::string_view Value) {
-    const std::vector<std::string> F = Fields(Value, 8);
-    if (F.size() > 7) return false;
-    bool AnyCut = false;
-    for (size_t I = 2; I < F.size(); ++I)
-        AnyCut = AnyCut || !TrimBlanksView(F[I]).empty();
-    if (!AnyCut) return F.size() <= 2;
-    const std::string Arc = UpCaseAscii(TrimBlanksView(FieldAt(F, 2)));
-    return Arc == "ARC" || Arc == "NO_ARC";
 }
 
 SetupRecipient_T ParseRecipient(std::string_view Value) {
@@ -156,43 +158,135 @@ bool ParseHighlight(std::string_view Value, bool WithPos, HighlightEntry_T& Entr
     std::string Rest(Value);
     Entry.Text = Cut(TakeWordSep(Rest, ','), SETUP_RULE_TEXT_LEN);
     if (WithPos) Entry.Pos = ParseByte(TakeWordSep(Rest, ','));
-    const int Fg = ColourNumber(TrimBlanksView(TakeWordSep(Rest, ',')));
-    const int Bg = ColourNumber(TrimBlanksView(TakeWordSep(Rest, ',')));
-    if (Fg < 0 || Bg < 0) return false;
+    // The colours as the viewer reads them; one it leaves unchanged (no
+    // colour at all) the entry cannot hold.
+    const uint8_t Fg = FgColorByName(TrimBlanksView(TakeWordSep(Rest, ',')));
+    const uint8_t Bg = BgColorByName(TrimBlanksView(TakeWordSep(Rest, ',')));
+    if (Fg > 15 || Bg > 15) return false;
     Entry.Attr = static_cast<uint8_t>(Fg + 16 * Bg);
-    Entry.Plus = ParseYesNo(TakeWordSep(Rest, ','));
+    // Only a "+" makes the rule case-sensitive to the viewer.
+    Entry.Plus = !Rest.empty() && Rest.front() == '+';
+    return true;
+}
+
+// Keywords whose value the viewer takes up to its first blank.
+bool IsWordValue(int Index) {
+    static const int Words[] = {
+        KeywordIndex("SEMA"),       KeywordIndex("FAX_PATH"),    KeywordIndex("NETMAIL"),
+        KeywordIndex("NEWMAIL_NM"), KeywordIndex("REPORT_TEXT"), KeywordIndex("STATIST_TEXT"),
+        KeywordIndex("SAVE_FILE"),  KeywordIndex("PKT_AKA"),     KeywordIndex("MONTHLY_STAT_ON")};
+    return std::find(std::begin(Words), std::end(Words), Index) != std::end(Words);
+}
+
+// Keywords of which the viewer takes the first line that gives a value.
+bool IsFirstLineWins(int Index) {
+    static const int First[] = {KeywordIndex("EDITOR"), KeywordIndex("FAX_VIEWER")};
+    return std::find(std::begin(First), std::end(First), Index) != std::end(First);
+}
+
+template <typename T> bool StoreNumber(T& Field, std::string_view Value) {
+    const int32_t Number = NumberValue(Value);
+    if (Number == NOT_SET_LONG) return false;
+    Field = static_cast<T>(
+        std::clamp<int64_t>(Number, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
     return true;
 }
 
 ParseResult_T ParseSimple(SetupConfig_T& Config, int Index, const SimpleField_T& Field,
-                          std::string_view Value) {
+                          std::string_view Value, bool& Seen) {
     switch (Field.Type) {
     case FieldType::Text: {
+        if (IsWordValue(Index)) Value = ValueWord(Value);
+        Value = TrimTrailingBlanksView(Value);
         std::string Text = Cut(Value, Field.Width);
         if (Index == kw::MAILER || Index == kw::BBS) {
-            if (UpCaseAscii(Text) == "SD") Text = Index == kw::MAILER ? "MSD" : "BSD";
-        } else if (Index == kw::LANGUAGE && !Text.empty()) {
-            const char First = UpCaseAsciiChar(Text.front());
-            if (First == 'D' || First == 'G') Text = "Deutsch";
-            if (First == 'E') Text = "English";
+            Text = UpCaseAscii(Text);
+            if (Text == "SD") Text = Index == kw::MAILER ? "MSD" : "BSD";
+        } else if (Index == kw::LANGUAGE) {
+            // Every word but one beginning with E means German to the viewer.
+            Text = FirstLetterOf(Text) == 'E' ? "English" : "Deutsch";
+        } else if (IsFirstLineWins(Index)) {
+            // A line after one that gave a value is not read by the viewer.
+            if (Seen && !(Config.*Field.Text).empty()) return {ParseOutcome::Kept};
+            Seen = true;
+        } else if (Index == KeywordIndex("EXT_MAILER")) {
+            // The viewer gathers every EXT_MAILER line; the setup edits the
+            // first and keeps the others as they are.
+            if (Seen) return {ParseOutcome::Kept};
+            Seen = true;
         }
         Config.*Field.Text = std::move(Text);
         break;
     }
     case FieldType::Flag:
-        Config.*Field.Byte = ParseYesNo(Value);
+        if (Index == KeywordIndex("NEW_MAIL_FLAG")) {
+            const NewMailMode_T Mode = NewMailFlagMode(Value);
+            Config.*Field.Byte = !Mode.Check ? 0 : Mode.ScanFlags ? 1 : NEW_MAIL_LASTREAD;
+        } else {
+            Config.*Field.Byte = SwitchValue(Value);
+        }
         break;
+    // A number that is none leaves what the viewer would hold in doubt: the
+    // line stays as written and the record keeps its value.
     case FieldType::Byte:
-        Config.*Field.Byte = ParseByte(Value);
+        // LINES DETECT keeps the terminal's own line count: held as 0.
+        if (Index == KeywordIndex("LINES") && DetectLinesValue(Value)) {
+            Config.Lines = LINES_DETECT;
+            break;
+        }
+        if (!StoreNumber(Config.*Field.Byte, Value)) return {ParseOutcome::Kept};
         break;
     case FieldType::Word:
-        Config.*Field.Word = ParseWord(Value);
+        if (!StoreNumber(Config.*Field.Word, Value)) return {ParseOutcome::Kept};
         break;
     case FieldType::Long:
-        Config.*Field.Long = ParseLong(Value);
+        if (!StoreNumber(Config.*Field.Long, Value)) return {ParseOutcome::Kept};
         break;
     }
     return {};
+}
+
+// Index of the per-task entry for Task in List, appended when there is none.
+template <typename T> int TaskEntry(std::vector<T>& List, int Task) {
+    for (size_t I = 0; I < List.size(); ++I)
+        if (List[I].Task == Task) return static_cast<int>(I);
+    List.emplace_back();
+    List.back().Task = static_cast<uint8_t>(Task);
+    return static_cast<int>(List.size() - 1);
+}
+
+// MAILER, BBS, MAILER_LOG, BBS_LOG: the general line sets every task and
+// ends what earlier "[n]" lines said; a "[n]" line sets task n alone.
+ParseResult_T ParsePerTask(SetupConfig_T& Config, int Index, std::string_view Value, bool& Seen) {
+    int Task = -1;
+    if (!SplitTaskValue(Value, Task)) return {ParseOutcome::Kept};
+    ParseResult_T Result;
+    Result.Task = Task;
+    const bool IsLog = Index == kw::MAILER_LOG || Index == kw::BBS_LOG;
+    if (Task < 0) {
+        if (IsLog) {
+            (Index == kw::MAILER_LOG ? Config.MailerLog : Config.BbsLog) = ParseTaskLog(Value);
+            (Index == kw::MAILER_LOG ? Config.MailerLogTasks : Config.BbsLogTasks).clear();
+        } else {
+            ParseSimple(Config, Index, *SimpleField(Index), Value, Seen);
+            (Index == kw::MAILER ? Config.MailerTasks : Config.BbsTasks).clear();
+        }
+        return Result;
+    }
+    if (IsLog) {
+        auto& List = Index == kw::MAILER_LOG ? Config.MailerLogTasks : Config.BbsLogTasks;
+        const int At = TaskEntry(List, Task);
+        List[static_cast<size_t>(At)].Log = ParseTaskLog(Value);
+        Result.Entry = At + 1;
+    } else {
+        auto& List = Index == kw::MAILER ? Config.MailerTasks : Config.BbsTasks;
+        const int At = TaskEntry(List, Task);
+        std::string Code = UpCaseAscii(Cut(TrimTrailingBlanksView(Value), 4));
+        if (Code == "SD") Code = Index == kw::MAILER ? "MSD" : "BSD";
+        List[static_cast<size_t>(At)].Code = std::move(Code);
+        Result.Entry = At + 1;
+    }
+    return Result;
 }
 
 } // namespace
@@ -242,14 +336,8 @@ int32_t ParseLong(std::string_view S) {
 }
 
 int ColourNumber(std::string_view Word) {
-    const std::string Upper = UpCaseAscii(Word);
-    for (size_t I = 0; I < std::size(COLOUR_NAMES); ++I)
-        if (Upper == COLOUR_NAMES[I]) return static_cast<int>(I);
-    if (!Word.empty() && AllCharsIn(Word, "0123456789") && Word.size() <= 2) {
-        const int N = ParseByte(Word);
-        if (N <= 15) return N;
-    }
-    return -1;
+    const uint8_t Colour = FgColorByName(Word);
+    return Colour <= 15 ? Colour : -1;
 }
 
 std::string_view ColourName(uint8_t Colour) {
@@ -273,23 +361,21 @@ int CostItemNumber(std::string_view Word) {
 ParseResult_T ParseKeywordValue(SetupConfig_T& Config, int Index, std::string_view Value,
                                 ListFirstSeen_T& Lists) {
     ParseResult_T Result;
-    const bool PerTask = !Value.empty() && Value.front() == '[';
-    if (PerTask && (Index == kw::MAILER || Index == kw::BBS || Index == kw::MAILER_LOG ||
-                    Index == kw::BBS_LOG))
-        return {ParseOutcome::Kept};
-    if (const SimpleField_T* Field = SimpleField(Index))
-        return ParseSimple(Config, Index, *Field, Value);
     bool& Seen = Lists.Seen[0][Index];
+    if (Index == kw::MAILER || Index == kw::BBS || Index == kw::MAILER_LOG || Index == kw::BBS_LOG)
+        return ParsePerTask(Config, Index, Value, Seen);
+    if (const SimpleField_T* Field = SimpleField(Index))
+        return ParseSimple(Config, Index, *Field, Value, Seen);
     switch (Index) {
     case kw::START_APP: {
-        const char First = Value.empty() ? '\0' : UpCaseAsciiChar(Value.front());
-        if (First == 'F') Config.StartApp = 1;
-        if (First == 'W') Config.StartApp = 2;
+        // The viewer knows only W (a window); F and any other word mean none.
+        const char First = FirstLetterOf(Value);
+        Config.StartApp = First == 'W' ? 2 : First == 'F' ? 1 : 0;
         break;
     }
     case kw::AKA:
         if (RoomFor(Config.Aka, MAX_SETUP_AKAS, Seen, Result))
-            Config.Aka.push_back(Cut(Value, SETUP_ADDR_LEN));
+            Config.Aka.push_back(Cut(ValueWord(Value), SETUP_ADDR_LEN));
         break;
     case kw::BBS_SUBST:
         if (RoomFor(Config.BbsSubst, MAX_SETUP_BBS_SUBST, Seen, Result)) {
@@ -305,23 +391,13 @@ ParseResult_T ParseKeywordValue(SetupConfig_T& Config, int Index, std::string_vi
         if (RoomFor(Config.Log, MAX_SETUP_LOGS, Seen, Result))
             Config.Log.push_back(ParseLogEntry(Value));
         break;
-    case kw::MAILER_LOG:
-    case kw::BBS_LOG:
-        if (!TaskLogFits(Value)) return {ParseOutcome::Kept};
-        (Index == kw::MAILER_LOG ? Config.MailerLog : Config.BbsLog) = ParseTaskLog(Value);
-        break;
     case kw::FAX_LOG: {
-        std::string Rest(Value);
-        const std::string Kind = TakeWordSep(Rest, ',');
-        int Found = -1;
-        for (size_t I = 0; I < std::size(FAX_LOG_KINDS); ++I)
-            if (Kind == FAX_LOG_KINDS[I]) Found = static_cast<int>(I);
-        // The viewer knows more spellings (TM, INTERNAL...): those lines
-        // stay as written.
-        if (Found < 0) return {ParseOutcome::Kept};
-        Config.FaxLogKind = static_cast<uint8_t>(Found);
-        Config.FaxLogPath = Cut(TakeWordSep(Rest, ','), SETUP_TEXT_LEN);
-        Config.FaxLogTitle = Cut(Rest, SETUP_TEXT_LEN);
+        // Another word keeps the kind as it was, as the viewer does.
+        std::string_view Rest = Value;
+        if (const std::optional<FaxLog_T> Kind = FaxLogKindByName(TakeField(Rest, ',')))
+            Config.FaxLogKind = static_cast<uint8_t>(*Kind);
+        Config.FaxLogPath = Cut(TrimTrailingBlanksView(TakeField(Rest, ',')), SETUP_TEXT_LEN);
+        Config.FaxLogTitle = Cut(TrimTrailingBlanksView(TakeField(Rest, ',')), SETUP_TEXT_LEN);
         break;
     }
     case kw::FAX_CALLER:
@@ -385,14 +461,11 @@ ParseResult_T ParseColorValue(SetupConfig_T& Config, std::string_view Value, Lin
     if (Area < 0) return {ParseOutcome::Kept};
     Key = {1, Area};
     const ColorArea_T& A = ColorAreas()[static_cast<size_t>(Area)];
-    const std::string Element = UpCaseAscii(TakeWordSep(Rest, ' '));
-    const int Fg = ColourNumber(TakeWordSep(Rest, ' '));
-    const int Bg = ColourNumber(TrimBlanksView(TakeWordSep(Rest, ' ')));
+    const std::string Element = UpCaseAscii(TakeWordSep(Rest, ' ').substr(0, 20));
     for (size_t I = 0; I < A.Elements.size(); ++I) {
         if (A.Elements[I] != Element) continue;
-        if (Fg < 0 || Bg < 0) return {ParseOutcome::Kept};
-        const size_t Slot = A.First + I;
-        Config.Colors[Slot] = static_cast<uint8_t>(Fg + 16 * Bg);
+        // The colours as the viewer reads them: a missing or unknown one is 0.
+        Config.Colors[A.First + I] = ParseColorAttr(Rest);
         return {ParseOutcome::Stored, static_cast<int>(I)};
     }
     return {ParseOutcome::Kept};

@@ -41,13 +41,17 @@ inline constexpr int COST_NODES = 0, COST_UNIT = 1, COST_CURRENCY = 2, COST_HOLI
 enum class ParseOutcome : uint8_t {
     Stored, // the value is in the record (Entry tells which list entry)
     Kept,   // the line stays as written and gives the record nothing:
-            // a per-task "[n]" line, a list line beyond its capacity, or a
-            // form the setup cannot hold
+            // a "[n]" line for no task, a list line beyond its capacity, a
+            // line the viewer does not take (a later EDITOR), a number that
+            // is none, or a form the setup cannot hold
 };
 
 struct ParseResult_T {
     ParseOutcome Outcome = ParseOutcome::Stored;
     int Entry = -1; // list entry or colour slot filled; -1 for a single value
+    // MAILER, BBS, MAILER_LOG, BBS_LOG: the task of a "[n]" line, -1 for the
+    // general line (which ends what the earlier "[n]" lines said).
+    int Task = -1;
 };
 
 // Where a line belongs: Section 0 keyword index, 1 COLOR area, 2 COST item.

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "config/config_reader.h"
 #include "config/config_reader_state.h"
@@ -67,6 +68,26 @@ struct Reader {
     ListFirstSeen_T Lists;
     std::string LastComment;
     bool FollowIncludes = true;
+    // The "[n]" lines of MAILER, BBS, MAILER_LOG and BBS_LOG that hold a
+    // task's value, by keyword: a later line for the task, or a general
+    // line, makes them lines the viewer reads but no longer uses.
+    struct TaskLine {
+        size_t File;
+        size_t Line;
+        int Task;
+    };
+    std::map<int, std::vector<TaskLine>> TaskLines;
+
+    void TrackTaskLine(int Index, size_t FileAt, size_t LineNo, const ParseResult_T& Parsed) {
+        if (Parsed.Outcome != ParseOutcome::Stored) return;
+        std::vector<TaskLine>& Lines = TaskLines[Index];
+        std::erase_if(Lines, [&](const TaskLine& T) {
+            if (Parsed.Task >= 0 && T.Task != Parsed.Task) return false;
+            Set.Files[T.File].Lines[T.Line].Owned = false;
+            return true;
+        });
+        if (Parsed.Task >= 0) Lines.push_back({FileAt, LineNo, Parsed.Task});
+    }
 
     void Message(std::string_view German, std::string_view English, std::string_view Name,
                  std::string_view GermanEnd, std::string_view EnglishEnd) {
@@ -122,8 +143,8 @@ struct Reader {
         ReadFile(std::string(Value), Path, Content, false);
     }
 
-    void ReadLine(ConfigFile_T& File, size_t LineNo, bool InMain) {
-        ConfigLine_T& Line = File.Lines[LineNo];
+    void ReadLine(size_t FileAt, size_t LineNo, bool InMain) {
+        ConfigLine_T& Line = Set.Files[FileAt].Lines[LineNo];
         const std::string_view Text = Line.Text;
         if (Text.empty()) return;
         if (Text.front() == ';') {
@@ -159,7 +180,11 @@ struct Reader {
         }
         if (Index >= 0) {
             Set.Flags[static_cast<size_t>(Index)].Present = 1;
-            Place(Line, {0, Index}, ParseKeywordValue(Config, Index, Value, Lists));
+            const ParseResult_T Parsed = ParseKeywordValue(Config, Index, Value, Lists);
+            Place(Line, {0, Index}, Parsed);
+            if (Index == kw::MAILER || Index == kw::BBS || Index == kw::MAILER_LOG ||
+                Index == kw::BBS_LOG)
+                TrackTaskLine(Index, FileAt, LineNo, Parsed);
             return;
         }
         // A keyword of the viewer's that the setup has no dialog for.
@@ -178,7 +203,7 @@ struct Reader {
         SplitLines(Content, Set.Files[At]);
         // INCLUDE adds files behind this one: reach it by position.
         for (size_t I = 0; I < Set.Files[At].Lines.size(); ++I)
-            ReadLine(Set.Files[At], I, InMain);
+            ReadLine(At, I, InMain);
     }
 };
 
@@ -237,6 +262,8 @@ LoadResult_T LoadConfigSet(ConfigSet_T& Set, SetupConfig_T& Config, std::string_
     case FileRead::Ok:
         break;
     }
+    // What no line sets is what the viewer uses then.
+    SetViewerDefaults(Config, false);
     Set.Files.reserve(MAX_CONFIG_FILES);
     Reader Read{Set, Config, Result, {}, {}};
     Read.ReadFile(Path, Path, Content, true);
@@ -248,6 +275,7 @@ LoadResult_T LoadConfigText(ConfigSet_T& Set, SetupConfig_T& Config, std::string
                             std::string_view Content) {
     LoadResult_T Result;
     Set = ConfigSet_T{};
+    SetViewerDefaults(Config, false);
     Reader Read{Set, Config, Result, {}, {}, false};
     Read.ReadFile(std::string(Name), std::string(Name), Content, true);
     Set.AsRead = Config;

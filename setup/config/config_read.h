@@ -4,9 +4,11 @@
 //
 // INCLUDE is followed as the viewer follows it: only in the main file, a
 // bare name found in the program directory, only when it names a regular
-// file. Lines the setup does not hold (per-task "[n]" lines, keywords only
-// the viewer knows, forms the setup cannot express, list lines beyond the
-// lists) stay in place as written.
+// file. Values are read by the viewer's rules (config/value_forms.h), so the
+// setup holds what the viewer uses. Lines the setup does not hold (keywords
+// only the viewer knows, a "[n]" line for no task, a line the viewer reads
+// but a later one overrides, a number that is none, list lines beyond the
+// lists) stay in place as written until their keyword is edited.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,13 +28,15 @@ struct LoadResult_T {
     std::vector<std::string> Messages; // for the OK box, in order
 };
 
-// Config must hold the values to start from (SetDefaults). Reads MainPath
-// and its INCLUDE files; Set is replaced.
+// Reads MainPath and its INCLUDE files; Set is replaced. A keyword no line
+// sets gets the viewer's default (SetViewerDefaults); LANGUAGE keeps the
+// value Config held. A main file that does not exist gives the default set
+// (NewDefaultSet).
 LoadResult_T LoadConfigSet(ConfigSet_T& Set, SetupConfig_T& Config, std::string_view MainPath,
                            std::string_view ProgramDir);
 
-// Reads Content as the main file named Name, without opening any file (its
-// INCLUDE lines are kept as lines): for checks of the reader on its own.
+// Reads Content (over the viewer's defaults) as the main file named Name, without opening any file
+// (its INCLUDE lines are kept as lines): for checks of the reader on its own.
 LoadResult_T LoadConfigText(ConfigSet_T& Set, SetupConfig_T& Config, std::string_view Name,
                             std::string_view Content);
 

@@ -37,6 +37,48 @@ bool KeyPresent(const ConfigSet_T& Set, const LineKey_T& Key) {
     return Set.Flags[static_cast<size_t>(Key.Index)].Present;
 }
 
+// A key that gives one value (per task): of its lines the viewer uses the
+// last it reads. Lists gather every line.
+bool IsSingleValue(const LineKey_T& Key) {
+    if (Key.Section == 2)
+        return Key.Index == COST_UNIT || Key.Index == COST_CURRENCY ||
+               Key.Index == COST_READ_FROM_LOG;
+    if (Key.Section != 0) return false;
+    switch (Key.Index) {
+    case kw::AKA:
+    case kw::BBS_SUBST:
+    case kw::LOG:
+    case kw::FAX_CALLER:
+    case kw::REPLACE_IN_FAXNR:
+    case kw::REPORT_TO:
+    case kw::HIDE_LINE:
+    case kw::HIGHLIGHT_LINE:
+    case kw::HIGHLIGHT_IF:
+    case kw::HIGHLIGHT:
+    case kw::INCLUDE:
+        return false;
+    default:
+        // Every EXT_MAILER line names one more mailer.
+        return Key.Index != KeywordIndex("EXT_MAILER");
+    }
+}
+
+// A line of an edited key that the setup did not take its value from: left
+// as it is, the viewer might read it over the edit, so it becomes a comment
+// that says why.
+ConfigLine_T Superseded(const ConfigLine_T& Line, const SetupConfig_T& Config) {
+    ConfigLine_T Out = Line;
+    Out.Text =
+        (MessageLanguage(Config) == 'D' ? "; Durch den in qv_setup bearbeiteten Wert ersetzt: "
+                                        : "; Replaced by the value edited in qv_setup: ") +
+        Line.Text;
+    Out.Key = {};
+    Out.First = false;
+    Out.Owned = false;
+    Out.Entry = -1;
+    return Out;
+}
+
 struct Renderer {
     const ConfigSet_T& Set;
     const SetupConfig_T& Config;
@@ -147,28 +189,43 @@ struct Renderer {
             for (std::string& Text : FileHeader())
                 Add(Out, std::move(Text), File.NewLine);
         std::map<LineKey_T, bool, KeyOrder> EditedKeys;
+        const auto IsEdited = [&](const LineKey_T& Key) {
+            auto [It, Inserted] = EditedKeys.try_emplace(Key, false);
+            if (Inserted) It->second = Edited(Key);
+            return It->second;
+        };
+        // A line of an edited key whose value the setup does not hold.
+        const auto AddKept = [&](const ConfigLine_T& Line) {
+            if (IsSingleValue(Line.Key)) {
+                Out.push_back(Superseded(Line, Config));
+                return;
+            }
+            ConfigLine_T Kept = Line;
+            Kept.First = false;
+            Out.push_back(std::move(Kept));
+        };
         for (const ConfigLine_T& Line : File.Lines) {
-            if (Line.Key.Section < 0 || Line.Key == LineKey_T{0, kw::INCLUDE} ||
-                (!Line.Owned && !Line.First)) {
+            if (Line.Key.Section < 0 || Line.Key == LineKey_T{0, kw::INCLUDE}) {
                 Out.push_back(Line);
+                continue;
+            }
+            if (!Line.Owned && !Line.First) {
+                if (!File.IsNew && IsEdited(Line.Key))
+                    AddKept(Line);
+                else
+                    Out.push_back(Line);
                 continue;
             }
             if (File.IsNew) {
                 AddBlock(Out, File, Line.Key);
                 continue;
             }
-            auto [It, Inserted] = EditedKeys.try_emplace(Line.Key, false);
-            if (Inserted) It->second = Edited(Line.Key);
-            if (!It->second) {
+            if (!IsEdited(Line.Key)) {
                 Out.push_back(Line);
                 continue;
             }
             if (Line.First) AddFresh(Out, File, Line.Key);
-            if (!Line.Owned) {
-                ConfigLine_T Kept = Line;
-                Kept.First = false;
-                Out.push_back(std::move(Kept));
-            }
+            if (!Line.Owned) AddKept(Line);
         }
         if (FileIndex == 0) {
             for (const LineKey_T& Key : AllKeys()) {

@@ -27,7 +27,7 @@ std::string CutNumbers(const SetupLog_T& Log, bool ZeroIsUnset) {
 }
 
 std::string ArcWord(const SetupLog_T& Log) {
-    return Log.ArcMode == 1 ? ",ARC" : ",NO_ARC";
+    return Log.ArcMode == ARC_YES ? ",ARC" : Log.ArcMode == ARC_NO ? ",NO_ARC" : ",";
 }
 
 std::string LogLine(std::string_view Keyword, const SetupLog_T& Log) {
@@ -48,11 +48,18 @@ std::string LogLine(std::string_view Keyword, const SetupLog_T& Log) {
     return Line;
 }
 
-// The viewer reads the archive word right after the title of these two.
-std::string TaskLogLine(std::string_view Keyword, const SetupLog_T& Log) {
-    std::string Line = std::string(Keyword) + " " + Log.Path + "," + Log.Title;
-    if (Log.CutStyle != CUT_NONE) Line += ArcWord(Log) + CutNumbers(Log, true);
-    return Line;
+// The viewer reads the archive word right after the title of these two, and
+// an empty field as "not given": a number the line does not give stays
+// empty, so the global CUT_* value still applies to the log.
+std::string TaskLogLine(std::string_view Prefix, const SetupLog_T& Log) {
+    std::string Line = std::string(Prefix) + Log.Path + "," + Log.Title;
+    if (Log.CutStyle == CUT_NONE) return Line;
+    const auto Field = [](int32_t N) { return N == -1 ? std::string() : Num(N); };
+    std::string Cut = ArcWord(Log) + "," + Field(Log.Cut1) + "," + Field(Log.Cut2) + "," +
+                      Field(Log.Cut3) + "," + Field(Log.Cut4);
+    while (!Cut.empty() && Cut.back() == ',')
+        Cut.pop_back();
+    return Line + Cut;
 }
 
 std::string HighlightLine(std::string_view Keyword, const HighlightEntry_T& E, bool WithPos) {
@@ -113,8 +120,33 @@ EntryLines Single(std::string Line) {
     return {{std::move(Line)}};
 }
 
+// The general line first, then one "[n]" line per task: the viewer takes the
+// general value for every task and then each task's own.
+EntryLines TaskLogLines(const std::string& Kw, const SetupLog_T& General,
+                        const std::vector<TaskLog_T>& Tasks) {
+    EntryLines Out;
+    // Without a path the general line would say nothing.
+    if (Blank(General.Path))
+        Out.emplace_back();
+    else
+        Out.push_back({TaskLogLine(Kw + " ", General)});
+    for (const TaskLog_T& T : Tasks)
+        Out.push_back({TaskLogLine(Kw + " [" + Num(T.Task) + "] ", T.Log)});
+    return Out;
+}
+
+EntryLines TaskCodeLines(const std::string& Kw, const std::string& General,
+                         const std::vector<TaskCode_T>& Tasks) {
+    EntryLines Out{{Kw + " " + General}};
+    for (const TaskCode_T& T : Tasks)
+        Out.push_back({Kw + " [" + Num(T.Task) + "] " + T.Code});
+    return Out;
+}
+
 EntryLines KeywordLines(const SetupConfig_T& C, int Index, const TextLookup& Texts) {
     const std::string Kw(KeywordTable()[static_cast<size_t>(Index)].Keyword);
+    if (Index == kw::MAILER) return TaskCodeLines(Kw, C.Mailer, C.MailerTasks);
+    if (Index == kw::BBS) return TaskCodeLines(Kw, C.Bbs, C.BbsTasks);
     if (const SimpleField_T* Field = SimpleField(Index)) {
         switch (Field->Type) {
         case FieldType::Text: {
@@ -123,8 +155,12 @@ EntryLines KeywordLines(const SetupConfig_T& C, int Index, const TextLookup& Tex
             return Single(Kw + " " + Value);
         }
         case FieldType::Flag:
+            if (Index == KeywordIndex("NEW_MAIL_FLAG") && C.*Field->Byte == NEW_MAIL_LASTREAD)
+                return Single(Kw + " L");
             return Single(Kw + " " + YesNo(C.*Field->Byte, Texts));
         case FieldType::Byte:
+            if (Index == KeywordIndex("LINES") && C.Lines == LINES_DETECT)
+                return Single(Kw + " DETECT");
             return Single(Kw + " " + Num(C.*Field->Byte));
         case FieldType::Word:
             return Single(Kw + " " + Num(C.*Field->Word));
@@ -142,9 +178,9 @@ EntryLines KeywordLines(const SetupConfig_T& C, int Index, const TextLookup& Tex
             return Kw + " " + Num(P.From) + " " + (P.To == SUBST_NONE ? "NO" : Num(P.To));
         });
     case kw::MAILER_LOG:
-        return Single(TaskLogLine(Kw, C.MailerLog));
+        return TaskLogLines(Kw, C.MailerLog, C.MailerLogTasks);
     case kw::BBS_LOG:
-        return Single(TaskLogLine(Kw, C.BbsLog));
+        return TaskLogLines(Kw, C.BbsLog, C.BbsLogTasks);
     case kw::LOG:
         return PerEntry(C.Log, [&](const SetupLog_T& L) { return LogLine(Kw, L); });
     case kw::REPORT_TO:
@@ -170,11 +206,14 @@ EntryLines KeywordLines(const SetupConfig_T& C, int Index, const TextLookup& Tex
     case kw::HIGHLIGHT:
         return PerEntry(C.Highlight,
                         [&](const HighlightEntry_T& H) { return HighlightLine(Kw, H, false); });
-    case kw::FAX_LOG:
-        if (C.FaxLogKind == 0 || C.FaxLogKind >= std::size(FAX_LOG_KINDS))
+    case kw::FAX_LOG: {
+        const uint8_t Kind = C.FaxLogKind < std::size(FAX_LOG_KINDS) ? C.FaxLogKind : 0;
+        // The internal kind reads no log file, but SHOW_ALL offers one it names.
+        if (Kind == 0 && C.FaxLogPath.empty() && C.FaxLogTitle.empty())
             return Single(Kw + " internal");
-        return Single(Kw + " " + std::string(FAX_LOG_KINDS[C.FaxLogKind]) + "," + C.FaxLogPath +
-                      "," + C.FaxLogTitle);
+        return Single(Kw + " " + std::string(FAX_LOG_KINDS[Kind]) + "," + C.FaxLogPath + "," +
+                      C.FaxLogTitle);
+    }
     case kw::FAX_CALLER:
         return PerEntry(C.FaxCaller, [&](const FaxCallerEntry_T& F) {
             return Kw + " " + F.Number + "," + F.Name;
@@ -291,9 +330,12 @@ std::string YesNo(bool Flag, const TextLookup& Texts) {
     return Word;
 }
 
+// The viewer names backgrounds only up to LGRAY: a brighter one (the blink
+// bit) is written as its number, which it reads.
 std::string ColourPair(uint8_t Attr, char Sep) {
+    const uint8_t Bg = static_cast<uint8_t>(Attr >> 4);
     return std::string(1, Sep) + std::string(ColourName(Attr & 15)) + std::string(1, Sep) +
-           std::string(ColourName(static_cast<uint8_t>(Attr >> 4)));
+           (Bg <= 7 ? std::string(ColourName(Bg)) : Num(Bg));
 }
 
 EntryLines KeyLines(const SetupConfig_T& Config, LineKey_T Key, const TextLookup& Texts) {

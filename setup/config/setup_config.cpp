@@ -96,6 +96,8 @@ SetupLog_T Log(const char* Path, const char* Title, uint8_t CutStyle) {
     L.Path = Path;
     L.Title = Title;
     L.CutStyle = CutStyle;
+    // A log that is not cut has no archive word in its line.
+    L.ArcMode = CutStyle == CUT_NONE ? ARC_DEFAULT : ARC_NO;
     return L;
 }
 
@@ -193,6 +195,63 @@ void SetDefaults(SetupConfig_T& Config, bool WithLanguage) {
         }
         Config.CostZone.push_back(std::move(Zone));
     }
+}
+
+void SetViewerDefaults(SetupConfig_T& Config, bool WithLanguage) {
+    std::string Language = std::move(Config.Language);
+    Config = SetupConfig_T{};
+    Config.Language = WithLanguage ? "ENGLISH" : std::move(Language);
+    // Switches.
+    Config.Append = 1;
+    Config.ArcLogs = 0;
+    Config.CreateNmAsPkt = 0;
+    Config.DetailedStat = 1;
+    Config.ExitPrompt = 0;
+    Config.FdScript = 0;
+    Config.FilterExtract = 1;
+    Config.HideSmallErrors = 1;
+    Config.Intro = 1;
+    Config.KillNetmail = 0;
+    Config.MultiLine = 0;
+    Config.NewMailFlag = 0;
+    Config.NoPathsInFilelist = 0;
+    Config.NoPathsInLogExtract = 0;
+    Config.ReportToSysop = 1;
+    Config.SaveLast = 0;
+    Config.SearchAll = 0;
+    Config.ShowAll = 0;
+    Config.ShowEmptyReport = 1;
+    Config.ShowEmptyStat = 1;
+    Config.ShowFaxPrimarily = 1;
+    Config.ShowSysopInList = 0;
+    Config.ShowUser = 1;
+    Config.StartAtBottom = 0;
+    Config.StartInOutbound = 0;
+    Config.TimeSlices = 0;
+    Config.ArcChgLogExt = 0;
+    Config.CostReadFromLog = 1;
+    Config.UseIndex = 0;
+    // Numbers.
+    Config.Lines = LINES_DETECT;
+    Config.MaxTasks = 1;
+    Config.Saver = 0;
+    Config.StartApp = 0;
+    Config.WeeklyStatOn = 0;
+    Config.RereadInt = Config.ReindexInt = Config.TerminateInt = Config.NewMailInt = 1;
+    Config.CutDays = -1;
+    Config.CutAfterDays = 0;
+    Config.CutSizeAbove = 0;
+    Config.CutToSize = -1;
+    // Texts; every one not named here is empty.
+    Config.BeginCount = "1";
+    Config.Bbs = "RA";
+    Config.Mailer = "MD";
+    Config.MonthlyStatOn = "0";
+    Config.OluserShowLog = "BBS";
+    Config.DateFormat = "DD.MM.YYYY";
+    Config.ArcName = "@day@@month@@year@";
+    Config.FaxLogKind = 0; // internal
+    Config.Colors = DefaultColors;
 }
 
 char MessageLanguage(const SetupConfig_T& Config) {

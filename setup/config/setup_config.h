@@ -37,6 +37,13 @@ inline constexpr uint8_t DAYS_HOLIDAY = 128;
 inline constexpr uint8_t DAYS_EVERY_DAY = 127;
 
 enum SetupCutStyle : uint8_t { CUT_NONE = 0, CUT_FD = 1, CUT_BINK = 2, CUT_SIZE_ONLY = 3 };
+// The archive choice of a log line: NO_ARC, ARC, or no word at all, which
+// leaves the choice to ARC_LOGS.
+enum SetupArcMode : uint8_t { ARC_NO = 0, ARC_YES = 1, ARC_DEFAULT = 2 };
+// NEW_MAIL_FLAG L: the check is on and compares with the lastread file.
+inline constexpr uint8_t NEW_MAIL_LASTREAD = 2;
+// LINES DETECT: the terminal's own number of lines.
+inline constexpr uint8_t LINES_DETECT = 0;
 
 // One log of LOG, MAILER_LOG or BBS_LOG. The four cut numbers in the order
 // they are written; -1 where the line does not give one.
@@ -44,7 +51,7 @@ struct SetupLog_T {
     std::string Path;
     std::string Title;
     uint8_t CutStyle = CUT_NONE;
-    uint8_t ArcMode = 0; // 1 ARC, 0 NO_ARC
+    uint8_t ArcMode = ARC_DEFAULT; // SetupArcMode
     int32_t Cut1 = -1;
     int32_t Cut2 = -1;
     int32_t Cut3 = -1;
@@ -72,6 +79,19 @@ struct SetupCostZone_T {
     uint8_t NameLine = 0;
     std::string Name;
     friend bool operator==(const SetupCostZone_T&, const SetupCostZone_T&) = default;
+};
+
+// A per-task line ("MAILER [2] FD", "MAILER_LOG [1] path,title,..."): the
+// value of that task alone, over the general line's.
+struct TaskCode_T {
+    uint8_t Task = 0;
+    std::string Code;
+    friend bool operator==(const TaskCode_T&, const TaskCode_T&) = default;
+};
+struct TaskLog_T {
+    uint8_t Task = 0;
+    SetupLog_T Log;
+    friend bool operator==(const TaskLog_T&, const TaskLog_T&) = default;
 };
 
 struct BbsSubst_T {
@@ -121,17 +141,18 @@ struct SetupConfig_T {
     // Switches, 0 or 1.
     uint8_t Append = 1, ArcLogs = 1, CreateNmAsPkt = 0, DetailedStat = 1, ExitPrompt = 0;
     uint8_t FdScript = 0, FilterExtract = 1, HideSmallErrors = 0, Intro = 1, KillNetmail = 1;
-    uint8_t MultiLine = 1, NewMailFlag = 1, NoPathsInFilelist = 0, NoPathsInLogExtract = 0;
+    uint8_t MultiLine = 1, NoPathsInFilelist = 0, NoPathsInLogExtract = 0;
     uint8_t ReportToSysop = 1, SaveLast = 1, SearchAll = 0, ShowAll = 1, ShowEmptyReport = 0;
     uint8_t ShowEmptyStat = 0, ShowFaxPrimarily = 0, ShowSysopInList = 1, ShowUser = 1;
     uint8_t StartAtBottom = 1, StartInOutbound = 0, TimeSlices = 1, ArcChgLogExt = 0;
     uint8_t CostReadFromLog = 1, UseIndex = 1;
+    uint8_t NewMailFlag = 1; // 0, 1, or NEW_MAIL_LASTREAD
     // Numbers.
-    uint8_t CutDays = 30, Lines = 25, MaxTasks = 3, Saver = 10;
+    uint8_t Lines = 25, MaxTasks = 3, Saver = 10;
     uint8_t StartApp = 1; // 0 none, 1 F, 2 W
     uint8_t WeeklyStatOn = 7;
     uint16_t RereadInt = 1, ReindexInt = 1, TerminateInt = 1, NewMailInt = 1;
-    uint16_t CutAfterDays = 50;
+    int32_t CutDays = 30, CutAfterDays = 50;
     int32_t CutSizeAbove = 200000, CutToSize = 100000;
     // Texts.
     std::string BeginCount, CutLogs, Bbs, CostCurrency, MonthlyStatOn, Mailer, OluserShowLog;
@@ -143,7 +164,10 @@ struct SetupConfig_T {
     std::string StatEmSubj, OluserSetAka, StatNmSubj, Sysop, ExtMailer, FaxSetAka;
     std::string UserNmTemplate, QvLog, EmsiLog;
     SetupLog_T BbsLog, MailerLog;
-    uint8_t FaxLogKind = 1; // 0 internal, 1 BGFAX, 2 T-Mail, 3 ZFAX
+    // The "[n]" lines of MAILER, BBS, MAILER_LOG and BBS_LOG, one per task.
+    std::vector<TaskCode_T> MailerTasks, BbsTasks;
+    std::vector<TaskLog_T> MailerLogTasks, BbsLogTasks;
+    uint8_t FaxLogKind = 1; // 0 internal, 1 BGFAX, 2 T-Mail, 3 ZFAX (FaxLog_T)
     std::string FaxLogPath, FaxLogTitle;
     std::array<uint8_t, COLOR_VALUES> Colors{};
     // Lists.
@@ -162,9 +186,13 @@ struct SetupConfig_T {
     std::vector<SetupCostZone_T> CostZone;
 };
 
-// Every value of the default set; LANGUAGE becomes "ENGLISH" only with
-// WithLanguage, else it keeps its value.
+// Every value of the default set, the sample configuration a new set made
+// from nothing gets; LANGUAGE becomes "ENGLISH" only with WithLanguage,
+// else it keeps its value.
 void SetDefaults(SetupConfig_T& Config, bool WithLanguage);
+// What the viewer uses for a keyword that no line sets: the values a file
+// that exists is read over. Lists are empty. LANGUAGE as in SetDefaults.
+void SetViewerDefaults(SetupConfig_T& Config, bool WithLanguage);
 
 // Position in the main menu's language list: 0 German (D or G first), 1
 // English; any other first letter counts as English.

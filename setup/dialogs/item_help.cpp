@@ -193,6 +193,27 @@ void SetPaddedChoices(std::initializer_list<int> Texts, int Width, bool Clean) {
 // A stored code the submenu has no entry for is shown as it stands.
 constexpr size_t SHOWN_AS_IS = MAX_CHOICES;
 
+// The tasks with lines of their own ("MAILER [2] FD"), below the general
+// value, as many as the window has rows for.
+void ShowTaskCodes(std::string_view Keyword, const std::vector<TaskCode_T>& Tasks) {
+    std::string Line;
+    for (const TaskCode_T& T : Tasks)
+        Line += std::string(Line.empty() ? "" : "  ") + std::string(Keyword) + " [" +
+                std::to_string(T.Task) + "] " + T.Code;
+    if (!Line.empty()) PaintTextBelow("", 2, Line, 66, false);
+}
+
+void ShowTaskLogs(std::string_view Keyword, const std::vector<TaskLog_T>& Tasks) {
+    int Row = 5;
+    for (const TaskLog_T& T : Tasks) {
+        if (Row > Layout.HelpHeight) break;
+        VideoWriteStr(Layout.HelpX + 2, Layout.HelpY + Row++, ValueAttr,
+                      PadCut(std::string(Keyword) + " [" + std::to_string(T.Task) + "] " +
+                                 T.Log.Path + "," + T.Log.Title,
+                             66));
+    }
+}
+
 void ShowMailer(const C& X) {
     SetPaddedChoices({20, 21, 22, 23, 24, 25, 82, 83, 407, 408, 412, 413, 26}, 18, true);
     int Index = MailerChoice(X);
@@ -201,6 +222,7 @@ void ShowMailer(const C& X) {
         Index = SHOWN_AS_IS;
     }
     PaintChoiceLine(PadCut(Cleaned(15), 19) + ": ", 1, Index, true);
+    ShowTaskCodes("MAILER", X.MailerTasks);
 }
 
 void ShowBbs(const C& X) {
@@ -211,6 +233,7 @@ void ShowBbs(const C& X) {
         Index = SHOWN_AS_IS;
     }
     PaintChoiceLine(PadCut(Cleaned(16), 19) + ": ", 1, Index, true);
+    ShowTaskCodes("BBS", X.BbsTasks);
 }
 
 void ShowStatDay(const C& X) {
@@ -271,6 +294,8 @@ bool ShowCompound(uint8_t Help, const C& X) {
         const SetupLog_T& Log = Help == 11 ? X.MailerLog : X.BbsLog;
         PaintTextBelow(Cleaned(Help == 11 ? 27 : 28) + ":", 1, Log.Path, 66, true);
         PaintTextBelow(GetText(250), 3, Log.Title, 66, false);
+        ShowTaskLogs(Help == 11 ? "MAILER_LOG" : "BBS_LOG",
+                     Help == 11 ? X.MailerLogTasks : X.BbsLogTasks);
         return true;
     }
     case 64:
@@ -343,6 +368,7 @@ void ShowItemHelp(uint8_t HelpNo, const SetupConfig_T& Config, const MainMenuCho
 void ShowItemValue(uint8_t HelpNo, const SetupConfig_T& Config) {
     if (const YesNoRow_T* R = Find(YesNoRows, HelpNo)) {
         uint8_t Value = Config.*(R->Flag);
+        if (Value == NEW_MAIL_LASTREAD) Value = 1; // on, by the lastread file
         if (R->Inverse && Value <= 1) Value = Value == 0 ? 1 : 0;
         PaintYesNoLine(Label(Cleaned(R->Text), R->Width, R->Colon), 1, Value, true);
         return;

@@ -72,7 +72,7 @@ void PaintCutRows(uint8_t Style) {
         ClearRowsFrom(4);
         return;
     }
-    PaintTextLine(Label(349), 4, ARC_MODES[Shown.ArcMode == 1 ? 1 : 0], 12, false);
+    PaintTextLine(Label(349), 4, ARC_MODES[Shown.ArcMode == ARC_YES ? 1 : 0], 12, false);
     PaintNumberLine(Label(350), 6, Shown.Cut1, 12, false);
     PaintNumberLine(Label(351), 7, Shown.Cut2, 12, false);
     if (Style == CUT_SIZE_ONLY) {
@@ -135,9 +135,11 @@ uint8_t EditField(int F) {
         return Exit;
     case 4: {
         SetChoices(ARC_MODES);
-        uint8_t Choice = Shown.ArcMode == 1 ? 2 : 1;
+        const uint8_t Before = Shown.ArcMode == ARC_YES ? 2 : 1;
+        uint8_t Choice = Before;
         EditChoice(X, Y, ValueAttr, FieldEditAttr, 12, Choice, Exit);
-        if (Exit != EXIT_ESC) Shown.ArcMode = Choice == 2 ? 1 : 0;
+        // A line without an archive word keeps it so until a word is chosen.
+        if (Exit != EXIT_ESC && Choice != Before) Shown.ArcMode = Choice == 2 ? ARC_YES : ARC_NO;
         return Exit;
     }
     default: {
@@ -161,10 +163,16 @@ class LogEditor {
   public:
     explicit LogEditor(std::string_view Keyword) : keyword_(Keyword), list_(Keyword == "LOG") {
         SetupConfig_T& C = Setup.Config;
-        if (list_)
+        if (list_) {
             rows_ = C.Log;
-        else
+        } else {
+            // The general line first, then the log of each task that has its own.
             rows_ = {Keyword == "MAILER_LOG" ? C.MailerLog : C.BbsLog};
+            for (const TaskLog_T& T : Keyword == "MAILER_LOG" ? C.MailerLogTasks : C.BbsLogTasks) {
+                rows_.push_back(T.Log);
+                tasks_.push_back(T.Task);
+            }
+        }
         Shown = rows_.empty() ? NewEntry(0) : rows_[0];
     }
 
@@ -175,6 +183,8 @@ class LogEditor {
             if (list_)
                 HelpWindowHeader(static_cast<int>(index_) + 1, static_cast<int>(rows_.size()),
                                  true);
+            else if (!tasks_.empty())
+                TaskHeader();
             const LogField_T& F = Fields[static_cast<size_t>(Field - 1)];
             HelpWindowText(Layout.HelpX + 39, Layout.HelpY + 3, GetText(F.Help1), GetText(F.Help2),
                            29);
@@ -193,7 +203,12 @@ class LogEditor {
                 ShowKeyHelpBox(Layout.HelpX + 20, Layout.HelpY + 2,
                                list_ ? (Choice ? 8 : 3) : (Choice ? 9 : 2));
             }
-            if (!list_) continue;
+            if (!list_) {
+                // PgUp and PgDn step through the general line and the tasks' own.
+                if (Exit == EXIT_PGUP && index_ > 0) Field = Show(index_ - 1);
+                if (Exit == EXIT_PGDN && index_ + 1 < rows_.size()) Field = Show(index_ + 1);
+                continue;
+            }
             if (Exit == EXIT_PGUP && index_ > 0) Field = Show(index_ - 1);
             if (Exit == EXIT_PGDN && !Shown.Path.empty() && index_ < rows_.size() &&
                 index_ + 1 < MAX_LOG_ENTRIES)
@@ -207,6 +222,15 @@ class LogEditor {
 
   private:
     static constexpr size_t MAX_LOG_ENTRIES = 50;
+
+    // Which line is shown: the keyword for every task, or its "[n]" line.
+    void TaskHeader() const {
+        std::string Inside(keyword_);
+        if (index_ > 0) Inside += " [" + std::to_string(tasks_[index_ - 1]) + "]";
+        Inside += "  " + std::to_string(index_ + 1) + "/" + std::to_string(rows_.size());
+        VideoWriteStr(Layout.HelpX + 2, Layout.HelpY, HelpFrameAttr,
+                      "[ " + Inside + " ]" + FillString(8, '\xCD'));
+    }
 
     // A new entry starts in the directory of the entry before it.
     SetupLog_T NewEntry(size_t Index) const {
@@ -238,6 +262,10 @@ class LogEditor {
             C.Log = rows_;
         } else if (!rows_.empty()) {
             (keyword_ == "MAILER_LOG" ? C.MailerLog : C.BbsLog) = rows_[0];
+            std::vector<TaskLog_T>& Tasks =
+                keyword_ == "MAILER_LOG" ? C.MailerLogTasks : C.BbsLogTasks;
+            for (size_t I = 0; I < Tasks.size() && I + 1 < rows_.size(); ++I)
+                Tasks[I].Log = rows_[I + 1];
         }
         MarkChanged(keyword_);
     }
@@ -245,6 +273,7 @@ class LogEditor {
     std::string_view keyword_;
     bool list_;
     std::vector<SetupLog_T> rows_;
+    std::vector<uint8_t> tasks_; // the task of rows_[I + 1] of a per-task log
     size_t index_ = 0;
     SetupLog_T preset_;
 };

@@ -256,14 +256,15 @@ void RunYesNo(const SettingDialog_T& D) {
         AfterSwitch(D);
         return;
     }
-    uint8_t Value = Flag;
+    // NEW_MAIL_FLAG L is on: confirmed as on, it keeps its lastread mode.
+    uint8_t Value = Flag == NEW_MAIL_LASTREAD ? 1 : Flag;
     ShowKeyHelp(6);
     const uint8_t Exit = Repeat([&](uint8_t& Result) {
         EditYesNo(FieldX(D), FieldY(D), ValueAttr, FieldEditAttr, GetText(TEXT_YES),
                   GetText(TEXT_NO), Value, Result);
     });
     if (Exit != EXIT_ENTER) return;
-    Flag = Value;
+    if (Flag != NEW_MAIL_LASTREAD || Value != 1) Flag = Value;
     MarkChanged(D.Keyword);
     AfterSwitch(D);
 }

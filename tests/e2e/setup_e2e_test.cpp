@@ -151,5 +151,65 @@ TEST_F(SetupE2E, ASignalEndsItCleanlyWith128PlusItsNumber) {
     EXPECT_EQ(Dir.read("QUORV.CFG"), Before);
 }
 
+// The sample's FAX_LOG INTERNAL changed to ZFAX in the setup and saved: the
+// viewer then takes the ZFAX log (its chooser offers it by its title).
+TEST_F(SetupE2E, AFaxLogChangedToZfaxIsTheLogTheViewerUses) {
+    std::filesystem::copy(std::string(QV_SOURCE_DIR) + "/examples/LOGS", Dir.file("LOGS"),
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::create_directory(Dir.file("FAX"));
+    Dir.write("FAX/ZFAX.LOG", "");
+    {
+        TmuxSession S(Command(), 80, 25);
+        ASSERT_TRUE(S.Started());
+        ASSERT_TRUE(S.WaitForText("General")) << S.ScreenText();
+        // Files and paths > Fax > Fax log.
+        S.SendKeys({"Down", "Down", "Enter"});
+        ASSERT_TRUE(S.WaitForText("Semaphores")) << S.ScreenText();
+        S.SendKeys({"Down", "Down", "Enter"});
+        ASSERT_TRUE(S.WaitForText("Fax callers")) << S.ScreenText();
+        S.SendKeys({"Down", "Down", "Down"});
+        // The sample's INTERNAL is shown as the viewer reads it.
+        ASSERT_TRUE(S.WaitForText("Fax log kind                : <none>")) << S.ScreenText();
+        S.SendKeys({"Enter"});
+        ASSERT_TRUE(S.WaitForText("- accept")) << S.ScreenText();
+        S.SendKeys({"Right", "Right", "Right"});
+        ASSERT_TRUE(S.WaitForText("Fax log kind                : ZFAX")) << S.ScreenText();
+        S.SendKeys({"Tab"});
+        S.SendText(Dir.file("FAX/ZFAX.LOG"));
+        S.SendKeys({"Tab"});
+        S.SendText("ZFAX fax log");
+        ASSERT_TRUE(S.WaitForText("ZFAX fax log")) << S.ScreenText();
+        S.SendKeys({"Enter"});
+        ASSERT_TRUE(S.WaitForTextGone("- accept")) << S.ScreenText();
+        for (const char* Gone : {"Fax callers", "Semaphores"}) {
+            S.SendKeys({"Escape"});
+            ASSERT_TRUE(S.WaitForTextGone(Gone)) << S.ScreenText();
+        }
+        S.SendKeys({"Escape"});
+        ASSERT_TRUE(S.WaitForText("The configuration was changed.")) << S.ScreenText();
+        S.SendText("y");
+        std::string Screen;
+        ASSERT_NO_FATAL_FAILURE(
+            ExpectEndedAndTerminalRestored(S, TmuxSession::DEFAULT_TIMEOUT_MS, Screen));
+    }
+    const std::string Saved = Dir.read("QUORV.CFG");
+    EXPECT_NE(Saved.find("FAX_LOG ZFAX," + Dir.file("FAX/ZFAX.LOG") + ",ZFAX fax log\n"),
+              std::string::npos)
+        << Saved;
+    EXPECT_EQ(Saved.find("INTERNAL"), std::string::npos) << Saved;
+
+    const std::string Viewer = ViewerPrograms().front().Path;
+    TmuxSession V(
+        {"sh", "-c",
+         "QUORVEL_HOME=\"$0\" \"$1\" \"-C:$0/QUORV.CFG\" -D:16-12-2026" + SHOW_EXIT_AND_TERMINAL,
+         Dir.path().string(), Viewer},
+        80, 25);
+    ASSERT_TRUE(V.Started());
+    ASSERT_TRUE(V.WaitForText("Inbound")) << V.ScreenText();
+    V.SendKeys({"F9"});
+    ASSERT_TRUE(V.WaitForText("Choose one of these log files")) << V.ScreenText();
+    EXPECT_TRUE(V.WaitForText("ZFAX fax log")) << V.ScreenText();
+}
+
 } // namespace
 } // namespace qv::test

@@ -34,9 +34,17 @@ TEST_F(SingleLine, EachLineGivesItsValueAndIsWrittenInTheViewersForm) {
          "PKT_PASSWORD geheim"},
         {"NEWMAIL_NM", [](auto& C) { return C.NewmailNm.empty(); }, ";;NEWMAIL_NM "},
         {"SAVE_LAST n", [](auto& C) { return C.SaveLast == 0; }, "SAVE_LAST NO"},
-        {"SAVE_LAST +", [](auto& C) { return C.SaveLast == 1; }, "SAVE_LAST YES"},
+        // Only J and Y switch on for the viewer.
+        {"SAVE_LAST +", [](auto& C) { return C.SaveLast == 0; }, "SAVE_LAST NO"},
+        {"NEW_MAIL_FLAG L", [](auto& C) { return C.NewMailFlag == NEW_MAIL_LASTREAD; },
+         "NEW_MAIL_FLAG L"},
         {"MAX_TASKS 7", [](auto& C) { return C.MaxTasks == 7; }, "MAX_TASKS 7"},
-        {"LINES DETECT", [](auto& C) { return C.Lines == 0; }, "LINES 0"},
+        // A number followed by a comment is the number.
+        {"CUT_DAYS 14 ; two weeks", [](auto& C) { return C.CutDays == 14; }, "CUT_DAYS 14"},
+        {"SAVER 5 minutes", [](auto& C) { return C.Saver == 5; }, "SAVER 5"},
+        // The terminal's own line count: held as 0.
+        {"LINES DETECT", [](auto& C) { return C.Lines == 0; }, "LINES DETECT"},
+        {"lines detect", [](auto& C) { return C.Lines == 0; }, "LINES DETECT"},
         {"CUT_SIZE_ABOVE 300000", [](auto& C) { return C.CutSizeAbove == 300000; },
          "CUT_SIZE_ABOVE 300000"},
         {"START_APP w", [](auto& C) { return C.StartApp == 2; }, "START_APP W"},
@@ -61,8 +69,21 @@ TEST_F(SingleLine, EachLineGivesItsValueAndIsWrittenInTheViewersForm) {
          "MAILER_LOG m$TASK$.log,Mailer,ARC,200000,100000,7,30"},
         {"BBS_LOG ra.log,RA", [](auto& C) { return C.BbsLog.CutStyle == CUT_NONE; },
          "BBS_LOG ra.log,RA"},
-        {"MAILER_LOG [1] one.log,One", nullptr, nullptr},
-        {"MAILER_LOG m.log,M,,100", nullptr, nullptr},
+        {"MAILER_LOG [1] one.log,One",
+         [](auto& C) {
+             return C.MailerLogTasks.size() == 1 && C.MailerLogTasks[0].Task == 1 &&
+                    C.MailerLogTasks[0].Log.Path == "one.log" && C.MailerLog.Path.empty();
+         },
+         "MAILER_LOG [1] one.log,One"},
+        {"MAILER_LOG m.log,M,,100",
+         [](auto& C) { return C.MailerLog.ArcMode == ARC_DEFAULT && C.MailerLog.Cut1 == 100; },
+         "MAILER_LOG m.log,M,,100"},
+        {"MAILER [2] fd",
+         [](auto& C) {
+             return C.Mailer == "MD" && C.MailerTasks == std::vector<TaskCode_T>{{2, "FD"}};
+         },
+         "MAILER [2] FD"},
+        {"MAILER [50] FD", nullptr, nullptr},
         {"REPORT_TO Joe,2:1/2.3,-HLD,C:\\T.TPL",
          [](auto& C) {
              return C.ReportTo[0] == SetupRecipient_T{"C:\\T.TPL", "Joe", "2:1/2.3", 1, 0, 0, 0};
@@ -88,13 +109,27 @@ TEST_F(SingleLine, EachLineGivesItsValueAndIsWrittenInTheViewersForm) {
         {"FAX_LOG ZFAX,fax.log,Fax", [](auto& C) { return C.FaxLogKind == 3; },
          "FAX_LOG ZFAX,fax.log,Fax"},
         {"FAX_LOG internal", [](auto& C) { return C.FaxLogKind == 0; }, "FAX_LOG internal"},
-        {"FAX_LOG TM,fax.log,Fax", nullptr, nullptr},
+        {"FAX_LOG TM,fax.log,Fax", [](auto& C) { return C.FaxLogKind == 2; },
+         "FAX_LOG T-Mail,fax.log,Fax"},
+        {"FAX_LOG INTERNAL", [](auto& C) { return C.FaxLogKind == 0; }, "FAX_LOG internal"},
+        {"FAX_LOG bgfaxlog,fax.log,Fax", [](auto& C) { return C.FaxLogKind == 1; },
+         "FAX_LOG BGFAX,fax.log,Fax"},
+        {"HIGHLIGHT ERROR,LGREY,RED,Y",
+         [](auto& C) {
+             return C.Highlight[0] == HighlightEntry_T{"ERROR", 1, 0x47, 0};
+         },
+         "HIGHLIGHT ERROR,LGRAY,RED,-"},
         {"FAX_CALLER 0421,Joe", [](auto& C) { return C.FaxCaller[0].Name == "Joe"; },
          "FAX_CALLER 0421,Joe"},
         {"REPLACE_IN_FAXNR +49,0", [](auto& C) { return C.ReplaceInFaxNr[0].To == "0"; },
          "REPLACE_IN_FAXNR +49,0"},
         {"COLOR MAIN TIME GREEN BLACK",
          [](auto& C) { return C.Colors[ColorAreas()[1].First] == 2; }, nullptr},
+        // Without a background, or with a name the viewer takes for none: black.
+        {"COLOR LOG TEXT YELLOW",
+         [](auto& C) { return C.Colors[ColorAreas()[4].First + 5] == 0x0E; }, nullptr},
+        {"COLOR main bar LGREY GREY",
+         [](auto& C) { return C.Colors[ColorAreas()[1].First + 4] == 0x07; }, nullptr},
         {"COST ZONE 3 09:00 12:00 13 --+++++",
          [](auto& C) { return C.CostZone[0].Days == 31 && C.CostZone[0].Price.empty(); },
          "COST ZONE 3 09:00 12:00   13 --+++++"},
@@ -180,7 +215,9 @@ TEST_F(SingleLine, TheLastOfSeveralLinesWinsAndAnEditReplacesThemAll) {
 TEST_F(SingleLine, UnknownKeywordsAreReportedInTheConfiguredLanguage) {
     EXPECT_EQ(Load("LANGUAGE Deutsch\r\nFOO 1\r\n").Messages,
               std::vector<std::string>{"Das Keyword \"FOO\" ist unbekannt."});
-    EXPECT_EQ(Load("LANGUAGE X\r\nFOO 1\r\n").Messages, std::vector<std::string>{});
+    // Every word but English means German to the viewer, and so to the setup.
+    EXPECT_EQ(Load("LANGUAGE X\r\nFOO 1\r\n").Messages,
+              std::vector<std::string>{"Das Keyword \"FOO\" ist unbekannt."});
     // A keyword only the viewer knows is no error.
     EXPECT_EQ(Load("USE_P2K Y\r\n").Messages, std::vector<std::string>{});
 }

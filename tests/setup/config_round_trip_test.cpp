@@ -136,16 +136,15 @@ TEST_F(RoundTrip, ChangedKeywordsThatStandInNoFileAreAppendedToTheMainFile) {
     ASSERT_TRUE(Save().Ok);
     const std::string Blank = ";;" + std::string(78, ' ') + "\r\n";
     const std::string Help = ";;" + FitToWidth("Help text 648.", 78) + "\r\n";
-    EXPECT_EQ(ReadFileBytes(Path),
-              "SYSOP Joe\r\n"
-              "\r\n" +
-                  Help +
-                  "BBSNAME New Box\r\n\r\n"
-                  "\r\n" +
-                  Blank +
-                  "HIGHLIGHT CONNECT,LRED,BLACK,-\r\nHIGHLIGHT ERROR,LGREEN,RED,-\r\n"
-                  "HIGHLIGHT BUSY,LRED,BLACK,+\r\n\r\n"
-                  "COST CURRENCY EUR\r\n\r\n");
+    EXPECT_EQ(ReadFileBytes(Path), "SYSOP Joe\r\n"
+                                   "\r\n" +
+                                       Help +
+                                       "BBSNAME New Box\r\n\r\n"
+                                       "\r\n" +
+                                       Blank +
+                                       // The one rule added, no sample rules beside it.
+                                       "HIGHLIGHT BUSY,LRED,BLACK,+\r\n\r\n"
+                                       "COST CURRENCY EUR\r\n\r\n");
     // Saved once, they now stand in the file: a second save adds nothing.
     const std::string Once = ReadFileBytes(Path);
     ASSERT_TRUE(Save().Ok);
@@ -156,6 +155,7 @@ TEST_F(RoundTrip, AKeywordAddedByTheAssistantIsAppendedOnceEvenWhenAlsoEdited) {
     const std::string Path = Temp.write("QUORV.CFG", "BBSNAME Box\r\n");
     ASSERT_EQ(LoadPath(Path).Status, LoadStatus::Ok);
     const size_t Sysop = static_cast<size_t>(KeywordIndex("SYSOP"));
+    Config.Sysop = "Joe Sysop";
     Set.Flags[Sysop].Appended = 1;
     Set.Flags[Sysop].Changed = 1;
     ASSERT_TRUE(Save().Ok);

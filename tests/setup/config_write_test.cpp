@@ -67,6 +67,12 @@ TEST(KeyBlock, AKeywordBlockIsHelpLinesAndAnEmptyLine) {
     C.BbsSubst.clear();
     EXPECT_EQ(KeyBlock(C, {0, kw::BBS_SUBST}, None), (std::vector<std::string>{"", Help(""), ""}));
     C.FaxLogKind = 0;
+    // The internal kind reads no log file; a path it names is still offered
+    // by SHOW_ALL, so it is written when there is one.
+    EXPECT_EQ(KeyLines(C, {0, kw::FAX_LOG}, None).back().back(),
+              "FAX_LOG internal,E:\\FAXE\\BGFAX.LOG,Bgfax-logfile");
+    C.FaxLogPath.clear();
+    C.FaxLogTitle.clear();
     EXPECT_EQ(KeyLines(C, {0, kw::FAX_LOG}, None).back().back(), "FAX_LOG internal");
 }
 

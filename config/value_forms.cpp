@@ -1,0 +1,57 @@
+#include "config/value_forms.h"
+
+#include "config/config_records.h"
+#include "foundation/numbers.h"
+#include "foundation/strings.h"
+
+namespace qv {
+
+std::string_view ValueWord(std::string_view Value) {
+    std::string_view Rest = Value;
+    return TakeWord(Rest);
+}
+
+int32_t NumberValue(std::string_view Value) {
+    return StrToLong(ValueWord(Value));
+}
+
+bool SwitchValue(std::string_view Value) {
+    return IsSwitchOn(Value);
+}
+
+char FirstLetterOf(std::string_view Value) {
+    return Value.empty() ? '\0' : UpCaseAsciiChar(Value.front());
+}
+
+bool DetectLinesValue(std::string_view Value) {
+    return Value.size() >= 6 && UpCaseAscii(Value.substr(0, 6)) == "DETECT";
+}
+
+bool SplitTaskValue(std::string_view& Value, int& Task) {
+    Task = -1;
+    if (Value.empty() || Value.front() != '[') return true;
+    const size_t Close = Value.find(']');
+    const int32_t Number = StrToLong(
+        Value.substr(1, Close == std::string_view::npos ? std::string_view::npos : Close - 1));
+    if (Number == NOT_SET_LONG || Number < 0 || Number > LAST_TASK) return false;
+    Task = Number;
+    Value = Close == std::string_view::npos ? std::string_view()
+                                            : TrimLeadingBlanksView(Value.substr(Close + 1));
+    return true;
+}
+
+std::optional<FaxLog_T> FaxLogKindByName(std::string_view Kind) {
+    const std::string Upper = UpCaseAscii(Kind);
+    if (Upper.starts_with("INTERN")) return FaxLog_T::internal;
+    if (Upper.starts_with("BGFAX")) return FaxLog_T::bgfax;
+    if (Upper.starts_with("TM") || Upper.starts_with("T-MAIL")) return FaxLog_T::tm;
+    if (Upper.starts_with("ZFAX")) return FaxLog_T::zfax;
+    return std::nullopt;
+}
+
+NewMailMode_T NewMailFlagMode(std::string_view Value) {
+    const char Letter = FirstLetterOf(Value);
+    return {Letter == 'J' || Letter == 'L' || Letter == 'Y', Letter != 'L'};
+}
+
+} // namespace qv

@@ -1,0 +1,387 @@
+// The viewer's reading is the oracle for the setup. For every keyword of the
+// setup's table and the forms of its value that the viewer accepts (other
+// spellings, lower case, comments after values, "[n]" lines): the setup reads
+// the file and holds what the viewer uses; an edit saved by the setup gives
+// the viewer the edited value and leaves every other keyword's value as it
+// was.
+#include <functional>
+
+#include "config/config_reader.h"
+#include "foundation/program_log.h"
+#include "foundation/run_env.h"
+#include "foundation/strings.h"
+#include "setup/config/config_fields.h"
+#include "setup/config/config_write.h"
+#include "setup/config/keyword_table.h"
+#include "tests/setup/editor_test_support.h"
+#include "tests/setup/setup_test_support.h"
+#include "tests/setup/viewer_values.h"
+
+namespace qv::test {
+namespace {
+
+using namespace qv::setup;
+
+struct DiffCase {
+    std::string Form;                         // the keyword's lines in the file
+    std::function<void(SetupConfig_T&)> Edit; // what the sysop changes in the setup
+    std::string Meant;                        // the lines that say what was meant
+    bool Held = true;                         // the setup holds the form (false: kept as written)
+};
+
+class ViewerDifferential : public ViewerReadsBack<SetupConfigTest> {
+  protected:
+    void SetUp() override {
+        SetupConfigTest::SetUp();
+        RunViewerHere();
+        for (const char* Log : {"a.log", "b.log", "one.log", "line0.log", "line1.log"})
+            Temp.write(Log, "");
+    }
+
+    // Lines every file has: a mailer log (without one the viewer stops
+    // reading), several tasks and a packer, so that the values that hang on
+    // them can be seen.
+    std::string Base() const {
+        return "MAILER_LOG " + Temp.dir() +
+               "line$TASK$.log,Line $TASK$\r\nMULTI_LINE Y\r\n"
+               "MAX_TASKS 10\r\nARC_PACKER pack @archive@ @files@\r\n";
+    }
+
+    ViewerValues ValuesOf(const std::string& Text, const std::string& Name) {
+        const std::string Path = Temp.write(Name, Text);
+        ResetConfiguration();
+        Messages.clear();
+        ViewerReads(Path);
+        CloseProgramLog();
+        return ReadViewerValues();
+    }
+
+    // The keyword of a form; "; KEYWORD absent" names one the file lacks.
+    static std::string KeyOf(std::string_view Form) {
+        if (Form.starts_with("; ")) Form.remove_prefix(2);
+        const size_t Blank = Form.find(' ');
+        return UpCaseAscii(Form.substr(0, Blank));
+    }
+
+    LineKey_T SetupKey(const std::string& Keyword, std::string_view Form) {
+        if (Keyword == "COLOR" || Keyword == "COST") {
+            std::string_view Rest = Form.substr(Form.find(' ') + 1);
+            const std::string Word = UpCaseAscii(TakeWord(Rest));
+            return Keyword == "COLOR" ? LineKey_T{1, ColorAreaNumber(Word)}
+                                      : LineKey_T{2, CostItemNumber(Word)};
+        }
+        return {0, KeywordIndex(Keyword)};
+    }
+
+    void Check(const DiffCase& Case) {
+        SCOPED_TRACE(Case.Form);
+        const std::string Keyword = KeyOf(Case.Form);
+        const std::string Original = Base() + Case.Form + "\r\n";
+        const ViewerValues Before = ValuesOf(Original, "ORIGINAL.CFG");
+        const ViewerValues Meant = ValuesOf(Base() + Case.Meant + "\r\n", "MEANT.CFG");
+        ASSERT_TRUE(Before.contains(Keyword)) << Keyword;
+
+        const std::string Main = Temp.write("QUORV.CFG", Original);
+        ASSERT_EQ(LoadPath(Main).Status, LoadStatus::Ok);
+        if (Case.Held) {
+            // What the setup holds, written alone, is what the viewer used.
+            std::string Held;
+            for (const std::vector<std::string>& Entry :
+                 KeyLines(Config, SetupKey(Keyword, Case.Form), Texts))
+                for (const std::string& Line : Entry)
+                    Held += Line + "\r\n";
+            EXPECT_EQ(ValuesOf(Base() + Held, "HELD.CFG").at(Keyword), Before.at(Keyword))
+                << "held as:\n"
+                << Held;
+        }
+        Case.Edit(Config);
+        ASSERT_TRUE(Save().Ok);
+        const std::string Saved = ReadFileBytes(Main);
+        const ViewerValues After = ValuesOf(Saved, "QUORV.CFG");
+        EXPECT_EQ(After.at(Keyword), Meant.at(Keyword)) << "saved as:\n" << Saved;
+        for (const auto& [Other, Value] : Before) {
+            if (ViewerValueDependsOn(Other, Keyword)) continue;
+            EXPECT_EQ(After.at(Other), Value) << Other << " changed; saved as:\n" << Saved;
+        }
+    }
+};
+
+// ---- The keywords of one text, switch or number: every one of the table.
+
+struct TextValues {
+    std::string Old, New;
+};
+
+TextValues TextValuesOf(std::string_view Keyword) {
+    static const std::map<std::string, TextValues, std::less<>> Special = {
+        {"MAILER", {"BINK", "FD"}},
+        {"BBS", {"MAX", "PRO"}},
+        {"LANGUAGE", {"English", "Deutsch"}},
+        {"BEGIN_COUNT", {"2", "3"}},
+        {"CUT_LOGS", {"B", "ML"}},
+        {"MONTHLY_STAT_ON", {"15", "LAST"}},
+        {"OLUSER_SHOW_LOG", {"MAILER", "ASK"}},
+        {"DATE_FORMAT", {"YYYY-MM-DD", "DD.MM.YY"}},
+        {"PKT_AKA", {"2:240/1", "1:2/3"}},
+        {"PKT_PASSWORD", {"secret", "other"}},
+    };
+    const auto Found = Special.find(Keyword);
+    return Found != Special.end() ? Found->second : TextValues{"/srv/old/value", "/srv/new/value"};
+}
+
+int32_t NewNumber(std::string_view Keyword) {
+    if (Keyword == "LINES") return 30;
+    if (Keyword == "WEEKLY_STAT_ON") return 3;
+    return 9;
+}
+
+TEST_F(ViewerDifferential, EverySimpleKeywordInEveryFormTheViewerAccepts) {
+    for (size_t I = 0; I < MAIN_KEYWORD_COUNT; ++I) {
+        const SimpleField_T* Field = SimpleField(static_cast<int>(I));
+        if (Field == nullptr) continue;
+        const std::string Kw(KeywordTable()[I].Keyword);
+        std::string LowerKw = Kw;
+        for (char& C : LowerKw)
+            C = static_cast<char>(C >= 'A' && C <= 'Z' ? C - 'A' + 'a' : C);
+        switch (Field->Type) {
+        case FieldType::Text: {
+            const TextValues V = TextValuesOf(Kw);
+            const auto Edit = [Field, V](SetupConfig_T& C) { C.*Field->Text = V.New; };
+            for (const std::string& Form : {Kw + " " + V.Old, LowerKw + " " + V.Old})
+                Check({Form, Edit, Kw + " " + V.New});
+            // A keyword the file does not name yet.
+            Check({"; " + Kw + " absent", Edit, Kw + " " + V.New, false});
+            break;
+        }
+        case FieldType::Flag:
+            for (const uint8_t To : {0, 1}) {
+                const auto Edit = [Field, To](SetupConfig_T& C) { C.*Field->Byte = To; };
+                const std::string Meant = Kw + (To ? " YES" : " NO");
+                for (const std::string& Form : {Kw + " Y", LowerKw + " yes", Kw + " J ; ja",
+                                                Kw + " N", Kw + " no", Kw + " + plus"})
+                    Check({Form, Edit, Meant});
+                Check({"; " + Kw + " absent", Edit, Meant, false});
+            }
+            break;
+        case FieldType::Byte:
+        case FieldType::Word:
+        case FieldType::Long: {
+            const int32_t New = NewNumber(Kw);
+            const auto Edit = [Field, New](SetupConfig_T& C) {
+                if (Field->Byte) C.*Field->Byte = static_cast<uint8_t>(New);
+                if (Field->Word) C.*Field->Word = static_cast<uint16_t>(New);
+                if (Field->Long) C.*Field->Long = New;
+            };
+            const std::string Meant = Kw + " " + std::to_string(New);
+            for (const std::string& Form :
+                 {Kw + " 5", LowerKw + " 5", Kw + " 5 ; five", Kw + " 5 minutes"})
+                Check({Form, Edit, Meant});
+            Check({"; " + Kw + " absent", Edit, Meant, false});
+            // Not a number: the line stays, and an edit must not be read over.
+            Check({Kw + " none", Edit, Meant, false});
+            break;
+        }
+        }
+    }
+}
+
+// ---- The keywords with values of their own form.
+
+TEST_F(ViewerDifferential, PerTaskLinesAreHeldPerTaskAndEditedAsSuch) {
+    const std::string D = Temp.dir();
+    const DiffCase Cases[] = {
+        {"MAILER [2] FD", [](SetupConfig_T& C) { C.MailerTasks.at(0).Code = "BINK"; },
+         "MAILER [2] BINK"},
+        {"MAILER BINK\r\nMAILER [2] fd", [](SetupConfig_T& C) { C.Mailer = "XM"; },
+         "MAILER XM\r\nMAILER [2] FD"},
+        // A general line after a task's line ends what that line said.
+        {"MAILER [2] FD\r\nMAILER BINK", [](SetupConfig_T& C) { C.Mailer = "XM"; }, "MAILER XM"},
+        {"MAILER [2] FD\r\nMAILER [2] IM",
+         [](SetupConfig_T& C) { C.MailerTasks.at(0).Code = "TM"; }, "MAILER [2] TM"},
+        {"MAILER [60] FD", [](SetupConfig_T& C) { C.Mailer = "XM"; }, "MAILER XM"},
+        {"BBS [3] pro", [](SetupConfig_T& C) { C.BbsTasks.at(0).Code = "MAX"; }, "BBS [3] MAX"},
+        {"MAILER_LOG [1] " + D + "one.log,One",
+         [D](SetupConfig_T& C) { C.MailerLogTasks.at(0).Log.Path = D + "a.log"; },
+         "MAILER_LOG [1] " + D + "a.log,One"},
+        {"MAILER_LOG " + D + "line$TASK$.log,Line $TASK$,,200000,100000,7,30",
+         [D](SetupConfig_T& C) { C.MailerLog.Path = D + "new$TASK$.log"; },
+         "MAILER_LOG " + D + "new$TASK$.log,Line $TASK$,,200000,100000,7,30"},
+        {"MAILER_LOG " + D + "line$TASK$.log,Line,NO_ARC,,,,14",
+         [](SetupConfig_T& C) { C.MailerLog.Cut4 = 21; },
+         "MAILER_LOG " + D + "line$TASK$.log,Line,NO_ARC,,,,21"},
+        {"BBS_LOG " + D + "ra.log,RA\r\nBBS_LOG [2] " + D + "two.log,Two",
+         [D](SetupConfig_T& C) { C.BbsLog.Path = D + "ra2.log"; },
+         "BBS_LOG " + D + "ra2.log,RA\r\nBBS_LOG [2] " + D + "two.log,Two"},
+    };
+    for (const DiffCase& Case : Cases)
+        Check(Case);
+}
+
+TEST_F(ViewerDifferential, FaxLogInEverySpellingTheViewerTakes) {
+    const auto ToZfax = [](SetupConfig_T& C) {
+        C.FaxLogKind = 3;
+        C.FaxLogPath = "/srv/fax/zfax.log";
+        C.FaxLogTitle = "Fax";
+    };
+    const std::string Meant = "FAX_LOG ZFAX,/srv/fax/zfax.log,Fax";
+    for (const char* Form :
+         {"FAX_LOG INTERNAL", "FAX_LOG internal", "fax_log Intern", "FAX_LOG BGFAX,/f/bg.log,Bg",
+          "FAX_LOG bgfaxlog,/f/bg.log,Bg", "FAX_LOG TM,/f/tm.log,Tm", "FAX_LOG t-mail,/f/tm.log",
+          "FAX_LOG zfax,/f/z.log,Z", "FAX_LOG Other,/f/x.log,X"})
+        Check({Form, ToZfax, Meant});
+    Check({"FAX_LOG ZFAX,/f/z.log,Z", [](SetupConfig_T& C) { C.FaxLogKind = 0; },
+           "FAX_LOG INTERNAL,/f/z.log,Z"});
+}
+
+TEST_F(ViewerDifferential, ListsGainTheEntryAddedAndNothingElse) {
+    const std::string D = Temp.dir();
+    const DiffCase Cases[] = {
+        {"AKA 2:240/1\r\naka 2:240/2 ; point", [](SetupConfig_T& C) { C.Aka.push_back("1:2/3"); },
+         "AKA 2:240/1\r\nAKA 2:240/2\r\nAKA 1:2/3"},
+        {"; AKA absent", [](SetupConfig_T& C) { C.Aka.push_back("1:2/3"); }, "AKA 1:2/3", false},
+        {"BBS_SUBST 3 2\r\nBBS_SUBST 4 NO",
+         [](SetupConfig_T& C) {
+             C.BbsSubst.push_back({5, 1});
+         },
+         "BBS_SUBST 3 2\r\nBBS_SUBST 4 NO\r\nBBS_SUBST 5 1"},
+        {"LOG " + D + "a.log,A,FD,ARC,100,50,3,2",
+         [D](SetupConfig_T& C) {
+             SetupLog_T L;
+             L.Path = D + "b.log";
+             L.Title = "B";
+             C.Log.push_back(L);
+         },
+         "LOG " + D + "a.log,A,FD,ARC,100,50,3,2\r\nLOG " + D + "b.log,B"},
+        {"LOG " + D + "a.log,A,BINK,,1,2,3,4", [](SetupConfig_T& C) { C.Log.at(0).Title = "AA"; },
+         "LOG " + D + "a.log,AA,BINK,,1,2,3,4"},
+        {"FAX_CALLER 0421,Joe",
+         [](SetupConfig_T& C) {
+             C.FaxCaller.push_back({"040", "Ann"});
+         },
+         "FAX_CALLER 0421,Joe\r\nFAX_CALLER 040,Ann"},
+        {"REPLACE_IN_FAXNR +49,0",
+         [](SetupConfig_T& C) {
+             C.ReplaceInFaxNr.push_back({"0421", ""});
+         },
+         "REPLACE_IN_FAXNR +49,0\r\nREPLACE_IN_FAXNR 0421,"},
+        {"; REPORT_TO absent",
+         [](SetupConfig_T& C) {
+             C.ReportTo.push_back({"", "Ann Sysop", "2:240/5", 0, 1, 0, 0});
+         },
+         "REPORT_TO Ann Sysop,2:240/5,-CRA", false},
+        {"REPORT_TO Joe,2:1/2.3,-HLD,/srv/t.tpl",
+         [](SetupConfig_T& C) {
+             C.ReportTo.push_back({"", "Ann", "2:240/5", 0, 0, 0, 0});
+         },
+         "REPORT_TO Joe,2:1/2.3,-HLD,/srv/t.tpl\r\nREPORT_TO Ann,2:240/5"},
+        {"HIDE_LINE Rescan,1",
+         [](SetupConfig_T& C) {
+             C.HideLine.push_back({"Ring", 0});
+         },
+         "HIDE_LINE Rescan,1\r\nHIDE_LINE Ring,0"},
+        {"HIGHLIGHT ERROR,LGREY,RED,+",
+         [](SetupConfig_T& C) {
+             C.Highlight.push_back({"BUSY", 1, 0x1E, 0});
+         },
+         "HIGHLIGHT ERROR,LGREY,RED,+\r\nHIGHLIGHT BUSY,YELLOW,BLUE"},
+        {"HIGHLIGHT_IF Terminate,WHITE,BLUE",
+         [](SetupConfig_T& C) { C.HighlightIf.at(0).Attr = 0x4F; },
+         "HIGHLIGHT_IF Terminate,WHITE,RED"},
+        {"HIGHLIGHT_LINE CONNECT,0,LGREEN,BLACK",
+         [](SetupConfig_T& C) {
+             C.HighlightLine.push_back({"+", 1, 0x0A, 1});
+         },
+         "HIGHLIGHT_LINE CONNECT,0,LGREEN,BLACK\r\nHIGHLIGHT_LINE +,1,LGREEN,BLACK,+"},
+        {"EXT_MAILER PPP", [](SetupConfig_T& C) { C.ExtMailer = "IP"; }, "EXT_MAILER IP"},
+        // Every EXT_MAILER line names a mailer: the setup edits the first.
+        {"EXT_MAILER PPP\r\nEXT_MAILER IP", [](SetupConfig_T& C) { C.ExtMailer = "TCP"; },
+         "EXT_MAILER TCP\r\nEXT_MAILER IP", false},
+    };
+    for (const DiffCase& Case : Cases)
+        Check(Case);
+}
+
+TEST_F(ViewerDifferential, OtherValueFormsOfTheirOwn) {
+    const DiffCase Cases[] = {
+        {"START_APP W", [](SetupConfig_T& C) { C.StartApp = 1; }, "START_APP F"},
+        {"start_app full", [](SetupConfig_T& C) { C.StartApp = 2; }, "START_APP W"},
+        {"NEW_MAIL_FLAG L", [](SetupConfig_T& C) { C.NewMailFlag = 0; }, "NEW_MAIL_FLAG N"},
+        {"NEW_MAIL_FLAG Y", [](SetupConfig_T& C) { C.NewMailFlag = NEW_MAIL_LASTREAD; },
+         "NEW_MAIL_FLAG L"},
+        // The first EDITOR line is the viewer's.
+        {"EDITOR vi\r\nEDITOR emacs", [](SetupConfig_T& C) { C.Editor = "nano"; }, "EDITOR nano"},
+        {"EDITOR vi\r\nEDITOR emacs", [](SetupConfig_T& C) { C.Editor.clear(); }, "EDITOR "},
+        {"FAX_VIEWER view\r\nFAX_VIEWER other", [](SetupConfig_T& C) { C.FaxViewer = "feh"; },
+         "FAX_VIEWER feh"},
+        {"COLOR LOG TEXT YELLOW",
+         [](SetupConfig_T& C) { C.Colors[ColorAreas()[4].First + 5] = 0x1F; },
+         "COLOR LOG TEXT WHITE BLUE"},
+        {"color main bar LGREY GREY",
+         [](SetupConfig_T& C) { C.Colors[ColorAreas()[1].First + 4] = 0x4E; },
+         "COLOR MAIN BAR YELLOW RED"},
+        {"COLOR MAIN ERROR LRED",
+         [](SetupConfig_T& C) { C.Colors[ColorAreas()[1].First + 11] = 0x8C; },
+         "COLOR MAIN ERROR LRED 8"},
+        {"COST CURRENCY EUR", [](SetupConfig_T& C) { C.CostCurrency = "DM"; }, "COST CURRENCY DM"},
+        {"COST READ_FROM_LOG N", [](SetupConfig_T& C) { C.CostReadFromLog = 1; },
+         "COST READ_FROM_LOG Y"},
+    };
+    for (const DiffCase& Case : Cases)
+        Check(Case);
+}
+
+// ---- What a file without the keyword shows.
+
+TEST_F(ViewerDifferential, AKeywordTheFileLacksShowsTheViewersDefault) {
+    const ViewerValues Defaults = ValuesOf(Base(), "DEFAULTS.CFG");
+    ASSERT_EQ(Load(Base()).Status, LoadStatus::Ok);
+    // Every switch and number the setup holds, written as the setup would
+    // write it, reads as the value the viewer uses without the line.
+    for (size_t I = 0; I < MAIN_KEYWORD_COUNT; ++I) {
+        const SimpleField_T* Field = SimpleField(static_cast<int>(I));
+        if (Field == nullptr || Field->Type == FieldType::Text) continue;
+        const std::string Kw(KeywordTable()[I].Keyword);
+        if (Kw == "MULTI_LINE" || Kw == "MAX_TASKS") continue; // set by the base lines
+        std::string Lines;
+        for (const std::vector<std::string>& Entry :
+             KeyLines(Config, {0, static_cast<int>(I)}, Texts))
+            for (const std::string& Line : Entry)
+                Lines += Line + "\r\n";
+        EXPECT_EQ(ValuesOf(Base() + Lines, "HELD.CFG").at(Kw), Defaults.at(Kw)) << Lines;
+    }
+    // Those a new user saw wrong before.
+    EXPECT_EQ(Config.KillNetmail, 0);
+    EXPECT_EQ(Config.TimeSlices, 0);
+    EXPECT_EQ(Config.HideSmallErrors, 1);
+    EXPECT_EQ(Config.WeeklyStatOn, 0);
+    EXPECT_EQ(Config.CutDays, -1);
+    EXPECT_EQ(Config.FaxLogKind, 0);
+    EXPECT_TRUE(Config.FaxLogPath.empty());
+}
+
+TEST_F(ViewerDifferential, AnEntryAddedToAListIsTheOnlyOneWritten) {
+    const std::string Main = Temp.write("QUORV.CFG", Base());
+    ASSERT_EQ(LoadPath(Main).Status, LoadStatus::Ok);
+    Config.ReportTo.push_back({"", "Ann Sysop", "2:240/5", 0, 0, 0, 0});
+    Config.FaxCaller.push_back({"0421", "Joe"});
+    Config.ReplaceInFaxNr.push_back({"+49", "0"});
+    Config.Highlight.push_back({"BUSY", 1, 0x0C, 0});
+    Config.Log.push_back({Temp.dir() + "a.log", "A"});
+    Config.CostHoliday.push_back("2412");
+    ASSERT_TRUE(Save().Ok);
+    ValuesOf(ReadFileBytes(Main), "QUORV.CFG");
+    // Ann, and the sysop (REPORT_TO_SYSOP), who has no name here.
+    ASSERT_EQ(ReportTo.size(), 2u);
+    EXPECT_EQ(ReportTo[0].Name, "Ann Sysop");
+    EXPECT_EQ(ReportTo[1].Name, "");
+    EXPECT_EQ(FaxCallers.size(), 1u);
+    EXPECT_EQ(FaxNrReplace.size(), 1u);
+    EXPECT_EQ(HighlightRules.size(), 1u);
+    ASSERT_EQ(LogList.size(), 1u);
+    EXPECT_EQ(LogList[0].Title, "A");
+    EXPECT_EQ(Holidays.size(), 1u);
+    EXPECT_EQ(ReadFileBytes(Main).find("2448"), std::string::npos);
+}
+
+} // namespace
+} // namespace qv::test
