@@ -158,7 +158,7 @@ void SetDefaults(SetupConfig_T& Config, bool WithLanguage) {
     Config.QvLog = "QV.LOG";
     Config.EmsiLog = "E:\\LOG\\EMSI.LOG";
     Config.BbsLog = Log("E:\\ALOG\\RA$TASK$.LOG", "", CUT_NONE);
-    Config.MailerLog = Log("E:\\ALOG\\MD$TASK$.LOG", "Mailer-Log von Task $TASK$", CUT_NONE);
+    Config.MailerLog = Log("E:\\ALOG\\MD$TASK$.LOG", "Mailer log of task $TASK$", CUT_NONE);
     Config.FaxLogKind = 1;
     Config.FaxLogPath = "E:\\FAXE\\BGFAX.LOG";
     Config.FaxLogTitle = "Bgfax-logfile";

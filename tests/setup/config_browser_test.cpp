@@ -55,7 +55,7 @@ TEST_F(ConfigBrowserTest, ListsTheFilesInReadingOrderAndPutsTheScreenBack) {
     const auto Before = console::Cells();
     Con.Then([&] {
            EXPECT_EQ(AssistantMode, 1);
-           EXPECT_EQ(Con.Text(33, 4, 15), " Config-Datei: ");
+           EXPECT_EQ(Con.Text(30, 4, 21), " Configuration file: ");
            EXPECT_EQ(Con.Text(27, 5, 9), "QUORV.CFG");
            EXPECT_EQ(Con.Attr(27, 5), MenuGlobals.Colors.BarHot);
            EXPECT_EQ(Con.Text(27, 6, 9), "COLOR.CFG");
@@ -169,7 +169,7 @@ TEST_F(ConfigBrowserTest, AFileThatCannotBeOpenedIsSkippedAndShiftF10IsPassedOn)
     Calls = 0;
     MenuGlobals.ShiftFKeyHooks[9] = [] { ++Calls; };
     Con.Keys(keys::Enter);
-    Con.Then([&] { EXPECT_EQ(Con.Text(33, 4, 15), " Config-Datei: "); }) // still the list
+    Con.Then([&] { EXPECT_EQ(Con.Text(30, 4, 21), " Configuration file: "); }) // still the list
         .Keys(ShiftF10)
         .Keys(keys::Esc);
     BrowseConfigFiles(Set);
