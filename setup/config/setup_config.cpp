@@ -208,11 +208,12 @@ int LanguageChoice(const SetupConfig_T& Config) {
 }
 
 int MailerChoice(const SetupConfig_T& Config) {
-    static constexpr std::string_view Codes[] = {"MD", "FD", "BINK", "TM", "MM",   "IM",
-                                                 "CL", "XM", "ARG",  "UU", "UUPC", "SG"};
+    // Only mailers the viewer knows are offered.
+    static constexpr std::string_view Codes[] = {"MD", "FD", "BINK", "TM", "MM",  "IM",
+                                                 "CL", "XM", "ARG",  "UU", "UUPC"};
     for (size_t I = 0; I < std::size(Codes); ++I)
         if (Config.Mailer == Codes[I]) return static_cast<int>(I) + 1;
-    return 13;
+    return MAILER_CHOICE_OTHER;
 }
 
 int BbsChoice(const SetupConfig_T& Config) {

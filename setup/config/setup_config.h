@@ -169,8 +169,10 @@ void SetDefaults(SetupConfig_T& Config, bool WithLanguage);
 // Position in the main menu's language list: 0 German (D or G first), 1
 // English; any other first letter counts as English.
 int LanguageChoice(const SetupConfig_T& Config);
-// MD 1, FD 2, BINK 3, TM 4, MM 5, IM 6, CL 7, XM 8, ARG 9, UU 10, UUPC 11,
-// SG 12 (exact), every other value 13.
+// MD 1, FD 2, BINK 3, TM 4, MM 5, IM 6, CL 7, XM 8, ARG 9, UU 10, UUPC 11
+// (exact), every other value (MSD, a code the viewer does not know) 12:
+// the entry for a mailer described by a definition file.
+inline constexpr int MAILER_CHOICE_OTHER = 12;
 int MailerChoice(const SetupConfig_T& Config);
 // RA 1, MAX 2, PRO 3, SB 4, CC 5, SD/BSD 6 (by their first letters), else 7.
 int BbsChoice(const SetupConfig_T& Config);

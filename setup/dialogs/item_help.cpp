@@ -28,7 +28,7 @@ struct ChoiceName_T {
 constexpr ChoiceName_T MailerNames[] = {
     {"MainDoor", "MD"}, {"FrontDoor", "FD"}, {"Binkley", "BINK"}, {"T-Mail", "TM"},
     {"McMail", "MM"},   {"InterMail", "IM"}, {"Cantaloup", "CL"}, {"Xenia Mailer", "XM"},
-    {"Argus", "ARG"},   {"FX.UUCICO", "UU"}, {"UUPC", "UUPC"},    {"Shotgun", "SG"},
+    {"Argus", "ARG"},   {"FX.UUCICO", "UU"}, {"UUPC", "UUPC"},
 };
 constexpr ChoiceName_T BbsNames[] = {
     {"RemoteAccess", "RA"}, {"Maximus", "MAX"}, {"Proboard", "PRO"},
@@ -194,9 +194,9 @@ void SetPaddedChoices(std::initializer_list<int> Texts, int Width, bool Clean) {
 constexpr size_t SHOWN_AS_IS = MAX_CHOICES;
 
 void ShowMailer(const C& X) {
-    SetPaddedChoices({20, 21, 22, 23, 24, 25, 82, 83, 407, 408, 412, 413, 26}, 18, true);
+    SetPaddedChoices({20, 21, 22, 23, 24, 25, 82, 83, 407, 408, 412, 26}, 18, true);
     int Index = MailerChoice(X);
-    if (Index == 13 && X.Mailer != "MSD") {
+    if (Index == MAILER_CHOICE_OTHER && X.Mailer != "MSD") {
         FieldGlobals.ChoiceTexts[SHOWN_AS_IS] = X.Mailer;
         Index = SHOWN_AS_IS;
     }

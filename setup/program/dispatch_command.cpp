@@ -63,8 +63,9 @@ void ChooseLanguage() {
     RebuildMainMenu();
 }
 
-constexpr std::string_view MailerCodes[] = {"MD", "FD",  "BINK", "TM",   "MM", "IM", "CL",
-                                            "XM", "ARG", "UU",   "UUPC", "SG", "MSD"};
+// The mailer submenu's entries: only codes the viewer knows.
+constexpr std::string_view MailerCodes[] = {"MD", "FD", "BINK", "TM", "MM",   "IM",
+                                            "CL", "XM", "ARG",  "UU", "UUPC", "MSD"};
 constexpr std::string_view RescanFlags[] = {
     "MDRESCAN.NOW", "FDRESCAN.NOW", "BTRESCAN.NOW", "", "MCMSCAN.ALL", "IMRESCAN.NOW", "",
     "XMRESCAN.FLG"};
@@ -143,6 +144,13 @@ void FileCommand(uint16_t Command) {
 }
 
 } // namespace
+
+std::span<const std::string_view> MailerSubmenuCodes() {
+    return MailerCodes;
+}
+std::span<const std::string_view> BbsSubmenuCodes() {
+    return BbsCodes;
+}
 
 void DispatchCommand() {
     const uint16_t Command = MenuGlobals.Command;
