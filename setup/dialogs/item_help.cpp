@@ -147,7 +147,7 @@ constexpr BelowRow_T BelowRows[] = {
     {40, 67, &C::StatistText},   {48, 10, &C::BbsName},     {51, 74, &C::NewmailNm},
     {52, 75, &C::Editor2},       {53, 77, &C::PktArea},     {54, 78, &C::PktPath},
     {55, 79, &C::StatEmSubj},    {56, 80, &C::PktOrigin},   {66, 94, &C::QvLog},
-    {71, 99, &C::FaxViewer},     {72, 280, &C::FaxViewer2}, {73, 80, &C::FaxPath},
+    {71, 99, &C::FaxViewer},     {72, 280, &C::FaxViewer2}, {73, 282, &C::FaxPath},
     {77, 286, &C::SaveFile},     {79, 289, &C::NmArea},     {80, 37, &C::StatNmSubj},
     {81, 79, &C::RepEmSubj},     {84, 294, &C::CallerSubj}, {90, 403, &C::ArcName},
     {91, 404, &C::ArcPacker},    {92, 405, &C::ArcPath},    {94, 409, &C::StatistTemplate},

@@ -57,6 +57,7 @@ void ChooseLanguage() {
     Setup.Config.Language = Chosen == 1 ? "Deutsch" : "English";
     SelectTextBlock(Chosen == 1 ? TextLanguage::German : TextLanguage::English);
     MarkChanged("LANGUAGE");
+    RefreshBanner();
     // The running menu ends and is entered again with the new tree.
     MenuGlobals.Leave = true;
     Setup.MenuRebuilt = true;

@@ -104,29 +104,12 @@ std::string ErrorText(int Error) {
     return GermanChosen() ? DosErrorText(DosCodeFromErrno(Error)) : std::strerror(Error);
 }
 
-std::string SaveFailureText(const SaveFailure_T& Failure) {
-    switch (Failure.Fault) {
-    case SaveFault::NothingRead:
-        return GetText(TEXT_NOTHING_READ);
-    case SaveFault::WriteProtected:
-        return Failure.Error == EACCES && !IsWritableByOwner(Failure.Path)
-                   ? TextWith(TEXT_WRITE_PROTECTED, {Failure.Path})
-                   : TextWith(TEXT_NOT_WRITABLE, {Failure.Path, ErrorText(Failure.Error)});
-    case SaveFault::OwnerNotKept:
-        return TextWith(TEXT_OWNER_NOT_KEPT, {Failure.Path});
-    case SaveFault::NoBackup:
-        return TextWith(TEXT_NO_BACKUP, {Failure.Path, Failure.Backup, ErrorText(Failure.Error)});
-    case SaveFault::NotWritten:
-        break;
-    }
-    return TextWith(TEXT_NOT_SAVED, {Failure.Path, ErrorText(Failure.Error)});
-}
-
 // Row 25 names the file being edited, with its whole path, from the left
 // as far as it fits.
-void UpdateBanner() {
+void UpdateBannerTexts() {
     Layout.BannerTitle = TextWith(TEXT_PROGRAM_TITLE, {DEFAULT_PROGRAM_TITLE});
-    const bool IsNew = !Setup.Set.Files.empty() && Setup.Set.Files.front().IsNew;
+    const bool IsNew = Setup.Set.Files.empty() ? !std::filesystem::exists(Setup.ConfigFileName)
+                                               : Setup.Set.Files.front().IsNew;
     const std::string Name =
         Setup.Set.Files.empty() ? Setup.ConfigFileName : Setup.Set.Files.front().Path;
     // A long path loses its beginning: the file's name is what must show.
@@ -143,6 +126,24 @@ void AskSaveOnLeave() {
         AskYesNoCancel(18, 6, 64, 10, GetText(TEXT_SAVE_QUESTION), "", "", true, Answer);
     Layout.LeaveSetup = Answer != ANSWER_CANCEL;
     Setup.SaveOnLeave = Answer == ANSWER_YES;
+}
+
+std::string SaveFailureText(const SaveFailure_T& Failure) {
+    switch (Failure.Fault) {
+    case SaveFault::NothingRead:
+        return GetText(TEXT_NOTHING_READ);
+    case SaveFault::WriteProtected:
+        return Failure.Error == EACCES && !IsWritableByOwner(Failure.Path)
+                   ? TextWith(TEXT_WRITE_PROTECTED, {Failure.Path})
+                   : TextWith(TEXT_NOT_WRITABLE, {Failure.Path, ErrorText(Failure.Error)});
+    case SaveFault::OwnerNotKept:
+        return TextWith(TEXT_OWNER_NOT_KEPT, {Failure.Path});
+    case SaveFault::NoBackup:
+        return TextWith(TEXT_NO_BACKUP, {Failure.Path, Failure.Backup, ErrorText(Failure.Error)});
+    case SaveFault::NotWritten:
+        break;
+    }
+    return TextWith(TEXT_NOT_SAVED, {Failure.Path, ErrorText(Failure.Error)});
 }
 
 void SetupStart(const std::vector<std::string>& Args) {
@@ -203,6 +204,10 @@ void MainLoop() {
                     Setup.MenuReentry = true;
                 else
                     AskSaveOnLeave();
+            } else {
+                // The menu put back the screen it found, key help in the old
+                // language included: it is painted in the new one.
+                Layout.KeyHelpHook(0, false);
             }
             Setup.MenuRebuilt = false;
         } while (!Layout.LeaveSetup);
@@ -240,8 +245,7 @@ bool ReadConfiguration(const std::string& Name, bool WithLanguage) {
     // What an interrupted save left beside the files (it may hold the
     // packet password) goes before anything else.
     RemoveLeftoverTempFiles(Setup.Set);
-    UpdateBanner();
-    PaintBanner(DESKTOP_ATTR);
+    RefreshBanner();
     if (Result.Status == LoadStatus::DefaultSet)
         ShowMessage(TextWith(TEXT_NEW_CONFIGURATION, {Setup.Set.Files.front().Path}));
     for (const std::string& Message : Result.Messages)
@@ -256,7 +260,7 @@ bool SaveConfiguration() {
     for (const SaveFailure_T& Failure : Result.Failures)
         ShowMessage(SaveFailureText(Failure));
     Setup.SaveFailed = !Result.Ok;
-    if (Result.Ok) UpdateBanner(); // a new set is new no more
+    if (Result.Ok) RefreshBanner(); // a new set is new no more
     return Result.Ok;
 }
 
@@ -274,6 +278,14 @@ void MainMenuHighlight() {
     ShowItemHelp(HelpNo, Setup.Config, Setup.Choices);
     ShowItemValue(HelpNo, Setup.Config);
     MenuGlobals.HighlightChanged = false;
+}
+
+void RefreshBanner() {
+    UpdateBannerTexts();
+    // The saved empty help window holds the banner rows: it is saved anew.
+    if (Layout.HelpArea.Width > 0)
+        VideoRestoreRect(Layout.HelpX - 1, Layout.HelpY - 1, Layout.HelpArea);
+    if (Layout.KeyHelpHook) Layout.KeyHelpHook(KEY_HELP_NONE, true);
 }
 
 void PaintDesktop() {
@@ -306,6 +318,7 @@ int RunSetup(const std::vector<std::string>& Args, std::string_view TextDir,
         return SETUP_EXIT_FATAL;
     }
     SetupStart(Args);
+    UpdateBannerTexts();
     PaintDesktop();
     if (!ReadConfiguration(Setup.ConfigFileName, true)) {
         FatalMessage = Setup.ConfigFileName + ": the file cannot be read.";

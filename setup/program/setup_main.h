@@ -54,5 +54,8 @@ void SelectBlockByLanguage();
 void MainMenuHighlight();
 // The desktop pattern, the banner and the key-help frame.
 void PaintDesktop();
+// The banner in the current language for the file being edited (after
+// reading, saving or a language switch); the key-help panel is left empty.
+void RefreshBanner();
 
 } // namespace qv::setup

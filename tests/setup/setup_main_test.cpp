@@ -186,7 +186,14 @@ TEST_F(SetupProgramTest, ALanguageSwitchRebuildsTheMenuAndReentersItWithoutAskin
         .Keys(keys::Enter)
         .Keys(keys::Up)
         .Keys(keys::Enter);
-    Con.Then([&] { EXPECT_TRUE(Contains(ROOT_FIRST_ROW, "Allgemein")) << Con.Row(ROOT_FIRST_ROW); })
+    // The menu, the key-help panel and the banner speak German at once.
+    Con.Then([&] {
+           EXPECT_TRUE(Contains(ROOT_FIRST_ROW, "Allgemein")) << Con.Row(ROOT_FIRST_ROW);
+           EXPECT_TRUE(Contains(13, "Eintrag w")) << Con.Row(13);
+           EXPECT_TRUE(Contains(16, "F3     - Konfigurationsdateien")) << Con.Row(16);
+           EXPECT_TRUE(Contains(24, "Setup-Programm f")) << Con.Row(24);
+           EXPECT_TRUE(Contains(25, " Konfiguration: " + Config())) << Con.Row(25);
+       })
         .Keys(keys::Esc);
     // LANGUAGE was changed: the question comes, in German.
     Con.Keys("n");
