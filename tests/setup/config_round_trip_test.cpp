@@ -134,8 +134,8 @@ TEST_F(RoundTrip, ChangedKeywordsThatStandInNoFileAreAppendedToTheMainFile) {
     Config.Highlight.push_back({"BUSY", 1, 0x0C, 1});
     Config.CostCurrency = "EUR";
     ASSERT_TRUE(Save().Ok);
-    const std::string Blank = ";;" + std::string(78, ' ') + "\r\n";
-    const std::string Help = ";;" + FitToWidth("Help text 648.", 78) + "\r\n";
+    const std::string Blank = ";;\r\n";
+    const std::string Help = ";;Help text 648.\r\n";
     EXPECT_EQ(ReadFileBytes(Path),
               "SYSOP Joe\r\n"
               "\r\n" +
