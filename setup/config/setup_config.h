@@ -13,6 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "config/config_records.h"
+#include "config/tariffs.h"
+
 namespace qv::setup {
 
 // Widths the reader cuts values to. Paths, commands and free texts keep the
@@ -25,11 +28,12 @@ inline constexpr size_t MAX_SETUP_AKAS = 50;
 inline constexpr size_t MAX_SETUP_BBS_SUBST = 99;
 inline constexpr size_t MAX_SETUP_LOGS = 70;
 inline constexpr size_t MAX_SETUP_FAX_CALLERS = 50;
-inline constexpr size_t MAX_SETUP_FAX_REPLACE = 50;
-inline constexpr size_t MAX_SETUP_RECIPIENTS = 11;
+// The lists hold no more than the viewer keeps.
+inline constexpr size_t MAX_SETUP_FAX_REPLACE = MAX_FAX_NR_REPLACE;
+inline constexpr size_t MAX_SETUP_RECIPIENTS = MAX_REPORT_TO_LINES;
 inline constexpr size_t MAX_SETUP_RULES = 50;
 inline constexpr size_t MAX_SETUP_COST_NODES = 100;
-inline constexpr size_t MAX_SETUP_HOLIDAYS = 201;
+inline constexpr size_t MAX_SETUP_HOLIDAYS = MAX_HOLIDAYS;
 inline constexpr size_t MAX_SETUP_ZONES = 100;
 
 inline constexpr uint8_t SUBST_NONE = 255; // BBS_SUBST "NO"

@@ -106,12 +106,18 @@ struct TextRow_T {
     uint8_t ValueWidth;
 };
 constexpr TextRow_T TextRows[] = {
-    {1, 9, true, 20, &C::Language, 7},         {2, 9, true, 20, &C::Language, 7},
-    {10, 19, true, 25, &C::BeginCount, 3},     {14, 30, true, 25, &C::RescanSema, 12},
-    {45, 255, true, 32, &C::MonthlyStatOn, 4}, {49, 72, true, 25, &C::RereadSema, 12},
-    {50, 73, true, 25, &C::TerminateSema, 12}, {57, 256, false, 8, &C::PktAka, 23},
-    {67, 95, true, 25, &C::ReindexSema, 12},   {82, 292, true, 12, &C::PktPassword, 23},
-    {130, 417, true, 22, &C::DateFormat, 12},  {131, 418, true, 22, &C::OluserShowLog, 7},
+    {1, 9, true, 20, &C::Language, 7},
+    {2, 9, true, 20, &C::Language, 7},
+    {10, 19, true, 25, &C::BeginCount, 3},
+    {14, 30, true, 25, &C::RescanSema, 12},
+    {45, 255, true, 32, &C::MonthlyStatOn, 4},
+    {49, 72, true, 25, &C::RereadSema, 12},
+    {50, 73, true, 25, &C::TerminateSema, 12},
+    {57, 256, false, 8, &C::PktAka, 23},
+    {67, 95, true, 25, &C::ReindexSema, 12},
+    {82, 292, true, 12, &C::PktPassword, PKT_PASSWORD_LEN},
+    {130, 417, true, 22, &C::DateFormat, 12},
+    {131, 418, true, 22, &C::OluserShowLog, 7},
 };
 
 struct NumberRow_T {

@@ -388,6 +388,37 @@ TEST_F(SettingDialogTest, BbsSubstNewEntryJoinsOnEnter) {
     EXPECT_EQ(State.Config.BbsSubst[0].To, SUBST_NONE);
 }
 
+// What the user types is cut where the viewer would cut it, and a list
+// takes no entry beyond what the viewer keeps.
+TEST_F(SettingDialogTest, FieldsAndListsStopWhereTheViewerStops) {
+    State.Config.PktPassword.clear();
+    Con.Keys(std::string(20, 'p')).Keys(keys::Enter);
+    Run(61);
+    EXPECT_EQ(State.Config.PktPassword, std::string(PKT_PASSWORD_LEN, 'p'));
+
+    State.Config.ReportTo.clear();
+    Con.Keys(std::string(60, 'N')).Keys(keys::Enter);
+    Run(63);
+    ASSERT_EQ(State.Config.ReportTo.size(), 1u);
+    EXPECT_EQ(State.Config.ReportTo[0].Name, std::string(REPORT_NAME_LEN, 'N'));
+
+    State.Config.FaxCaller.clear();
+    Con.Keys(std::string(40, '9')).Keys(keys::Tab).Keys(std::string(60, 'F')).Keys(keys::Enter);
+    Run(34);
+    ASSERT_EQ(State.Config.FaxCaller.size(), 1u);
+    EXPECT_EQ(State.Config.FaxCaller[0].Number, std::string(FAX_NUMBER_LEN, '9'));
+    EXPECT_EQ(State.Config.FaxCaller[0].Name, std::string(FAX_NAME_LEN, 'F'));
+
+    // REPLACE_IN_FAXNR: full, PgDn opens no further entry.
+    State.Config.ReplaceInFaxNr.assign(MAX_SETUP_FAX_REPLACE, {"0049", "0"});
+    for (size_t I = 0; I <= MAX_SETUP_FAX_REPLACE; ++I)
+        Con.Keys(keys::PgDn);
+    Con.Keys(Erase(14)).Keys(std::string(14, '1')).Keys(keys::Enter);
+    Run(35);
+    ASSERT_EQ(State.Config.ReplaceInFaxNr.size(), MAX_SETUP_FAX_REPLACE);
+    EXPECT_EQ(State.Config.ReplaceInFaxNr.back().From, std::string(FAX_NR_PART_LEN, '1'));
+}
+
 TEST_F(SettingDialogTest, AReportRecipientIsAddedWithItsFlags) {
     State.Config.ReportTo.clear();
     // Name, Tab, address, Tab, template, Tab, HLD on, Right, CRA on, Enter.
