@@ -88,7 +88,7 @@ std::vector<int> ColourNumbers() {
 std::vector<int> CostNumbers() {
     return Join({Range(1, 6), Range(100, 111), Range(200, 206), Range(208, 208), Range(210, 211),
                  Range(213, 223), Range(225, 226), Range(239, 251), Range(300, 323),
-                 Range(330, 341)});
+                 Range(330, 343)});
 }
 
 TEST(LanguageTexts, EveryNumberTheSetupUsesHasBothLanguages) {
