@@ -115,7 +115,7 @@ constexpr TextRow_T TextRows[] = {
     {50, 73, true, 25, &C::TerminateSema, 12},
     {57, 256, false, 8, &C::PktAka, 23},
     {67, 95, true, 25, &C::ReindexSema, 12},
-    {82, 292, true, 12, &C::PktPassword, PKT_PASSWORD_LEN},
+    {82, 292, true, 12, &C::PktPassword, CFG_PKT_PASSWORD_LEN},
     {130, 417, true, 22, &C::DateFormat, 12},
     {131, 418, true, 22, &C::OluserShowLog, 7},
 };

@@ -394,20 +394,20 @@ TEST_F(SettingDialogTest, FieldsAndListsStopWhereTheViewerStops) {
     State.Config.PktPassword.clear();
     Con.Keys(std::string(20, 'p')).Keys(keys::Enter);
     Run(61);
-    EXPECT_EQ(State.Config.PktPassword, std::string(PKT_PASSWORD_LEN, 'p'));
+    EXPECT_EQ(State.Config.PktPassword, std::string(CFG_PKT_PASSWORD_LEN, 'p'));
 
     State.Config.ReportTo.clear();
     Con.Keys(std::string(60, 'N')).Keys(keys::Enter);
     Run(63);
     ASSERT_EQ(State.Config.ReportTo.size(), 1u);
-    EXPECT_EQ(State.Config.ReportTo[0].Name, std::string(REPORT_NAME_LEN, 'N'));
+    EXPECT_EQ(State.Config.ReportTo[0].Name, std::string(CFG_REPORT_NAME_LEN, 'N'));
 
     State.Config.FaxCaller.clear();
     Con.Keys(std::string(40, '9')).Keys(keys::Tab).Keys(std::string(60, 'F')).Keys(keys::Enter);
     Run(34);
     ASSERT_EQ(State.Config.FaxCaller.size(), 1u);
-    EXPECT_EQ(State.Config.FaxCaller[0].Number, std::string(FAX_NUMBER_LEN, '9'));
-    EXPECT_EQ(State.Config.FaxCaller[0].Name, std::string(FAX_NAME_LEN, 'F'));
+    EXPECT_EQ(State.Config.FaxCaller[0].Number, std::string(CFG_FAX_CALLER_NUMBER_LEN, '9'));
+    EXPECT_EQ(State.Config.FaxCaller[0].Name, std::string(CFG_FAX_CALLER_NAME_LEN, 'F'));
 
     // REPLACE_IN_FAXNR: full, PgDn opens no further entry.
     State.Config.ReplaceInFaxNr.assign(MAX_SETUP_FAX_REPLACE, {"0049", "0"});
@@ -416,7 +416,7 @@ TEST_F(SettingDialogTest, FieldsAndListsStopWhereTheViewerStops) {
     Con.Keys(Erase(14)).Keys(std::string(14, '1')).Keys(keys::Enter);
     Run(35);
     ASSERT_EQ(State.Config.ReplaceInFaxNr.size(), MAX_SETUP_FAX_REPLACE);
-    EXPECT_EQ(State.Config.ReplaceInFaxNr.back().From, std::string(FAX_NR_PART_LEN, '1'));
+    EXPECT_EQ(State.Config.ReplaceInFaxNr.back().From, std::string(CFG_FAX_NR_PART_LEN, '1'));
 }
 
 TEST_F(SettingDialogTest, AReportRecipientIsAddedWithItsFlags) {

@@ -89,16 +89,16 @@ TEST_F(ViewerAgrees, TheViewerKeepsWhatTheSetupsLimitsAllowAndNoMore) {
         Text += "REPORT_TO " + std::string(60, 'N') + ",2:240/" + std::to_string(I + 1) + "\r\n";
     Text += "FAX_CALLER " + std::string(40, '9') + "," + std::string(60, 'F') + "\r\n";
     ViewerReads(Temp.write("QUORV.CFG", Text));
-    EXPECT_EQ(Options.PktPassword.size(), PKT_PASSWORD_LEN);
+    EXPECT_EQ(Options.PktPassword.size(), CFG_PKT_PASSWORD_LEN);
     EXPECT_EQ(Holidays.size(), MAX_SETUP_HOLIDAYS);
     ASSERT_EQ(FaxNrReplace.size(), MAX_SETUP_FAX_REPLACE);
-    EXPECT_EQ(FaxNrReplace[0].From.size(), FAX_NR_PART_LEN);
-    EXPECT_EQ(FaxNrReplace[0].To.size(), FAX_NR_PART_LEN);
+    EXPECT_EQ(FaxNrReplace[0].From.size(), CFG_FAX_NR_PART_LEN);
+    EXPECT_EQ(FaxNrReplace[0].To.size(), CFG_FAX_NR_PART_LEN);
     ASSERT_EQ(ReportTo.size(), MAX_SETUP_RECIPIENTS); // REPORT_TO_SYSOP is off
-    EXPECT_EQ(ReportTo[0].Name.size(), REPORT_NAME_LEN);
+    EXPECT_EQ(ReportTo[0].Name.size(), CFG_REPORT_NAME_LEN);
     ASSERT_EQ(FaxCallers.size(), 1u);
-    EXPECT_EQ(FaxCallers[0].Number.size(), FAX_NUMBER_LEN);
-    EXPECT_EQ(FaxCallers[0].Name.size(), FAX_NAME_LEN);
+    EXPECT_EQ(FaxCallers[0].Number.size(), CFG_FAX_CALLER_NUMBER_LEN);
+    EXPECT_EQ(FaxCallers[0].Name.size(), CFG_FAX_CALLER_NAME_LEN);
 }
 
 } // namespace
