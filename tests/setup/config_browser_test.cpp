@@ -8,6 +8,7 @@
 
 #include "platform/console.h"
 #include "setup/menus/menu.h"
+#include "setup/screen/language_module.h"
 #include "setup/screen/screen_stack.h"
 #include "setup/screen/video_screen.h"
 #include "setup/tools/assistant_mode.h"
@@ -28,7 +29,12 @@ class ConfigBrowserTest : public ::testing::Test {
         InitScreenStack();
         InitMenuHooks();
         SetMenuColors(MenuColors_T{});
+        // The window's title is a text of the language module.
+        ASSERT_EQ(LoadTextModule("MAIN", std::string(QV_BINARY_DIR) + "/setup").Status,
+                  TextModuleLoad::Loaded);
+        SelectTextBlock(TextLanguage::English);
     }
+    void TearDown() override { FreeTextModule(); }
     void AddFile(std::string_view Name, std::string_view Content) {
         ConfigFile_T F;
         F.Name = std::string(Name);
