@@ -36,6 +36,13 @@ inline constexpr size_t MAX_FAX_NR_REPLACE = 3;
 inline constexpr size_t MAX_EXT_MAILERS = 20;
 inline constexpr size_t MAX_LOG_LIST = 70;
 
+// What the reader keeps of these values (the setup refuses longer ones).
+inline constexpr size_t CFG_REPORT_NAME_LEN = 40;       // REPORT_TO name
+inline constexpr size_t CFG_FAX_CALLER_NUMBER_LEN = 20; // FAX_CALLER number
+inline constexpr size_t CFG_FAX_CALLER_NAME_LEN = 35;   // FAX_CALLER name
+inline constexpr size_t CFG_FAX_NR_PART_LEN = 10;       // either side of REPLACE_IN_FAXNR
+inline constexpr size_t CFG_PKT_PASSWORD_LEN = 8;       // PKT_PASSWORD
+
 // Packet format for echomail and netmail-as-packet.
 enum class PKT_T : uint8_t { PKT = 0, P2K = 1 };
 

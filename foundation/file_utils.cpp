@@ -338,6 +338,14 @@ AtomicFileWriter::AtomicFileWriter(std::string_view TargetPath, unsigned NewFile
     // The umask may have narrowed the kept mode; a failure here is not worth
     // losing the content for.
     if (KeepMode) (void)::fchmod(fd_.Get(), Mode);
+    // The replacement belongs to whom the file belonged: a run as root must
+    // not take a user's file away from him. Only root (or a change of group
+    // among one's own) can do that; OwnerKept tells whether it worked.
+    if (KeepMode && (St.st_uid != ::geteuid() || St.st_gid != ::getegid())) {
+        owner_kept_ = ::fchown(fd_.Get(), St.st_uid, St.st_gid) == 0;
+        // fchown may clear the set-id bits: the mode is set once more.
+        if (owner_kept_) (void)::fchmod(fd_.Get(), Mode);
+    }
     buffer_.reserve(IO_BLOCK);
 }
 

@@ -82,7 +82,8 @@ bool WaitForFile(std::string_view Name, uint16_t Seconds, const std::function<vo
 // or the new content whole: the bytes go to a temporary file in the same
 // directory, which replaces the target only on Commit. A target that is a
 // symbolic link is replaced where the link points; an existing target's
-// permissions are kept. Without Commit the temporary file is removed.
+// permissions, owner and group are kept (the owner only where the process
+// may give it). Without Commit the temporary file is removed.
 class AtomicFileWriter {
   public:
     // NewFileMode: the permissions of a target that does not exist yet
@@ -97,6 +98,9 @@ class AtomicFileWriter {
     // The errno of the first failure, 0 when none.
     int Error() const { return error_; }
     const std::string& TargetPath() const { return target_; }
+    // False when the target exists and its owner or group could not be
+    // given to the new content (it would then belong to this process).
+    bool OwnerKept() const { return owner_kept_; }
 
     bool Write(std::string_view Bytes);
     // Writes Line and CR LF.
@@ -117,6 +121,7 @@ class AtomicFileWriter {
     std::string buffer_;
     int error_ = 0;
     bool done_ = false;
+    bool owner_kept_ = true;
 };
 
 // Replaces the file's content by Bytes through an AtomicFileWriter: 0 or the errno.

@@ -73,6 +73,11 @@ int WriteBackupCopy(std::string_view Path) {
     if (!Out) return EEXIST;
     int Error = CopyInto(In.Get(), Out.Get());
     // The umask must not widen or narrow the copy's rights: they are the file's.
+    // The copy belongs to the file's owner and group where this process may
+    // give it (a run as root): it holds what the file holds. Where it may
+    // not, the copy stays this process's own with the same narrow rights.
+    if (Error == 0 && (St.st_uid != ::geteuid() || St.st_gid != ::getegid()))
+        (void)::fchown(Out.Get(), St.st_uid, St.st_gid);
     if (Error == 0 && ::fchmod(Out.Get(), Mode) != 0) Error = errno;
     if (Error == 0 && ::fsync(Out.Get()) != 0) Error = errno;
     if (const int CloseError = Out.Close(); Error == 0) Error = CloseError;

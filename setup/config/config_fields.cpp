@@ -76,7 +76,7 @@ constexpr SimpleField_T Fields[] = {
     T("OLUSER_SHOW_LOG", 7, &C::OluserShowLog),
     T("LANGUAGE", 7, &C::Language),
     T("PKT_AKA", 23, &C::PktAka),
-    T("PKT_PASSWORD", 23, &C::PktPassword),
+    T("PKT_PASSWORD", CFG_PKT_PASSWORD_LEN, &C::PktPassword),
     F("APPEND", &C::Append),
     F("ARC_LOGS", &C::ArcLogs),
     F("ARC_CHG_LOG_EXT", &C::ArcChgLogExt),

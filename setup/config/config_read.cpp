@@ -299,24 +299,40 @@ void NewDefaultSet(ConfigSet_T& Set, SetupConfig_T& Config, std::string_view Mai
     }
     AddText(MainFile, "INCLUDE COLOR.CFG");
     AddText(MainFile, "INCLUDE COST.CFG");
-    ConfigFile_T Colors = NewFile("COLOR.CFG", IncludePath("COLOR.CFG", ProgramDir));
-    for (int I : {kw::HIGHLIGHT, kw::HIGHLIGHT_IF, kw::HIGHLIGHT_LINE}) {
-        AddPlace(Colors, {0, I});
-        Set.Flags[static_cast<size_t>(I)].Present = 1;
-        Set.Flags[static_cast<size_t>(I)].Taken = 1;
-    }
-    for (int Area = 0; Area < static_cast<int>(COLOR_AREAS); ++Area) {
-        AddPlace(Colors, {1, Area});
-        Set.ColorTaken[Area] = 1;
-    }
-    ConfigFile_T Cost = NewFile("COST.CFG", IncludePath("COST.CFG", ProgramDir));
-    for (int Item = COST_NODES; Item <= COST_ZONE; ++Item) {
-        AddPlace(Cost, {2, Item});
-        Set.CostTaken[Item] = 1;
-    }
     Set.Files.push_back(std::move(MainFile));
-    Set.Files.push_back(std::move(Colors));
-    Set.Files.push_back(std::move(Cost));
+    // A new set never replaces COLOR.CFG or COST.CFG that exist: they are
+    // read as they stand and kept; only the missing ones are made anew.
+    LoadResult_T Ignored;
+    Reader Read{Set, Config, Ignored, {}, {}};
+    const std::string ColorPath = IncludePath("COLOR.CFG", ProgramDir);
+    std::string Content;
+    if (const FileRead Found = ReadWhole(ColorPath, Content); Found == FileRead::Ok) {
+        Read.ReadFile("COLOR.CFG", ColorPath, Content, false);
+    } else if (Found == FileRead::Missing) {
+        ConfigFile_T Colors = NewFile("COLOR.CFG", ColorPath);
+        for (int I : {kw::HIGHLIGHT, kw::HIGHLIGHT_IF, kw::HIGHLIGHT_LINE}) {
+            AddPlace(Colors, {0, I});
+            Set.Flags[static_cast<size_t>(I)].Present = 1;
+            Set.Flags[static_cast<size_t>(I)].Taken = 1;
+        }
+        for (int Area = 0; Area < static_cast<int>(COLOR_AREAS); ++Area) {
+            AddPlace(Colors, {1, Area});
+            Set.ColorTaken[Area] = 1;
+        }
+        Set.Files.push_back(std::move(Colors));
+    }
+    const std::string CostPath = IncludePath("COST.CFG", ProgramDir);
+    Content.clear();
+    if (const FileRead Found = ReadWhole(CostPath, Content); Found == FileRead::Ok) {
+        Read.ReadFile("COST.CFG", CostPath, Content, false);
+    } else if (Found == FileRead::Missing) {
+        ConfigFile_T Cost = NewFile("COST.CFG", CostPath);
+        for (int Item = COST_NODES; Item <= COST_ZONE; ++Item) {
+            AddPlace(Cost, {2, Item});
+            Set.CostTaken[Item] = 1;
+        }
+        Set.Files.push_back(std::move(Cost));
+    }
     Set.AsRead = Config;
 }
 

@@ -1,10 +1,17 @@
 #include "setup/config/config_save.h"
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <cstring>
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
 #include <map>
 
 #include "foundation/file_utils.h"
+#include "foundation/paths.h"
 #include "setup/config/config_backup.h"
 
 namespace qv::setup {
@@ -246,19 +253,97 @@ std::string Bytes(const ConfigFile_T& File, const std::vector<ConfigLine_T>& Lin
     return Out;
 }
 
-// New files are private to their owner: they may hold the packet password.
-int WriteWhole(const std::string& Path, const std::string& Content) {
-    AtomicFileWriter Out(Path, NEW_FILE_MODE);
-    if (!Out.Ok()) return Out.Error();
-    if (!Out.Write(Content)) return Out.Error();
-    return Out.Commit();
+// A file that exists may be replaced only when its owner may write it and
+// the new content can be his again; 0 when it may.
+bool MayReplace(const std::string& Path, SaveFailure_T& Failure) {
+    struct stat St {};
+    if (::stat(Path.c_str(), &St) != 0) return true; // a new file (or the writer says why not)
+    Failure.Path = Path;
+    if ((St.st_mode & S_IWUSR) == 0) {
+        Failure.Fault = SaveFault::WriteProtected;
+        Failure.Error = EACCES;
+        return false;
+    }
+    if (::access(Path.c_str(), W_OK) != 0) {
+        Failure.Fault = SaveFault::WriteProtected;
+        Failure.Error = errno;
+        return false;
+    }
+    if (::geteuid() != 0 && St.st_uid != ::geteuid()) {
+        Failure.Fault = SaveFault::OwnerNotKept;
+        Failure.Error = EPERM;
+        return false;
+    }
+    return true;
 }
 
-std::string ErrorText(int Error) {
-    return std::strerror(Error);
+// New files are private to their owner: they may hold the packet password.
+SaveFailure_T WriteWhole(const std::string& Path, const std::string& Content) {
+    SaveFailure_T Failure;
+    Failure.Path = Path;
+    AtomicFileWriter Out(Path, NEW_FILE_MODE);
+    if (Out.Ok() && !Out.OwnerKept()) {
+        Out.Discard();
+        Failure.Fault = SaveFault::OwnerNotKept;
+        Failure.Error = EPERM;
+        return Failure;
+    }
+    if (!Out.Ok() || !Out.Write(Content)) {
+        Failure.Error = Out.Error();
+        return Failure;
+    }
+    Failure.Error = Out.Commit();
+    return Failure;
+}
+
+// ".<name>.qvtmp<pid>-<n>" or ".<name>.BAK.qvbak<pid>-<n>" of a process that
+// is gone.
+bool IsDeadTempOf(std::string_view Entry, std::string_view Base) {
+    for (const std::string_view Marker : {".qvtmp", ".BAK.qvbak"}) {
+        const std::string Prefix = "." + std::string(Base.substr(0, 64)) + std::string(Marker);
+        if (!Entry.starts_with(Prefix)) continue;
+        std::string_view Rest = Entry.substr(Prefix.size());
+        const size_t Dash = Rest.find('-');
+        if (Dash == 0 || Dash == std::string_view::npos) continue;
+        const std::string_view Pid = Rest.substr(0, Dash), Serial = Rest.substr(Dash + 1);
+        const auto Digits = [](std::string_view S) {
+            return !S.empty() && S.size() <= 10 &&
+                   S.find_first_not_of("0123456789") == std::string_view::npos;
+        };
+        if (!Digits(Pid) || !Digits(Serial)) continue;
+        const long Id = std::stol(std::string(Pid));
+        if (Id <= 0 || Id > INT32_MAX) continue;
+        if (Id == ::getpid()) return false;
+        return ::kill(static_cast<pid_t>(Id), 0) != 0 && errno == ESRCH;
+    }
+    return false;
 }
 
 } // namespace
+
+int RemoveLeftoverTempFiles(const ConfigSet_T& Set) {
+    int Removed = 0;
+    std::vector<std::string> Done;
+    for (const ConfigFile_T& File : Set.Files) {
+        const std::string Dir = ExtractDir(File.Path);
+        const std::string Base = ExtractFileName(File.Path);
+        const std::string Key = Dir + "\n" + Base;
+        if (Base.empty() || std::find(Done.begin(), Done.end(), Key) != Done.end()) continue;
+        Done.push_back(Key);
+        std::error_code Error;
+        const std::filesystem::path Where(Dir.empty() ? std::string(".") : Dir);
+        for (std::filesystem::directory_iterator It(Where, Error), End; !Error && It != End;
+             It.increment(Error)) {
+            const std::string Name = It->path().filename().string();
+            if (!IsDeadTempOf(Name, Base)) continue;
+            // Only files: a link or directory of that name is left alone.
+            std::error_code StatError;
+            if (!It->is_regular_file(StatError) || It->is_symlink(StatError)) continue;
+            if (::unlink(It->path().c_str()) == 0) ++Removed;
+        }
+    }
+    return Removed;
+}
 
 std::string RenderConfigFile(const ConfigSet_T& Set, size_t FileIndex, const SetupConfig_T& Config,
                              const TextLookup& Texts, std::vector<ConfigLine_T>& Lines) {
@@ -272,7 +357,17 @@ SaveResult_T SaveAll(ConfigSet_T& Set, const SetupConfig_T& Config, const TextLo
     // A set whose main file could not be read has nothing to save into.
     if (Set.Files.empty()) {
         Result.Ok = false;
-        Result.Messages.push_back("No configuration file was read; nothing was saved.");
+        Result.Failures.push_back({SaveFault::NothingRead, "", "", 0});
+        return Result;
+    }
+    // Nothing is written when one file of the set may not be replaced: the
+    // files stay a set that belongs together.
+    for (const ConfigFile_T& File : Set.Files) {
+        SaveFailure_T Failure;
+        if (!MayReplace(File.Path, Failure)) Result.Failures.push_back(std::move(Failure));
+    }
+    if (!Result.Failures.empty()) {
+        Result.Ok = false;
         return Result;
     }
     std::vector<std::vector<ConfigLine_T>> NewLines(Set.Files.size());
@@ -286,17 +381,25 @@ SaveResult_T SaveAll(ConfigSet_T& Set, const SetupConfig_T& Config, const TextLo
     }
     for (size_t I = 0; I < Set.Files.size(); ++I) {
         const ConfigFile_T& File = Set.Files[I];
-        if (!File.IsNew || FileExists(File.Path)) {
+        const bool Exists = FileExists(File.Path);
+        // A file made new for this set that appeared meanwhile is not ours
+        // to replace.
+        if (File.IsNew && Exists) {
+            Result.Ok = false;
+            Result.Failures.push_back({SaveFault::NotWritten, File.Path, "", EEXIST});
+            continue;
+        }
+        if (Exists) {
             if (const int Error = WriteBackupCopy(File.Path); Error != 0) {
                 Result.Ok = false;
-                Result.Messages.push_back(File.Path + ": no backup copy " + BackupPath(File.Path) +
-                                          " (" + ErrorText(Error) + "); the file was not saved.");
+                Result.Failures.push_back(
+                    {SaveFault::NoBackup, File.Path, BackupPath(File.Path), Error});
                 continue;
             }
         }
-        if (const int Error = WriteWhole(File.Path, Content[I]); Error != 0) {
+        if (SaveFailure_T Failure = WriteWhole(File.Path, Content[I]); Failure.Error != 0) {
             Result.Ok = false;
-            Result.Messages.push_back(File.Path + ": not saved (" + ErrorText(Error) + ").");
+            Result.Failures.push_back(std::move(Failure));
             continue;
         }
     }

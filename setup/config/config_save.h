@@ -5,6 +5,7 @@
 // afresh at the place of its first line (list entries that were not edited
 // keep their lines there too). Edited keywords that stand in no file are
 // added to the main file with their help block.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,15 +14,41 @@
 
 namespace qv::setup {
 
-struct SaveResult_T {
-    bool Ok = true;
-    std::vector<std::string> Messages; // one per file not backed up or not written
+enum class SaveFault : uint8_t {
+    NothingRead,    // no file of the set was read: there is nothing to save into
+    WriteProtected, // the file lacks write permission for its owner (or for us)
+    OwnerNotKept,   // the file's owner or group could not be given to the new content
+    NoBackup,       // the backup copy could not be made
+    NotWritten,     // the file could not be written
 };
 
+struct SaveFailure_T {
+    SaveFault Fault = SaveFault::NotWritten;
+    std::string Path;   // the file concerned
+    std::string Backup; // NoBackup: the backup's path
+    int Error = 0;      // the errno, 0 when none
+};
+
+struct SaveResult_T {
+    bool Ok = true;
+    std::vector<SaveFailure_T> Failures; // what was not saved, and why
+};
+
+// Writes the set. Nothing at all is written when a file of the set may not
+// be replaced (write-protected for its owner, or owned by someone this
+// process cannot give a file to). A file that was read is first copied to
+// its backup; every file goes through a temporary file that keeps the
+// file's mode, owner and group.
 SaveResult_T SaveAll(ConfigSet_T& Set, const SetupConfig_T& Config, const TextLookup& Texts);
 
 // 0 when everything was written, 2 when a file was not.
 int SaveExitCode(const SaveResult_T& Result);
+
+// The temporary files an interrupted save of the set's files left beside
+// them (".QUORV.CFG.qvtmp<pid>-<n>", ".QUORV.CFG.BAK.qvbak<pid>-<n>"; they may
+// hold the packet password) are removed, unless their process still runs.
+// The number removed.
+int RemoveLeftoverTempFiles(const ConfigSet_T& Set);
 
 // The bytes one file of the set gets; Lines receives its new line list.
 std::string RenderConfigFile(const ConfigSet_T& Set, size_t FileIndex, const SetupConfig_T& Config,

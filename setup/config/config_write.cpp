@@ -317,7 +317,8 @@ std::vector<std::string> HelpBlock(std::string_view Text1, std::string_view Text
         }
         const size_t Count = std::min(Pos + 1 - Start, HELP_WIDTH);
         Line.replace(0, Count, Buffer, Start, Count);
-        Out.push_back(";;" + Line);
+        // The width is the wrap's; the written line carries no trailing blanks.
+        Out.push_back(";;" + std::string(TrimTrailingBlanksView(Line)));
         ++Made;
     } while (Made < MAX_HELP_LINES && Pos != 0 && Pos < L);
     return Out;

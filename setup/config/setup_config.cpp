@@ -160,7 +160,7 @@ void SetDefaults(SetupConfig_T& Config, bool WithLanguage) {
     Config.QvLog = "QV.LOG";
     Config.EmsiLog = "E:\\LOG\\EMSI.LOG";
     Config.BbsLog = Log("E:\\ALOG\\RA$TASK$.LOG", "", CUT_NONE);
-    Config.MailerLog = Log("E:\\ALOG\\MD$TASK$.LOG", "Mailer-Log von Task $TASK$", CUT_NONE);
+    Config.MailerLog = Log("E:\\ALOG\\MD$TASK$.LOG", "Mailer log of task $TASK$", CUT_NONE);
     Config.FaxLogKind = 1;
     Config.FaxLogPath = "E:\\FAXE\\BGFAX.LOG";
     Config.FaxLogTitle = "Bgfax-logfile";
@@ -267,11 +267,12 @@ int LanguageChoice(const SetupConfig_T& Config) {
 }
 
 int MailerChoice(const SetupConfig_T& Config) {
-    static constexpr std::string_view Codes[] = {"MD", "FD", "BINK", "TM", "MM",   "IM",
-                                                 "CL", "XM", "ARG",  "UU", "UUPC", "SG"};
+    // Only mailers the viewer knows are offered.
+    static constexpr std::string_view Codes[] = {"MD", "FD", "BINK", "TM", "MM",  "IM",
+                                                 "CL", "XM", "ARG",  "UU", "UUPC"};
     for (size_t I = 0; I < std::size(Codes); ++I)
         if (Config.Mailer == Codes[I]) return static_cast<int>(I) + 1;
-    return 13;
+    return MAILER_CHOICE_OTHER;
 }
 
 int BbsChoice(const SetupConfig_T& Config) {

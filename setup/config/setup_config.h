@@ -13,6 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "config/config_records.h"
+#include "config/tariffs.h"
+
 namespace qv::setup {
 
 // Widths the reader cuts values to. Paths, commands and free texts keep the
@@ -25,11 +28,12 @@ inline constexpr size_t MAX_SETUP_AKAS = 50;
 inline constexpr size_t MAX_SETUP_BBS_SUBST = 99;
 inline constexpr size_t MAX_SETUP_LOGS = 70;
 inline constexpr size_t MAX_SETUP_FAX_CALLERS = 50;
-inline constexpr size_t MAX_SETUP_FAX_REPLACE = 50;
-inline constexpr size_t MAX_SETUP_RECIPIENTS = 11;
+// The lists hold no more than the viewer keeps.
+inline constexpr size_t MAX_SETUP_FAX_REPLACE = MAX_FAX_NR_REPLACE;
+inline constexpr size_t MAX_SETUP_RECIPIENTS = MAX_REPORT_TO_LINES;
 inline constexpr size_t MAX_SETUP_RULES = 50;
 inline constexpr size_t MAX_SETUP_COST_NODES = 100;
-inline constexpr size_t MAX_SETUP_HOLIDAYS = 201;
+inline constexpr size_t MAX_SETUP_HOLIDAYS = MAX_HOLIDAYS;
 inline constexpr size_t MAX_SETUP_ZONES = 100;
 
 inline constexpr uint8_t SUBST_NONE = 255; // BBS_SUBST "NO"
@@ -197,8 +201,10 @@ void SetViewerDefaults(SetupConfig_T& Config, bool WithLanguage);
 // Position in the main menu's language list: 0 German (D or G first), 1
 // English; any other first letter counts as English.
 int LanguageChoice(const SetupConfig_T& Config);
-// MD 1, FD 2, BINK 3, TM 4, MM 5, IM 6, CL 7, XM 8, ARG 9, UU 10, UUPC 11,
-// SG 12 (exact), every other value 13.
+// MD 1, FD 2, BINK 3, TM 4, MM 5, IM 6, CL 7, XM 8, ARG 9, UU 10, UUPC 11
+// (exact), every other value (MSD, a code the viewer does not know) 12:
+// the entry for a mailer described by a definition file.
+inline constexpr int MAILER_CHOICE_OTHER = 12;
 int MailerChoice(const SetupConfig_T& Config);
 // RA 1, MAX 2, PRO 3, SB 4, CC 5, SD/BSD 6 (by their first letters), else 7.
 int BbsChoice(const SetupConfig_T& Config);

@@ -20,6 +20,10 @@
 namespace qv::setup {
 namespace {
 
+// The unit price as the configuration holds it: 0.125 is a price, and a
+// field of four would cut it on a mere Enter.
+constexpr int UNIT_PRICE_LEN = 10;
+
 enum CostCommand : uint16_t {
     CMD_UNIT = 1,
     CMD_CURRENCY = 2,
@@ -54,8 +58,9 @@ void CostHighlight() {
     const SetupConfig_T& C = *Edited;
     const uint16_t Help = MenuGlobals.HelpNo;
     if (Help == 1) {
-        PaintTextLine(Label(1, 28), 1, C.CostUnit, 4, true);
-        VideoWriteStr(Layout.HelpX + 37, Layout.HelpY + 1, LabelAttr, C.CostCurrency);
+        PaintTextLine(Label(1, 28), 1, C.CostUnit, UNIT_PRICE_LEN, true);
+        VideoWriteStr(Layout.HelpX + 32 + UNIT_PRICE_LEN, Layout.HelpY + 1, LabelAttr,
+                      C.CostCurrency);
     } else if (Help == 2) {
         PaintTextLine(Label(2, 25), 1, C.CostCurrency, 4, true);
     } else if (Help == 3) {
@@ -127,7 +132,7 @@ bool SameCosts(const SetupConfig_T& A, const SetupConfig_T& B) {
 } // namespace
 
 void EditUnitPrice(SetupConfig_T& Config) {
-    EditOneField(Layout.HelpX + 31, 4, "0123456789.", Config.CostUnit);
+    EditOneField(Layout.HelpX + 31, UNIT_PRICE_LEN, "0123456789.", Config.CostUnit);
 }
 
 void EditCurrency(SetupConfig_T& Config) {

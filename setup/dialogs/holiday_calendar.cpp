@@ -103,6 +103,8 @@ bool EditHolidays(SetupConfig_T& Config) {
             } else if (Count < static_cast<int>(MAX_SETUP_HOLIDAYS)) {
                 Mark = true;
                 ++Count;
+            } else {
+                console::Beep(); // the viewer keeps no more holidays
             }
         } else if (Key == 0) {
             const uint8_t Scan = console::ReadKey();

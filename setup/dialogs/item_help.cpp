@@ -28,7 +28,7 @@ struct ChoiceName_T {
 constexpr ChoiceName_T MailerNames[] = {
     {"MainDoor", "MD"}, {"FrontDoor", "FD"}, {"Binkley", "BINK"}, {"T-Mail", "TM"},
     {"McMail", "MM"},   {"InterMail", "IM"}, {"Cantaloup", "CL"}, {"Xenia Mailer", "XM"},
-    {"Argus", "ARG"},   {"FX.UUCICO", "UU"}, {"UUPC", "UUPC"},    {"Shotgun", "SG"},
+    {"Argus", "ARG"},   {"FX.UUCICO", "UU"}, {"UUPC", "UUPC"},
 };
 constexpr ChoiceName_T BbsNames[] = {
     {"RemoteAccess", "RA"}, {"Maximus", "MAX"}, {"Proboard", "PRO"},
@@ -106,12 +106,18 @@ struct TextRow_T {
     uint8_t ValueWidth;
 };
 constexpr TextRow_T TextRows[] = {
-    {1, 9, true, 20, &C::Language, 7},         {2, 9, true, 20, &C::Language, 7},
-    {10, 19, true, 25, &C::BeginCount, 3},     {14, 30, true, 25, &C::RescanSema, 12},
-    {45, 255, true, 32, &C::MonthlyStatOn, 4}, {49, 72, true, 25, &C::RereadSema, 12},
-    {50, 73, true, 25, &C::TerminateSema, 12}, {57, 256, false, 8, &C::PktAka, 23},
-    {67, 95, true, 25, &C::ReindexSema, 12},   {82, 292, true, 12, &C::PktPassword, 23},
-    {130, 417, true, 22, &C::DateFormat, 12},  {131, 418, true, 22, &C::OluserShowLog, 7},
+    {1, 9, true, 20, &C::Language, 7},
+    {2, 9, true, 20, &C::Language, 7},
+    {10, 19, true, 25, &C::BeginCount, 3},
+    {14, 30, true, 25, &C::RescanSema, 12},
+    {45, 255, true, 32, &C::MonthlyStatOn, 4},
+    {49, 72, true, 25, &C::RereadSema, 12},
+    {50, 73, true, 25, &C::TerminateSema, 12},
+    {57, 256, false, 8, &C::PktAka, 23},
+    {67, 95, true, 25, &C::ReindexSema, 12},
+    {82, 292, true, 12, &C::PktPassword, CFG_PKT_PASSWORD_LEN},
+    {130, 417, true, 22, &C::DateFormat, 12},
+    {131, 418, true, 22, &C::OluserShowLog, 7},
 };
 
 struct NumberRow_T {
@@ -147,7 +153,7 @@ constexpr BelowRow_T BelowRows[] = {
     {40, 67, &C::StatistText},   {48, 10, &C::BbsName},     {51, 74, &C::NewmailNm},
     {52, 75, &C::Editor2},       {53, 77, &C::PktArea},     {54, 78, &C::PktPath},
     {55, 79, &C::StatEmSubj},    {56, 80, &C::PktOrigin},   {66, 94, &C::QvLog},
-    {71, 99, &C::FaxViewer},     {72, 280, &C::FaxViewer2}, {73, 80, &C::FaxPath},
+    {71, 99, &C::FaxViewer},     {72, 280, &C::FaxViewer2}, {73, 282, &C::FaxPath},
     {77, 286, &C::SaveFile},     {79, 289, &C::NmArea},     {80, 37, &C::StatNmSubj},
     {81, 79, &C::RepEmSubj},     {84, 294, &C::CallerSubj}, {90, 403, &C::ArcName},
     {91, 404, &C::ArcPacker},    {92, 405, &C::ArcPath},    {94, 409, &C::StatistTemplate},
@@ -215,9 +221,9 @@ void ShowTaskLogs(std::string_view Keyword, const std::vector<TaskLog_T>& Tasks)
 }
 
 void ShowMailer(const C& X) {
-    SetPaddedChoices({20, 21, 22, 23, 24, 25, 82, 83, 407, 408, 412, 413, 26}, 18, true);
+    SetPaddedChoices({20, 21, 22, 23, 24, 25, 82, 83, 407, 408, 412, 26}, 18, true);
     int Index = MailerChoice(X);
-    if (Index == 13 && X.Mailer != "MSD") {
+    if (Index == MAILER_CHOICE_OTHER && X.Mailer != "MSD") {
         FieldGlobals.ChoiceTexts[SHOWN_AS_IS] = X.Mailer;
         Index = SHOWN_AS_IS;
     }

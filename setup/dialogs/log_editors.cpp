@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "setup/config/config_write.h"
 #include "setup/config/setting_rules.h"
 #include "setup/menus/field_painters.h"
 #include "setup/menus/field_widgets.h"
@@ -23,8 +24,16 @@ namespace {
 constexpr std::string_view PATH =
     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_#\\:.-&%^@/$";
 constexpr uint8_t EXIT_F8 = EXIT_F1 + 7;
-constexpr std::array<std::string_view, 4> CUT_STYLES{"<nicht>", "FrontDoor", "BINKley", "Bytes..."};
-constexpr std::array<std::string_view, 2> ARC_MODES{"NEIN", "JA"};
+constexpr int TEXT_NO_CUT_STYLE = 431;
+
+// The cut style's words: "none" in the chosen language, the others names.
+std::array<std::string, 4> CutStyleWords() {
+    return {GetText(TEXT_NO_CUT_STYLE), "FrontDoor", "BINKley", "Bytes..."};
+}
+// Archiving: the words for no and yes.
+std::array<std::string, 2> ArcModeWords() {
+    return {UpperStr(GetText(TEXT_NO)), UpperStr(GetText(TEXT_YES))};
+}
 
 struct LogField_T {
     int Row;
@@ -72,7 +81,7 @@ void PaintCutRows(uint8_t Style) {
         ClearRowsFrom(4);
         return;
     }
-    PaintTextLine(Label(349), 4, ARC_MODES[Shown.ArcMode == ARC_YES ? 1 : 0], 12, false);
+    PaintTextLine(Label(349), 4, ArcModeWords()[Shown.ArcMode == ARC_YES ? 1 : 0], 12, false);
     PaintNumberLine(Label(350), 6, Shown.Cut1, 12, false);
     PaintNumberLine(Label(351), 7, Shown.Cut2, 12, false);
     if (Style == CUT_SIZE_ONLY) {
@@ -90,7 +99,8 @@ void CutStyleHook() {
 void Paint() {
     PaintTextLine(Label(251), 1, Shown.Path, 44, false);
     PaintTextLine(Label(250), 2, Shown.Title, 44, false);
-    PaintTextLine(Label(270), 3, CUT_STYLES[Shown.CutStyle <= 3 ? Shown.CutStyle : 0], 12, false);
+    PaintTextLine(Label(270), 3, CutStyleWords()[Shown.CutStyle <= 3 ? Shown.CutStyle : 0], 12,
+                  false);
     PaintCutRows(Shown.CutStyle);
 }
 
@@ -126,7 +136,7 @@ uint8_t EditField(int F) {
         return Exit;
     }
     case 3:
-        SetChoices(CUT_STYLES);
+        SetChoices(CutStyleWords());
         StyleChoice = static_cast<uint8_t>(Shown.CutStyle <= 3 ? Shown.CutStyle + 1 : 1);
         FieldGlobals.FieldChangeHook = CutStyleHook;
         EditChoice(X, Y, ValueAttr, FieldEditAttr, 12, StyleChoice, Exit);
@@ -134,7 +144,7 @@ uint8_t EditField(int F) {
         if (Exit != EXIT_ESC) Shown.CutStyle = static_cast<uint8_t>(StyleChoice - 1);
         return Exit;
     case 4: {
-        SetChoices(ARC_MODES);
+        SetChoices(ArcModeWords());
         const uint8_t Before = Shown.ArcMode == ARC_YES ? 2 : 1;
         uint8_t Choice = Before;
         EditChoice(X, Y, ValueAttr, FieldEditAttr, 12, Choice, Exit);

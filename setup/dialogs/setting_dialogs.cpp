@@ -118,7 +118,7 @@ constexpr SettingDialog_T Dialogs[] = {
     Text(58, "PKT_PATH", PATH),
     Text(59, "PKT_ORIGIN"),
     Text(60, "PKT_AKA", ADDRESS, 11, 1, 23),
-    {61, "PKT_PASSWORD", K::Secret, 15, 1, 23},
+    {61, "PKT_PASSWORD", K::Secret, 15, 1, CFG_PKT_PASSWORD_LEN},
     YesNo(62, "REPORT_TO_SYSOP", 28),
     Of(63, "REPORT_TO", K::List),
     Text(64, "REPORT_TEMPLATE", PATH),

@@ -13,6 +13,7 @@
 #include "setup/dialogs/editor_lists.h"
 #include "setup/menus/field_widgets.h"
 #include "setup/menus/menu.h"
+#include "setup/menus/modal_boxes.h"
 #include "setup/screen/language_module.h"
 #include "setup/screen/screen_layout.h"
 #include "setup/screen/screen_stack.h"
@@ -29,6 +30,7 @@ constexpr uint8_t SCAN_SHIFT_F10 = 0x5D;
 constexpr size_t MAX_BANDS = 100;
 constexpr size_t ZONE_NAME_LEN = 10; // what the writer keeps of a name
 constexpr int DAY_MINUTES = 24 * 60;
+constexpr int TEXT_EMPTY_BAND = 343;
 
 constexpr int BOX_X1 = 5, BOX_Y1 = 2, BOX_X2 = 72, BOX_Y2 = 24;
 constexpr int ZONES_X1 = 6, ZONES_X2 = 28, LISTS_Y1 = 3, LISTS_Y2 = 9;
@@ -57,7 +59,11 @@ struct Band_T {
     int Seconds = 120;
     uint8_t Days = DAYS_EVERY_DAY;
     std::string Price; // empty: the unit price
-    friend bool operator==(const Band_T&, const Band_T&) = default;
+    // The record the band was read from: a band nobody edited is written
+    // back as it was (a price of 0.125 stays 0.125, though only four
+    // characters can be typed).
+    std::optional<SetupCostZone_T> Source;
+    bool Edited = false;
 };
 
 struct Zone_T {
@@ -91,6 +97,10 @@ struct ZoneEditor_T {
     int DigitPos = 1;
     Band_T Band; // the band being edited
     bool PriceSet = false;
+    bool Touched = false; // anything at all was edited
+    // Windows the editor cannot show (zone 0, a zone beyond its list, bands
+    // beyond a zone's list): kept as they are.
+    std::vector<SetupCostZone_T> Kept;
 
     bool Defined() const { return Zones[static_cast<size_t>(Zone)].has_value(); }
     Zone_T& Current() { return *Zones[static_cast<size_t>(Zone)]; }
@@ -111,6 +121,8 @@ struct ZoneEditor_T {
         if (!Defined()) return;
         std::vector<Band_T>& Bands = Current().Bands;
         Band.Price = PriceSet ? Band.Price : "";
+        Band.Edited = true;
+        Touched = true;
         if (Slot <= static_cast<int>(Bands.size()))
             Bands[static_cast<size_t>(Slot - 1)] = Band;
         else if (Bands.size() < MAX_BANDS)
@@ -255,8 +267,10 @@ void NameZone(ZoneEditor_T& E) {
     EditString(ZONES_X1 + 5, LISTS_Y1 + E.Zone - E.ZoneTop, LabelAttr, ValueAttr, FieldEditAttr,
                static_cast<int>(ZONE_NAME_LEN), "", Name, Result);
     if (E.Defined()) {
+        if (E.Current().Name != Name.substr(0, ZONE_NAME_LEN)) E.Touched = true;
         E.Current().Name = Name.substr(0, ZONE_NAME_LEN);
     } else if (Result == EXIT_ENTER) {
+        E.Touched = true;
         E.Zones[static_cast<size_t>(E.Zone)] = Zone_T{Name.substr(0, ZONE_NAME_LEN), {}};
         E.LoadBand();
     }
@@ -363,6 +377,7 @@ void Digit(ZoneEditor_T& E, char Ch) {
 }
 
 void Delete(ZoneEditor_T& E) {
+    E.Touched = true;
     if (E.Field == F_ZONES) {
         E.Zones[static_cast<size_t>(E.Zone)].reset();
     } else if (E.Field == F_BANDS && E.Defined()) {
@@ -412,19 +427,41 @@ std::vector<SetupCostZone_T> WriteBack(const ZoneEditor_T& E) {
         for (const Band_T& B : Zone->Bands) {
             if (Out.size() >= MAX_SETUP_ZONES) return Out;
             SetupCostZone_T R;
+            if (!B.Edited && B.Source) {
+                R = *B.Source;
+            } else {
+                R.From = TimeText(B.FromHour, B.FromMinute);
+                R.To = TimeText(B.ToHour, B.ToMinute);
+                R.UnitSeconds = static_cast<uint16_t>(B.Seconds);
+                R.Days = B.Days;
+                R.Price = B.Price;
+            }
             R.Zone = static_cast<uint8_t>(Z);
-            R.From = TimeText(B.FromHour, B.FromMinute);
-            R.To = TimeText(B.ToHour, B.ToMinute);
-            R.UnitSeconds = static_cast<uint16_t>(B.Seconds);
-            R.Days = B.Days;
-            R.Price = B.Price;
             R.Name = Zone->Name.substr(0, ZONE_NAME_LEN);
             R.NameLine = First ? 1 : 0;
             First = false;
             Out.push_back(std::move(R));
         }
     }
+    for (const SetupCostZone_T& R : E.Kept)
+        if (Out.size() < MAX_SETUP_ZONES) Out.push_back(R);
     return Out;
+}
+
+// The first band whose From equals its To, which the viewer would read as
+// the whole day: its zone and slot, or false.
+bool FindEmptyBand(const ZoneEditor_T& E, int& Zone, int& Slot) {
+    for (int Z = 1; Z <= EDITOR_ZONES; ++Z) {
+        const auto& Found = E.Zones[static_cast<size_t>(Z)];
+        if (!Found) continue;
+        for (size_t I = 0; I < Found->Bands.size(); ++I)
+            if (FromMinutes(Found->Bands[I]) == ToMinutes(Found->Bands[I])) {
+                Zone = Z;
+                Slot = static_cast<int>(I) + 1;
+                return true;
+            }
+    }
+    return false;
 }
 
 } // namespace
@@ -458,10 +495,16 @@ bool RunZoneEditor(SetupConfig_T& Config) {
     ZoneEditor_T E;
     E.Config = &Config;
     for (const SetupCostZone_T& R : Config.CostZone) {
-        if (R.Zone == 0 || R.Zone > EDITOR_ZONES) continue;
+        if (R.Zone == 0 || R.Zone > EDITOR_ZONES) {
+            E.Kept.push_back(R);
+            continue;
+        }
         auto& Zone = E.Zones[R.Zone];
         if (!Zone) Zone = Zone_T{R.Name.substr(0, ZONE_NAME_LEN), {}};
-        if (Zone->Bands.size() >= MAX_BANDS) continue;
+        if (Zone->Bands.size() >= MAX_BANDS) {
+            E.Kept.push_back(R);
+            continue;
+        }
         Band_T B;
         B.FromHour = ParseTwo(R.From, 0);
         B.FromMinute = ParseTwo(R.From, 3);
@@ -469,7 +512,8 @@ bool RunZoneEditor(SetupConfig_T& Config) {
         B.ToMinute = ParseTwo(R.To, 3);
         B.Seconds = R.UnitSeconds;
         B.Days = R.Days;
-        B.Price = R.Price.substr(0, 4);
+        B.Price = R.Price;
+        B.Source = R;
         Zone->Bands.push_back(B);
     }
     E.LoadBand();
@@ -485,6 +529,24 @@ bool RunZoneEditor(SetupConfig_T& Config) {
         const uint8_t Key = console::ReadKey();
         if (Key == KEY_ESC) break;
         if (Key == KEY_ENTER) {
+            // A band from a time to the same time is the whole day to the
+            // viewer: refused, and shown, so the user sets what he meant.
+            int Zone = 0, Slot = 0;
+            if (E.Touched && FindEmptyBand(E, Zone, Slot)) {
+                E.Zone = Zone;
+                E.ZoneTop = std::max(0, Zone - EDITOR_LIST_ROWS);
+                E.Slot = Slot;
+                E.BandTop = std::max(0, Slot - EDITOR_LIST_ROWS);
+                E.Field = F_FROM_HOUR;
+                E.LoadBand();
+                DrawAll(E);
+                const Band_T& B = E.Band;
+                SetTextParams(TimeText(B.FromHour, B.FromMinute), TimeText(B.ToHour, B.ToMinute),
+                              "", "");
+                ShowOkBox(12, 8, 68, 14, GetText(TEXT_EMPTY_BAND), "", "", true);
+                SetTextParams("", "", "", "");
+                continue;
+            }
             Write = true;
             break;
         }
@@ -528,7 +590,7 @@ bool RunZoneEditor(SetupConfig_T& Config) {
         DrawAll(E);
     }
     PopScreen();
-    if (!Write) return false;
+    if (!Write || !E.Touched) return false;
     std::vector<SetupCostZone_T> Out = WriteBack(E);
     if (Out == Config.CostZone) return false;
     Config.CostZone = std::move(Out);

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "config/config_records.h"
 #include "platform/console.h"
 #include "setup/screen/language_module.h"
 #include "setup/screen/screen_layout.h"
@@ -22,7 +23,8 @@ constexpr std::string_view PAGE_KEYS = "PgUp/PgDn";
 using Lines = std::span<const KeyHelpLine_T>;
 
 // ---- the main setup
-constexpr KeyHelpLine_T Menus[] = {{UP_DOWN, 0, 304}, {"ENTER", 0, 305}, {"ESC", 0, 306}};
+constexpr KeyHelpLine_T Menus[] = {{UP_DOWN, 0, 304}, {"ENTER", 0, 305}, {"ESC", 0, 306},
+                                   {"F3", 0, 436},    {"F6", 0, 437},    {"F7", 0, 438}};
 constexpr KeyHelpLine_T SingleField[] = {{LEFT_RIGHT, 0, 307}, {"ENTER", 0, 308}, {"ESC", 0, 309}};
 constexpr KeyHelpLine_T Dialog[] = {
     {LEFT_RIGHT, 0, 307}, {UP_DOWN_TAB, 0, 310}, {"ENTER", 0, 308}, {"ESC", 0, 309}};
@@ -193,12 +195,12 @@ void PaintCostKeyHelp(uint8_t Variant, bool WithFrame) {
 
 void PaintBanner(uint8_t Attr) {
     constexpr std::string_view Fun = "[Press Shift+F10 for fun...:-)]";
-    const std::string Title = "Setup-Program for Quorvel 1.31";
+    const std::string Title = Layout.BannerTitle.empty()
+                                  ? "Setup program for " + std::string(DEFAULT_PROGRAM_TITLE)
+                                  : Layout.BannerTitle;
     VideoWriteStr(1, 24, Attr,
                   PadCut(Title, VIDEO_COLUMNS - static_cast<int>(Fun.size())) + std::string(Fun));
-    VideoWriteStr(
-        1, 25, Attr,
-        PadCut(" F1 Keys   F3 Files   F6 Assistant   F7 Search   Esc Back", VIDEO_COLUMNS));
+    VideoWriteStr(1, 25, Attr, PadCut(Layout.BannerFile, VIDEO_COLUMNS));
 }
 
 } // namespace qv::setup

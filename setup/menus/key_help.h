@@ -33,7 +33,8 @@ void PaintMainKeyHelp(uint8_t Variant, bool WithFrame);
 void PaintPreviewKeyHelp(uint8_t Variant, bool WithFrame);
 void PaintColourKeyHelp(uint8_t Variant, bool WithFrame);
 void PaintCostKeyHelp(uint8_t Variant, bool WithFrame);
-// Rows 24 and 25: the program's name and the Shift+F10 notice, and a line of keys.
+// Rows 24 and 25: the program's name with the viewer's version and the
+// Shift+F10 notice, and the configuration file being edited (Layout's banner texts).
 void PaintBanner(uint8_t Attr);
 
 } // namespace qv::setup

@@ -30,7 +30,7 @@ std::span<const MainMenuRow_T> MainMenuRows();
 // The four choice submenus of the tree built last; valid while the tree lives.
 struct MainMenuChoices_T {
     MenuNode_T* Language = nullptr; // 1 German, 2 English
-    MenuNode_T* Mailer = nullptr;   // 1..13
+    MenuNode_T* Mailer = nullptr;   // 1..12
     MenuNode_T* Bbs = nullptr;      // 1..6
     MenuNode_T* StatDay = nullptr;  // 1..7 the weekday, 8 off
 };

@@ -32,6 +32,8 @@ struct SetupState_T {
     // The colour or cost editor changed a value since reading: colours and
     // costs have no keyword flag, yet leaving must ask about them as well.
     bool EditorChanged = false;
+    // The last save failed: the run ends with exit code 2.
+    bool SaveFailed = false;
 };
 extern SetupState_T Setup;
 

@@ -57,14 +57,16 @@ void ChooseLanguage() {
     Setup.Config.Language = Chosen == 1 ? "Deutsch" : "English";
     SelectTextBlock(Chosen == 1 ? TextLanguage::German : TextLanguage::English);
     MarkChanged("LANGUAGE");
+    RefreshBanner();
     // The running menu ends and is entered again with the new tree.
     MenuGlobals.Leave = true;
     Setup.MenuRebuilt = true;
     RebuildMainMenu();
 }
 
-constexpr std::string_view MailerCodes[] = {"MD", "FD",  "BINK", "TM",   "MM", "IM", "CL",
-                                            "XM", "ARG", "UU",   "UUPC", "SG", "MSD"};
+// The mailer submenu's entries: only codes the viewer knows.
+constexpr std::string_view MailerCodes[] = {"MD", "FD", "BINK", "TM", "MM",   "IM",
+                                            "CL", "XM", "ARG",  "UU", "UUPC", "MSD"};
 constexpr std::string_view RescanFlags[] = {
     "MDRESCAN.NOW", "FDRESCAN.NOW", "BTRESCAN.NOW", "", "MCMSCAN.ALL", "IMRESCAN.NOW", "",
     "XMRESCAN.FLG"};
@@ -143,6 +145,13 @@ void FileCommand(uint16_t Command) {
 }
 
 } // namespace
+
+std::span<const std::string_view> MailerSubmenuCodes() {
+    return MailerCodes;
+}
+std::span<const std::string_view> BbsSubmenuCodes() {
+    return BbsCodes;
+}
 
 void DispatchCommand() {
     const uint16_t Command = MenuGlobals.Command;

@@ -1,10 +1,15 @@
 #include "setup/program/setup_main.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <iostream>
 
+#include "config/config_records.h"
 #include "foundation/terminal_size.h"
 #include "platform/console.h"
 #include "platform/end_request.h"
@@ -31,6 +36,17 @@ namespace {
 
 constexpr int TEXT_SAVE_QUESTION = 333;
 constexpr int TEXT_CANNOT_READ = 429;
+constexpr int TEXT_EDITING = 433;
+constexpr int TEXT_NEW_FILE = 434;
+constexpr int TEXT_PROGRAM_TITLE = 435;
+constexpr int TEXT_NEW_CONFIGURATION = 439;
+constexpr int TEXT_WRITE_PROTECTED = 440;
+constexpr int TEXT_NOT_WRITABLE = 441;
+constexpr int TEXT_OWNER_NOT_KEPT = 442;
+constexpr int TEXT_NO_BACKUP = 443;
+constexpr int TEXT_NOT_SAVED = 444;
+constexpr int TEXT_NOTHING_READ = 445;
+constexpr int TEXT_CONFIGURATION_NOT_SAVED = 446;
 constexpr uint8_t KEY_HELP_NONE = 255;
 constexpr MenuColors_T MAIN_MENU_COLORS{0x08, 0x70, 0x74, 0x20, 0x24, 0x78, 0x70};
 
@@ -46,6 +62,11 @@ std::string ExecutableDir(std::string_view ExecutablePath) {
     return WithSlash(Exe.parent_path().string());
 }
 
+bool IsWritableByOwner(const std::string& Path) {
+    struct stat St {};
+    return ::stat(Path.c_str(), &St) == 0 && (St.st_mode & S_IWUSR) != 0;
+}
+
 std::string ProgramDirFor(std::string_view ExecutablePath) {
     if (const char* Home = std::getenv("QUORVEL_HOME"); Home != nullptr && *Home != '\0')
         return WithSlash(Home);
@@ -57,6 +78,47 @@ void ShowMessage(const std::string& Text) {
     ShowOkBox(8, 5, 72, 13, Text, "", "", true);
 }
 
+bool GermanChosen() {
+    const std::string& Language = Setup.Config.Language;
+    const char First = Language.empty() ? '\0' : UpCaseGerman(Language.front());
+    return First == 'D' || First == 'G';
+}
+
+// Text Id with its markers filled in whole: the language module's
+// parameters are cut to 80 characters, and a path may be longer.
+std::string TextWith(int Id, std::initializer_list<std::string_view> Params) {
+    SetTextParams("\x01", "\x02", "\x03", "\x04");
+    std::string Text = GetText(Id);
+    SetTextParams("", "", "", "");
+    char Marker = '\x01';
+    for (const std::string_view Param : Params) {
+        if (const size_t At = Text.find(Marker); At != std::string::npos)
+            Text.replace(At, 1, Param);
+        ++Marker;
+    }
+    return Text;
+}
+
+// What a system error means, in the language chosen.
+std::string ErrorText(int Error) {
+    return GermanChosen() ? DosErrorText(DosCodeFromErrno(Error)) : std::strerror(Error);
+}
+
+// Row 25 names the file being edited, with its whole path, from the left
+// as far as it fits.
+void UpdateBannerTexts() {
+    Layout.BannerTitle = TextWith(TEXT_PROGRAM_TITLE, {DEFAULT_PROGRAM_TITLE});
+    const bool IsNew = Setup.Set.Files.empty() ? !std::filesystem::exists(Setup.ConfigFileName)
+                                               : Setup.Set.Files.front().IsNew;
+    const std::string Name =
+        Setup.Set.Files.empty() ? Setup.ConfigFileName : Setup.Set.Files.front().Path;
+    // A long path loses its beginning: the file's name is what must show.
+    const size_t Room = VIDEO_COLUMNS - 1 - TextWith(TEXT_EDITING, {""}).size();
+    std::string Shown = IsNew ? TextWith(TEXT_NEW_FILE, {Name}) : Name;
+    if (Shown.size() > Room) Shown = "..." + Shown.substr(Shown.size() - (Room - 3));
+    Layout.BannerFile = " " + TextWith(TEXT_EDITING, {Shown});
+}
+
 // The leave question, asked only when something was changed.
 void AskSaveOnLeave() {
     uint8_t Answer = ANSWER_NO;
@@ -66,12 +128,30 @@ void AskSaveOnLeave() {
     Setup.SaveOnLeave = Answer == ANSWER_YES;
 }
 
+std::string SaveFailureText(const SaveFailure_T& Failure) {
+    switch (Failure.Fault) {
+    case SaveFault::NothingRead:
+        return GetText(TEXT_NOTHING_READ);
+    case SaveFault::WriteProtected:
+        return Failure.Error == EACCES && !IsWritableByOwner(Failure.Path)
+                   ? TextWith(TEXT_WRITE_PROTECTED, {Failure.Path})
+                   : TextWith(TEXT_NOT_WRITABLE, {Failure.Path, ErrorText(Failure.Error)});
+    case SaveFault::OwnerNotKept:
+        return TextWith(TEXT_OWNER_NOT_KEPT, {Failure.Path});
+    case SaveFault::NoBackup:
+        return TextWith(TEXT_NO_BACKUP, {Failure.Path, Failure.Backup, ErrorText(Failure.Error)});
+    case SaveFault::NotWritten:
+        break;
+    }
+    return TextWith(TEXT_NOT_SAVED, {Failure.Path, ErrorText(Failure.Error)});
+}
+
 void SetupStart(const std::vector<std::string>& Args) {
     Setup.Config = SetupConfig_T{};
     Setup.Set = ConfigSet_T{};
     SetBrightBackground(true);
     SetDefaults(Setup.Config, true);
-    Setup.ConfigFileName = ConfigFileNameFrom(Args);
+    Setup.ConfigFileName = ConfigFileNameFrom(Args, Setup.ProgramDir);
     SelectTextBlock(TextLanguage::English);
     Setup.Config.Language = "English";
 }
@@ -124,10 +204,15 @@ void MainLoop() {
                     Setup.MenuReentry = true;
                 else
                     AskSaveOnLeave();
+            } else {
+                // The menu put back the screen it found, key help in the old
+                // language included: it is painted in the new one.
+                Layout.KeyHelpHook(0, false);
             }
             Setup.MenuRebuilt = false;
         } while (!Layout.LeaveSetup);
         if (!Setup.SaveOnLeave || SaveConfiguration()) return;
+        // The menu opens again: the user may clear the way and save once more.
         Layout.LeaveSetup = false;
         Setup.SaveOnLeave = false;
     }
@@ -135,8 +220,9 @@ void MainLoop() {
 
 } // namespace
 
-std::string ConfigFileNameFrom(const std::vector<std::string>& Args) {
-    if (Args.empty() || Args.front().empty()) return "QUORV.CFG";
+std::string ConfigFileNameFrom(const std::vector<std::string>& Args, std::string_view ProgramDir) {
+    if (Args.empty() || Args.front().empty())
+        return WithSlash(std::string(ProgramDir)) + "QUORV.CFG";
     const std::string& Name = Args.front();
     return FileBaseName(Name) == Name ? Name + ".CFG" : Name;
 }
@@ -156,6 +242,12 @@ bool ReadConfiguration(const std::string& Name, bool WithLanguage) {
     Setup.Config = std::move(Config);
     Setup.EditorChanged = false;
     Setup.ConfigFileName = Name;
+    // What an interrupted save left beside the files (it may hold the
+    // packet password) goes before anything else.
+    RemoveLeftoverTempFiles(Setup.Set);
+    RefreshBanner();
+    if (Result.Status == LoadStatus::DefaultSet)
+        ShowMessage(TextWith(TEXT_NEW_CONFIGURATION, {Setup.Set.Files.front().Path}));
     for (const std::string& Message : Result.Messages)
         ShowMessage(Message);
     return true;
@@ -165,8 +257,10 @@ bool SaveConfiguration() {
     SetTextParams("", "", "", "");
     const SaveResult_T Result =
         SaveAll(Setup.Set, Setup.Config, [](int Number) { return GetText(Number); });
-    for (const std::string& Message : Result.Messages)
-        ShowMessage(Message);
+    for (const SaveFailure_T& Failure : Result.Failures)
+        ShowMessage(SaveFailureText(Failure));
+    Setup.SaveFailed = !Result.Ok;
+    if (Result.Ok) RefreshBanner(); // a new set is new no more
     return Result.Ok;
 }
 
@@ -184,6 +278,14 @@ void MainMenuHighlight() {
     ShowItemHelp(HelpNo, Setup.Config, Setup.Choices);
     ShowItemValue(HelpNo, Setup.Config);
     MenuGlobals.HighlightChanged = false;
+}
+
+void RefreshBanner() {
+    UpdateBannerTexts();
+    // The saved empty help window holds the banner rows: it is saved anew.
+    if (Layout.HelpArea.Width > 0)
+        VideoRestoreRect(Layout.HelpX - 1, Layout.HelpY - 1, Layout.HelpArea);
+    if (Layout.KeyHelpHook) Layout.KeyHelpHook(KEY_HELP_NONE, true);
 }
 
 void PaintDesktop() {
@@ -206,6 +308,7 @@ int RunSetup(const std::vector<std::string>& Args, std::string_view TextDir,
     Layout.KeyHelpHook = PaintMainKeyHelp;
     Setup.ProgramDir = std::string(ProgramDir);
     Setup.MenuReentry = true;
+    Setup.SaveFailed = false;
     Setup.TextDir = std::string(TextDir);
     AssistantMode = 0;
     const TextModuleResult_T Texts = LoadTextModule("MAIN", TextDir);
@@ -215,6 +318,7 @@ int RunSetup(const std::vector<std::string>& Args, std::string_view TextDir,
         return SETUP_EXIT_FATAL;
     }
     SetupStart(Args);
+    UpdateBannerTexts();
     PaintDesktop();
     if (!ReadConfiguration(Setup.ConfigFileName, true)) {
         FatalMessage = Setup.ConfigFileName + ": the file cannot be read.";
@@ -224,9 +328,13 @@ int RunSetup(const std::vector<std::string>& Args, std::string_view TextDir,
     }
     StartMenu();
     MainLoop();
+    // Left without the changes saved after a save failed: the caller learns
+    // that the configuration is not what the user made it.
+    const bool Failed = Setup.SaveFailed;
+    if (Failed) FatalMessage = GetText(TEXT_CONFIGURATION_NOT_SAVED);
     SetupShutdown();
     FreeTextModule();
-    return SETUP_EXIT_OK;
+    return Failed ? SETUP_EXIT_FAILED : SETUP_EXIT_OK;
 }
 
 int SetupMain(const std::vector<std::string>& Args, std::string_view ExecutablePath) {

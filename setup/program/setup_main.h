@@ -7,7 +7,8 @@
 // Exit codes: 0 after an orderly end (with or without saving, as the user
 // answered); 1 when the language module, the terminal or the configuration
 // file cannot be used; 128 + n when signal n ended the run; 2 when an
-// unexpected failure ended it.
+// unexpected failure ended it, or when the user left after a save failed
+// (the message says so on standard error, in the chosen language).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,9 +19,11 @@ inline constexpr int SETUP_EXIT_OK = 0;
 inline constexpr int SETUP_EXIT_FATAL = 1;
 inline constexpr int SETUP_EXIT_FAILED = 2;
 
-// The configuration file the command line names: QUORV.CFG without an
-// argument; a bare name without directory and extension gets ".CFG".
-std::string ConfigFileNameFrom(const std::vector<std::string>& Args);
+// The configuration file the command line names. Without an argument the
+// one the viewer reads: QUORV.CFG in the program directory ($QUORVEL_HOME,
+// else the executable's directory), wherever the setup is started. A bare
+// name without directory and extension gets ".CFG".
+std::string ConfigFileNameFrom(const std::vector<std::string>& Args, std::string_view ProgramDir);
 
 // The whole program on a real terminal; QV_SETUP.DAT lies beside the
 // executable, bare INCLUDE names are found in the program directory
@@ -39,8 +42,9 @@ int RunSetup(const std::vector<std::string>& Args, std::string_view TextDir,
 // are shown in boxes. A file that exists but cannot be read is refused with
 // a message and the record stays as it was (false).
 bool ReadConfiguration(const std::string& Name, bool WithLanguage);
-// Saves every changed keyword; a file that could not be written is named
-// in a box (false).
+// Saves every changed keyword; what could not be saved is said in a box in
+// the chosen language (false), and the run will end with exit code 2 unless
+// a later save succeeds.
 bool SaveConfiguration();
 // The text block of the first letter of LANGUAGE (D or G German, E English;
 // any other keeps the current block).
@@ -50,5 +54,8 @@ void SelectBlockByLanguage();
 void MainMenuHighlight();
 // The desktop pattern, the banner and the key-help frame.
 void PaintDesktop();
+// The banner in the current language for the file being edited (after
+// reading, saving or a language switch); the key-help panel is left empty.
+void RefreshBanner();
 
 } // namespace qv::setup

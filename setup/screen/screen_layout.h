@@ -4,6 +4,7 @@
 // the bottom in which the dialogs show and edit values, and the banner on
 // the last two rows; and the one set of attributes they are drawn in.
 #include <cstdint>
+#include <string>
 
 #include "setup/screen/video_screen.h"
 
@@ -43,6 +44,11 @@ struct ScreenLayout_T {
     KeyHelpHook_T KeyHelpHook = nullptr;
     VideoRect_T HelpArea;    // the empty help window, put back by dialogs that need it clean
     bool LeaveSetup = false; // the main loop's flag; the modal boxes clear it
+    // The banner's rows in the language of the main texts: the program with
+    // the viewer's version, and the configuration being edited. The editors
+    // load other texts, so the main program sets them.
+    std::string BannerTitle;
+    std::string BannerFile;
 };
 extern ScreenLayout_T Layout;
 

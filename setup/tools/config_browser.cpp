@@ -5,6 +5,7 @@
 
 #include "setup/config/keyword_table.h"
 #include "setup/menus/menu.h"
+#include "setup/screen/language_module.h"
 #include "setup/screen/screen_stack.h"
 #include "setup/screen/setup_strings.h"
 #include "setup/screen/video_screen.h"
@@ -14,6 +15,8 @@
 namespace qv::setup {
 
 namespace {
+
+constexpr int TEXT_BROWSER_TITLE = 432;
 
 namespace scan = platform::scan;
 using namespace toolkeys;
@@ -208,7 +211,8 @@ void BrowseConfigFiles(const ConfigSet_T& Set) {
     PushScreen();
     const MenuColors_T& C = MenuGlobals.Colors;
     VideoBox(25, 4, 55, 14, C.Item, C.Frame, C.Shadow, DOUBLE_FRAME);
-    VideoWriteStr(33, 4, C.Frame, " Config-Datei: ");
+    const std::string Title = GetText(TEXT_BROWSER_TITLE);
+    VideoWriteStr(40 - static_cast<int>(Title.size()) / 2, 4, C.Frame, Title);
     int Top = 0, Cursor = 0;
     for (;;) {
         DrawList(Names, Top, Cursor);

@@ -27,6 +27,7 @@ constexpr uint8_t SEARCH_TEXT_ATTR = 0x0F;
 constexpr uint8_t NOT_FOUND_ATTR = 0x0C;
 constexpr int NOT_FOUND_MS = 165; // three ticks of the PC's timer
 constexpr char FRAME_LINE = '\xCD';
+constexpr int TEXT_SEARCH_TITLE = 430;
 
 struct SearchWindow_T {
     int X = 2, Y = 2, W = 36, H = 15;
@@ -108,7 +109,8 @@ void KeywordSearch() {
     PushScreen();
     const MenuColors_T& C = MenuGlobals.Colors;
     VideoBox(S.X, S.Y, S.X + S.W, S.Y + S.H, C.Item, C.Frame, C.Shadow, DOUBLE_FRAME);
-    VideoWriteStr(S.X + S.W / 2 - 7, S.Y, C.Frame, " Suchfunktion ");
+    const std::string Title = " " + GetText(TEXT_SEARCH_TITLE) + " ";
+    VideoWriteStr(S.X + (S.W + 1 - static_cast<int>(Title.size())) / 2, S.Y, C.Frame, Title);
     for (;;) {
         DrawSearch(S);
         const Key_T Key = ReadToolKey();
@@ -142,9 +144,11 @@ void KeywordSearch() {
             else if (S.Top > 0)
                 --S.Top;
         } else if (Key.Is(scan::Down)) {
+            // The cursor stops at the last keyword, wherever it stands in the window.
+            if (S.Entry() >= SEARCH_LAST_ENTRY) continue;
             if (S.Cursor < LIST_ROWS - 1)
                 ++S.Cursor;
-            else if (S.Top + 1 + LIST_ROWS - 1 <= SEARCH_LAST_ENTRY)
+            else
                 ++S.Top;
         } else if (Key.Is(SCAN_SHIFT_F10)) {
             CallShiftF10Hook();

@@ -96,14 +96,14 @@ TEST_F(SetupE2E, ToolKeysOpenTheirWindowsAndTheAnimationPutsTheScreenBack) {
     ASSERT_TRUE(S.WaitForText("General")) << S.ScreenText();
 
     S.SendKeys({"F7"});
-    ASSERT_TRUE(S.WaitForText("Suchfunktion")) << S.ScreenText();
+    ASSERT_TRUE(S.WaitForText("Keyword search")) << S.ScreenText();
     S.SendKeys({"Escape"});
-    ASSERT_TRUE(S.WaitForTextGone("Suchfunktion")) << S.ScreenText();
+    ASSERT_TRUE(S.WaitForTextGone("Keyword search")) << S.ScreenText();
     S.SendKeys({"F3"});
-    ASSERT_TRUE(S.WaitForText("Config-Datei:")) << S.ScreenText();
+    ASSERT_TRUE(S.WaitForText("Configuration file:")) << S.ScreenText();
     ASSERT_TRUE(S.WaitForText("QUORV.CFG")) << S.ScreenText();
     S.SendKeys({"Escape"});
-    ASSERT_TRUE(S.WaitForTextGone("Config-Datei:")) << S.ScreenText();
+    ASSERT_TRUE(S.WaitForTextGone("Configuration file:")) << S.ScreenText();
 
     const std::string Menu = S.ScreenText();
     S.SendKeys({"S-F10"});
@@ -119,6 +119,39 @@ TEST_F(SetupE2E, ToolKeysOpenTheirWindowsAndTheAnimationPutsTheScreenBack) {
         ExpectEndedAndTerminalRestored(S, TmuxSession::DEFAULT_TIMEOUT_MS, Screen));
     EXPECT_EQ(Dir.read("QUORV.CFG"), Before);
     EXPECT_FALSE(std::filesystem::exists(Dir.file("QUORV.CFG.BAK")));
+}
+
+// Started in another directory without an argument, qv_setup edits the
+// configuration the viewer reads, $QUORVEL_HOME/QUORV.CFG, says so on the
+// last line, and makes nothing where it was started.
+TEST_F(SetupE2E, WithoutArgumentItEditsTheViewersConfigurationWhereverItStarts) {
+    const std::filesystem::path Elsewhere = Dir.path() / "elsewhere";
+    std::filesystem::create_directory(Elsewhere);
+    TmuxSession S({"sh", "-c",
+                   "cd \"$0/elsewhere\" && QUORVEL_HOME=\"$0\" \"$1\"" + SHOW_EXIT_AND_TERMINAL,
+                   Dir.path().string(), SetupProgram},
+                  80, 25);
+    ASSERT_TRUE(S.Started());
+    ASSERT_TRUE(S.WaitForText("General")) << S.ScreenText();
+    ASSERT_TRUE(S.WaitForText("Configuration: " + Dir.file("QUORV.CFG").substr(0, 60)))
+        << S.ScreenText();
+    S.SendKeys({"Enter"});
+    ASSERT_TRUE(S.WaitForText("BBS name")) << S.ScreenText();
+    S.SendKeys({"Down", "Down"});
+    ASSERT_TRUE(S.WaitForText("Hans Mustermann")) << S.ScreenText();
+    S.SendKeys({"Enter"});
+    for (int I = 0; I < 16; ++I)
+        S.SendKeys({"BSpace"});
+    ASSERT_TRUE(S.WaitForTextGone("Hans Mustermann")) << S.ScreenText();
+    S.SendText("Erika Musterfrau");
+    S.SendKeys({"Enter", "Escape", "Escape"});
+    ASSERT_TRUE(S.WaitForText("The configuration was changed.")) << S.ScreenText();
+    S.SendText("y");
+    std::string Screen;
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectEndedAndTerminalRestored(S, TmuxSession::DEFAULT_TIMEOUT_MS, Screen));
+    EXPECT_NE(Dir.read("QUORV.CFG").find("Erika Musterfrau"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_empty(Elsewhere));
 }
 
 // A signal ends qv_setup with 128 + its number and the terminal given back,

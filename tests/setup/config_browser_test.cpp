@@ -8,6 +8,7 @@
 
 #include "platform/console.h"
 #include "setup/menus/menu.h"
+#include "setup/screen/language_module.h"
 #include "setup/screen/screen_stack.h"
 #include "setup/screen/video_screen.h"
 #include "setup/tools/assistant_mode.h"
@@ -28,7 +29,12 @@ class ConfigBrowserTest : public ::testing::Test {
         InitScreenStack();
         InitMenuHooks();
         SetMenuColors(MenuColors_T{});
+        // The window's title is a text of the language module.
+        ASSERT_EQ(LoadTextModule("MAIN", std::string(QV_BINARY_DIR) + "/setup").Status,
+                  TextModuleLoad::Loaded);
+        SelectTextBlock(TextLanguage::English);
     }
+    void TearDown() override { FreeTextModule(); }
     void AddFile(std::string_view Name, std::string_view Content) {
         ConfigFile_T F;
         F.Name = std::string(Name);
@@ -55,7 +61,7 @@ TEST_F(ConfigBrowserTest, ListsTheFilesInReadingOrderAndPutsTheScreenBack) {
     const auto Before = console::Cells();
     Con.Then([&] {
            EXPECT_EQ(AssistantMode, 1);
-           EXPECT_EQ(Con.Text(33, 4, 15), " Config-Datei: ");
+           EXPECT_EQ(Con.Text(30, 4, 21), " Configuration file: ");
            EXPECT_EQ(Con.Text(27, 5, 9), "QUORV.CFG");
            EXPECT_EQ(Con.Attr(27, 5), MenuGlobals.Colors.BarHot);
            EXPECT_EQ(Con.Text(27, 6, 9), "COLOR.CFG");
@@ -169,7 +175,7 @@ TEST_F(ConfigBrowserTest, AFileThatCannotBeOpenedIsSkippedAndShiftF10IsPassedOn)
     Calls = 0;
     MenuGlobals.ShiftFKeyHooks[9] = [] { ++Calls; };
     Con.Keys(keys::Enter);
-    Con.Then([&] { EXPECT_EQ(Con.Text(33, 4, 15), " Config-Datei: "); }) // still the list
+    Con.Then([&] { EXPECT_EQ(Con.Text(30, 4, 21), " Configuration file: "); }) // still the list
         .Keys(ShiftF10)
         .Keys(keys::Esc);
     BrowseConfigFiles(Set);

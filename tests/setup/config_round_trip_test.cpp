@@ -134,8 +134,8 @@ TEST_F(RoundTrip, ChangedKeywordsThatStandInNoFileAreAppendedToTheMainFile) {
     Config.Highlight.push_back({"BUSY", 1, 0x0C, 1});
     Config.CostCurrency = "EUR";
     ASSERT_TRUE(Save().Ok);
-    const std::string Blank = ";;" + std::string(78, ' ') + "\r\n";
-    const std::string Help = ";;" + FitToWidth("Help text 648.", 78) + "\r\n";
+    const std::string Blank = ";;\r\n";
+    const std::string Help = ";;Help text 648.\r\n";
     EXPECT_EQ(ReadFileBytes(Path), "SYSOP Joe\r\n"
                                    "\r\n" +
                                        Help +
@@ -183,6 +183,26 @@ TEST_F(RoundTrip, ALineEditedInAFileWithLfEndsGetsAnLfEnd) {
     Config.BbsName = "Other";
     ASSERT_TRUE(Save().Ok);
     EXPECT_EQ(ReadFileBytes(Path), "SYSOP Joe\nBBSNAME Other\n");
+}
+
+// Every line end stands for itself in a file that mixes them: an LF after a
+// CR LF, a CR after an LF, a CR before a CR LF each end a blank line of
+// their own, and saving an edit elsewhere keeps every one of them.
+TEST_F(RoundTrip, AFileMixingCrAndLfKeepsEveryBlankLine) {
+    const std::string_view Files[] = {
+        "SYSOP Joe\r\n\nBBSNAME Box\r\n",   "SYSOP Joe\n\r\nBBSNAME Box\n",
+        "SYSOP Joe\r\r\nBBSNAME Box\r\n",   "SYSOP Joe\n\rBBSNAME Box\r\n",
+        "SYSOP Joe\r\n\r\rBBSNAME Box\r\n", "; a\r\n\n\r\n\rSYSOP Joe\r\nBBSNAME Box\r\n\r",
+    };
+    for (const std::string_view File : Files) {
+        std::string Expected(File);
+        Expected.replace(Expected.find("Joe"), 3, "Erika");
+        const std::string Path = Temp.write("QUORV.CFG", File);
+        ASSERT_EQ(LoadPath(Path).Status, LoadStatus::Ok);
+        Config.Sysop = "Erika";
+        ASSERT_TRUE(Save().Ok);
+        EXPECT_EQ(ReadFileBytes(Path), Expected);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Saving: backup copies beside each file, writing through a temporary file,
 // failures reported, the default set.
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -66,8 +67,9 @@ TEST_F(Saving, AFileWhoseBackupFailsIsNotRewrittenAndTheFailureIsReported) {
     const SaveResult_T Result = Save();
     EXPECT_FALSE(Result.Ok);
     EXPECT_EQ(SaveExitCode(Result), 2);
-    ASSERT_EQ(Result.Messages.size(), 1u);
-    EXPECT_NE(Result.Messages[0].find("QUORV.CFG.BAK"), std::string::npos);
+    ASSERT_EQ(Result.Failures.size(), 1u);
+    EXPECT_EQ(Result.Failures[0].Fault, SaveFault::NoBackup);
+    EXPECT_EQ(Result.Failures[0].Backup, Main + ".BAK");
     EXPECT_EQ(ReadFileBytes(Main), "SYSOP Joe\r\nINCLUDE COLOR.CFG\r\n");
     // The other file is written all the same.
     EXPECT_EQ(ReadFileBytes(Include), "HIGHLIGHT A,RED,BLACK,+\r\n");
@@ -154,7 +156,7 @@ TEST_F(Saving, AMissingMainFileGivesTheDefaultSetWrittenAtTheFirstSave) {
     EXPECT_EQ(Written.rfind(";;****", 0), 0u);
     EXPECT_NE(Written.find("\r\nINCLUDE COLOR.CFG\r\nINCLUDE COST.CFG\r\n"), std::string::npos);
     EXPECT_NE(Written.find("\r\nPKT_PASSWORD plomby\r\n"), std::string::npos);
-    EXPECT_NE(Written.find("\r\nMAILER_LOG E:\\ALOG\\MD$TASK$.LOG,Mailer-Log von Task $TASK$\r\n"),
+    EXPECT_NE(Written.find("\r\nMAILER_LOG E:\\ALOG\\MD$TASK$.LOG,Mailer log of task $TASK$\r\n"),
               std::string::npos);
     EXPECT_NE(
         Written.find("\r\nLOG E:\\ALOG\\OT.LOG,O/T-Track Logfile,BINK,NO_ARC,-1,-1,-1,-1\r\n"),
@@ -206,6 +208,136 @@ TEST_F(Saving, AMainFileThatExistsButCannotBeReadIsNeverReplacedByTheDefaults) {
     EXPECT_TRUE(Set.Files.empty());
     EXPECT_EQ(SaveExitCode(Save()), 2);
     EXPECT_TRUE(fs::is_directory(Temp.file("QUORV.CFG")));
+}
+
+// A configuration kept by its owner stays his when root saves it, and its
+// backup (which holds the packet password too) is his as well.
+TEST_F(Saving, RootKeepsTheFilesOwnerAndGroupAsWellAsItsMode) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+    const std::string Main = Temp.write("QUORV.CFG", "SYSOP Joe\r\nPKT_PASSWORD secret\r\n");
+    ::chmod(Main.c_str(), 0600);
+    ASSERT_EQ(::chown(Main.c_str(), 4321, 4322), 0);
+    ASSERT_EQ(LoadPath(Main).Status, LoadStatus::Ok);
+    Config.Sysop = "Erika";
+    ASSERT_TRUE(Save().Ok);
+    for (const std::string& Path : {Main, Main + ".BAK"}) {
+        struct stat St {};
+        ASSERT_EQ(::stat(Path.c_str(), &St), 0);
+        EXPECT_EQ(St.st_uid, 4321u) << Path;
+        EXPECT_EQ(St.st_gid, 4322u) << Path;
+        EXPECT_EQ(St.st_mode & 07777, 0600u) << Path;
+    }
+    EXPECT_NE(ReadFileBytes(Main).find("SYSOP Erika"), std::string::npos);
+}
+
+// A file its owner has made read-only is not replaced, and because the
+// files of a set belong together, none of them is: no backup, no content.
+TEST_F(Saving, AFileWriteProtectedForItsOwnerStopsTheWholeSave) {
+    const std::string Main = Temp.write("QUORV.CFG", "SYSOP Joe\r\nINCLUDE COLOR.CFG\r\n");
+    const std::string Include = Temp.write("COLOR.CFG", "HIGHLIGHT A,RED,BLACK,-\r\n");
+    ::chmod(Include.c_str(), 0444);
+    ASSERT_EQ(LoadPath(Main).Status, LoadStatus::Ok);
+    Config.Sysop = "Erika";
+    Config.Highlight[0].Plus = 1;
+    const SaveResult_T Result = Save();
+    EXPECT_FALSE(Result.Ok);
+    EXPECT_EQ(SaveExitCode(Result), 2);
+    ASSERT_EQ(Result.Failures.size(), 1u);
+    EXPECT_EQ(Result.Failures[0].Fault, SaveFault::WriteProtected);
+    EXPECT_EQ(Result.Failures[0].Path, Include);
+    EXPECT_EQ(ReadFileBytes(Main), "SYSOP Joe\r\nINCLUDE COLOR.CFG\r\n");
+    EXPECT_EQ(ReadFileBytes(Include), "HIGHLIGHT A,RED,BLACK,-\r\n");
+    EXPECT_FALSE(fs::exists(Main + ".BAK"));
+    EXPECT_FALSE(fs::exists(Include + ".BAK"));
+}
+
+// A user who may write another user's file (its mode lets him) still does
+// not take it over: the replacement would be his, so nothing is written.
+TEST_F(Saving, AnOrdinaryUserDoesNotTakeOverAnotherUsersFile) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to play two users";
+    const std::string Main = Temp.write("QUORV.CFG", "SYSOP Joe\r\n");
+    ::chmod(Temp.dir().c_str(), 0777);
+    ::chmod(Main.c_str(), 0666);
+    ASSERT_EQ(::chown(Main.c_str(), 4321, 4321), 0);
+    ASSERT_EQ(LoadPath(Main).Status, LoadStatus::Ok);
+    Config.Sysop = "Erika";
+    const pid_t Child = ::fork();
+    if (Child == 0) {
+        // Another user, 4322, saves.
+        if (::setgid(4322) != 0 || ::setuid(4322) != 0) ::_exit(3);
+        const SaveResult_T Result = Save();
+        ::_exit(!Result.Ok && Result.Failures.size() == 1 &&
+                        Result.Failures[0].Fault == SaveFault::OwnerNotKept
+                    ? 0
+                    : 1);
+    }
+    int Status = -1;
+    ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Status;
+    EXPECT_EQ(ReadFileBytes(Main), "SYSOP Joe\r\n");
+    struct stat St {};
+    ASSERT_EQ(::stat(Main.c_str(), &St), 0);
+    EXPECT_EQ(St.st_uid, 4321u);
+    EXPECT_FALSE(fs::exists(Main + ".BAK"));
+}
+
+// An interrupted save leaves its temporary files (the packet password in
+// them); the next start removes those of processes that are gone and keeps
+// everything else.
+TEST_F(Saving, TemporaryFilesOfAnInterruptedSaveAreRemovedAtTheNextStart) {
+    const pid_t Child = ::fork();
+    if (Child == 0) ::_exit(0);
+    ASSERT_GT(Child, 0);
+    ASSERT_EQ(::waitpid(Child, nullptr, 0), Child);
+    const std::string Dead = std::to_string(Child);
+    const std::string Main = Temp.write("QUORV.CFG", "SYSOP Joe\r\n");
+    const std::vector<std::string> Gone = {".QUORV.CFG.qvtmp" + Dead + "-0",
+                                           ".QUORV.CFG.BAK.qvbak" + Dead + "-3"};
+    const std::vector<std::string> Kept = {
+        ".QUORV.CFG.qvtmp1-0",            // init runs: a save in progress
+        ".QUORV.CFG.qvtmp" + Dead,        // not the form of a temporary file
+        ".OTHER.CFG.qvtmp" + Dead + "-0", // not of a file of the set
+        "QUORV.CFG.qvtmp" + Dead + "-0"};
+    for (const std::string& Name : Gone)
+        Temp.write(Name, "PKT_PASSWORD secret\r\n");
+    for (const std::string& Name : Kept)
+        Temp.write(Name, "x");
+    fs::create_directory(Temp.file(".QUORV.CFG.qvtmp" + Dead + "-9")); // not a file
+    ASSERT_EQ(LoadPath(Main).Status, LoadStatus::Ok);
+    EXPECT_EQ(RemoveLeftoverTempFiles(Set), 2);
+    for (const std::string& Name : Gone)
+        EXPECT_FALSE(fs::exists(Temp.file(Name))) << Name;
+    for (const std::string& Name : Kept)
+        EXPECT_TRUE(fs::exists(Temp.file(Name))) << Name;
+    EXPECT_TRUE(fs::is_directory(Temp.file(".QUORV.CFG.qvtmp" + Dead + "-9")));
+}
+
+// A new configuration made beside a COLOR.CFG and a COST.CFG that exist
+// uses them as they stand: the sysop's tariffs are never replaced by the
+// sample set, however often it is saved.
+TEST_F(Saving, ANewSetKeepsAColourAndACostFileThatExist) {
+    const std::string Cost = "COST UNIT 0.125\r\nCOST ZONE 1 00:00 24:00 60\r\n";
+    Temp.write("COST.CFG", Cost);
+    const std::string Main = Temp.file("QUORV.CFG");
+    ASSERT_EQ(LoadPath(Main).Status, LoadStatus::DefaultSet);
+    ASSERT_EQ(Set.Files.size(), 3u);
+    EXPECT_EQ(Config.CostUnit, "0.125");
+    ASSERT_EQ(Config.CostZone.size(), 1u);
+    Config.Sysop = "Erika";
+    for (int Round = 0; Round < 2; ++Round) {
+        ASSERT_TRUE(Save().Ok) << Round;
+        EXPECT_EQ(ReadFileBytes(Temp.file("COST.CFG")), Cost) << Round;
+        EXPECT_NE(ReadFileBytes(Main).find("SYSOP Erika"), std::string::npos) << Round;
+    }
+    EXPECT_NE(ReadFileBytes(Temp.file("COLOR.CFG")).find("COLOR MAIN TIME"), std::string::npos);
+    // A file the new set would make that appeared meanwhile is not replaced.
+    fs::remove(Main);
+    fs::remove(Temp.file("COLOR.CFG"));
+    ASSERT_EQ(LoadPath(Main).Status, LoadStatus::DefaultSet);
+    Temp.write("COLOR.CFG", "; mine\r\n");
+    const SaveResult_T Result = Save();
+    EXPECT_FALSE(Result.Ok);
+    EXPECT_EQ(ReadFileBytes(Temp.file("COLOR.CFG")), "; mine\r\n");
 }
 
 } // namespace

@@ -9,9 +9,11 @@ namespace {
 
 using namespace qv::setup;
 
+// A comment line as written: no blanks carried to column 80.
 std::string Help(std::string_view Text) {
     std::string Line = ";;" + std::string(Text);
-    Line.resize(80, ' ');
+    while (Line.size() > 2 && Line.back() == ' ')
+        Line.pop_back();
     return Line;
 }
 
@@ -43,7 +45,7 @@ TEST(HelpBlock, TheThreeTextsAreJoinedAndCutAfterElevenLines) {
     const std::vector<std::string> Block = HelpBlock(Long, "", "");
     EXPECT_EQ(Block.size(), 1 + MAX_HELP_LINES);
     for (size_t I = 1; I < Block.size(); ++I)
-        EXPECT_EQ(Block[I].size(), 80u);
+        EXPECT_EQ(Block[I].size(), 72u);
 }
 
 TEST(YesNo, TheModuleWordsUpperCasedAndAlwaysReadableByTheViewer) {

@@ -107,6 +107,23 @@ TEST_F(CostEditorTest, EscKeepsTheOldPriceAndTabDoesNotLeaveTheField) {
     EXPECT_EQ(Config.CostCurrency, "EUR");
 }
 
+// A unit price of three decimals stays what it is when the field is only
+// confirmed.
+TEST_F(CostEditorTest, EnterInTheUnitPriceFieldKeepsAPriceOfThreeDecimals) {
+    Config.CostUnit = "0.125";
+    Choose(1);
+    Con.Then([&] {
+           bool Shown = false;
+           for (int Y = 1; Y <= 25; ++Y)
+               Shown = Shown || Con.Row(Y).find("0.125") != std::string::npos;
+           EXPECT_TRUE(Shown);
+       })
+        .Keys(keys::Enter)
+        .Keys(keys::Esc);
+    EXPECT_FALSE(RunCostEditor(Config, SETUP_TEXT_DIR));
+    EXPECT_EQ(Config.CostUnit, "0.125");
+}
+
 using CostEditorViewer = ViewerReadsBack<CostEditorTest>;
 
 TEST_F(CostEditorViewer, CostsEditedInADefaultSetAreReadByTheViewerAsEdited) {

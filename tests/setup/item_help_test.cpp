@@ -99,7 +99,7 @@ TEST_F(ItemHelpTest, TheChoiceSubmenusOpenAtTheStoredValue) {
     Config.Mailer = "XYZ";
     Config.WeeklyStatOn = 0;
     SyncMenuChoices(Choices, Config);
-    EXPECT_EQ(Choices.Mailer->Selected, 13);
+    EXPECT_EQ(Choices.Mailer->Selected, MAILER_CHOICE_OTHER);
     EXPECT_EQ(Choices.StatDay->Selected, STAT_DAY_OFF_ITEM);
 }
 

@@ -107,7 +107,7 @@ TEST_F(KeywordToolsTest, SearchFindsByFirstLettersAndRefusesALetterNoKeywordCont
     const MenuColors_T& C = MenuGlobals.Colors;
     Con.Then([&] {
            EXPECT_EQ(AssistantMode, 1);
-           EXPECT_EQ(Con.Text(13, 2, 14), " Suchfunktion ");
+           EXPECT_EQ(Con.Text(12, 2, 16), " Keyword search ");
            EXPECT_EQ(Con.Text(4, 3, 3), "AKA");
            EXPECT_EQ(Con.Attr(4, 3), C.BarHot);
            EXPECT_EQ(Con.Char(3, 17), 0xCD); // no search text: the frame line
@@ -134,7 +134,7 @@ TEST_F(KeywordToolsTest, SearchFindsByFirstLettersAndRefusesALetterNoKeywordCont
     Con.Then([&] {
            ASSERT_EQ(Dispatched.size(), 1u);
            EXPECT_EQ(Dispatched[0], KeywordTable()[EntryOf("MAILER_LOG")].Command);
-           EXPECT_EQ(Con.Text(13, 2, 14), " Suchfunktion "); // the window stays
+           EXPECT_EQ(Con.Text(12, 2, 16), " Keyword search "); // the window stays
        })
         .Keys(keys::Esc);
     KeywordSearch();
@@ -157,6 +157,36 @@ TEST_F(KeywordToolsTest, SearchScrollsNoFurtherThanTheLastMainKeyword) {
            EXPECT_EQ(Con.Char(38, 15), 0xFE); // the last cell of the bar
        })
         .Keys(keys::Esc);
+    KeywordSearch();
+}
+
+// The window ends at the last keyword however it was reached: after a
+// search that put the last keyword in the middle row, Down stays on it and
+// Enter opens its dialog, never one read from beyond the table.
+TEST_F(KeywordToolsTest, DownStopsAtTheLastKeywordAfterASearchPutItMidWindow) {
+    const std::string_view Last = KeywordTable()[SEARCH_LAST_ENTRY].Keyword;
+    Con.Keys("w");
+    for (int I = 0; I < 9; ++I)
+        Con.Keys(keys::Down);
+    Con.Then([&] {
+           EXPECT_EQ(Con.Text(4, 9, Last.size()), Last);
+           EXPECT_EQ(Con.Attr(4, 9), MenuGlobals.Colors.BarHot);
+           for (int Row = 10; Row <= 16; ++Row)
+               EXPECT_EQ(Con.Attr(4, Row), MenuGlobals.Colors.Item) << Row;
+       })
+        .Keys(keys::Enter)
+        .Keys(keys::Esc);
+    KeywordSearch();
+    ASSERT_EQ(Dispatched.size(), 1u);
+    EXPECT_EQ(Dispatched[0], KeywordTable()[SEARCH_LAST_ENTRY].Command);
+}
+
+TEST_F(KeywordToolsTest, TheSearchTitleFollowsTheLanguage) {
+    SelectTextBlock(TextLanguage::German);
+    Con.Then([&] { EXPECT_EQ(Con.Text(13, 2, 14), " Suchfunktion "); }).Keys(keys::Esc);
+    KeywordSearch();
+    SelectTextBlock(TextLanguage::English);
+    Con.Then([&] { EXPECT_EQ(Con.Text(12, 2, 16), " Keyword search "); }).Keys(keys::Esc);
     KeywordSearch();
 }
 

@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include "config/config_reader.h"
+#include "config/log_types.h"
 #include "foundation/strings.h"
+#include "setup/dialogs/setting_dialogs.h"
+#include "setup/menus/main_menu.h"
 #include "setup/screen/language_module.h"
 #include "setup/screen/language_source.h"
 
@@ -67,7 +71,8 @@ std::vector<int> MainNumbers() {
         Range(1, 54), Range(56, 56), Range(58, 99),        // main menu
         Range(250, 256), Range(258, 270), Range(272, 299), // labels, lists, log editor
         Range(300, 336), Range(338, 356),                  // words, keys, questions
-        Range(400, 426),                                   // further menu entries
+        Range(400, 412), Range(414, 426),                  // further menu entries
+        Range(427, 446),                                   // search, banner, saving
     });
     for (const int Help : Join({Range(1, 101), Range(110, 129), Range(132, 142)}))
         for (const int N : HelpTextNumbers(Help))
@@ -83,7 +88,7 @@ std::vector<int> ColourNumbers() {
 std::vector<int> CostNumbers() {
     return Join({Range(1, 6), Range(100, 111), Range(200, 206), Range(208, 208), Range(210, 211),
                  Range(213, 223), Range(225, 226), Range(239, 251), Range(300, 323),
-                 Range(330, 341)});
+                 Range(330, 343)});
 }
 
 TEST(LanguageTexts, EveryNumberTheSetupUsesHasBothLanguages) {
@@ -146,7 +151,7 @@ const std::vector<std::vector<int>> MainSubmenus{
     {1, 2, 3, 4, 296, 5, 6, 7, 424, 93, 8},
     {9, 10, 11, 12, 417},
     {15, 16, 91, 17, 18, 19, 411},
-    {20, 21, 22, 23, 24, 25, 82, 83, 407, 408, 412, 413, 26},
+    {20, 21, 22, 23, 24, 25, 82, 83, 407, 408, 412, 26},
     {50, 51, 52, 53, 54, 26},
     {58, 59, 281, 32, 74, 33, 75, 415, 418},
     {27, 28, 94, 410, 31, 286, 416},
@@ -208,6 +213,43 @@ TEST(LanguageTexts, MenuHotkeysAreUniqueInEachSubmenu) {
             }
         }
     }
+}
+
+// Every entry of the main menu shows whole in its box, in both languages:
+// an entry longer than its submenu's width would be cut.
+TEST(LanguageTexts, EveryMainMenuEntryFitsTheWidthOfItsBox) {
+    ASSERT_EQ(LoadTextModule("MAIN", BuiltDir).Status, TextModuleLoad::Loaded);
+    for (const TextLanguage L : {TextLanguage::English, TextLanguage::German}) {
+        SelectTextBlock(L);
+        std::vector<int> Widths{MAIN_MENU_WIDTH}; // [d - 1]: the width of depth d
+        for (const MainMenuRow_T& Row : MainMenuRows()) {
+            Widths.resize(Row.Depth);
+            if (Row.Kind == MenuKind::Separator) continue;
+            std::string Shown = GetText(Row.Text);
+            std::erase(Shown, '~');
+            const int Width = Row.Weekday ? 10 : Widths.back();
+            EXPECT_LE(static_cast<int>(Shown.size()), Width)
+                << Shown << (L == TextLanguage::German ? " (German)" : "");
+            if (Row.Kind == MenuKind::Submenu) Widths.push_back(Row.Width);
+        }
+    }
+}
+
+// The mailer and BBS submenus offer only codes the viewer's reader knows,
+// one code for each entry.
+TEST(LanguageTexts, TheMailerAndBbsSubmenusOfferOnlyCodesTheViewerKnows) {
+    ASSERT_EQ(LoadTextModule("MAIN", BuiltDir).Status, TextModuleLoad::Loaded);
+    SelectTextBlock(TextLanguage::English);
+    MainMenuChoices_T Choices;
+    const MenuTree Tree = BuildMainMenu(Choices);
+    ASSERT_NE(Choices.Mailer, nullptr);
+    ASSERT_NE(Choices.Bbs, nullptr);
+    EXPECT_EQ(MailerSubmenuCodes().size(), Choices.Mailer->Count());
+    EXPECT_EQ(BbsSubmenuCodes().size(), Choices.Bbs->Count());
+    for (const std::string_view Code : MailerSubmenuCodes())
+        EXPECT_NE(MailerTypeByName(Code), UNKNOWN_LOG_TYPE) << Code;
+    for (const std::string_view Code : BbsSubmenuCodes())
+        EXPECT_NE(BbsTypeByName(Code), UNKNOWN_LOG_TYPE) << Code;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // key-help panels, with the texts of the built QV_SETUP.DAT.
 #include <gtest/gtest.h>
 
+#include "config/config_records.h"
 #include "setup/menus/field_painters.h"
 #include "setup/menus/field_widgets.h"
 #include "setup/menus/key_help.h"
@@ -205,7 +206,7 @@ TEST_F(Painters, MainKeyHelpPanelWithFrameAndBanner) {
     EXPECT_EQ(Con.Text(48, 13, 20), " - move in the field");
     EXPECT_EQ(Con.Text(42, 18, 9), "PgUp/PgDn");
     EXPECT_EQ(Con.Text(51, 18, 6), " - pre");
-    EXPECT_EQ(Con.Text(1, 24, 30), "Setup-Program for Quorvel 1.31");
+    EXPECT_EQ(Con.Text(1, 24, 33), "Setup program for " + std::string(DEFAULT_PROGRAM_TITLE));
     EXPECT_EQ(Con.Text(50, 24, 31), "[Press Shift+F10 for fun...:-)]");
     EXPECT_EQ(Con.Attr(1, 25), DESKTOP_ATTR);
     // A variant without keys leaves the panel empty.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "setup/config/keyword_table.h"
+#include "setup/dialogs/item_help.h"
 #include "setup/menus/key_help.h"
 #include "setup/menus/main_menu.h"
 #include "setup/menus/setup_state.h"
@@ -387,6 +388,37 @@ TEST_F(SettingDialogTest, BbsSubstNewEntryJoinsOnEnter) {
     EXPECT_EQ(State.Config.BbsSubst[0].To, SUBST_NONE);
 }
 
+// What the user types is cut where the viewer would cut it, and a list
+// takes no entry beyond what the viewer keeps.
+TEST_F(SettingDialogTest, FieldsAndListsStopWhereTheViewerStops) {
+    State.Config.PktPassword.clear();
+    Con.Keys(std::string(20, 'p')).Keys(keys::Enter);
+    Run(61);
+    EXPECT_EQ(State.Config.PktPassword, std::string(CFG_PKT_PASSWORD_LEN, 'p'));
+
+    State.Config.ReportTo.clear();
+    Con.Keys(std::string(60, 'N')).Keys(keys::Enter);
+    Run(63);
+    ASSERT_EQ(State.Config.ReportTo.size(), 1u);
+    EXPECT_EQ(State.Config.ReportTo[0].Name, std::string(CFG_REPORT_NAME_LEN, 'N'));
+
+    State.Config.FaxCaller.clear();
+    Con.Keys(std::string(40, '9')).Keys(keys::Tab).Keys(std::string(60, 'F')).Keys(keys::Enter);
+    Run(34);
+    ASSERT_EQ(State.Config.FaxCaller.size(), 1u);
+    EXPECT_EQ(State.Config.FaxCaller[0].Number, std::string(CFG_FAX_CALLER_NUMBER_LEN, '9'));
+    EXPECT_EQ(State.Config.FaxCaller[0].Name, std::string(CFG_FAX_CALLER_NAME_LEN, 'F'));
+
+    // REPLACE_IN_FAXNR: full, PgDn opens no further entry.
+    State.Config.ReplaceInFaxNr.assign(MAX_SETUP_FAX_REPLACE, {"0049", "0"});
+    for (size_t I = 0; I <= MAX_SETUP_FAX_REPLACE; ++I)
+        Con.Keys(keys::PgDn);
+    Con.Keys(Erase(14)).Keys(std::string(14, '1')).Keys(keys::Enter);
+    Run(35);
+    ASSERT_EQ(State.Config.ReplaceInFaxNr.size(), MAX_SETUP_FAX_REPLACE);
+    EXPECT_EQ(State.Config.ReplaceInFaxNr.back().From, std::string(CFG_FAX_NR_PART_LEN, '1'));
+}
+
 TEST_F(SettingDialogTest, AReportRecipientIsAddedWithItsFlags) {
     State.Config.ReportTo.clear();
     // Name, Tab, address, Tab, template, Tab, HLD on, Right, CRA on, Enter.
@@ -432,6 +464,60 @@ TEST_F(SettingDialogTest, ALogWithoutCuttingOffersThreeFieldsUntilAStyleIsChosen
     EXPECT_EQ(State.Config.MailerLog.Cut2, 4000);
     EXPECT_TRUE(Changed("MAILER_LOG"));
     EXPECT_EQ(State.Config.Log, Logs);
+}
+
+// The log editor's words follow the language: no German in English screens.
+TEST_F(SettingDialogTest, TheLogEditorsWordsFollowTheLanguage) {
+    const auto Shows = [&](std::string_view Text) {
+        for (int Y = 1; Y <= 25; ++Y)
+            if (Con.Row(Y).find(Text) != std::string::npos) return true;
+        return false;
+    };
+    struct Case {
+        TextLanguage Language;
+        std::string_view None, No;
+    };
+    for (const Case& C : {Case{TextLanguage::English, ": <none>", ": NO "},
+                          Case{TextLanguage::German, ": <nicht>", ": NEIN "}}) {
+        SelectTextBlock(C.Language);
+        State.Config.MailerLog = {"/logs/MD.LOG", "Mailer", CUT_NONE, 0, -1, -1, -1, -1};
+        Con.Then([&] { EXPECT_TRUE(Shows(C.None)) << C.None; }).Keys(keys::Esc);
+        Run(14);
+        State.Config.MailerLog.CutStyle = CUT_FD;
+        Con.Then([&] {
+               EXPECT_TRUE(Shows(C.No)) << C.No;
+               EXPECT_FALSE(Shows(C.Language == TextLanguage::English ? "NEIN" : ": NO "));
+           })
+            .Keys(keys::Esc);
+        Run(14);
+    }
+}
+
+// A value line is labelled as the menu entry that shows it (FAX_PATH's
+// once read "Packet origin").
+TEST_F(SettingDialogTest, EveryValueLineIsLabelledAsItsMenuEntry) {
+    // The entries of the four choice submenus show the value of their
+    // submenu; PKT_AKA's line reads "Address", CUT_LOGS's "Cut these logs".
+    const std::set<int> Choices{1, 5, 7, 41};
+    const std::set<int> OwnWords{
+        KeywordTable()[static_cast<size_t>(KeywordIndex("PKT_AKA"))].HelpNo,
+        KeywordTable()[static_cast<size_t>(KeywordIndex("CUT_LOGS"))].HelpNo};
+    for (const TextLanguage L : {TextLanguage::English, TextLanguage::German}) {
+        SelectTextBlock(L);
+        std::vector<int> ParentHelp{0};
+        for (const MainMenuRow_T& Row : MainMenuRows()) {
+            ParentHelp.resize(Row.Depth);
+            if (Row.Kind == MenuKind::Submenu) ParentHelp.push_back(Row.HelpNo);
+            if (Row.Kind != MenuKind::Command || Row.Depth < 2 || Row.Weekday) continue;
+            if (Choices.contains(ParentHelp.back()) || OwnWords.contains(Row.HelpNo)) continue;
+            VideoClearRect(1, Layout.HelpY, 80, 25, 0x07);
+            ShowItemValue(Row.HelpNo, State.Config);
+            const std::string Label = StripMenuMarks(GetText(Row.Text));
+            const std::string Line = Con.Row(Layout.HelpY + 1);
+            if (Line.find(':') == std::string::npos) continue; // no value line of its own
+            EXPECT_NE(Line.find(Label.substr(0, 12)), std::string::npos) << Label << " | " << Line;
+        }
+    }
 }
 
 TEST_F(SettingDialogTest, ANewLogEntryStartsInTheDirectoryBeforeAndJoinsWhenChanged) {

@@ -58,8 +58,8 @@ TEST(SetupDefaults, ListsAndTheirSizes) {
 TEST(SetupChoices, MailerBbsAndLanguagePositions) {
     SetupConfig_T C;
     const std::pair<const char*, int> Mailers[] = {{"MD", 1},   {"BINK", 3}, {"UUPC", 11},
-                                                   {"SG", 12},  {"MSD", 13}, {"SD", 13},
-                                                   {"XYZ", 13}, {"md", 13}};
+                                                   {"SG", 12},  {"MSD", 12}, {"SD", 12},
+                                                   {"XYZ", 12}, {"md", 12}};
     for (const auto& [Code, Choice] : Mailers) {
         C.Mailer = Code;
         EXPECT_EQ(MailerChoice(C), Choice) << Code;

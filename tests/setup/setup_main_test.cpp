@@ -71,17 +71,16 @@ TEST(SetupCommandLine, TheConfigurationNameGetsCfgWhenItIsABareName) {
         std::vector<std::string> Args;
         std::string Name;
     };
+    // Without an argument the file the viewer reads, wherever the setup runs.
     const Case Cases[] = {
-        {{}, "QUORV.CFG"},
-        {{"TEST"}, "TEST.CFG"},
-        {{"TEST.INI"}, "TEST.INI"},
-        {{"D:\\TEST"}, "D:\\TEST"},
-        {{"/etc/fido/TEST"}, "/etc/fido/TEST"},
-        {{"MYSET."}, "MYSET."},
-        {{"TEST", "ignored"}, "TEST.CFG"},
+        {{}, "/srv/fido/QUORV.CFG"}, {{""}, "/srv/fido/QUORV.CFG"},
+        {{"TEST"}, "TEST.CFG"},      {{"TEST.INI"}, "TEST.INI"},
+        {{"D:\\TEST"}, "D:\\TEST"},  {{"/etc/fido/TEST"}, "/etc/fido/TEST"},
+        {{"MYSET."}, "MYSET."},      {{"TEST", "ignored"}, "TEST.CFG"},
     };
     for (const Case& C : Cases)
-        EXPECT_EQ(ConfigFileNameFrom(C.Args), C.Name) << (C.Args.empty() ? "" : C.Args[0]);
+        EXPECT_EQ(ConfigFileNameFrom(C.Args, "/srv/fido"), C.Name)
+            << (C.Args.empty() ? "" : C.Args[0]);
 }
 
 TEST_F(SetupProgramTest, EditsOneKeywordAndSavesItWithYes) {
@@ -187,7 +186,14 @@ TEST_F(SetupProgramTest, ALanguageSwitchRebuildsTheMenuAndReentersItWithoutAskin
         .Keys(keys::Enter)
         .Keys(keys::Up)
         .Keys(keys::Enter);
-    Con.Then([&] { EXPECT_TRUE(Contains(ROOT_FIRST_ROW, "Allgemein")) << Con.Row(ROOT_FIRST_ROW); })
+    // The menu, the key-help panel and the banner speak German at once.
+    Con.Then([&] {
+           EXPECT_TRUE(Contains(ROOT_FIRST_ROW, "Allgemein")) << Con.Row(ROOT_FIRST_ROW);
+           EXPECT_TRUE(Contains(13, "Eintrag w")) << Con.Row(13);
+           EXPECT_TRUE(Contains(16, "F3     - Konfigurationsdateien")) << Con.Row(16);
+           EXPECT_TRUE(Contains(24, "Setup-Programm f")) << Con.Row(24);
+           EXPECT_TRUE(Contains(25, " Konfiguration: " + Config())) << Con.Row(25);
+       })
         .Keys(keys::Esc);
     // LANGUAGE was changed: the question comes, in German.
     Con.Keys("n");
@@ -228,10 +234,17 @@ TEST_F(SetupProgramTest, ChoiceValuesWithoutAnEntryAreShownAsTheyStandAndKept) {
 }
 
 TEST_F(SetupProgramTest, AMissingFileIsEditedAsTheDefaultSetAndWrittenOnlyAfterAChange) {
-    Con.Keys(keys::Esc);
+    // Said to be new before anything is written, and named as new on row 25.
+    Con.Then([&] {
+           EXPECT_TRUE(ScreenHas("does not exist yet")) << Con.Row(7);
+           EXPECT_TRUE(Contains(25, " Configuration: " + Config() + " (new)")) << Con.Row(25);
+       })
+        .Keys(keys::Enter)
+        .Keys(keys::Esc);
     EXPECT_EQ(Run(), SETUP_EXIT_OK);
     EXPECT_FALSE(std::filesystem::exists(Config()));
 
+    Con.Keys(keys::Enter);
     Con.Keys(keys::Enter).Keys(keys::Down).Keys(keys::Down).Keys(keys::Enter);
     Con.Keys("Jane Doe").Keys(keys::Enter).Keys(keys::Esc).Keys(keys::Esc);
     Con.Keys("y");
@@ -262,10 +275,12 @@ TEST_F(SetupProgramTest, ASaveThatFailsIsReportedAndTheMenuComesBack) {
     // The directory goes away before the save.
     Con.Then([&] { std::filesystem::remove_all(Temp.file("sub")); }).Keys(keys::Esc);
     Con.Keys("y");
-    Con.Then([&] { EXPECT_TRUE(ScreenHas("not")) << Con.Row(7); }).Keys(keys::Enter);
-    // Back in the menu: leaving asks again; No ends the run.
+    Con.Then([&] { EXPECT_TRUE(ScreenHas("was not saved")) << Con.Row(7); }).Keys(keys::Enter);
+    // Back in the menu: leaving asks again; No ends the run, which says
+    // that the configuration was not saved and ends with 2.
     Con.Keys(keys::Esc).Keys("n");
-    EXPECT_EQ(Run({Path}), SETUP_EXIT_OK);
+    EXPECT_EQ(Run({Path}), SETUP_EXIT_FAILED);
+    EXPECT_EQ(Fatal, "The configuration was not saved.");
     EXPECT_FALSE(std::filesystem::exists(Path));
 }
 

@@ -111,12 +111,12 @@ TEST_F(SetupToolsSessionTest, AnEditorLeftUnchangedLetsTheProgramEndWithoutAQues
 
 TEST_F(SetupToolsSessionTest, F3F6AndF7OpenTheirWindowsFromTheMainMenu) {
     Con.Keys(F3);
-    Con.Then([&] { EXPECT_TRUE(ScreenHas(" Config-Datei: ")); }).Keys(keys::Esc);
-    Con.Then([&] { EXPECT_FALSE(ScreenHas(" Config-Datei: ")); }).Keys(F6);
+    Con.Then([&] { EXPECT_TRUE(ScreenHas(" Configuration file: ")); }).Keys(keys::Esc);
+    Con.Then([&] { EXPECT_FALSE(ScreenHas(" Configuration file: ")); }).Keys(F6);
     Con.Then([&] { EXPECT_TRUE(ScreenHas("Some keywords are missing")); }).Keys(keys::Esc);
     Con.Keys(F7);
-    Con.Then([&] { EXPECT_TRUE(ScreenHas(" Suchfunktion ")); }).Keys(keys::Esc);
-    Con.Then([&] { EXPECT_FALSE(ScreenHas(" Suchfunktion ")); });
+    Con.Then([&] { EXPECT_TRUE(ScreenHas(" Keyword search ")); }).Keys(keys::Esc);
+    Con.Then([&] { EXPECT_FALSE(ScreenHas(" Keyword search ")); });
     LeaveExpectingQuestion(false);
     EXPECT_EQ(Run(), SETUP_EXIT_OK) << Fatal;
     EXPECT_TRUE(Con.Term().ScriptDone());
@@ -128,8 +128,8 @@ TEST_F(SetupToolsSessionTest, TheToolsMenuCommandsOpenTheSameWindows) {
         int Downs;
         const char* Shows;
     };
-    for (const Case& C : {Case{0, "Some keywords are missing"}, Case{1, " Suchfunktion "},
-                          Case{2, " Config-Datei: "}}) {
+    for (const Case& C : {Case{0, "Some keywords are missing"}, Case{1, " Keyword search "},
+                          Case{2, " Configuration file: "}}) {
         UpTo(3); // Tools
         Con.Keys(keys::Enter);
         for (int I = 0; I < C.Downs; ++I)

@@ -60,9 +60,8 @@ TEST_F(ZoneEditorTest, TimeKeysKeepTheBandInsideTheDay) {
         {"03:00", "03:00", 5, "05", "03:00", "05:00"},
         {"03:00", "24:00", 3, "3", "03:00", "24:00"},  // 3 cannot begin an hour
         {"00:00", "10:00", 5, "29", "00:00", "24:00"}, // limited to 24:00
-        {"22:00", "24:00", 5, "+", "22:00", "22:00"},  // 0 is below From
         {"22:00", "24:00", 6, "+", "22:00", "24:00"},  // no minutes at 24
-        {"05:00", "09:00", 3, "12", "09:00", "09:00"}, // From above To becomes To
+        {"05:00", "09:00", 3, "08", "08:00", "09:00"},
         {"05:00", "09:00", 4, "45", "05:45", "09:00"},
     };
     for (const TimeCase& C : Cases) {
@@ -96,6 +95,13 @@ TEST_F(ZoneEditorTest, BandsOfAZoneAreJoinedAndWrittenZoneAfterZone) {
            EXPECT_EQ(Con.Text(30, 4, 41), " 00:00-24:00 Mo-Su       60 sec  0.12 EUR");
        })
         .Keys(keys::Enter);
+    // Looked at only, nothing changes.
+    const auto Before = Config.CostZone;
+    EXPECT_FALSE(RunZoneEditor(Config));
+    EXPECT_EQ(Config.CostZone, Before);
+    // An edit writes the whole list, zone after zone.
+    ToField(7);
+    Con.Keys("+-").Keys(keys::Enter);
     EXPECT_TRUE(RunZoneEditor(Config));
     ASSERT_EQ(Config.CostZone.size(), 3u);
     EXPECT_EQ(Config.CostZone[0].Zone, 1);
@@ -103,6 +109,60 @@ TEST_F(ZoneEditorTest, BandsOfAZoneAreJoinedAndWrittenZoneAfterZone) {
     EXPECT_EQ(Config.CostZone[2].From, "12:00");
     EXPECT_EQ(Config.CostZone[1].NameLine, 1);
     EXPECT_EQ(Config.CostZone[2].NameLine, 0);
+}
+
+// The editor never changes a value nobody edited: a price it could not
+// type (0.125), a zone it cannot list, stay as they were, whether the
+// editor is only opened and left with Enter or another band is edited.
+TEST_F(ZoneEditorTest, ValuesNobodyEditedStayAsTheyWere) {
+    SetupCostZone_T Cheap = Band(1, "00:00", "24:00");
+    Cheap.Price = "0.125";
+    SetupCostZone_T Night = Band(2, "00:00", "06:00");
+    SetupCostZone_T Beyond = Band(1, "00:00", "24:00");
+    Beyond.Zone = 0; // no zone the editor lists
+    Config.CostZone = {Cheap, Night, Beyond};
+    const auto Before = Config.CostZone;
+    Con.Keys(keys::Enter);
+    EXPECT_FALSE(RunZoneEditor(Config));
+    EXPECT_EQ(Config.CostZone, Before);
+
+    // Zone 2's band: 90 seconds.
+    Con.Keys(keys::Down);
+    ToField(7);
+    Con.Keys("090").Keys(keys::Enter);
+    EXPECT_TRUE(RunZoneEditor(Config));
+    ASSERT_EQ(Config.CostZone.size(), 3u);
+    EXPECT_EQ(Config.CostZone[0].Price, "0.125");
+    EXPECT_EQ(Config.CostZone[1].UnitSeconds, 90);
+    EXPECT_EQ(Config.CostZone[2].Zone, 0);
+}
+
+// A band from a time to the same time is the whole day to the viewer: Enter
+// refuses it with a message and shows the band; fixed, it is taken.
+TEST_F(ZoneEditorTest, ABandWhoseFromEqualsItsToIsRefusedWithAMessage) {
+    Config.CostZone = {Band(1, "22:00", "24:00")};
+    const auto Before = Config.CostZone;
+    ToField(5);
+    Con.Keys("+");         // To 24 -> 0 -> held at From: 22:00-22:00
+    Con.Keys(keys::Enter); // refused
+    Con.Then([&] {
+           bool Said = false;
+           for (int Y = 1; Y <= 25; ++Y)
+               Said = Said || Con.Row(Y).find("22:00 to 22:00") != std::string::npos;
+           EXPECT_TRUE(Said);
+       })
+        .Keys(keys::Enter) // the message's OK
+        .Keys(keys::Esc);
+    EXPECT_FALSE(RunZoneEditor(Config));
+    EXPECT_EQ(Config.CostZone, Before);
+
+    ToField(5);
+    Con.Keys("+").Keys(keys::Enter).Keys(keys::Enter); // refused, OK
+    Con.Keys(keys::Right).Keys(keys::Right).Keys("23").Keys(keys::Enter);
+    EXPECT_TRUE(RunZoneEditor(Config));
+    ASSERT_EQ(Config.CostZone.size(), 1u);
+    EXPECT_EQ(Config.CostZone[0].From, "22:00");
+    EXPECT_EQ(Config.CostZone[0].To, "23:00");
 }
 
 TEST_F(ZoneEditorTest, DelRemovesAZoneAndEscKeepsTheRecord) {

@@ -76,5 +76,30 @@ TEST_F(ViewerAgrees, AnEditedLogLineKeepsItsCutSettingsForTheViewer) {
     EXPECT_EQ(TaskCfg[1].MailerCut.CutDays, 14);
 }
 
+// The setup's limits are the viewer's: the viewer keeps exactly as many
+// list entries and characters as the setup lets the user enter.
+TEST_F(ViewerAgrees, TheViewerKeepsWhatTheSetupsLimitsAllowAndNoMore) {
+    std::string Text = "PKT_PASSWORD " + std::string(30, 'p') + "\r\n";
+    for (size_t I = 0; I < MAX_SETUP_HOLIDAYS + 5; ++I)
+        Text += "COST HOLIDAY " + std::string(I % 28 < 9 ? "0" : "") + std::to_string(I % 28 + 1) +
+                (I < 28 ? "01" : "02") + "\r\n";
+    for (size_t I = 0; I < MAX_SETUP_FAX_REPLACE + 2; ++I)
+        Text += "REPLACE_IN_FAXNR " + std::string(30, '1') + "," + std::string(30, '2') + "\r\n";
+    for (size_t I = 0; I < MAX_SETUP_RECIPIENTS + 2; ++I)
+        Text += "REPORT_TO " + std::string(60, 'N') + ",2:240/" + std::to_string(I + 1) + "\r\n";
+    Text += "FAX_CALLER " + std::string(40, '9') + "," + std::string(60, 'F') + "\r\n";
+    ViewerReads(Temp.write("QUORV.CFG", Text));
+    EXPECT_EQ(Options.PktPassword.size(), CFG_PKT_PASSWORD_LEN);
+    EXPECT_EQ(Holidays.size(), MAX_SETUP_HOLIDAYS);
+    ASSERT_EQ(FaxNrReplace.size(), MAX_SETUP_FAX_REPLACE);
+    EXPECT_EQ(FaxNrReplace[0].From.size(), CFG_FAX_NR_PART_LEN);
+    EXPECT_EQ(FaxNrReplace[0].To.size(), CFG_FAX_NR_PART_LEN);
+    ASSERT_EQ(ReportTo.size(), MAX_SETUP_RECIPIENTS); // REPORT_TO_SYSOP is off
+    EXPECT_EQ(ReportTo[0].Name.size(), CFG_REPORT_NAME_LEN);
+    ASSERT_EQ(FaxCallers.size(), 1u);
+    EXPECT_EQ(FaxCallers[0].Number.size(), CFG_FAX_CALLER_NUMBER_LEN);
+    EXPECT_EQ(FaxCallers[0].Name.size(), CFG_FAX_CALLER_NAME_LEN);
+}
+
 } // namespace
 } // namespace qv::test
