@@ -11,6 +11,7 @@
 #include "analysis/task_log.h"
 #include "foundation/dates.h"
 #include "foundation/file_utils.h"
+#include "foundation/message_box.h"
 #include "foundation/path_macros.h"
 #include "foundation/paths.h"
 #include "foundation/program_log.h"
@@ -40,7 +41,7 @@ void Say(const std::string& Text) {
 }
 
 void Fail(CutRun_T& Run, const std::string& Text) {
-    Say(Text);
+    WriteFailureLine(Text);
     WriteProgramLog(Text, LOG_ERROR);
     Run.Failed = true;
 }
@@ -97,12 +98,12 @@ void ReportCutFailure(const std::string& Name, const std::string& Copy,
     case CutFileStatus_T::Done:
         return;
     case CutFileStatus_T::NotWritable:
-        Say(Lang("Unable to cut ", "Kann das Logfile ") + Name);
-        Say(Lang("because the mailer has opened it and does",
-                 "nicht k\x81rzen, da der Mailer es ge\x94"
-                 "ffnet hat"));
-        Say(Lang("not give permission for write-access.",
-                 "und keine Schreibzugriffe darauf zul\x84\xE1t."));
+        WriteFailureLine(Lang("Unable to cut ", "Kann das Logfile ") + Name);
+        WriteFailureLine(Lang("because the mailer has opened it and does",
+                              "nicht k\x81rzen, da der Mailer es ge\x94"
+                              "ffnet hat"));
+        WriteFailureLine(Lang("not give permission for write-access.",
+                              "und keine Schreibzugriffe darauf zul\x84\xE1t."));
         WriteProgramLog(Lang("Unable to cut ", "Kann nicht k\x81rzen: ") + Name + Err, LOG_ERROR);
         Run.Failed = true;
         return;
@@ -357,7 +358,10 @@ CutRun_T CutLogs(const CutHooks_T& Hooks, uint16_t ViewMonth, const Date_T& Toda
         return Run;
     }
     for (const HealNote_T& Note : HealInterruptedCuts(RunEnv.TempDir, Hooks.LockWait)) {
-        Say(Note.Text);
+        if (Note.Failed)
+            WriteFailureLine(Note.Text);
+        else
+            Say(Note.Text);
         WriteProgramLog(Note.Text, Note.Failed ? LOG_ERROR : LOG_INFO);
         if (Note.Failed) Run.Failed = true;
         if (Note.ArchiveCopy) Run.ArchiveCopiesMade = true;

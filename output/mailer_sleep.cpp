@@ -5,6 +5,7 @@
 
 #include "config/config_records.h"
 #include "foundation/file_utils.h"
+#include "foundation/message_box.h"
 #include "foundation/path_macros.h"
 #include "foundation/program_log.h"
 #include "foundation/run_env.h"
@@ -25,7 +26,7 @@ bool Remove(const std::string& Name) {
     if (Err == 0 || Err == ENOENT) return true;
     const std::string Text = std::string(Lang("Unable to delete ", "Kann nicht l\x94schen: ")) +
                              Name + " (" + std::strerror(Err) + ")";
-    Say(Text);
+    WriteFailureLine(Text);
     WriteProgramLog(Text, LOG_ERROR);
     return false;
 }
@@ -45,13 +46,13 @@ bool PutMailerToSleep(const std::function<void()>& Idle) {
         } else if (!CreateEmptyFile(Sleep)) {
             const std::string Text =
                 std::string(Lang("Unable to create ", "Kann nicht erzeugen: ")) + Sleep;
-            Say(Text);
+            WriteFailureLine(Text);
             WriteProgramLog(Text, LOG_ERROR);
         } else {
             Answered = WaitForFile(Wake, Item.WaitSeconds, Idle);
             if (!Answered) {
                 Remove(Sleep);
-                Say(Lang("Aborted: Time exceeded", "Abbruch: Zeit abgelaufen"));
+                WriteFailureLine(Lang("Aborted: Time exceeded", "Abbruch: Zeit abgelaufen"));
             }
         }
         if (Answered) continue;

@@ -37,7 +37,7 @@ bool MoveLogsToArchive() {
                                               "ckgabewert ") +
         std::to_string(Result.ExitStatus) +
         Lang("); the archive copies stay in ", "); die Archivkopien bleiben in ") + RunEnv.TempDir;
-    console::WriteLn(Text);
+    WriteFailureLine(Text);
     WriteProgramLog(Text, LOG_ERROR);
     return false;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/support/temp_dir.h"
@@ -316,6 +317,23 @@ TEST_F(BatchRun, ATaskWhoseLogIsMissingGetsNoReport) {
     // Failure lines go to standard error; the rest stays on standard output.
     EXPECT_NE(All.Out.find("Reading logfile"), std::string::npos) << All.Out;
     EXPECT_EQ(All.Err.find("Reading logfile"), std::string::npos) << All.Err;
+}
+
+// A cut that cannot be made says so on standard error too, as cron mails
+// it: here its temporary directory is a link to elsewhere.
+TEST_F(BatchRun, ACutThatCannotBeMadeSaysSoOnStandardError) {
+    std::ofstream(Dir.file("QUORV.CFG"), std::ios::app)
+        << "\r\nCUT_SIZE_ABOVE 100\r\nCUT_TO_SIZE 100\r\n";
+    std::filesystem::create_directory(Dir.path() / "elsewhere");
+    std::filesystem::create_directory_symlink(Dir.path() / "elsewhere", Dir.path() / "QUORVTMP");
+    const std::string Log = Dir.read("LOGS/LINE1.LOG");
+    const CronResult R = RunCron({Config(), "-K:M"});
+    EXPECT_EQ(R.ExitCode, 2) << R.Out << R.Err;
+    EXPECT_NE(R.Err.find("not cut: "), std::string::npos) << R.Err;
+    EXPECT_NE(R.Err.find("LOGS/LINE1.LOG"), std::string::npos) << R.Err;
+    EXPECT_EQ(R.Err.find("Cutting log files"), std::string::npos) << R.Err;
+    EXPECT_EQ(Dir.read("LOGS/LINE1.LOG"), Log);
+    EXPECT_TRUE(std::filesystem::is_empty(Dir.path() / "elsewhere"));
 }
 
 // Run by hand, standard output and standard error are the same terminal or
