@@ -13,6 +13,7 @@
 #include <set>
 #include <spawn.h>
 #include <string>
+#include <string_view>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -248,6 +249,43 @@ TEST_F(CronStormE2E, CronRunsBesideTheOpenViewerEachDeliverTheirOwnWork) {
     EXPECT_EQ(std::set<std::string>(Ids.begin(), Ids.end()).size(), Ids.size())
         << "two messages share a MSGID";
     EXPECT_GE(Ids.size(), Messages + Packets);
+
+    // A real tosser takes every packet, and finds no message twice (it would
+    // put a dupe into its bad area).
+    if (fs::exists("/usr/bin/crashmail")) {
+        const std::string Toss = Dir.file("TOSS") + "/";
+        for (const char* Sub : {"inb", "outb", "tmp", "pkt", "netmail", "bad", "area"})
+            fs::create_directories(Toss + Sub);
+        std::string Prefs = "SYSOP \"Hans Mustermann\"\nLOGFILE \"" + Toss +
+                            "crashmail.log\"\nLOGLEVEL 6\nDUPEFILE \"" + Toss +
+                            "dupes\" 200\nDUPEMODE BAD\nDEFAULTZONE 2\n";
+        for (const char* Key : {"INBOUND inb", "OUTBOUND outb", "TEMPDIR tmp", "CREATEPKTDIR tmp",
+                                "PACKETDIR pkt", "STATSFILE stats"}) {
+            const std::string_view K(Key);
+            const size_t Blank = K.find(' ');
+            Prefs += std::string(K.substr(0, Blank)) + " \"" + Toss +
+                     std::string(K.substr(Blank + 1)) + "\"\n";
+        }
+        // The sample's packets go from its address to itself, for its own tosser.
+        Prefs += "AKA 2:240/1000.0\n"
+                 "NETMAIL \"NETMAIL\" 2:240/1000.0 MSG \"" +
+                 Toss + "netmail\"\nAREA \"BAD\" 2:240/1000.0 MSG \"" + Toss +
+                 "bad\"\nNODE 2:240/1000.0 \"\" \"\" AUTOADD\n"
+                 "AREA \"SYSOP.REPORTS\" 2:240/1000.0 MSG \"" +
+                 Toss + "area\"\nEXPORT 2:240/1000.0\n";
+        test::WriteFileBytes(Toss + "crashmail.prefs", Prefs);
+        for (const auto& E : fs::directory_iterator(Dir.path() / "OUTBOUND"))
+            fs::copy_file(E.path(), Toss + "inb/" + E.path().filename().string());
+        const test::CommandResult Tossed =
+            test::RunCommand({"crashmail", "SETTINGS", Toss + "crashmail.prefs", "TOSS"});
+        EXPECT_EQ(Tossed.ExitCode, 0) << Tossed.Output;
+        EXPECT_TRUE(fs::is_empty(Toss + "inb")) << "a packet left untossed";
+        EXPECT_TRUE(fs::is_empty(Toss + "bad")) << test::ReadFileBytes(Toss + "crashmail.log");
+        size_t Imported = 0;
+        for ([[maybe_unused]] const auto& E : fs::directory_iterator(Toss + "area"))
+            ++Imported;
+        EXPECT_GE(Imported, Packets); // its high-water mark may take one file
+    }
 
     // The viewer still shows its day and ends cleanly.
     EXPECT_TRUE(Viewer.WaitForText("Bit Bucket BBS")) << Viewer.ScreenText();
