@@ -36,7 +36,7 @@ void SetText(std::string& Field, std::string_view Value) {
 }
 
 void SetQuotedText(std::string& Field, std::string_view Value) {
-    Field = CutTo(StripQuotesView(TrimTrailingBlanksView(Value)), CFG_TEXT_LEN);
+    Field = CutTo(QuotedTextValue(Value), CFG_TEXT_LEN);
 }
 
 void SetSwitch(uint8_t& Field, std::string_view Value) {

@@ -23,6 +23,27 @@ char FirstLetterOf(std::string_view Value) {
     return Value.empty() ? '\0' : UpCaseAsciiChar(Value.front());
 }
 
+bool IsQuotedTextKeyword(std::string_view Keyword) {
+    static constexpr std::string_view Quoted[] = {"BBSNAME",     "SYSOP",        "REP_NM_SUBJ",
+                                                  "REP_EM_SUBJ", "STAT_NM_SUBJ", "STAT_EM_SUBJ",
+                                                  "CALLER_SUBJ", "SAVER_TEXT"};
+    const std::string Upper = UpCaseAscii(Keyword);
+    for (const std::string_view Q : Quoted)
+        if (Upper == Q) return true;
+    return false;
+}
+
+std::string_view QuotedTextValue(std::string_view Value) {
+    return StripQuotesView(TrimTrailingBlanksView(Value));
+}
+
+std::string QuotedTextForm(std::string_view Text) {
+    // A line's value begins at its first non-blank character.
+    const bool LeadingBlank = !Text.empty() && (Text.front() == ' ' || Text.front() == '\t');
+    if (QuotedTextValue(Text) == Text && !LeadingBlank) return std::string(Text);
+    return "\"" + std::string(Text) + "\"";
+}
+
 bool DetectLinesValue(std::string_view Value) {
     return Value.size() >= 6 && UpCaseAscii(Value.substr(0, 6)) == "DETECT";
 }

@@ -4,6 +4,7 @@
 // setup holds and shows what the viewer takes from a line.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "config/log_types.h"
@@ -19,6 +20,15 @@ int32_t NumberValue(std::string_view Value);
 bool SwitchValue(std::string_view Value);
 // The value's first character, upper-cased ('\0' for an empty value).
 char FirstLetterOf(std::string_view Value);
+
+// The texts a sysop may put in quotes (BBSNAME, SYSOP, the subjects,
+// SAVER_TEXT): the value without blanks at its end, then without one '"' at
+// either end.
+bool IsQuotedTextKeyword(std::string_view Keyword);
+std::string_view QuotedTextValue(std::string_view Value);
+// How Text is written so that QuotedTextValue reads Text as it stands: in
+// quotes when it begins or ends with a quote or a blank.
+std::string QuotedTextForm(std::string_view Text);
 
 // LINES: a value beginning with DETECT (any case) keeps the terminal's own
 // number of lines.

@@ -15,6 +15,7 @@
 
 #include "config/config_reader.h"
 #include "config/config_records.h"
+#include "config/value_forms.h"
 #include "foundation/program_log.h"
 #include "foundation/run_env.h"
 #include "foundation/strings.h"
@@ -87,7 +88,8 @@ std::string WithoutKeyword(std::string_view Text, std::string_view Keyword) {
     std::abort();
 }
 
-constexpr std::string_view TEXTS[] = {"/srv/fido/new", "Erika", "2:240/5", "L", "DD.MM.YY", ""};
+constexpr std::string_view TEXTS[] = {
+    "/srv/fido/new", "Erika", "2:240/5", "L", "DD.MM.YY", "", "\"Erika\" Jr", "Erika \"E\"", " E "};
 constexpr int32_t NUMBERS[] = {0, 1, 7, 30, 255, 1000, -1};
 
 } // namespace
@@ -131,7 +133,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     case FieldType::Text: {
         const std::string_view Value = TEXTS[Data[1] % std::size(TEXTS)];
         Config.*Field.Text = std::string(Value);
-        Line += Value;
+        // A quoted text means what stands between the quotes.
+        Line +=
+            IsQuotedTextKeyword(Keyword) ? "\"" + std::string(Value) + "\"" : std::string(Value);
         break;
     }
     case FieldType::Flag:

@@ -197,7 +197,9 @@ ParseResult_T ParseSimple(SetupConfig_T& Config, int Index, const SimpleField_T&
     switch (Field.Type) {
     case FieldType::Text: {
         if (IsWordValue(Index)) Value = ValueWord(Value);
-        Value = TrimTrailingBlanksView(Value);
+        // A quoted text is what stands between its quotes, as the viewer reads it.
+        Value = IsQuotedTextKeyword(Field.Keyword) ? QuotedTextValue(Value)
+                                                   : TrimTrailingBlanksView(Value);
         std::string Text = Cut(Value, Field.Width);
         if (Index == kw::MAILER || Index == kw::BBS) {
             Text = UpCaseAscii(Text);

@@ -1,5 +1,6 @@
 #include "setup/config/config_write.h"
 
+#include "config/value_forms.h"
 #include "foundation/national_case.h"
 #include "foundation/strings.h"
 #include "setup/config/config_fields.h"
@@ -152,6 +153,7 @@ EntryLines KeywordLines(const SetupConfig_T& C, int Index, const TextLookup& Tex
         case FieldType::Text: {
             const std::string& Value = C.*Field->Text;
             if (Index == kw::NEWMAIL_NM && Value.empty()) return Single(";;" + Kw + " ");
+            if (IsQuotedTextKeyword(Kw)) return Single(Kw + " " + QuotedTextForm(Value));
             return Single(Kw + " " + Value);
         }
         case FieldType::Flag:

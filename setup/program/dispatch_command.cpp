@@ -3,16 +3,19 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "setup/config/keyword_table.h"
 #include "setup/dialogs/setting_dialogs.h"
 #include "setup/menus/field_widgets.h"
+#include "setup/menus/main_menu.h"
 #include "setup/menus/modal_boxes.h"
 #include "setup/menus/setup_state.h"
 #include "setup/program/main_tools.h"
 #include "setup/program/setup_main.h"
 #include "setup/screen/language_module.h"
 #include "setup/screen/screen_layout.h"
+#include "setup/screen/video_screen.h"
 #include "setup/tools/assistant_mode.h"
 #include "setup/tools/language_choice.h"
 
@@ -72,12 +75,59 @@ constexpr std::string_view RescanFlags[] = {
     "XMRESCAN.FLG"};
 constexpr std::string_view BbsCodes[] = {"RA", "MAX", "PRO", "SB", "CC", "BSD"};
 
+constexpr int TEXT_TASK_LINE = 447;
+constexpr int NO_LINE = -1;
+
+// When tasks have lines of their own ("MAILER [2] FD"), which line a chosen
+// code is for: 0 the general line, I the line of Tasks[I - 1], NO_LINE after
+// Esc. Space and the arrows step through the lines, and PgUp/PgDn as in the
+// log editor.
+int ChooseTaskLine(std::string_view Keyword, const std::vector<TaskCode_T>& Tasks) {
+    if (Tasks.empty()) return 0;
+    const int Count = std::min<int>(static_cast<int>(Tasks.size()) + 1, MAX_CHOICES);
+    FieldGlobals.ChoiceTexts[1] = std::string(Keyword);
+    for (int I = 2; I <= Count; ++I)
+        FieldGlobals.ChoiceTexts[static_cast<size_t>(I)] =
+            std::string(Keyword) + " [" + std::to_string(Tasks[static_cast<size_t>(I - 2)].Task) +
+            "]";
+    FieldGlobals.ChoiceCount = Count;
+    const std::string Label = GetText(TEXT_TASK_LINE);
+    const int Row = Layout.HelpY + Layout.HelpHeight;
+    VideoWriteStr(Layout.HelpX + 2, Row, LabelAttr, Label);
+    ShowKeyHelp(8);
+    uint8_t Value = 1;
+    uint8_t Exit = EXIT_ESC;
+    for (;;) {
+        EditChoice(Layout.HelpX + 2 + static_cast<int>(Label.size()), Row, ValueAttr, FieldEditAttr,
+                   14, Value, Exit);
+        if (Exit == EXIT_ESC) return NO_LINE;
+        if (Exit == EXIT_ENTER) return Value - 1;
+        if (Exit == EXIT_PGDN && Value < Count) ++Value;
+        if (Exit == EXIT_PGUP && Value > 1) --Value;
+    }
+}
+
+// A code chosen for one task's line.
+void StoreTaskCode(std::string_view Keyword, TaskCode_T& Task, std::string_view Code) {
+    if (Task.Code != Code || AssistantMode) MarkChanged(Keyword);
+    Task.Code = std::string(Code);
+}
+
 void ChooseMailer(const SettingDialog_T& D) {
     MenuNode_T* Submenu = Setup.Choices.Mailer;
     if (!Submenu || !EditSubmenuValue(D, *Submenu)) return;
     const uint8_t P = Submenu->Selected;
     if (P < 1 || P > std::size(MailerCodes)) return;
     const std::string_view Code = MailerCodes[P - 1];
+    const int Line = ChooseTaskLine("MAILER", Setup.Config.MailerTasks);
+    if (Line != 0) {
+        // The submenu keeps showing the general line's mailer; the rescan
+        // flag stays the general mailer's.
+        if (Line > 0)
+            StoreTaskCode("MAILER", Setup.Config.MailerTasks[static_cast<size_t>(Line - 1)], Code);
+        Submenu->Selected = static_cast<uint8_t>(MailerChoice(Setup.Config));
+        return;
+    }
     if (Setup.Config.Mailer != Code || AssistantMode) MarkChanged("MAILER");
     Setup.Config.Mailer = std::string(Code);
     if (P <= std::size(RescanFlags) && !RescanFlags[P - 1].empty())
@@ -90,6 +140,13 @@ void ChooseBbs(const SettingDialog_T& D) {
     const uint8_t P = Submenu->Selected;
     if (P < 1 || P > std::size(BbsCodes)) return;
     const std::string_view Code = BbsCodes[P - 1];
+    const int Line = ChooseTaskLine("BBS", Setup.Config.BbsTasks);
+    if (Line != 0) {
+        if (Line > 0)
+            StoreTaskCode("BBS", Setup.Config.BbsTasks[static_cast<size_t>(Line - 1)], Code);
+        Submenu->Selected = BbsItem(Setup.Config);
+        return;
+    }
     if (Setup.Config.Bbs != Code || AssistantMode) MarkChanged("BBS");
     Setup.Config.Bbs = std::string(Code);
 }

@@ -21,6 +21,7 @@
 #include "setup/screen/video_screen.h"
 #include "setup/tools/assistant_mode.h"
 #include "tests/setup/editor_test_support.h"
+#include "tests/setup/viewer_values.h"
 #include "tests/support/headless_console.h"
 #include "tests/support/temp_dir.h"
 
@@ -590,6 +591,98 @@ TEST_F(LoadAnotherFileTest, YesSavesFirstAndEscReadsTheSameFileAgain) {
     EXPECT_EQ(State.Config.Sysop, "Edited");
     EXPECT_EQ(State.ConfigFileName, Temp.file("QUORV.CFG"));
     EXPECT_FALSE(Changed("SYSOP"));
+}
+
+// The mailer and BBS choices when tasks have lines of their own: after the
+// code, the line it is for is chosen; the viewer reads that task's new code.
+class TaskCodeChoiceBase : public SettingDialogTest {
+  protected:
+    test::TempDir Temp;
+};
+
+class TaskCodeChoiceTest : public test::ViewerReadsBack<TaskCodeChoiceBase> {
+  protected:
+    void SetUp() override {
+        TaskCodeChoiceBase::SetUp();
+        RunViewerHere();
+        Temp.write("line.log", "");
+        State.ProgramDir = Temp.dir();
+        ASSERT_TRUE(ReadConfiguration(Temp.write("QUORV.CFG", Lines(Codes)), true));
+        SyncMenuChoices(State.Choices, State.Config);
+    }
+    void TearDown() override {
+        test::ViewerReadsBack<TaskCodeChoiceBase>::TearDown();
+        SettingDialogTest::TearDown();
+    }
+
+    // A file the viewer reads: tasks 0..3, a mailer log, and Codes.
+    std::string Lines(std::string_view Codes) const {
+        return "MULTI_LINE Y\r\nMAX_TASKS 3\r\nMAILER_LOG " + Temp.dir() + "line.log,Line\r\n" +
+               std::string(Codes);
+    }
+    // The viewer's MAILER and BBS, task by task, from Text.
+    std::string ViewerCodes(const std::string& Text) {
+        const std::string Path = Temp.write("READ.CFG", Text);
+        ResetConfiguration();
+        ViewerReads(Path);
+        CloseProgramLog();
+        const test::ViewerValues V = test::ReadViewerValues();
+        return V.at("MAILER") + " " + V.at("BBS");
+    }
+    bool ScreenHas(std::string_view Text) const {
+        for (int Y = 0; Y <= 26; ++Y)
+            if (Con.Row(Y).find(Text) != std::string::npos) return true;
+        return false;
+    }
+
+    static constexpr std::string_view Codes =
+        "MAILER BINK\r\nMAILER [1] FD\r\nMAILER [2] IM\r\nBBS RA\r\nBBS [3] PRO\r\n";
+};
+
+TEST_F(TaskCodeChoiceTest, ACodeChosenForATaskChangesThatTasksLine) {
+    // T-Mail for the second task line: Right twice steps from the general
+    // line to MAILER [2].
+    State.Choices.Mailer->Selected = 4;
+    Con.Keys(keys::Right).Keys(keys::Right).Keys(keys::Enter);
+    Run(7);
+    EXPECT_TRUE(ScreenHas("Line to change: MAILER [2]"));
+    EXPECT_EQ(State.Config.Mailer, "BINK");
+    EXPECT_EQ(State.Config.MailerTasks.at(1).Code, "TM");
+    EXPECT_EQ(State.Choices.Mailer->Selected, 3); // the menu keeps the general mailer
+    EXPECT_TRUE(Changed("MAILER"));
+
+    // MAX for task 3's BBS line, reached with PgDn.
+    State.Choices.Bbs->Selected = 2;
+    Con.Keys(keys::PgDn).Keys(keys::Enter);
+    Run(8);
+    EXPECT_EQ(State.Config.Bbs, "RA");
+    EXPECT_EQ(State.Config.BbsTasks.at(0).Code, "MAX");
+
+    ASSERT_TRUE(SaveConfiguration());
+    EXPECT_EQ(ViewerCodes(Temp.read("QUORV.CFG")),
+              ViewerCodes(Lines("MAILER BINK\r\nMAILER [1] FD\r\nMAILER [2] TM\r\n"
+                                "BBS RA\r\nBBS [3] MAX\r\n")));
+}
+
+TEST_F(TaskCodeChoiceTest, TheGeneralLineIsTheFirstAndEscChangesNothing) {
+    State.Choices.Mailer->Selected = 2;
+    Con.Keys(keys::Right).Keys(keys::Esc);
+    Run(7);
+    EXPECT_EQ(State.Config.MailerTasks.at(0).Code, "FD");
+    EXPECT_EQ(State.Config.MailerTasks.at(1).Code, "IM");
+    EXPECT_EQ(State.Config.Mailer, "BINK");
+    EXPECT_EQ(State.Choices.Mailer->Selected, 3);
+    EXPECT_FALSE(Changed("MAILER"));
+
+    // Enter at once: the general line, the tasks' own lines as they were.
+    State.Choices.Mailer->Selected = 2;
+    Con.Keys(keys::Enter);
+    Run(7);
+    EXPECT_EQ(State.Config.Mailer, "FD");
+    ASSERT_TRUE(SaveConfiguration());
+    EXPECT_EQ(ViewerCodes(Temp.read("QUORV.CFG")),
+              ViewerCodes(Lines("MAILER FD\r\nMAILER [1] FD\r\nMAILER [2] IM\r\n"
+                                "BBS RA\r\nBBS [3] PRO\r\n")));
 }
 
 // Every command of the main menu that edits one keyword is the command the

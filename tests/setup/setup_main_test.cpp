@@ -141,6 +141,8 @@ TEST_F(SetupProgramTest, AMailerChosenInItsSubmenuIsStoredWithItsRescanFlag) {
     Con.Then([&] { EXPECT_TRUE(Contains(VALUE_ROW, "FrontDoor")) << Con.Row(VALUE_ROW); })
         .Keys(keys::Down)
         .Keys(keys::Enter);
+    // Task 2 has a line of its own: the general line is offered first.
+    Con.Then([&] { EXPECT_TRUE(ScreenHas("Line to change: MAILER ")); }).Keys(keys::Enter);
     Con.Then([&] { EXPECT_TRUE(Contains(VALUE_ROW, "Binkley")) << Con.Row(VALUE_ROW); })
         .Keys(keys::Esc)
         .Keys(keys::Esc)

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "config/config_reader.h"
+#include "config/value_forms.h"
 #include "foundation/program_log.h"
 #include "foundation/run_env.h"
 #include "foundation/strings.h"
@@ -183,6 +184,40 @@ TEST_F(ViewerDifferential, EverySimpleKeywordInEveryFormTheViewerAccepts) {
         }
         }
     }
+}
+
+// ---- Texts the viewer reads without their quotes.
+
+TEST_F(ViewerDifferential, QuotedTextsAreHeldAndWrittenAsTheViewerReadsThem) {
+    int Quoted = 0;
+    for (size_t I = 0; I < MAIN_KEYWORD_COUNT; ++I) {
+        const SimpleField_T* Field = SimpleField(static_cast<int>(I));
+        if (Field == nullptr || Field->Type != FieldType::Text) continue;
+        const std::string Kw(KeywordTable()[I].Keyword);
+        SCOPED_TRACE(Kw);
+        // The viewer says which texts lose their quotes (among those whose
+        // value is the text itself); the setup agrees.
+        const auto Read = [&](std::string_view Value) {
+            return ValuesOf(Base() + Kw + " " + std::string(Value) + "\r\n", "PROBE.CFG").at(Kw);
+        };
+        const std::string Plain = Read("probe");
+        const bool Strips = Plain != Read("other") && Read("\"probe\"") == Plain;
+        EXPECT_EQ(Strips, IsQuotedTextKeyword(Kw));
+        if (!Strips) continue;
+        ++Quoted;
+        ASSERT_EQ(Load(Base() + Kw + " \"Hans Mustermann\"  \r\n").Status, LoadStatus::Ok);
+        EXPECT_EQ(Config.*Field->Text, "Hans Mustermann");
+        // What is typed is what the viewer reads: quotes and blanks at the
+        // ends as well, which a line without quotes around them would lose.
+        for (const std::string Typed : {"Hans Mustermann Jr", "\"Hans Mustermann\" Jr",
+                                        "Jr \"Hans\"", "\"Hans\"", " Hans ", "\"", ""}) {
+            const auto Edit = [Field, Typed](SetupConfig_T& C) { C.*Field->Text = Typed; };
+            for (const std::string& Form :
+                 {Kw + " \"Hans Mustermann\"", Kw + " Hans Mustermann", Kw + " \"Hans"})
+                Check({Form, Edit, Kw + " \"" + Typed + "\""});
+        }
+    }
+    EXPECT_EQ(Quoted, 8);
 }
 
 // ---- The keywords with values of their own form.
