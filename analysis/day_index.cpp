@@ -440,13 +440,14 @@ LoadResult_T WriteIndexFile(int64_t ValidUpTo, uint8_t Task) {
     return LoadResult_T::Loaded;
 }
 
-void ReindexTask(uint8_t Task) {
+bool ReindexTask(uint8_t Task) {
     std::string name = TaskIndexFileName(Task, true);
     std::error_code ec;
     std::filesystem::remove(name, ec);
     IndexCache.Valid = IndexCache.Seen = false;
     CreatingIndex = true;
     WriteProgramLog("Reindex: " + name, ':');
+    return !ec;
 }
 
 LoadResult_T PositionLogAtDay(bool FromStart, bool IsOpen) {

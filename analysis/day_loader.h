@@ -102,8 +102,9 @@ int LoadIndexFileForDay(uint16_t Days = 1);
 // past IndexOffsetLimit (2 GiB) the index ends at its last day before that point
 // (days after it are read on from there), and the program log says so once.
 LoadResult_T WriteIndexFile(int64_t ValidUpTo, uint8_t Task);
-// Deletes Task's index file so that the next load rebuilds it.
-void ReindexTask(uint8_t Task);
+// Deletes Task's index file so that the next load rebuilds it; false when an
+// index file is there and could not be deleted.
+bool ReindexTask(uint8_t Task);
 // The index file of Task's log for the month of ViewDate.
 std::string TaskIndexFileName(uint8_t Task, bool InIndexDir);
 

@@ -15,6 +15,7 @@
 #include "foundation/numbers.h"
 #include "foundation/program_log.h"
 #include "foundation/run_env.h"
+#include "foundation/wide_int.h"
 #include "output/output_run.h"
 #include "output/template_file.h"
 #include "output/template_vars.h"
@@ -50,11 +51,10 @@ std::string Percent(int64_t Part, int64_t Whole) {
 // at the 64-bit limit still gives a plausible rate, never a wrapped one.
 int64_t RoundedRate(int64_t Bytes, int64_t Seconds) {
     if (Seconds <= 0) return 0;
-    const __int128 Twice = __int128{Bytes} * 2;
-    const __int128 Rate = Twice >= 0 ? (Twice + Seconds) / (2 * __int128{Seconds})
-                                     : -((-Twice + Seconds) / (2 * __int128{Seconds}));
-    return Rate > std::numeric_limits<int64_t>::max() ? std::numeric_limits<int64_t>::max()
-                                                      : static_cast<int64_t>(Rate);
+    const WideInt Twice = WideInt{Bytes} * 2;
+    const WideInt Rate = Twice >= 0 ? (Twice + Seconds) / (2 * WideInt{Seconds})
+                                    : -((-Twice + Seconds) / (2 * WideInt{Seconds}));
+    return HeldInt64(Rate);
 }
 
 void TakeCounters(const TaskStat_T& S) {

@@ -14,6 +14,7 @@
 #include "foundation/path_macros.h"
 #include "foundation/run_env.h"
 #include "foundation/strings.h"
+#include "foundation/wide_int.h"
 #include "output/template_fields.h"
 
 namespace qv {
@@ -44,14 +45,11 @@ bool ToRecipient(const Ctx_T& C) {
 std::string Num(int64_t V) {
     return std::to_string(V);
 }
-// Sums of counters that the scan holds at the 64-bit limit are made in 128
-// bits, so a sum, a rate or a rounding of them never wraps; a result beyond
-// 64 bits is held at the limit.
-using Wide = __int128;
+// Sums of counters that the scan holds at the 64-bit limit are made wide
+// (foundation/wide_int.h).
+using Wide = WideInt;
 int64_t Held(Wide V) {
-    if (V > std::numeric_limits<int64_t>::max()) return std::numeric_limits<int64_t>::max();
-    if (V < std::numeric_limits<int64_t>::min()) return std::numeric_limits<int64_t>::min();
-    return static_cast<int64_t>(V);
+    return HeldInt64(V);
 }
 // Bytes per second; 0 over no time.
 int64_t Rate(Wide Bytes, Wide Seconds) {

@@ -40,9 +40,10 @@ RebuildResult_T RebuildAllIndexes() {
             Result = RebuildResult_T::Incomplete;
             continue;
         }
-        ReindexTask(static_cast<uint8_t>(Task));
         // An old index that could not be deleted would be used, not rebuilt.
-        const bool OldKept = FileExists(TaskIndexFileName(static_cast<uint8_t>(Task), true));
+        // Asked of the deletion itself: an index there afterwards may be a
+        // fresh one that a run beside this one wrote meanwhile.
+        const bool OldKept = !ReindexTask(static_cast<uint8_t>(Task));
         const LoadResult_T Load = LoadDay(static_cast<uint8_t>(Task));
         if (Load == LoadResult_T::Fatal) {
             Result = RebuildResult_T::Fatal;

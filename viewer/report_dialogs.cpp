@@ -1,12 +1,8 @@
 #include "viewer/report_dialogs.h"
 
-#include <stdlib.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-
-#include "foundation/unique_fd.h"
 
 #include "foundation/dialogs.h"
 #include "foundation/numbers.h"
@@ -19,16 +15,6 @@
 namespace qv {
 
 namespace {
-
-bool WriteAllTo(int Fd, std::string_view Bytes) {
-    while (!Bytes.empty()) {
-        const ssize_t N = ::write(Fd, Bytes.data(), Bytes.size());
-        if (N < 0 && errno == EINTR) continue;
-        if (N <= 0) return false;
-        Bytes.remove_prefix(static_cast<size_t>(N));
-    }
-    return true;
-}
 
 uint8_t ChooseReportScope() {
     return SelectBox(Lang("Create report about:", "Report erstellen \x81"

@@ -615,10 +615,10 @@ class TaskCodeChoiceTest : public test::ViewerReadsBack<TaskCodeChoiceBase> {
         SettingDialogTest::TearDown();
     }
 
-    // A file the viewer reads: tasks 0..3, a mailer log, and Codes.
-    std::string Lines(std::string_view Codes) const {
+    // A file the viewer reads: tasks 0..3, a mailer log, and the code lines.
+    std::string Lines(std::string_view CodeLines) const {
         return "MULTI_LINE Y\r\nMAX_TASKS 3\r\nMAILER_LOG " + Temp.dir() + "line.log,Line\r\n" +
-               std::string(Codes);
+               std::string(CodeLines);
     }
     // The viewer's MAILER and BBS, task by task, from Text.
     std::string ViewerCodes(const std::string& Text) {

@@ -67,7 +67,7 @@ TEST_F(TitleScreen, WaitsForAKeyDropsItAndLetsTheListWatchersRunAgain) {
 // keys of the main window included, and none of them reaches the window.
 TEST_F(TitleScreen, AnyKeyEndsIt) {
     namespace keys = test::keys;
-    for (const std::string Key :
+    for (const std::string& Key :
          {std::string(keys::Enter), std::string(" "), std::string("q"), std::string(keys::Esc),
           std::string(keys::F1), std::string(keys::Down), std::string(keys::AltX),
           std::string(keys::CtrlEnter)}) {
