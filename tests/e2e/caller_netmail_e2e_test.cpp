@@ -16,20 +16,9 @@ namespace qv {
 namespace {
 
 namespace fs = std::filesystem;
+using test::SLOW_MS;
 using test::TmuxSession;
-
-// Generous for a loaded machine running a sanitizer build; a passing test
-// never waits it out.
-constexpr int SLOW_MS = 30000;
-
-bool WaitUntil(const std::function<bool()>& Done, int TimeoutMs = SLOW_MS) {
-    const auto Until = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
-    while (!Done()) {
-        if (std::chrono::steady_clock::now() >= Until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
+using test::WaitUntil;
 
 class CallerNetmailE2E : public test::EachViewerSampleTest {};
 

@@ -12,9 +12,8 @@
 namespace qv {
 namespace {
 
+using test::SLOW_MS;
 using test::TmuxSession;
-
-constexpr int SLOW_MS = 30000;
 
 using FirstLookE2E = test::SampleSystemTest;
 

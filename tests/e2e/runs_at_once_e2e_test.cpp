@@ -16,9 +16,8 @@ namespace qv {
 namespace {
 
 namespace fs = std::filesystem;
+using test::SLOW_MS;
 using test::TmuxSession;
-
-constexpr int SLOW_MS = 30000;
 
 class RunsAtOnceE2E : public test::EachViewerSampleTest {
   protected:

@@ -3,16 +3,34 @@
 // or the program is missing, with a scratch directory for its files.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
 
 namespace qv::test {
+
+// Every wait polls for what it expects and gives up only after this long: a
+// loaded two-core machine running a sanitizer build may take seconds for what
+// takes milliseconds elsewhere, and a passing test never waits it out.
+inline constexpr int SLOW_MS = 30000;
+
+// Polls Done until it holds (true) or TimeoutMs passed (false).
+inline bool WaitUntil(const std::function<bool()>& Done, int TimeoutMs = SLOW_MS) {
+    const auto Until = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
+    while (!Done()) {
+        if (std::chrono::steady_clock::now() >= Until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
 
 #ifdef QV_PROGRAM_QUORVEL
 inline const std::string Viewer = QV_PROGRAM_QUORVEL;

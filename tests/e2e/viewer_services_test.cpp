@@ -18,22 +18,9 @@ namespace qv {
 namespace {
 
 namespace fs = std::filesystem;
+using test::SLOW_MS;
 using test::TmuxSession;
-
-// Every wait polls for what it expects and gives up only after this long: a
-// loaded two-core machine running a sanitizer build may take seconds for what
-// takes milliseconds elsewhere, and a passing test never waits it out.
-constexpr int SLOW_MS = 30000;
-
-// Polls Done until it holds (true) or TimeoutMs passed (false).
-bool WaitUntil(const std::function<bool()>& Done, int TimeoutMs = SLOW_MS) {
-    const auto Until = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
-    while (!Done()) {
-        if (std::chrono::steady_clock::now() >= Until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
+using test::WaitUntil;
 
 class ViewerServicesE2E : public test::EachViewerSampleTest {};
 

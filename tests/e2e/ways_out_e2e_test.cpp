@@ -19,11 +19,8 @@ namespace qv {
 namespace {
 
 namespace fs = std::filesystem;
+using test::SLOW_MS;
 using test::TmuxSession;
-
-// Every wait returns as soon as what it waits for is there; the limit only
-// matters on a loaded machine running a sanitizer build.
-constexpr int SLOW_MS = 30000;
 
 enum class Way { Esc, AltX, FatalBoxAltX, BoxAltX, TerminateSemaphore, Signal };
 
