@@ -18,6 +18,7 @@ namespace {
 constexpr char CR = '\r';
 constexpr char LF = '\n';
 constexpr char EOF_MARK = '\x1a';
+// Reading backwards refills at least this much at a time.
 constexpr size_t BACK_BLOCK = 4096;
 // The line-end bitmap covers blocks of this size; the buffer has as many spare
 // bytes after its end so that a block never reads past the allocation.
@@ -53,6 +54,30 @@ size_t FindLineEnd(const char* P, size_t N) {
     }
 #endif
     for (; i < N; ++i) {
+        if (P[i] == CR || P[i] == LF) {
+            return i;
+        }
+    }
+    return N;
+}
+
+// The index of the last CR or LF in P[0..N), or N: the start of a line read
+// backwards, sixteen bytes at a time where the processor allows it.
+size_t FindLastLineEnd(const char* P, size_t N) {
+    size_t i = N;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8(CR);
+    const __m128i lf = _mm_set1_epi8(LF);
+    for (; i >= 16; i -= 16) {
+        __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + i - 16));
+        unsigned mask =
+            unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(w, cr), _mm_cmpeq_epi8(w, lf))));
+        if (mask != 0) {
+            return i - 16 + size_t(std::bit_width(mask)) - 1;
+        }
+    }
+#endif
+    while (i-- > 0) {
         if (P[i] == CR || P[i] == LF) {
             return i;
         }
@@ -509,91 +534,90 @@ bool LogReader::SkipLinesWithout(std::string_view Text, size_t Column, int64_t L
     return passed;
 }
 
+bool LogReader::HoldBefore(int64_t End, size_t Need) {
+    const int64_t from = End - std::min<int64_t>(int64_t(Need), End);
+    if (from >= bufStart_ && End <= bufStart_ + int64_t(bufLen_)) {
+        return true;
+    }
+    // A block that ends a little after End: the lines a backward step lands
+    // on are mostly read forwards next (a page drawn from its new top), and
+    // they are then in the buffer already.
+    const size_t block = std::max(refill_, BACK_BLOCK);
+    const size_t ahead = block / 4;
+    const int64_t lo = std::min(from, std::max<int64_t>(0, End - int64_t(block - ahead)));
+    maskBlock_ = SIZE_MAX;
+    bufStart_ = lo;
+    const int64_t n = Pread(buf_.data(), block, lo);
+    bufLen_ = n > 0 ? size_t(n) : 0;
+    return End <= bufStart_ + int64_t(bufLen_);
+}
+
 bool LogReader::ReadPrevLine(std::string_view& Line) {
     if (fd_ < 0 || pos_ <= 0) {
         return false;
     }
-    // Step back over the line end of the previous line, with the ^Z that may
-    // follow a line end or end the file.
-    // A file may end with both: CR LF ^Z ^Z.
-    // A position past the end (a damaged index, a log cut meanwhile) reads
-    // back from the file's end: stepping back over bytes that are not there
-    // would look through gigabytes for a line end.
+    // The line end of the previous line, with the ^Z that may follow it or
+    // end the file (a file may end with both: CR LF ^Z ^Z), takes at most the
+    // four bytes before the position.
+    constexpr size_t TAIL = 4;
     int64_t end = pos_;
-    char mark[2] = {0, 0};
-    int64_t m = std::min<int64_t>(2, end);
-    if (Pread(mark + (2 - m), size_t(m), end - m) != m) {
+    if (!HoldBefore(end, TAIL)) {
+        // A position past the end (a damaged index, a log cut meanwhile)
+        // reads back from the file's end: stepping back over bytes that are
+        // not there would look through gigabytes for a line end.
         end = std::min(end, FileSize());
-        if (end <= 0) {
+        if (end <= 0 || !HoldBefore(end, TAIL)) {
             return false;
         }
-        mark[0] = mark[1] = 0;
-        m = std::min<int64_t>(2, end);
-        Pread(mark + (2 - m), size_t(m), end - m);
     }
-    if (mark[1] == EOF_MARK && end >= FileSize()) {
-        --end;
-        if (end == 0) {
+    auto byte = [&](int64_t At) { return At >= 0 ? buf_[size_t(At - bufStart_)] : '\0'; };
+    if (byte(end - 1) == EOF_MARK && end >= FileSize()) {
+        if (--end == 0) {
             return false;
         }
-        mark[1] = mark[0];
-        mark[0] = 0;
-        if (end >= 2) {
-            Pread(mark, 1, end - 2);
-        }
     }
-    if (mark[1] == EOF_MARK && IsLineEnd(mark[0])) {
+    if (byte(end - 1) == EOF_MARK && end >= 2 && IsLineEnd(byte(end - 2))) {
         --end;
     }
-    char tail[2] = {0, 0};
-    int64_t k = std::min<int64_t>(2, end);
-    Pread(tail + (2 - k), size_t(k), end - k);
-    if (tail[1] == LF) {
+    if (byte(end - 1) == LF) {
         --end;
-        if (end > 0 && tail[0] == CR) {
+        if (end > 0 && byte(end - 1) == CR) {
             --end;
         }
-    } else if (tail[1] == CR) {
+    } else if (byte(end - 1) == CR) {
         --end;
     }
-    // Find the start of that line: the byte after the previous CR or LF.
+    // The start of that line: the byte after the CR or LF before it, found
+    // in the buffer, which is refilled further back only for a line longer
+    // than the buffer holds.
     int64_t start = 0;
     int64_t at = end;
-    std::vector<char> block(BACK_BLOCK);
     while (at > 0) {
-        size_t n = size_t(std::min<int64_t>(BACK_BLOCK, at));
-        if (Pread(block.data(), n, at - int64_t(n)) != int64_t(n)) {
+        if (!HoldBefore(at, 1)) {
             return false; // the file shrank under us
         }
-        bool found = false;
-        for (size_t i = n; i-- > 0;) {
-            if (block[i] == CR || block[i] == LF) {
-                start = at - int64_t(n) + int64_t(i) + 1;
-                found = true;
-                break;
-            }
-        }
-        if (found) {
+        const size_t n = size_t(at - bufStart_);
+        const size_t e = FindLastLineEnd(buf_.data(), n);
+        if (e < n) {
+            start = bufStart_ + int64_t(e) + 1;
             break;
         }
-        at -= int64_t(n);
+        at = bufStart_;
     }
-    if (start > 0 && start < end) {
-        // A ^Z right after the line end before belongs to that line end.
-        char c = 0;
-        if (Pread(&c, 1, start) == 1 && c == EOF_MARK) {
-            ++start;
-        }
+    // Cut as a forward read cuts: the line's first MAX_LOG_LINE characters;
+    // a ^Z right after the line end before belongs to that line end.
+    const size_t len = size_t(std::max<int64_t>(end - start, 0));
+    const size_t keep = std::min(len, MAX_LOG_LINE + 1);
+    if (keep > 0 && !HoldBefore(start + int64_t(keep), keep)) {
+        return false;
     }
-    // Cut as a forward read cuts: the line's first MAX_LOG_LINE characters.
-    int64_t len = std::max<int64_t>(end - start, 0);
-    int64_t keep = std::min<int64_t>(len, int64_t(MAX_LOG_LINE));
-    line_.assign(size_t(keep), '\0');
-    Pread(line_.data(), size_t(keep), start);
+    if (start > 0 && keep > 0 && byte(start) == EOF_MARK) {
+        ++start;
+    }
+    const size_t cut = std::min(size_t(std::max<int64_t>(end - start, 0)), MAX_LOG_LINE);
+    Line = cut > 0 ? std::string_view(buf_.data() + (start - bufStart_), cut) : std::string_view();
     pos_ = start;
     lineOffset_ = start;
-    bufLen_ = 0; // the next forward read refills at the new position
-    Line = line_;
     return true;
 }
 

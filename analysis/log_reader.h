@@ -121,6 +121,10 @@ class LogReader {
 
   private:
     bool Fill(int64_t At);
+    // Makes the buffer hold the Need bytes before End (fewer at the file's
+    // start), refilling it with a block that ends a little after End when it
+    // does not. False when the file has no byte End - 1.
+    bool HoldBefore(int64_t End, size_t Need);
     bool ReadLineSlow(std::string_view& Line);
     // The buffer index of the first CR or LF at or after From; bufLen_ when
     // the buffer holds none.
@@ -138,7 +142,7 @@ class LogReader {
     size_t bufLen_ = 0;
     int64_t pos_ = 0;
     int64_t lineOffset_ = 0;
-    std::string line_; // a line that crossed a buffer boundary or was read backwards
+    std::string line_; // a line that crossed a buffer boundary
     // Line ends of one 64-byte block of the buffer, one bit per byte.
     uint64_t endMask_ = 0;
     size_t maskBlock_ = SIZE_MAX;

@@ -3,6 +3,7 @@
 #include "viewer/log_viewer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <string>
 
@@ -125,25 +126,81 @@ void ViewerFindNext(LogViewer_T& V) {
     ViewerPage_T& P = V.Page;
     const int Half = P.Rows / 2;
     const int Previous = std::clamp(ViewerSearch.FoundRow, 0, P.PageLines);
+    const bool CaseSensitive = ViewerSearch.CaseSensitive != 0;
     TextHit_T Hit;
     bool Found = false;
+    bool Wrapped = false;
+    // A search that finds nothing before the file's end (start) goes on from
+    // the other end up to where it began, so that a hit behind it is found
+    // too; the note on the border says so.
     if (ViewerSearch.Backward) {
         const int64_t Before =
             Previous > 0 ? P.RowOffsets[static_cast<size_t>(Previous)] : PageTop(V);
-        Found =
-            FindTextBackward(P, ViewerSearch.Text, ViewerSearch.CaseSensitive != 0, Before, Hit);
+        Found = FindTextBackward(P, ViewerSearch.Text, CaseSensitive, Before, Hit);
+        const int64_t End = P.File.FileSize();
+        if (!Found && Before < End) {
+            Found = Wrapped =
+                FindTextBackward(P, ViewerSearch.Text, CaseSensitive, End, Hit, Before);
+        }
     } else {
         const int64_t From = Previous > 0 ? OffsetBehindRow(P, Previous) : PageTop(V);
-        Found = FindTextForward(P, ViewerSearch.Text, ViewerSearch.CaseSensitive != 0, From, Hit);
+        Found = FindTextForward(P, ViewerSearch.Text, CaseSensitive, From, Hit);
+        if (!Found && From > 0) {
+            Found = Wrapped = FindTextForward(P, ViewerSearch.Text, CaseSensitive, 0, Hit, From);
+        }
     }
-    // Nothing found: the page stays as it was, without a message.
-    if (!Found) return;
+    if (!Found) {
+        ShowMessage("\"" + ViewerSearch.Text + "\"" +
+                    Lang(" was not found.", " wurde nicht gefunden."));
+        DrawViewerPage(V);
+        return;
+    }
     int Passed = 0;
     const int64_t Top = BackVisibleLines(P, Hit.LineStart, Half, &Passed);
     FillPage(P, Top);
     ViewerSearch.FoundRow = Passed + 1;
     ViewerSearch.FoundColumn = Hit.Column;
+    const int64_t Len = static_cast<int64_t>(ViewerSearch.Text.size());
+    V.HScroll = HScrollShowing(V.HScroll, Hit.Column, Len);
     DrawViewerPage(V);
+    std::string Note;
+    if (Wrapped)
+        Note = ViewerSearch.Backward ? Lang("Search wrapped to the end", "Suche ab Dateiende")
+                                     : Lang("Search wrapped to the top", "Suche ab Dateianfang");
+    if (Hit.Column > static_cast<int64_t>(VIEWER_LINE_LEN)) {
+        // The page holds the first 128 characters of a line: a hit behind
+        // them cannot be marked, only named.
+        const std::string Column = std::to_string(Hit.Column);
+        const std::string Shown = std::to_string(VIEWER_LINE_LEN);
+        Note += (Note.empty() ? "" : ", ") +
+                (RunEnv.German ? "Treffer in Spalte " + Column + ", nach Spalte " + Shown
+                               : "hit at column " + Column + ", past column " + Shown);
+        Note[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(Note[0])));
+    }
+    if (!Note.empty()) ShowViewerNote(V, Note);
+}
+
+int HScrollShowing(int HScroll, int64_t Column, int64_t Len) {
+    const int64_t Last = Column + std::max<int64_t>(Len, 1) - 1;
+    int64_t Want = HScroll;
+    if (Column < HScroll)
+        Want = Column;
+    else if (Last > HScroll + LOG_TEXT_WIDTH - 1)
+        Want = std::min(Column, Last - LOG_TEXT_WIDTH + 1);
+    return static_cast<int>(std::clamp<int64_t>(Want, 1, VIEWER_MAX_HSCROLL));
+}
+
+void ShowViewerNote(LogViewer_T& V, std::string_view Note) {
+    ui::Write(VIEWER_NOTE_COLUMN, ui::Rows() - 3, Note.substr(0, VIEWER_NOTE_WIDTH),
+              Colors.LogHeader);
+    V.NoteShown = true;
+    ui::CursorHome();
+}
+
+void ClearViewerNote(LogViewer_T& V) {
+    if (!V.NoteShown) return;
+    ui::Repeat(VIEWER_NOTE_COLUMN, ui::Rows() - 3, 0xCD, VIEWER_NOTE_WIDTH, Colors.LogWindow);
+    V.NoteShown = false;
 }
 
 void CloseViewerFile(LogViewer_T& V) {
@@ -362,6 +419,7 @@ bool RunLogViewer(const std::string& FileName, std::string_view Title, int64_t S
     DrawViewerPage(V);
     while (!V.Done) {
         ui::ReadKey();
+        ClearViewerNote(V);
         // A terminal of another size gets a window of its rows; the main
         // window redraws itself for it once the viewer is left.
         if (ViewerRows(ui::Rows()) != V.Page.Rows) {

@@ -140,14 +140,14 @@ char FoldSearchChar(char C) {
 }
 
 bool FindTextForward(ViewerPage_T& Page, std::string_view Text, bool CaseSensitive, int64_t From,
-                     TextHit_T& Hit) {
+                     TextHit_T& Hit, int64_t Until) {
     if (Text.empty()) return false;
     UniqueFd Fd(::open(Page.File.Path().c_str(), O_RDONLY | O_CLOEXEC));
     if (!Fd) return false;
     BlockSearcher Searcher(Text, CaseSensitive);
     std::vector<char> Buf(SEARCH_BLOCK + Text.size());
     std::vector<size_t> Found;
-    for (int64_t Pos = From;; Pos += static_cast<int64_t>(SEARCH_BLOCK)) {
+    for (int64_t Pos = From; Pos < Until; Pos += static_cast<int64_t>(SEARCH_BLOCK)) {
         const int64_t Got = ReadAt(Fd.Get(), Buf.data(), Buf.size(), Pos);
         if (Got < static_cast<int64_t>(Text.size())) return false;
         Searcher.FindAll(std::string_view(Buf.data(), static_cast<size_t>(Got)), Found);
@@ -164,10 +164,11 @@ bool FindTextForward(ViewerPage_T& Page, std::string_view Text, bool CaseSensiti
         }
         if (Got < static_cast<int64_t>(Buf.size())) return false;
     }
+    return false;
 }
 
 bool FindTextBackward(ViewerPage_T& Page, std::string_view Text, bool CaseSensitive, int64_t Before,
-                      TextHit_T& Hit) {
+                      TextHit_T& Hit, int64_t Since) {
     if (Text.empty() || Before <= 0) return false;
     UniqueFd Fd(::open(Page.File.Path().c_str(), O_RDONLY | O_CLOEXEC));
     if (!Fd) return false;
@@ -177,7 +178,7 @@ bool FindTextBackward(ViewerPage_T& Page, std::string_view Text, bool CaseSensit
     // Each block ends where the one after it began, plus the overlap that
     // lets a text across the boundary be found once.
     int64_t Limit = Before;
-    while (Limit > 0) {
+    while (Limit > std::max<int64_t>(Since, 0)) {
         const int64_t Start = std::max<int64_t>(0, Limit - static_cast<int64_t>(SEARCH_BLOCK));
         const int64_t End =
             Limit == Before

@@ -20,12 +20,13 @@ struct TextHit_T {
 char FoldSearchChar(char C);
 
 // The first visible line at or after From (a line start) that holds Text.
-// Without CaseSensitive, Text must be folded already.
+// Without CaseSensitive, Text must be folded already. The file is read up to
+// Until (a search that goes on from the top ends where the first one began).
 bool FindTextForward(ViewerPage_T& Page, std::string_view Text, bool CaseSensitive, int64_t From,
-                     TextHit_T& Hit);
+                     TextHit_T& Hit, int64_t Until = INT64_MAX);
 // The last visible line that starts before Before (a line start) and holds
-// Text.
+// Text. The file is read back down to Since.
 bool FindTextBackward(ViewerPage_T& Page, std::string_view Text, bool CaseSensitive, int64_t Before,
-                      TextHit_T& Hit);
+                      TextHit_T& Hit, int64_t Since = 0);
 
 } // namespace qv

@@ -28,6 +28,7 @@ struct LogViewer_T {
     int BarRow = 0;
     int64_t MarkStart = 0;
     int64_t MarkEnd = 0;
+    bool NoteShown = false; // a note of the search stands on the bottom border
     bool Done = false;
 };
 
@@ -92,7 +93,19 @@ void RunViewerAction(LogViewer_T& V, ViewerAction_T Action);
 
 // Search dialog and search; false when the dialog was left with Esc.
 bool ViewerSearchDialog();
+// The next hit is brought into view and marked; a search that finds nothing
+// says so.
 void ViewerFindNext(LogViewer_T& V);
+// The first column to show so that a hit of Len characters at Column lies
+// in the shown columns, as far as HScroll can go; HScroll when it does.
+int HScrollShowing(int HScroll, int64_t Column, int64_t Len);
+
+// A note on the bottom border (where the marking prompt stands), until the
+// next key.
+inline constexpr int VIEWER_NOTE_COLUMN = 18;
+inline constexpr int VIEWER_NOTE_WIDTH = 53;
+void ShowViewerNote(LogViewer_T& V, std::string_view Note);
+void ClearViewerNote(LogViewer_T& V);
 
 // The file is closed and opened again after a dialog or an outside program,
 // and the page read from where it stood.

@@ -37,14 +37,38 @@ std::vector<Line_T> ForwardLogReader(const std::string& Path, size_t Refill) {
     return out;
 }
 
-std::vector<Line_T> BackwardLogReader(const std::string& Path) {
+std::vector<Line_T> BackwardLogReader(const std::string& Path,
+                                      size_t Refill = LogReader::LARGE_REFILL) {
     LogReader r;
     EXPECT_TRUE(r.Open(Path));
+    r.SetRefillSize(Refill);
     r.Seek(r.FileSize());
     std::vector<Line_T> out;
     std::string_view line;
     while (r.ReadPrevLine(line)) {
         out.insert(out.begin(), Line_T{std::string(line), r.LineOffset()});
+    }
+    return out;
+}
+
+// Backwards from the end, turning round after each line: the line read
+// forwards from where a backward read stopped is the same line, and reading
+// back from behind it gives it once more. The buffer that both directions
+// share must not hand one of them the other's stale bytes.
+std::vector<Line_T> ZigZagLogReader(const std::string& Path, size_t Refill) {
+    LogReader r;
+    EXPECT_TRUE(r.Open(Path));
+    r.SetRefillSize(Refill);
+    r.Seek(r.FileSize());
+    std::vector<Line_T> out;
+    std::string_view line;
+    while (r.ReadPrevLine(line)) {
+        const Line_T back{std::string(line), r.LineOffset()};
+        out.insert(out.begin(), back);
+        EXPECT_TRUE(r.ReadLine(line));
+        EXPECT_EQ((Line_T{std::string(line), r.LineOffset()}), back) << "forwards again";
+        EXPECT_TRUE(r.ReadPrevLine(line));
+        EXPECT_EQ((Line_T{std::string(line), r.LineOffset()}), back) << "backwards again";
     }
     return out;
 }
@@ -148,6 +172,8 @@ TEST(LineReadersAgree, SameLinesAndOffsetsForwardsAndBackwards) {
         {"line of 255", std::string(255, 'y') + "\r\nnext"},
         {"long line cut at its start", longer + "\r\n" + longLine + "\rend\r\n"},
         {"no line end", "single"},
+        {"^Z after CR LF then CR", "a\r\n\x1a\rb\r\n\x1a"},
+        {"CR LF split by the last line's ^Z", "a\r\x1a\nb"},
         {"empty", ""},
         {"lines across 64-byte blocks",
          [] {
@@ -180,7 +206,11 @@ TEST(LineReadersAgree, SameLinesAndOffsetsForwardsAndBackwards) {
             }
         }
         EXPECT_EQ(BackwardBufFile(path), expect);
-        EXPECT_EQ(BackwardLogReader(path), expect);
+        for (size_t refill : {size_t(1), size_t(7), size_t(256), LogReader::LARGE_REFILL}) {
+            SCOPED_TRACE(refill);
+            EXPECT_EQ(BackwardLogReader(path, refill), expect);
+            EXPECT_EQ(ZigZagLogReader(path, refill), expect);
+        }
         LogReader r;
         ASSERT_TRUE(r.Open(path));
         for (const Line_T& l : expect) {
@@ -188,6 +218,34 @@ TEST(LineReadersAgree, SameLinesAndOffsetsForwardsAndBackwards) {
             EXPECT_TRUE(r.LineAt(l.Offset, at));
             EXPECT_EQ(at, l.Text) << "LineAt " << l.Offset;
         }
+    }
+}
+
+// A log larger than the reader's buffer, with every kind of line end, ^Z
+// after some of them, and lines longer than a backward block and than the
+// whole buffer: read backwards it gives the lines forwards, block after
+// block, whatever the refill size.
+TEST(LineReadersAgree, BackwardsAcrossManyBlocksAsForwards) {
+    std::mt19937 rng(35);
+    std::string bytes;
+    const char* ends[] = {"\r\n", "\n", "\r", "\r\n\x1a", "\n\x1a"};
+    for (int n = 0; bytes.size() < 4 * LogReader::LARGE_REFILL; ++n) {
+        const size_t len = n == 500 || n == 1500 ? LogReader::LARGE_REFILL + rng() % 1000
+                           : rng() % 100 < 2     ? 5000 + rng() % 5000
+                                                 : rng() % 120;
+        bytes += std::string(len, char('a' + rng() % 26));
+        bytes += ends[rng() % 5];
+    }
+    bytes += "last\x1a";
+    test::TempDir dir;
+    const std::string path = dir.write("log", bytes);
+    const std::vector<Line_T> expect = ForwardBufFile(path, BUF_DEFAULT_SIZE);
+    ASSERT_GT(expect.size(), 1000u);
+    for (size_t refill : {size_t(7), size_t(5000), LogReader::LARGE_REFILL}) {
+        SCOPED_TRACE(refill);
+        EXPECT_EQ(ForwardLogReader(path, refill), expect);
+        EXPECT_EQ(BackwardLogReader(path, refill), expect);
+        EXPECT_EQ(ZigZagLogReader(path, refill), expect);
     }
 }
 

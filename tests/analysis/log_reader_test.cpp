@@ -84,6 +84,34 @@ TEST(LogReader, HugeLineIsCutAndTheNextLineFollows) {
     EXPECT_EQ(lines[1].offset, int64_t(big.size() + 2));
 }
 
+// Backwards over a 10 MB line: it is cut as a forward read cuts it, the
+// lines on both sides come with their offsets, and the file start ends it.
+TEST(LogReader, ReadsBackwardsOverAHugeLine) {
+    test::TempDir dir;
+    std::string big(10 * 1024 * 1024, 'x');
+    big[0] = 'B';
+    const std::string path = dir.write("log", "first\r\n" + big + "\r\nnext\r\n\x1a");
+    LogReader r;
+    ASSERT_TRUE(r.Open(path));
+    r.Seek(r.FileSize());
+    std::string_view line;
+    ASSERT_TRUE(r.ReadPrevLine(line));
+    EXPECT_EQ(line, "next");
+    EXPECT_EQ(r.LineOffset(), int64_t(7 + big.size() + 2));
+    ASSERT_TRUE(r.ReadPrevLine(line));
+    EXPECT_EQ(line, big.substr(0, MAX_LOG_LINE));
+    EXPECT_EQ(r.LineOffset(), 7);
+    ASSERT_TRUE(r.ReadLine(line)); // forwards again from its start
+    EXPECT_EQ(line, big.substr(0, MAX_LOG_LINE));
+    ASSERT_TRUE(r.ReadLine(line));
+    EXPECT_EQ(line, "next");
+    r.Seek(7);
+    ASSERT_TRUE(r.ReadPrevLine(line));
+    EXPECT_EQ(line, "first");
+    EXPECT_EQ(r.LineOffset(), 0);
+    EXPECT_FALSE(r.ReadPrevLine(line));
+}
+
 TEST(LogReader, ReadsBackwardsToLineStarts) {
     test::TempDir dir;
     std::string path = dir.write("log", "first\r\nsecond\r\n\r\nfourth\nfifth");

@@ -55,6 +55,12 @@ class LogViewerScreenTest : public ::testing::Test {
         return Row;
     }
 
+    bool OnScreen(std::string_view Text) const {
+        for (int Y = 1; Y <= 25; ++Y)
+            if (Console.RowTrimmed(Y).find(Text) != std::string::npos) return true;
+        return false;
+    }
+
     test::TempDir Dir;
     test::HeadlessConsole Console;
 };
@@ -147,7 +153,79 @@ TEST_F(LogViewerScreenTest, SearchMarksTheFoundTextAndFindsTheNextOneBelow) {
         EXPECT_EQ(Console.Attr(4, 13), Colors.LogMark);
     });
     Console.Keys(AltF).Keys("nowhere").Keys(keys::Enter).Then([&] {
+        EXPECT_TRUE(OnScreen("\"NOWHERE\" was not found."))
+            << "a search that finds nothing says so";
+    });
+    Console.Keys(keys::Enter).Then([&] {
+        EXPECT_FALSE(OnScreen("was not found"));
         EXPECT_EQ(TextRow(10), "needle two") << "no match leaves the page";
+        Checked = true;
+    });
+    Console.Keys(keys::Esc);
+    RunLogViewer(Path, "t", 0, VIEW_LOG_FILE, LOG_TYPE_DETECT);
+    EXPECT_TRUE(Checked);
+}
+
+// A hit right of the shown columns: the page scrolls sideways just far
+// enough to show it whole, and it is marked there; back at the start of a
+// line the next hit on the left scrolls back.
+TEST_F(LogViewerScreenTest, SearchScrollsSidewaysToAHitAndMarksIt) {
+    const std::string Far = std::string(100, '.') + "FarNeedle" + std::string(10, '.');
+    const std::string Path =
+        Write(Numbered(30, "entry ") + Far + "\r\n" + Numbered(5, "more ") + "farneedle near\r\n");
+    bool Checked = false;
+    Console.Keys(AltF).Keys("farneedle").Keys(keys::Enter).Then([&] {
+        // Columns 101..109 of the line; the shown 74 columns end with it.
+        EXPECT_EQ(Console.Char(72, 22), 17) << "scrolled to the right";
+        EXPECT_EQ(Console.Text(69, 13, 9), "FarNeedle");
+        EXPECT_EQ(Console.Attr(69, 13), Colors.LogMark);
+        EXPECT_EQ(Console.Attr(77, 13), Colors.LogMark);
+        EXPECT_EQ(Console.Attr(68, 13), Colors.LogText);
+    });
+    Console.Keys(AltF).Keys(keys::Enter).Then([&] {
+        EXPECT_EQ(TextRow(10), "farneedle near") << "scrolled back to its column";
+        EXPECT_EQ(Console.Attr(4, 13), Colors.LogMark);
+        EXPECT_EQ(Console.Char(72, 22), 0xCD);
+        Checked = true;
+    });
+    Console.Keys(keys::Esc);
+    RunLogViewer(Path, "t", 0, VIEW_LOG_FILE, LOG_TYPE_DETECT);
+    EXPECT_TRUE(Checked);
+}
+
+// After the last hit below, the next search goes on from the top and finds
+// the hit above, saying so on the border until the next key; backwards it
+// goes on from the end. A hit behind the 128 characters a row holds is
+// named by its column.
+TEST_F(LogViewerScreenTest, SearchWrapsAroundAndSaysSo) {
+    const std::string Path =
+        Write(Numbered(5, "entry ") + "needle above\r\n" + Numbered(40, "middle ") +
+              "needle below\r\n" + Numbered(40, "late ") + std::string(200, '-') + "Needle\r\n");
+    bool Checked = false;
+    Console.Keys(AltF).Keys("needle").Keys(keys::Enter).Then([&] {
+        EXPECT_EQ(TextRow(6), "needle above");
+    });
+    Console.Keys(AltF).Keys(keys::Enter).Then([&] {
+        EXPECT_EQ(TextRow(10), "needle below");
+        EXPECT_FALSE(OnScreen("wrapped"));
+    });
+    Console.Keys(AltF).Keys(keys::Enter).Then([&] {
+        EXPECT_EQ(Console.Char(72, 22), 17) << "as far right as a row goes";
+        EXPECT_EQ(Console.Text(18, 22, 35), "Hit at column 201, past column 128\xCD");
+        EXPECT_EQ(Console.Attr(18, 22), Colors.LogHeader);
+    });
+    Console.Keys(AltF).Keys(keys::Enter).Then([&] {
+        EXPECT_EQ(TextRow(6), "needle above") << "on from the top";
+        EXPECT_EQ(Console.Attr(4, 9), Colors.LogMark);
+        EXPECT_EQ(Console.Char(72, 22), 0xCD);
+        EXPECT_EQ(Console.Text(18, 22, 25), "Search wrapped to the top");
+    });
+    Console.Keys(keys::Down).Then([&] {
+        EXPECT_EQ(Console.Text(18, 22, 3), "\xCD\xCD\xCD") << "the note goes with the next key";
+        ViewerSearch.Backward = 1;
+    });
+    Console.Keys(keys::Home).Keys(AltF).Keys(keys::Enter).Then([&] {
+        EXPECT_EQ(Console.Text(18, 22, 41), "Search wrapped to the end, hit at column ");
         Checked = true;
     });
     Console.Keys(keys::Esc);
