@@ -7,7 +7,7 @@ build=${1:-build-rel}
 mb=${2:-1024}
 dir=$(mktemp -d /tmp/qvviewer-run-XXXXXX)
 trap 'rm -rf "$dir"' EXIT
-"$build/bench/sessions/qv_sessions_loggen" "$dir/BIG.LOG" fd "$mb" 3000 >/dev/null
+"$build/bench/sessions/qv_sessions_loggen" "$dir/BIG.LOG" fd "$mb" 3000 1 overlap >/dev/null
 ls -l "$dir/BIG.LOG"
 grep -c "NO SUCH TEXT ANYWHERE" "$dir/BIG.LOG" >/dev/null || true
 for i in 1 2 3; do

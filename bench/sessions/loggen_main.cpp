@@ -1,5 +1,7 @@
 // qv_sessions_loggen: writes a generated mailer log for manual runs.
-//   qv_sessions_loggen <path> [fd|bink] [MiB] [calls-per-day] [seed]
+//   qv_sessions_loggen <path> [fd|bink] [MiB] [calls-per-day] [seed] [overlap]
+// "overlap" starts each call a fixed step after the one before, so that a
+// day holds all its calls however long they run.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -8,7 +10,8 @@
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <path> [fd|bink] [MiB] [calls-per-day] [seed]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <path> [fd|bink] [MiB] [calls-per-day] [seed] [overlap]\n",
+                     argv[0]);
         return 2;
     }
     qv::bench::GenOptions o;
@@ -23,6 +26,9 @@ int main(int argc, char** argv) {
     }
     if (argc > 5) {
         o.Seed = uint32_t(std::strtoul(argv[5], nullptr, 10));
+    }
+    if (argc > 6 && std::string(argv[6]) == "overlap") {
+        o.CallsOverlap = true;
     }
     auto r = qv::bench::GenerateLog(argv[1], o);
     if (r.Bytes == 0) {
