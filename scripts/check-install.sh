@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs a build into a scratch prefix and uses it as the README's
-# "Installing" section tells a sysop to: a program directory of its own
+# Checks that `make install` installs no package only the tests need and puts
+# stripped programs in place; then installs a build into a scratch prefix as
+# `make install` does and uses it as the README's "Installing" section tells a
+# sysop to: a program directory of its own
 # ($QUORVEL_HOME) with the README's first QUORV.CFG for a one-line binkd
 # system, the nightly report, statistics and cut of its crontab line, the
 # viewer on the binkd log, and the setup program; each must work from the
@@ -25,11 +27,46 @@ fail() {
 }
 
 prefix="$scratch/prefix"
-cmake --install "$build" --prefix "$prefix" >/dev/null
+build=$(cd "$build" && pwd)
+
+# What `make install` does, read from the Makefile itself: its package step
+# installs the build's packages only, never the tests' ones.
+make_install=$(make -s -n -C "$root" install BUILD="$build" PREFIX="$prefix")
+grep -q "scripts/install-deps.sh" <<<"$make_install" || fail "make install no longer runs install-deps.sh: $make_install"
+if grep -q "install-test-deps" <<<"$make_install"; then fail "make install installs the tests' packages"; fi
+
+# On a fresh machine, the packages install-deps.sh asks for bring others with
+# them (dependencies and recommendations). apt works out that whole set as it
+# would on a machine with nothing installed (an empty package status), which
+# holds even here, where the tests' packages are installed already: none of
+# them may be in it.
+read -r -a build_packages <<<"$("$root/scripts/install-deps.sh" --list | tr '\n' ' ')"
+read -r -a test_packages <<<"$("$root/scripts/install-test-deps.sh" --list | tr '\n' ' ')"
+: >"$scratch/empty-status"
+if fresh=$(apt-get -s -o Dir::State::status="$scratch/empty-status" install "${build_packages[@]}" 2>&1); then
+  installed=$(awk '/^Inst /{print $2}' <<<"$fresh")
+  grep -qx "${build_packages[0]}" <<<"$installed" || fail "apt's plan for a fresh machine lacks ${build_packages[0]}: $fresh"
+  for p in "${test_packages[@]}"; do
+    if grep -qx "$p" <<<"$installed"; then fail "make install would install $p, which only the tests need"; fi
+  done
+else
+  echo "check-install: apt could not plan the install (no package lists?); the package check was left out" >&2
+fi
+
+# The install step of `make install`, as the Makefile runs it.
+install_step=$(grep "cmake --install" <<<"$make_install") || fail "make install runs no cmake --install: $make_install"
+eval "$install_step" >/dev/null
 
 for f in bin/quorvel bin/quorvel2 bin/qv_setup lib/quorvel/QUORV.DAT lib/quorvel/QV_SETUP.DAT \
          share/quorvel/BINKD.SD share/quorvel/QUORV.CFG share/doc/quorvel/SOFTWARE_DEFINITION.md; do
   [ -e "$prefix/$f" ] || fail "$f was not installed"
+done
+
+# The programs are installed without their symbols and debug information.
+for p in quorvel quorvel2 qv_setup; do
+  if readelf -S "$prefix/lib/quorvel/$p" | grep -Eq '\.symtab|\.debug_'; then
+    fail "lib/quorvel/$p was installed unstripped"
+  fi
 done
 
 # The sysop's program directory and a binkd log of yesterday and today, as
