@@ -182,12 +182,14 @@ void ViewerFindNext(LogViewer_T& V) {
 
 int HScrollShowing(int HScroll, int64_t Column, int64_t Len) {
     const int64_t Last = Column + std::max<int64_t>(Len, 1) - 1;
-    int64_t Want = HScroll;
-    if (Column < HScroll)
-        Want = Column;
-    else if (Last > HScroll + LOG_TEXT_WIDTH - 1)
-        Want = std::min(Column, Last - LOG_TEXT_WIDTH + 1);
-    return static_cast<int>(std::clamp<int64_t>(Want, 1, VIEWER_MAX_HSCROLL));
+    // A hit within the first columns shows with its line's start (the time
+    // and the marker); one further right stays where it is when it is in
+    // view, else it ends at the right edge, or starts at the left one when it
+    // is wider than the window.
+    if (Last <= LOG_TEXT_WIDTH) return 1;
+    if (Column >= HScroll && Last <= HScroll + LOG_TEXT_WIDTH - 1) return HScroll;
+    return static_cast<int>(
+        std::clamp<int64_t>(std::min(Column, Last - LOG_TEXT_WIDTH + 1), 1, VIEWER_MAX_HSCROLL));
 }
 
 void ShowViewerNote(LogViewer_T& V, std::string_view Note) {

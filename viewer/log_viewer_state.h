@@ -97,7 +97,8 @@ bool ViewerSearchDialog();
 // says so.
 void ViewerFindNext(LogViewer_T& V);
 // The first column to show so that a hit of Len characters at Column lies
-// in the shown columns, as far as HScroll can go; HScroll when it does.
+// in the shown columns, as far as HScroll can go: 1 when the hit lies in the
+// first 74 columns, else HScroll when the hit is in view.
 int HScrollShowing(int HScroll, int64_t Column, int64_t Len);
 
 // A note on the bottom border (where the marking prompt stands), until the

@@ -167,12 +167,13 @@ TEST_F(LogViewerScreenTest, SearchMarksTheFoundTextAndFindsTheNextOneBelow) {
 }
 
 // A hit right of the shown columns: the page scrolls sideways just far
-// enough to show it whole, and it is marked there; back at the start of a
-// line the next hit on the left scrolls back.
+// enough to show it whole, and it is marked there; a hit within a line's
+// first 74 columns is shown with the line's start.
 TEST_F(LogViewerScreenTest, SearchScrollsSidewaysToAHitAndMarksIt) {
     const std::string Far = std::string(100, '.') + "FarNeedle" + std::string(10, '.');
+    const std::string Near = std::string(39, '-') + "farneedle near"; // in view from column 36
     const std::string Path =
-        Write(Numbered(30, "entry ") + Far + "\r\n" + Numbered(5, "more ") + "farneedle near\r\n");
+        Write(Numbered(30, "entry ") + Far + "\r\n" + Numbered(5, "more ") + Near + "\r\n");
     bool Checked = false;
     Console.Keys(AltF).Keys("farneedle").Keys(keys::Enter).Then([&] {
         // Columns 101..109 of the line; the shown 74 columns end with it.
@@ -183,8 +184,9 @@ TEST_F(LogViewerScreenTest, SearchScrollsSidewaysToAHitAndMarksIt) {
         EXPECT_EQ(Console.Attr(68, 13), Colors.LogText);
     });
     Console.Keys(AltF).Keys(keys::Enter).Then([&] {
-        EXPECT_EQ(TextRow(10), "farneedle near") << "scrolled back to its column";
-        EXPECT_EQ(Console.Attr(4, 13), Colors.LogMark);
+        EXPECT_EQ(TextRow(10), Near) << "scrolled back to the line start";
+        EXPECT_EQ(Console.Attr(43, 13), Colors.LogMark);
+        EXPECT_EQ(Console.Attr(4, 13), Colors.LogText);
         EXPECT_EQ(Console.Char(72, 22), 0xCD);
         Checked = true;
     });
