@@ -6,6 +6,7 @@
 #   scripts/install-deps.sh [--list]   --list prints the packages and installs nothing
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=scripts/lib/apt-missing.sh
 . "$here/lib/apt-missing.sh"
 
 packages=(g++ make cmake ninja-build libncurses-dev)

@@ -13,6 +13,7 @@
 # left as it was.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=scripts/lib/apt-missing.sh
 . "$here/lib/apt-missing.sh"
 
 packages=(googletest libgtest-dev libbenchmark-dev # the tests and benchmarks

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by install-deps.sh and install-test-deps.sh: the Debian packages of
 # a list that are not installed yet, and how to install them.
 
