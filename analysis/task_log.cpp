@@ -36,16 +36,18 @@ void ReportLogNotFound(std::string_view Name, int AltXExitCode) {
     // the sysop must look at the rights, not at the path, and is told the
     // reason the system gave.
     if (Check.Use != LogUse_T::Missing) {
-        const std::string Why = Check.Errno != 0 ? std::string("\r(") + std::strerror(Check.Errno) + ")"
-                                                 : std::string();
+        const std::string Why = Check.Errno != 0
+                                    ? std::string("\r(") + std::strerror(Check.Errno) + ")"
+                                    : std::string();
         if (RunEnv.German) {
             ShowMessage("Kann das Logfile\r" + quoted + "\rnicht lesen." + Why, AltXExitCode);
         } else {
             ShowMessage("Unable to read the logfile\r" + quoted + Why, AltXExitCode);
         }
-        WriteProgramLog(Path + " " + (Check.Use == LogUse_T::Usable
-                                          ? Lang("cannot be read", "kann nicht gelesen werden")
-                                          : LogCheckReason(Check)),
+        WriteProgramLog(Path + " " +
+                            (Check.Use == LogUse_T::Usable
+                                 ? Lang("cannot be read", "kann nicht gelesen werden")
+                                 : LogCheckReason(Check)),
                         '!');
         return;
     }
@@ -64,9 +66,10 @@ void ReportTaskLogProblem(uint8_t Task, uint16_t Month) {
         return;
     }
     // Read with no grammar the log would give a day without a call.
-    const std::string Text = "Task " + std::to_string(Task) +
-                             Lang(": unknown mailer code (MAILER), its log is not read.",
-                                  ": unbekannter Mailer-Code (MAILER), sein Log wird nicht gelesen.");
+    const std::string Text =
+        "Task " + std::to_string(Task) +
+        Lang(": unknown mailer code (MAILER), its log is not read.",
+             ": unbekannter Mailer-Code (MAILER), sein Log wird nicht gelesen.");
     ShowMessage(Text);
     WriteProgramLog(Text, '!');
 }

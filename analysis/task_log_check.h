@@ -10,9 +10,9 @@ namespace qv {
 
 enum class LogUse_T : uint8_t {
     Usable,
-    Missing,     // no file of that name
-    Unreadable,  // there, but it cannot be opened for reading (Errno says why)
-    NotAFile,    // a directory stands there
+    Missing,        // no file of that name
+    Unreadable,     // there, but it cannot be opened for reading (Errno says why)
+    NotAFile,       // a directory stands there
     UnknownType,    // the MAILER code names no log kind this program reads
     UnknownBbsType, // the BBS code names none
 };

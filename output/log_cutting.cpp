@@ -280,8 +280,8 @@ bool TakeRunLock(FileLock& Lock, std::chrono::milliseconds Wait, CutRun_T& Run) 
 
 } // namespace
 
-CutStep_T CutByDays(const std::string& Name, uint8_t TypeCode, int32_t Age,
-                    int32_t CutAfterDays, int32_t CutDays, arc_t ArcMode, CutRun_T& Run) {
+CutStep_T CutByDays(const std::string& Name, uint8_t TypeCode, int32_t Age, int32_t CutAfterDays,
+                    int32_t CutDays, arc_t ArcMode, CutRun_T& Run) {
     if (!IsSet(CutDays) || !IsSet(CutAfterDays)) return CutStep_T::NoRule;
     if (CutAfterDays >= Age) return CutStep_T::NotDue;
     const std::string What = Name + Lang(" (days: ", " (Tage: ") + std::to_string(Age) + " => " +
@@ -319,8 +319,8 @@ CutStep_T CutByDays(const std::string& Name, uint8_t TypeCode, int32_t Age,
     return CutStep_T::Handled;
 }
 
-CutStep_T CutBySize(const std::string& Name, int64_t Size, int32_t CutSizeAbove,
-                    int32_t CutToSize, arc_t ArcMode, CutRun_T& Run) {
+CutStep_T CutBySize(const std::string& Name, int64_t Size, int32_t CutSizeAbove, int32_t CutToSize,
+                    arc_t ArcMode, CutRun_T& Run) {
     if (!IsSet(CutToSize) || !IsSet(CutSizeAbove)) return CutStep_T::NoRule;
     if (Size <= CutSizeAbove) return CutStep_T::NotDue;
     OwnLogPause Own(Name);
@@ -360,8 +360,8 @@ CutStep_T CutBySize(const std::string& Name, int64_t Size, int32_t CutSizeAbove,
     return CutStep_T::Handled;
 }
 
-void CutLog(const std::string& Name, uint8_t TypeCode, const CutSettings_T& Settings,
-            CutRun_T& Run, bool Bbs) {
+void CutLog(const std::string& Name, uint8_t TypeCode, const CutSettings_T& Settings, CutRun_T& Run,
+            bool Bbs) {
     if (Name.empty() || !FirstTimeInRun(Name, Run)) return;
     const bool DaysRule = IsSet(Settings.CutDays) && IsSet(Settings.CutAfterDays);
     const bool SizeRule = IsSet(Settings.CutToSize) && IsSet(Settings.CutSizeAbove);
@@ -381,9 +381,8 @@ void CutLog(const std::string& Name, uint8_t TypeCode, const CutSettings_T& Sett
     };
     bool Handled = false;
     if (DaysRule) {
-        const LogAge_T Age = TypeCode == UNKNOWN_LOG_TYPE
-                                 ? LogAge_T{}
-                                 : MeasureLogAge(Name, TypeCode, Run.Today);
+        const LogAge_T Age =
+            TypeCode == UNKNOWN_LOG_TYPE ? LogAge_T{} : MeasureLogAge(Name, TypeCode, Run.Today);
         if (TypeCode == UNKNOWN_LOG_TYPE) {
             // Its dates cannot be read; the cut by size needs none.
             FailLog(Run, Name,
@@ -421,7 +420,8 @@ void CutLog(const std::string& Name, uint8_t TypeCode, const CutSettings_T& Sett
             Handled = true;
         else
             Add(Lang("too small (", "zu klein (") + std::to_string(std::max<int64_t>(Size, 0)) +
-                Lang(" bytes, cut above ", " Bytes, gek\x81rzt \x81" "ber ") +
+                Lang(" bytes, cut above ", " Bytes, gek\x81rzt \x81"
+                                           "ber ") +
                 std::to_string(Settings.CutSizeAbove) + ")");
     }
     if (!Handled && !Why.empty()) SayNotCut(Name, Why, true);

@@ -64,18 +64,18 @@ enum class CutStep_T : uint8_t {
 // cut and why (no cut rule set, too young, too small), or a failure and why
 // (missing, unreadable, an unknown MAILER or BBS code (Bbs: a BBS log) where
 // a cut by days needs the dates, no date found in it).
-void CutLog(const std::string& Name, uint8_t TypeCode, const CutSettings_T& Settings,
-            CutRun_T& Run, bool Bbs = false);
+void CutLog(const std::string& Name, uint8_t TypeCode, const CutSettings_T& Settings, CutRun_T& Run,
+            bool Bbs = false);
 
 // Keeps the lines of Today and the CutDays days before, when both values are
 // set and the log's first date lies more than CutAfterDays back; nothing is
 // done for 1024 bytes or less.
-CutStep_T CutByDays(const std::string& Name, uint8_t TypeCode, int32_t Age,
-                    int32_t CutAfterDays, int32_t CutDays, arc_t ArcMode, CutRun_T& Run);
+CutStep_T CutByDays(const std::string& Name, uint8_t TypeCode, int32_t Age, int32_t CutAfterDays,
+                    int32_t CutDays, arc_t ArcMode, CutRun_T& Run);
 
 // Keeps about the last CutToSize bytes (at most CutSizeAbove when that is
 // set), from a line start on, when the log is larger than CutSizeAbove.
-CutStep_T CutBySize(const std::string& Name, int64_t Size, int32_t CutSizeAbove,
-                    int32_t CutToSize, arc_t ArcMode, CutRun_T& Run);
+CutStep_T CutBySize(const std::string& Name, int64_t Size, int32_t CutSizeAbove, int32_t CutToSize,
+                    arc_t ArcMode, CutRun_T& Run);
 
 } // namespace qv

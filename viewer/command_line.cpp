@@ -279,7 +279,8 @@ bool ReportCommandLineProblems(const CommandLinePass1_T& Pass1) {
         ShowMessage(BadTask + Lang(": no task of this system (", ": kein Task dieses Systems (") +
                     Range + Lang("; -T:A all, -T:M mixed).\r", "; -T:A alle, -T:M gemischt).\r") +
                     Outcome);
-        WriteProgramLog(BadTask + Lang(": no task of this system (", ": kein Task dieses Systems (") +
+        WriteProgramLog(BadTask +
+                            Lang(": no task of this system (", ": kein Task dieses Systems (") +
                             Range + ")",
                         LOG_ERROR);
         Refused = Refused || Batch;

@@ -102,7 +102,7 @@ void ReportProgramEnd(int Code, std::string_view Path, int ExitStatus) {
     std::string Ended;
     if (Code == 0 && ExitStatus > 0)
         Ended = Lang(" (the program ended with exit code ", " (das Programm endete mit R\x81"
-                                                             "ckgabewert ") +
+                                                            "ckgabewert ") +
                 std::to_string(ExitStatus) + ")";
     else if (Code == 0 && ExitStatus < 0)
         Ended = Lang(" (the program did not end normally)", " (das Programm endete nicht normal)");

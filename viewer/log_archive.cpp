@@ -33,12 +33,11 @@ bool MoveLogsToArchive() {
     if (Result.ExitStatus == 0 && Result.Code == 0) return true;
     // ReportProgramEnd has said why a packer could not be started.
     const std::string Text =
-        (Result.Code != 0
-             ? std::string(Lang("The packer could not be started",
-                                "Der Packer konnte nicht gestartet werden"))
+        (Result.Code != 0 ? std::string(Lang("The packer could not be started",
+                                             "Der Packer konnte nicht gestartet werden"))
          : Result.ExitStatus < 0
-             ? std::string(Lang("The packer did not end normally",
-                                "Der Packer endete nicht normal"))
+             ? std::string(
+                   Lang("The packer did not end normally", "Der Packer endete nicht normal"))
              : Lang("The packer failed (exit code ", "Der Packer meldet einen Fehler (R\x81"
                                                      "ckgabewert ") +
                    std::to_string(Result.ExitStatus) + ")") +

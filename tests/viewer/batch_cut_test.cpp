@@ -143,7 +143,11 @@ TEST_F(BatchCut, MailerAndBbsLogsAreCutWhileTheMailerSleepsAndTheHeadsArePacked)
          {"Cutting log files...", "Putting mailer to sleep...", "LINE1.LOG (days: 20 => 7)",
           "LINE2.LOG (days: 20 => 7)", "Waking up mailer again", "Moving logs to archive: sh "})
         EXPECT_NE(R.Output.find(Said), std::string::npos) << Said << "\n" << R.Output;
-    EXPECT_EQ(R.Output.find("RA.LOG"), std::string::npos) << R.Output;
+    // The BBS log is too young for its cut, and says so.
+    EXPECT_EQ(R.Output.find("=> " + Dir.dir() + "LOGS/RA.LOG"), std::string::npos) << R.Output;
+    EXPECT_NE(R.Output.find("LOGS/RA.LOG: not cut: too young (its first date is "),
+              std::string::npos)
+        << R.Output;
 
     const std::string Seventh = Format("----------  %a %d %b %y, FrontDoor", DaysAgo(7));
     EXPECT_EQ(Dir.read("LOGS/LINE1.LOG"), From(FdLog(20), Seventh));

@@ -480,11 +480,14 @@ TEST_F(BatchRun, ALogOfAnUnknownMailerCodeFailsItsTask) {
         {"MAILER [2] MDS", {"-T:A", "-R:N"}, "Not every report could be created."},
         {"MAILER [2] XYZ", {"-T:A", "-R:E"}, "Not every report could be created."},
         {"MAILER [2] XYZ", {"-T:2", "-R:T"}, "The report could not be created."},
-        {"MAILER [2] XYZ", {"-T:M", "-R:T"},
+        {"MAILER [2] XYZ",
+         {"-T:M", "-R:T"},
          "The report lacks the calls of a task whose log could not be read."},
-        {"MAILER [2] XYZ", {"-S:T"},
+        {"MAILER [2] XYZ",
+         {"-S:T"},
          "The statistics lack the calls of a task whose log could not be read."},
-        {"MAILER [2] XYZ", {"-S3:N"},
+        {"MAILER [2] XYZ",
+         {"-S3:N"},
          "The statistics lack the calls of a task whose log could not be read."},
     };
     const std::string Config0 = Dir.read("QUORV.CFG");
@@ -517,8 +520,7 @@ TEST_F(BatchRun, ALogOfAnUnknownMailerCodeFailsItsTask) {
             EXPECT_FALSE(std::filesystem::exists(Dir.path() / "REPORT.TXT")) << What;
         }
         if (C.Args.back() == "-R:N") {
-            EXPECT_NE(Dir.read("NETMAIL/1.MSG").find("Calls of line 1"), std::string::npos)
-                << What;
+            EXPECT_NE(Dir.read("NETMAIL/1.MSG").find("Calls of line 1"), std::string::npos) << What;
         }
         if (C.Args.back() == "-R:E") {
             EXPECT_FALSE(std::filesystem::is_empty(Dir.path() / "OUTBOUND")) << What;
@@ -567,7 +569,8 @@ TEST_F(BatchRun, TheCutTellsWhatItDidWithEachLog) {
         std::function<void()> Make; // spoils LINE2.LOG (or its task's code)
         std::string Said;           // after "Unable to cut <LINE2.LOG>: "
     };
-    const std::string Log2 = Dir.dir() + "LOGS/LINE2.LOG";
+    // As the sample names it ($ENV:QUORVEL_HOME$ ends in '/').
+    const std::string Log2 = Dir.dir() + "/LOGS/LINE2.LOG";
     const Case Cases[] = {
         {"missing", [&] { std::filesystem::remove(Log2); }, "not found"},
         {"unreadable",
@@ -586,7 +589,9 @@ TEST_F(BatchRun, TheCutTellsWhatItDidWithEachLog) {
          [&] { Dir.write("QUORV.CFG", Dir.read("QUORV.CFG") + "MAILER [2] XYZ\r\n"); },
          "unknown mailer code, its dates cannot be read (not cut by days)"},
         {"no date",
-         [&] { Dir.write("LOGS/LINE2.LOG", "no date here\r\nnor here\r\n" + std::string(2000, 'x')); },
+         [&] {
+             Dir.write("LOGS/LINE2.LOG", "no date here\r\nnor here\r\n" + std::string(2000, 'x'));
+         },
          "no date found in its 3 lines"},
     };
     for (const Case& C : Cases) {
@@ -605,7 +610,7 @@ TEST_F(BatchRun, TheCutTellsWhatItDidWithEachLog) {
         EXPECT_EQ(R.Err.find("does not"), std::string::npos) << R.Err;
         // The other mailer log is cut all the same (its days lie before today).
         EXPECT_LT(Dir.read("LOGS/LINE1.LOG").size(), Line1Before.size()) << C.Name << R.Out;
-        EXPECT_NE(ProgramLogLine("Cutting " + Dir.dir() + "LOGS/LINE1.LOG"), "") << C.Name;
+        EXPECT_NE(ProgramLogLine("Cutting " + Dir.dir() + "/LOGS/LINE1.LOG"), "") << C.Name;
         Dir.write("LOGS/LINE1.LOG", Line1Before);
     }
     std::filesystem::remove_all(Log2);
@@ -648,11 +653,11 @@ TEST_F(BatchRun, AFatalConfigurationErrorReachesCronAndTheProgramLog) {
     EXPECT_NE(R.Err.find("You have not set the mailer logfile."), std::string::npos) << R.Err;
     EXPECT_NE(R.Out.find("You have not set the mailer logfile."), std::string::npos) << R.Out;
     const std::string Log = Dir.read("QUORV.LOG");
+    EXPECT_EQ(ProgramLogLine("You have not set the mailer logfile.").substr(0, 2), "! ") << Log;
     const size_t Started = Log.find("Quorvel v1.40a6 started");
-    const size_t Fatal = Log.find("! ", Started);
+    const size_t Fatal = Log.find("You have not set the mailer logfile.");
     ASSERT_NE(Started, std::string::npos) << Log;
-    ASSERT_NE(Fatal, std::string::npos) << Log;
-    EXPECT_EQ(Log.substr(Fatal, 38), "! " + std::string("You have not set the mailer logfile.")) << Log;
+    EXPECT_LT(Started, Fatal) << Log;
     EXPECT_NE(Log.find("terminated", Fatal), std::string::npos) << Log;
 
     std::filesystem::remove(Dir.path() / "QUORV.LOG");
@@ -675,16 +680,19 @@ TEST_F(BatchRun, APackerThatCannotStartOrFailsIsAFailure) {
         const char* Said;
         const char* Returned; // the program-log line of its end ("" none)
     };
+    const std::string Line1 = Dir.read("LOGS/LINE1.LOG");
     const Case Cases[] = {
         {"no-such-packer-qv @ARCHIVE@ @FILES@", "The packer could not be started", ""},
         {"false @ARCHIVE@ @FILES@", "The packer failed (exit code 1)",
          "Returned to Quorvel: return code = 0 (the program ended with exit code 1)"},
     };
     for (const Case& C : Cases) {
-        Dir.write("QUORV.CFG", Config0 + "ARC_LOGS Y\r\nARC_PACKER " + C.Packer +
-                                   "\r\nARC_PATH " + Dir.dir() + "\r\nCUT_SIZE_ABOVE 200\r\n"
+        Dir.write("QUORV.CFG", Config0 + "ARC_LOGS Y\r\nARC_PACKER " + C.Packer + "\r\nARC_PATH " +
+                                   Dir.dir() +
+                                   "\r\nCUT_SIZE_ABOVE 200\r\n"
                                    "CUT_TO_SIZE 200\r\n");
         std::filesystem::remove(Dir.path() / "QUORV.LOG");
+        Dir.write("LOGS/LINE1.LOG", Line1);
         const CronResult R = RunCron({Config(), "-K:M"});
         EXPECT_EQ(R.ExitCode, 2) << C.Packer << R.Out << R.Err;
         EXPECT_NE(R.Err.find(C.Said), std::string::npos) << C.Packer << R.Err;
@@ -709,13 +717,14 @@ TEST_F(BatchRun, TheReadmeCrontabLineStillCutsWhenAReportFails) {
         Readme.substr(At + 11, Readme.find('\n', At) - At - 11); // the command of the line
     EXPECT_NE(Line.find("quorvel -D:G -S:T"), std::string::npos) << Line;
     // The report cannot be written; the cut has a rule that applies.
-    Dir.write("QUORV.CFG", Dir.read("QUORV.CFG") + "REPORT_TEXT " + Dir.dir() +
-                               "no/such/dir/REPORT.TXT\r\nCUT_SIZE_ABOVE 200\r\nCUT_TO_SIZE 200\r\n");
+    Dir.write("QUORV.CFG",
+              Dir.read("QUORV.CFG") + "REPORT_TEXT " + Dir.dir() +
+                  "no/such/dir/REPORT.TXT\r\nCUT_SIZE_ABOVE 200\r\nCUT_TO_SIZE 200\r\n");
     const std::string Log1 = Dir.read("LOGS/LINE1.LOG");
     const std::string Bin = std::filesystem::path(Program).parent_path().string();
-    const test::CommandResult R = test::RunCommand(
-        {"env", "-i", "QUORVEL_HOME=" + Dir.dir(), "PATH=" + Bin + ":/usr/bin:/bin", "sh", "-c",
-         "exec </dev/null; " + Line});
+    const test::CommandResult R = test::RunCommand({"env", "-i", "QUORVEL_HOME=" + Dir.dir(),
+                                                    "PATH=" + Bin + ":/usr/bin:/bin", "sh", "-c",
+                                                    "exec </dev/null; " + Line});
     EXPECT_EQ(R.ExitCode, 0) << R.Output;
     EXPECT_NE(R.Output.find("quorvel ended with exit code 2"), std::string::npos) << R.Output;
     EXPECT_NE(R.Output.find("The statistics have been created."), std::string::npos) << R.Output;
