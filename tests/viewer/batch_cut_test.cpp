@@ -180,11 +180,17 @@ TEST_F(BatchCut, AMailerThatDoesNotAnswerKeepsItsLogsAndTheRunEndsWithTwo) {
     const test::CommandResult R = Run({"-K:M"});
     EXPECT_EQ(R.ExitCode, 2) << R.Output;
     EXPECT_NE(R.Output.find("Aborted: Time exceeded"), std::string::npos) << R.Output;
+    // Which mailer: a system may have several.
+    const std::string Which = "No mailer log was cut: the mailer was not put to sleep (" +
+                              Dir.dir() + "SLEEP.NOW, answer " + Dir.dir() +
+                              "ASLEEP.NOW awaited 1 s)";
+    EXPECT_NE(R.Output.find(Which), std::string::npos) << R.Output;
     EXPECT_EQ(Dir.read("LOGS/LINE1.LOG"), FdLog(20));
     EXPECT_FALSE(fs::exists(Dir.path() / "SLEEP.NOW"));
     const std::string Log = Dir.read("QUORV.LOG");
     EXPECT_NE(Log.find("Unable to put mailer to sleep"), std::string::npos) << Log;
     EXPECT_NE(Log.find("No mailer logs can be cutted"), std::string::npos) << Log;
+    EXPECT_NE(Log.find(Which), std::string::npos) << Log;
 }
 
 TEST_F(BatchCut, APackerThatFailsLeavesTheCopiesAndTheRunEndsWithTwo) {

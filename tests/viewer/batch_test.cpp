@@ -157,6 +157,15 @@ TEST_F(BatchRun, WorkThatCannotBeDeliveredEndsWithTwo) {
         EXPECT_EQ(R.Output.find("have been created"), std::string::npos) << R.Output;
         EXPECT_NE(R.Output.find(Where[At++]), std::string::npos) << R.Output;
     }
+    // A bare name lies in the directory the run was started in: the message
+    // names that directory, and the reason.
+    const CronResult Bare = RunCron({Config(), "-T:1", "-D:16-12-2026", "-R:T,nodir/REPORT.TXT"});
+    EXPECT_EQ(Bare.ExitCode, 2) << Bare.Out << Bare.Err;
+    EXPECT_NE(Bare.Err.find((std::filesystem::current_path() / "nodir/REPORT.TXT").string()),
+              std::string::npos)
+        << Bare.Err;
+    EXPECT_NE(Bare.Err.find("(No such file or directory)"), std::string::npos) << Bare.Err;
+
     const test::CommandResult German = Run({Config(), "-R:N", "-L:G"});
     EXPECT_EQ(German.ExitCode, 2) << German.Output;
     EXPECT_NE(German.Output.find("Netmailverzeichnis ist ung"), std::string::npos) << German.Output;
