@@ -89,8 +89,9 @@ bool ReadDate(const std::string& Upper, Date_T& ViewDate) {
 // -S, -S<days>, -S[<days>]:<letter>...: digits only between the S and the
 // colon or the end, so that a path such as /srv/... is no statistics run.
 // A number that went wrong (-S-5:T, -S7x:T: a sign or a digit first, then a
-// colon, no '/') is a statistics option too, so that it is refused rather
-// than leaving a cron job to start the viewer.
+// colon, no '/' before it) is a statistics option too, so that it is refused
+// rather than leaving a cron job to start the viewer; a word without a colon
+// (-S7X) stays a word.
 bool IsStatisticsOption(const std::string& Upper) {
     if (!StartsWith(Upper, "-S")) return false;
     const size_t Colon = Upper.find(':');
