@@ -669,6 +669,17 @@ TEST_F(BatchRun, AFatalConfigurationErrorReachesCronAndTheProgramLog) {
     EXPECT_LT(Started, Fatal) << Log;
     EXPECT_NE(Log.find("terminated", Fatal), std::string::npos) << Log;
 
+    // A missing definition file, the same.
+    std::filesystem::remove(Dir.path() / "QUORV.LOG");
+    Dir.write("NOSD.CFG",
+              Dir.read("QUORV.CFG") + "MAILER MSD\r\nMAILER_SD " + Dir.dir() + "MISSING.SD\r\n");
+    const CronResult NoSd = RunCron({"-C:" + Dir.dir() + "NOSD.CFG", "-R:T"});
+    EXPECT_EQ(NoSd.ExitCode, 1) << NoSd.Out << NoSd.Err;
+    EXPECT_NE(NoSd.Err.find("MISSING.SD"), std::string::npos) << NoSd.Err;
+    EXPECT_EQ(ProgramLogLine("MISSING.SD (SD-config-file) not found").substr(0, 2), "! ")
+        << Dir.read("QUORV.LOG");
+    EXPECT_LT(Dir.read("QUORV.LOG").find("started"), Dir.read("QUORV.LOG").find("MISSING.SD"));
+
     std::filesystem::remove(Dir.path() / "QUORV.LOG");
     const CronResult Refused = RunCron({Config(), "-D:32-12-2026", "-R:T"});
     EXPECT_EQ(Refused.ExitCode, 2);
