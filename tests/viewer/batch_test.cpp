@@ -2,8 +2,11 @@
 // exit code and the console lines.
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -622,6 +625,27 @@ TEST_F(BatchRun, TheCutTellsWhatItDidWithEachLog) {
         EXPECT_NE(ProgramLogLine("Cutting " + Dir.dir() + "/LOGS/LINE1.LOG"), "") << C.Name;
         Dir.write("LOGS/LINE1.LOG", Line1Before);
     }
+    std::filesystem::remove_all(Log2);
+
+    // A log that cannot be opened for writing: the reason is the system's,
+    // not a guess about the mailer. (A program being run cannot be written
+    // to, whoever asks: the test holds for root as well.)
+    std::filesystem::copy_file("/bin/sleep", Log2);
+    std::filesystem::permissions(Log2, std::filesystem::perms::owner_all);
+    std::vector<std::string> SleepArgs{Log2, "30"};
+    std::vector<char*> SleepArgv{SleepArgs[0].data(), SleepArgs[1].data(), nullptr};
+    pid_t Sleeper = -1;
+    ASSERT_EQ(posix_spawn(&Sleeper, Log2.c_str(), nullptr, nullptr, SleepArgv.data(), environ), 0);
+    Dir.write("QUORV.CFG", Config0 + "CUT_SIZE_ABOVE 1000\r\nCUT_TO_SIZE 1000\r\n");
+    const CronResult Busy = RunCron({Config(), "-K:M"});
+    ::kill(Sleeper, SIGKILL);
+    ::waitpid(Sleeper, nullptr, 0);
+    EXPECT_EQ(Busy.ExitCode, 2) << Busy.Out << Busy.Err;
+    EXPECT_NE(Busy.Err.find("Unable to cut " + Log2 +
+                            ": it cannot be opened for writing (Text file busy)"),
+              std::string::npos)
+        << Busy.Err;
+    EXPECT_EQ(Busy.Err.find("permission"), std::string::npos) << Busy.Err;
     std::filesystem::remove_all(Log2);
     Dir.write("LOGS/LINE2.LOG", Line2);
 
