@@ -240,7 +240,13 @@ bool LockLog(const std::string& Name, FileLock& Lock, CutRun_T& Run) {
 // task's and in the LOG list) is taken in hand once per run.
 bool FirstTimeInRun(const std::string& Name, CutRun_T& Run) {
     const FileId_T Id = FileIdOf(Name);
-    if (Id == FileId_T{}) return true;
+    if (Id == FileId_T{}) {
+        // No file to tell apart by: its name is reported once.
+        for (const std::string& Seen : Run.LogsNotThere)
+            if (Seen == Name) return false;
+        Run.LogsNotThere.push_back(Name);
+        return true;
+    }
     for (const FileId_T& Done : Run.LogsCut)
         if (Done == Id) return false;
     Run.LogsCut.push_back(Id);

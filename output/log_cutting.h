@@ -37,6 +37,7 @@ struct CutRun_T {
     bool ArchiveCopiesMade = false; // some head went to an archive copy
     bool Failed = false;
     std::vector<FileId_T> LogsCut;                      // the logs taken in hand, each once
+    std::vector<std::string> LogsNotThere;              // named logs with no file: said once
     std::chrono::milliseconds LockWait = CUT_LOCK_WAIT; // for a log another holds
 };
 

@@ -576,15 +576,20 @@ TEST_F(BatchRun, AMissingBbsLogFailsTheTaskThatNeedsIt) {
 TEST_F(BatchRun, TheCutTellsWhatItDidWithEachLog) {
     const std::string Config0 = Dir.read("QUORV.CFG");
     const std::string Line2 = Dir.read("LOGS/LINE2.LOG");
+    const std::string Ra = Dir.read("LOGS/RA.LOG");
     struct Case {
         const char* Name;
         std::function<void()> Make; // spoils LINE2.LOG (or its task's code)
         std::string Said;           // after "Unable to cut <LINE2.LOG>: "
+        std::string Which = {};     // the log said, when not LINE2.LOG
     };
     // As the sample names it ($ENV:QUORVEL_HOME$ ends in '/').
     const std::string Log2 = Dir.dir() + "/LOGS/LINE2.LOG";
     const Case Cases[] = {
         {"missing", [&] { std::filesystem::remove(Log2); }, "not found"},
+        // Shared by both tasks, named twice: said once.
+        {"missing BBS log", [&] { std::filesystem::remove(Dir.path() / "LOGS/RA.LOG"); },
+         "not found", Dir.dir() + "/LOGS/RA.LOG"},
         {"unreadable",
          [&] {
              std::filesystem::remove(Log2);
@@ -610,16 +615,18 @@ TEST_F(BatchRun, TheCutTellsWhatItDidWithEachLog) {
         Dir.write("QUORV.CFG", Config0 + "CUT_AFTER_DAYS 0\r\nCUT_DAYS 0\r\n");
         std::filesystem::remove_all(Log2);
         Dir.write("LOGS/LINE2.LOG", Line2);
-        Dir.write("LOGS/LINE1.LOG", Dir.read("LOGS/LINE1.LOG") + "");
+        Dir.write("LOGS/RA.LOG", Ra);
         std::filesystem::remove(Dir.path() / "QUORV.LOG");
         const std::string Line1Before = Dir.read("LOGS/LINE1.LOG");
         C.Make();
-        const CronResult R = RunCron({Config(), "-K:M"});
+        const CronResult R = RunCron({Config(), "-K"});
         EXPECT_EQ(R.ExitCode, 2) << C.Name << R.Out << R.Err;
-        const std::string Line = "Unable to cut " + Log2 + ": " + C.Said;
+        const std::string Line =
+            "Unable to cut " + (C.Which.empty() ? Log2 : C.Which) + ": " + C.Said;
         EXPECT_NE(R.Err.find(Line), std::string::npos) << C.Name << R.Err;
         EXPECT_EQ(ProgramLogLine(Line).substr(0, 2), "! ") << C.Name << Dir.read("QUORV.LOG");
         EXPECT_EQ(R.Err.find("does not"), std::string::npos) << R.Err;
+        EXPECT_EQ(R.Err.find(Line), R.Err.rfind(Line)) << "once: " << R.Err;
         // The other mailer log is cut all the same (its days lie before today).
         EXPECT_LT(Dir.read("LOGS/LINE1.LOG").size(), Line1Before.size()) << C.Name << R.Out;
         EXPECT_NE(ProgramLogLine("Cutting " + Dir.dir() + "/LOGS/LINE1.LOG"), "") << C.Name;
