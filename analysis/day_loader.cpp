@@ -746,6 +746,7 @@ LoadResult_T LoadDay(uint8_t Task) {
     bool freed = true;
     LoadResult_T result = LoadResult_T::NoLog;
     DayLog.LogsMissing = 0;
+    BbsLogsUnread = 0;
     if (Task == 255) {
         const uint8_t saved = Options.CurrentTask;
         for (int t = Options.BeginCount; t <= LastTaskOfRange(); ++t) {
@@ -794,6 +795,7 @@ LoadResult_T LoadPeriod(uint8_t Task, uint16_t Days) {
     int last = Task == 255 ? LastTaskOfRange() : Task;
     LoadResult_T result = LoadResult_T::NoLog;
     DayLog.LogsMissing = 0;
+    BbsLogsUnread = 0;
     const bool monthly = Options.MailerLogPerMonth != 0;
     for (int t = first; t <= last && result != LoadResult_T::Fatal; ++t) {
         DayLog.Task = uint8_t(t);

@@ -21,6 +21,7 @@
 namespace qv {
 
 bool BbsLogMissingReported = false;
+uint8_t BbsLogsUnread = 0;
 
 namespace {
 
@@ -348,6 +349,7 @@ void LookUpBbsCaller(ScanState_T& S) {
     s.BbsTask = S.Task;
     LogReader log;
     if (Options.SearchAll) {
+        bool unread = false;
         const int last =
             std::min(int(Options.BeginCount) + int(Options.MaxTasks) - 1, MAX_TASK_SLOTS - 1);
         for (int t = Options.BeginCount; t <= last; ++t) {
@@ -357,8 +359,11 @@ void LookUpBbsCaller(ScanState_T& S) {
                 return;
             }
             SetBbsLogType(TaskCfg[subst].BbsType);
-            if (!log.Open(ExpandMonthMacro(TaskCfg[subst].BbsLog, S.ViewDate.Month))) {
+            const std::string name = ExpandMonthMacro(TaskCfg[subst].BbsLog, S.ViewDate.Month);
+            if (!log.Open(name)) {
+                if (!BbsLogMissingReported) ReportLogNotFound(name);
                 BbsLogMissingReported = true;
+                unread = true;
                 continue;
             }
             SearchBbsLog(S, log);
@@ -370,6 +375,8 @@ void LookUpBbsCaller(ScanState_T& S) {
                 return;
             }
         }
+        // Not found: the visit may lie in the log that could not be read.
+        if (unread && BbsLogsUnread < 255) ++BbsLogsUnread;
         return;
     }
     if (BbsLogMissingReported) {
@@ -384,6 +391,7 @@ void LookUpBbsCaller(ScanState_T& S) {
             return;
         }
         ReportLogNotFound(name);
+        if (BbsLogsUnread < 255) ++BbsLogsUnread;
     }
     BbsLogMissingReported = true;
 }

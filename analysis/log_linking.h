@@ -20,6 +20,10 @@ inline constexpr uint8_t SEARCH_FAX_LOG = 2;
 
 // The missing BBS log was already reported for this log read.
 extern bool BbsLogMissingReported;
+// The configured BBS logs that a load needed for a caller and could not
+// open (since LoadDay or LoadPeriod began): what was loaded lacks their
+// callers' names and times.
+extern uint8_t BbsLogsUnread;
 
 void MarkOnlineUser(ScanState_T& S);
 void LookUpBbsCaller(ScanState_T& S);

@@ -8,6 +8,7 @@
 #include "foundation/buf_file.h"
 #include "foundation/message_box.h"
 #include "foundation/numbers.h"
+#include "foundation/program_log.h"
 #include "foundation/run_env.h"
 #include "foundation/strings.h"
 
@@ -167,8 +168,12 @@ template <class Apply> bool ReadSdFile(std::string_view FileName, Apply&& ApplyL
         std::string text = Lang("Could not find the SD-config-file\n", "Kann das SD-Konfig-File\n");
         text += FileName;
         if (RunEnv.German) text += "\nnicht finden.";
-        // A missing definition file ends the program.
+        // A missing definition file ends the program; the program log says
+        // why as well, for a run whose console nobody reads.
         ShowMessage(text, ALTX_EXIT_FATAL);
+        WriteProgramLog(std::string(FileName) +
+                            Lang(" (SD-config-file) not found", " (SD-Konfig-File) nicht gefunden"),
+                        LOG_ERROR);
         return false;
     }
     std::string line;

@@ -1,8 +1,10 @@
 #include "analysis/task_log.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "analysis/log_reader.h"
+#include "analysis/task_log_check.h"
 #include "config/config_records.h"
 #include "foundation/file_utils.h"
 #include "foundation/message_box.h"
@@ -27,16 +29,25 @@ std::string TaskMailerLogName(uint8_t Task, uint16_t Month) {
 }
 
 void ReportLogNotFound(std::string_view Name, int AltXExitCode) {
-    std::string quoted = "\"" + std::string(Name) + "\"";
+    const std::string Path(Name);
+    std::string quoted = "\"" + Path + "\"";
+    const LogCheck_T Check = CheckLogFile(Path);
     // A log that is there but may not be read (its rights) is no missing log:
-    // the sysop must look at the rights, not at the path.
-    if (FileExists(Name)) {
+    // the sysop must look at the rights, not at the path, and is told the
+    // reason the system gave.
+    if (Check.Use != LogUse_T::Missing) {
+        const std::string Why = Check.Errno != 0
+                                    ? std::string("\r(") + std::strerror(Check.Errno) + ")"
+                                    : std::string();
         if (RunEnv.German) {
-            ShowMessage("Kann das Logfile\r" + quoted + "\rnicht lesen.", AltXExitCode);
+            ShowMessage("Kann das Logfile\r" + quoted + "\rnicht lesen." + Why, AltXExitCode);
         } else {
-            ShowMessage("Unable to read the logfile\r" + quoted, AltXExitCode);
+            ShowMessage("Unable to read the logfile\r" + quoted + Why, AltXExitCode);
         }
-        WriteProgramLog(std::string(Name) + Lang(" cannot be read", " kann nicht gelesen werden"),
+        WriteProgramLog(Path + " " +
+                            (Check.Use == LogUse_T::Usable
+                                 ? Lang("cannot be read", "kann nicht gelesen werden")
+                                 : LogCheckReason(Check)),
                         '!');
         return;
     }
@@ -45,12 +56,28 @@ void ReportLogNotFound(std::string_view Name, int AltXExitCode) {
     } else {
         ShowMessage("Unable to find the logfile\r" + quoted, AltXExitCode);
     }
-    WriteProgramLog(std::string(Name) + Lang(" not found", " nicht gefunden"), '!');
+    WriteProgramLog(Path + Lang(" not found", " nicht gefunden"), '!');
+}
+
+void ReportTaskLogProblem(uint8_t Task, uint16_t Month) {
+    const LogCheck_T Check = CheckTaskMailerLog(Task, Month);
+    if (Check.Use != LogUse_T::UnknownType) {
+        ReportLogNotFound(TaskMailerLogName(Task, Month));
+        return;
+    }
+    // Read with no grammar the log would give a day without a call.
+    const std::string Text =
+        "Task " + std::to_string(Task) +
+        Lang(": unknown mailer code (MAILER), its log is not read.",
+             ": unbekannter Mailer-Code (MAILER), sein Log wird nicht gelesen.");
+    ShowMessage(Text);
+    WriteProgramLog(Text, '!');
 }
 
 namespace {
 
 bool TryOpen(LogReader& Log, uint8_t Task, uint16_t Month) {
+    if (Task >= MAX_TASK_SLOTS || TaskCfg[Task].MailerType >= MAILER_TYPE_COUNT) return false;
     std::string name = TaskMailerLogName(Task, Month);
     return !name.empty() && Log.Open(name);
 }
@@ -58,7 +85,7 @@ bool TryOpen(LogReader& Log, uint8_t Task, uint16_t Month) {
 void ReportOnce(uint8_t Task, uint16_t Month) {
     if (Task < LogMissingReported.size() && !LogMissingReported[Task]) {
         LogMissingReported[Task] = 1;
-        ReportLogNotFound(TaskMailerLogName(Task, Month));
+        ReportTaskLogProblem(Task, Month);
     }
 }
 

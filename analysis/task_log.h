@@ -33,6 +33,10 @@ std::string TaskMailerLogName(uint8_t Task, uint16_t Month);
 // log whose absence ends the program passes ALTX_EXIT_FATAL.
 void ReportLogNotFound(std::string_view Name, int AltXExitCode = 0);
 
+// Why Task's mailer log for Month cannot be read (missing, unreadable, an
+// unknown MAILER code): a message and a "!" program-log line.
+void ReportTaskLogProblem(uint8_t Task, uint16_t Month);
+
 // Opens the current task's log; reports a missing log once.
 bool OpenTaskMailerLog(LogReader& Log, uint8_t Task, uint16_t Month);
 // Opens Task's log, else searches up or down (TaskSearchUp/Down) through the

@@ -164,9 +164,10 @@ ConfigStatus CompleteConfig(ReadState_T& State) {
 
     // 14. Nothing to show without a mailer log.
     if (TaskCfg[std::min<int>(Options.CurrentTask, LAST_TASK)].MailerLog.empty()) {
-        if (State.Io.Console)
-            State.Io.Console(Lang("You have not set the mailer logfile.",
-                                  "Es wurde kein Mailer-Logfile angegeben."));
+        const auto& Say = State.Io.Fatal ? State.Io.Fatal : State.Io.Console;
+        if (Say)
+            Say(Lang("You have not set the mailer logfile.",
+                     "Es wurde kein Mailer-Logfile angegeben."));
         return ConfigStatus::NoMailerLog;
     }
 

@@ -11,6 +11,7 @@
 #include "foundation/message_box.h"
 #include "foundation/numbers.h"
 #include "foundation/paths.h"
+#include "foundation/program_log.h"
 #include "foundation/run_env.h"
 #include "platform/console.h"
 
@@ -143,6 +144,11 @@ ConfigIo_T DefaultConfigIo() {
     ConfigIo_T Io;
     Io.Message = [](std::string_view Text) { ShowMessage(Text); };
     Io.Console = [](std::string_view Text) { console::WriteLn(Text); };
+    // A crontab that sends standard output away still mails it.
+    Io.Fatal = [](std::string_view Text) {
+        WriteFailureLine(Text);
+        WriteProgramLog(std::string(Text), LOG_ERROR);
+    };
     return Io;
 }
 

@@ -24,13 +24,16 @@ int ConfigExitCode(ConfigStatus Status);
 
 // Where the reader's texts go. Message: the program-wide message (a box, or
 // console lines in batch mode). Console: a console line before the screen is
-// set up. Tests collect both.
+// set up. Fatal: the line of an error that ends the run before the screen
+// is set up (Console when empty). Tests collect them.
 struct ConfigIo_T {
     std::function<void(std::string_view)> Message;
     std::function<void(std::string_view)> Console;
+    std::function<void(std::string_view)> Fatal;
 };
 
-// ShowMessage and console lines (standard output until the screen is open).
+// ShowMessage and console lines (standard output until the screen is open);
+// a fatal line goes to standard error too and to the program log ("!").
 ConfigIo_T DefaultConfigIo();
 
 // Reads Path and its INCLUDE files, then completes the records. On a fatal

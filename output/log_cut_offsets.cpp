@@ -55,19 +55,30 @@ int32_t LogDayNumber(Date_T Date, const Date_T& Today) {
     return DateToDayNumber(Date.Day, Date.Month, TodayYear - Back);
 }
 
-int32_t AgeOfLog(const std::string& Name, uint8_t TypeCode, const Date_T& Today) {
+LogAge_T MeasureLogAge(const std::string& Name, uint8_t TypeCode, const Date_T& Today) {
+    LogAge_T Result;
     LogReader Reader;
-    if (!Reader.Open(Name)) return 0;
+    if (!Reader.Open(Name)) {
+        Result.Status = AgeStatus_T::NotOpened;
+        return Result;
+    }
     std::string_view Line;
     Date_T Date;
     while (Reader.ReadLine(Line)) {
+        ++Result.Lines;
         if (!ParseLineDate(Line, TypeCode, Date, Today)) continue;
         if (!IsCalendarDate(Date.Day, Date.Month, Date.Year)) continue;
         const int32_t Age =
             DateToDayNumber(Today.Day, Today.Month, Today.Year) - LogDayNumber(Date, Today);
-        return Age > 0 ? Age : 0;
+        Result.Days = Age > 0 ? Age : 0;
+        return Result;
     }
-    return 0;
+    Result.Status = AgeStatus_T::NoDate;
+    return Result;
+}
+
+int32_t AgeOfLog(const std::string& Name, uint8_t TypeCode, const Date_T& Today) {
+    return MeasureLogAge(Name, TypeCode, Today).Days;
 }
 
 CutOffset_T DayCutOffset(const std::string& Name, uint8_t TypeCode, int32_t CutDays,

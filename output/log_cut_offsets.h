@@ -33,6 +33,19 @@ struct CutOffset_T {
 // unknown year takes the year rule.
 int32_t LogDayNumber(Date_T Date, const Date_T& Today);
 
+// How old a log is by its first dated line.
+enum class AgeStatus_T : uint8_t {
+    Dated,     // Days holds the age
+    NotOpened, // the log cannot be read
+    NoDate,    // no line carries a date of the log's kind (Lines says how many were read)
+};
+struct LogAge_T {
+    AgeStatus_T Status = AgeStatus_T::Dated;
+    int32_t Days = 0; // 0 also for a first date after Today
+    int64_t Lines = 0;
+};
+LogAge_T MeasureLogAge(const std::string& Name, uint8_t TypeCode, const Date_T& Today);
+
 // Days between the first dated line of the log and Today; 0 when no line
 // carries a date, the log cannot be read or its first date lies after Today.
 // Logs of any age are measured (a first date years back gives its days).

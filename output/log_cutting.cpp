@@ -3,12 +3,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 
 #include "analysis/log_line.h"
 #include "analysis/task_log.h"
+#include "analysis/task_log_check.h"
 #include "foundation/dates.h"
 #include "foundation/file_utils.h"
 #include "foundation/message_box.h"
@@ -98,14 +100,12 @@ void ReportCutFailure(const std::string& Name, const std::string& Copy,
     case CutFileStatus_T::Done:
         return;
     case CutFileStatus_T::NotWritable:
-        WriteFailureLine(Lang("Unable to cut ", "Kann das Logfile ") + Name);
-        WriteFailureLine(Lang("because the mailer has opened it and does",
-                              "nicht k\x81rzen, da der Mailer es ge\x94"
-                              "ffnet hat"));
-        WriteFailureLine(Lang("not give permission for write-access.",
-                              "und keine Schreibzugriffe darauf zul\x84\xE1t."));
-        WriteProgramLog(Lang("Unable to cut ", "Kann nicht k\x81rzen: ") + Name + Err, LOG_ERROR);
-        Run.Failed = true;
+        // A Linux mailer that holds its log open keeps nobody from writing
+        // it: what stops the cut is the reason the system gives.
+        Fail(Run, Lang("Unable to cut ", "Kann nicht k\x81rzen: ") + Name + ": " +
+                      Lang("it cannot be opened for writing", "nicht zum Schreiben zu \x94"
+                                                              "ffnen") +
+                      Err);
         return;
     case CutFileStatus_T::NotRegular:
         Fail(Run, Lang("Unable to cut ", "Kann nicht k\x81rzen: ") + Name +
@@ -193,11 +193,18 @@ void ReportScanError(const std::string& Name, CutRun_T& Run) {
     Fail(Run, Lang("Read error, not cut: ", "Lesefehler, nicht gek\x81rzt: ") + Name);
 }
 
-// A log announced for a cut that keeps all its bytes says so.
-void SayNotCut(const std::string& Name, const std::string& Why) {
-    const std::string Text = Lang("   not cut: ", "   nicht gek\x81rzt: ") + Why;
+// A log announced for a cut that keeps all its bytes says so; one that was
+// not announced (Named) is named on its line.
+void SayNotCut(const std::string& Name, const std::string& Why, bool Named = false) {
+    const std::string Text = (Named ? "   " + Name + ": " : std::string("   ")) +
+                             Lang("not cut: ", "nicht gek\x81rzt: ") + Why;
     Say(Text);
     WriteProgramLog(Lang("Not cut: ", "Nicht gek\x81rzt: ") + Name + ": " + Why, LOG_INFO);
+}
+
+// A log that could not be taken in hand at all.
+void FailLog(CutRun_T& Run, const std::string& Name, const std::string& Why) {
+    Fail(Run, Lang("Unable to cut ", "Kann nicht k\x81rzen: ") + Name + ": " + Why);
 }
 
 std::string Seconds(std::chrono::milliseconds Ms) {
@@ -207,7 +214,7 @@ std::string Seconds(std::chrono::milliseconds Ms) {
 
 // Takes the log's flock for the time from reading it to the end of its cut;
 // another program's cut of it is waited for. False when the log is to be
-// left alone (missing or unreadable: skipped; locked too long: a failure).
+// left alone (it could not be opened, or stayed locked too long: a failure).
 bool LockLog(const std::string& Name, FileLock& Lock, CutRun_T& Run) {
     // A writer that locks the log for each line holds it only for a moment.
     const auto Short = std::min(Run.LockWait, std::chrono::milliseconds(2000));
@@ -220,7 +227,10 @@ bool LockLog(const std::string& Name, FileLock& Lock, CutRun_T& Run) {
         Wait = Lock.Take(Name, Run.LockWait - Short, false);
     }
     if (Wait.Taken) return true;
-    if (Wait.Errno != 0) return false;
+    if (Wait.Errno != 0) {
+        FailLog(Run, Name, std::strerror(Wait.Errno));
+        return false;
+    }
     Fail(Run, Name + Lang(" stays locked by another program; not cut",
                           " bleibt von einem anderen Programm gesperrt; nicht gek\x81rzt"));
     return false;
@@ -230,7 +240,13 @@ bool LockLog(const std::string& Name, FileLock& Lock, CutRun_T& Run) {
 // task's and in the LOG list) is taken in hand once per run.
 bool FirstTimeInRun(const std::string& Name, CutRun_T& Run) {
     const FileId_T Id = FileIdOf(Name);
-    if (Id == FileId_T{}) return true;
+    if (Id == FileId_T{}) {
+        // No file to tell apart by: its name is reported once.
+        for (const std::string& Seen : Run.LogsNotThere)
+            if (Seen == Name) return false;
+        Run.LogsNotThere.push_back(Name);
+        return true;
+    }
     for (const FileId_T& Done : Run.LogsCut)
         if (Done == Id) return false;
     Run.LogsCut.push_back(Id);
@@ -270,16 +286,22 @@ bool TakeRunLock(FileLock& Lock, std::chrono::milliseconds Wait, CutRun_T& Run) 
 
 } // namespace
 
-void CutByDays(const std::string& Name, uint8_t TypeCode, int32_t Age, int32_t CutAfterDays,
-               int32_t CutDays, arc_t ArcMode, CutRun_T& Run) {
-    if (!IsSet(CutDays) || !IsSet(CutAfterDays) || CutAfterDays >= Age) return;
+CutStep_T CutByDays(const std::string& Name, uint8_t TypeCode, int32_t Age, int32_t CutAfterDays,
+                    int32_t CutDays, arc_t ArcMode, CutRun_T& Run) {
+    if (!IsSet(CutDays) || !IsSet(CutAfterDays)) return CutStep_T::NoRule;
+    if (CutAfterDays >= Age) return CutStep_T::NotDue;
     const std::string What = Name + Lang(" (days: ", " (Tage: ") + std::to_string(Age) + " => " +
                              std::to_string(CutDays) + ")";
     OwnLogPause Own(Name);
     FileLock Lock;
-    if (!LockLog(Name, Lock, Run)) return;
+    if (!LockLog(Name, Lock, Run)) return CutStep_T::Handled;
     const CutOffset_T Scan = DayCutOffset(Name, TypeCode, CutDays, Run.Today);
-    if (Scan.Status == ScanStatus_T::NotOpened) return;
+    if (Scan.Status == ScanStatus_T::NotOpened) {
+        Lock.Release();
+        Own.Resume();
+        FailLog(Run, Name, Lang("cannot be read", "kann nicht gelesen werden"));
+        return CutStep_T::Handled;
+    }
     Say("=> " + What);
     if (!Own.Own()) WriteProgramLog(Lang("Cutting ", "K\x81rze ") + What, LOG_INFO);
     std::optional<FrontCut_T> Cut;
@@ -290,7 +312,7 @@ void CutByDays(const std::string& Name, uint8_t TypeCode, int32_t Age, int32_t C
     if (Own.Own()) WriteProgramLog(Lang("Cutting ", "K\x81rze ") + What, LOG_INFO);
     if (Scan.Status == ScanStatus_T::ReadError) ReportScanError(Name, Run);
     if (Cut) ReportFrontCut(Name, *Cut, Run);
-    if (Scan.Status != ScanStatus_T::Ok || Cut) return;
+    if (Scan.Status != ScanStatus_T::Ok || Cut) return CutStep_T::Handled;
     if (Scan.Offset == 0)
         SayNotCut(Name, Lang("no line lies before the days kept",
                              "keine Zeile liegt vor den behaltenen Tagen"));
@@ -300,22 +322,29 @@ void CutByDays(const std::string& Name, uint8_t TypeCode, int32_t Age, int32_t C
                                  "than 1024)",
                                  " Bytes liegen vor den behaltenen Tagen (gek\x81rzt wird ab "
                                  "1025)"));
+    return CutStep_T::Handled;
 }
 
-void CutBySize(const std::string& Name, int64_t Size, int32_t CutSizeAbove, int32_t CutToSize,
-               arc_t ArcMode, CutRun_T& Run) {
-    if (!IsSet(CutToSize) || !IsSet(CutSizeAbove) || Size <= CutSizeAbove) return;
+CutStep_T CutBySize(const std::string& Name, int64_t Size, int32_t CutSizeAbove, int32_t CutToSize,
+                    arc_t ArcMode, CutRun_T& Run) {
+    if (!IsSet(CutToSize) || !IsSet(CutSizeAbove)) return CutStep_T::NoRule;
+    if (Size <= CutSizeAbove) return CutStep_T::NotDue;
     OwnLogPause Own(Name);
     FileLock Lock;
-    if (!LockLog(Name, Lock, Run)) return;
+    if (!LockLog(Name, Lock, Run)) return CutStep_T::Handled;
     // Measured again under the lock: another program may have cut it meanwhile.
     Size = GetFileSize(Name);
-    if (Size <= CutSizeAbove) return;
+    if (Size <= CutSizeAbove) return CutStep_T::NotDue;
     // Without a size limit the log is cut to CutToSize, not emptied.
     const int64_t Keep = CutSizeAbove > 0 ? std::min(CutToSize, CutSizeAbove) : CutToSize;
     const std::string Head = Name + " (Bytes: " + std::to_string(Size) + " => ";
     const CutOffset_T Scan = SizeCutOffset(Name, Size, Keep);
-    if (Scan.Status == ScanStatus_T::NotOpened) return;
+    if (Scan.Status == ScanStatus_T::NotOpened) {
+        Lock.Release();
+        Own.Resume();
+        FailLog(Run, Name, Lang("cannot be read", "kann nicht gelesen werden"));
+        return CutStep_T::Handled;
+    }
     Say("=> " + Head + std::to_string(CutToSize) + ")");
     if (!Own.Own())
         WriteProgramLog(Lang("Cutting ", "K\x81rze ") + Head + std::to_string(CutToSize) + ")",
@@ -334,15 +363,74 @@ void CutBySize(const std::string& Name, int64_t Size, int32_t CutSizeAbove, int3
         SayNotCut(Name, Lang("its last line alone is longer than the size kept",
                              "seine letzte Zeile allein ist l\x84nger als die behaltene Gr\x94\xE1"
                              "e"));
+    return CutStep_T::Handled;
 }
 
-void CutLog(const std::string& Name, uint8_t TypeCode, const CutSettings_T& Settings,
-            CutRun_T& Run) {
+void CutLog(const std::string& Name, uint8_t TypeCode, const CutSettings_T& Settings, CutRun_T& Run,
+            bool Bbs) {
     if (Name.empty() || !FirstTimeInRun(Name, Run)) return;
-    CutByDays(Name, TypeCode, AgeOfLog(Name, TypeCode, Run.Today), Settings.CutAfterDays,
-              Settings.CutDays, Settings.ArcMode, Run);
-    CutBySize(Name, GetFileSize(Name), Settings.CutSizeAbove, Settings.CutToSize, Settings.ArcMode,
-              Run);
+    const bool DaysRule = IsSet(Settings.CutDays) && IsSet(Settings.CutAfterDays);
+    const bool SizeRule = IsSet(Settings.CutToSize) && IsSet(Settings.CutSizeAbove);
+    if (!DaysRule && !SizeRule) {
+        SayNotCut(Name, Lang("no cut rule set", "keine K\x81rzungsregel gesetzt"), true);
+        return;
+    }
+    // The same question a report, statistics or -I asks of a log.
+    const LogCheck_T Check = CheckLogFile(Name);
+    if (!Check.Usable()) {
+        FailLog(Run, Name, LogCheckReason(Check));
+        return;
+    }
+    std::string Why; // what kept each step from cutting
+    const auto Add = [&Why](const std::string& Reason) {
+        Why += (Why.empty() ? "" : ", ") + Reason;
+    };
+    bool Handled = false;
+    if (DaysRule) {
+        const LogAge_T Age =
+            TypeCode == UNKNOWN_LOG_TYPE ? LogAge_T{} : MeasureLogAge(Name, TypeCode, Run.Today);
+        if (TypeCode == UNKNOWN_LOG_TYPE) {
+            // Its dates cannot be read; the cut by size needs none.
+            FailLog(Run, Name,
+                    LogCheckReason(CheckLog(Name, false, Bbs)) +
+                        Lang(", its dates cannot be read (not cut by days)",
+                             ", seine Daten sind nicht lesbar (nicht nach Tagen gek\x81rzt)"));
+            Handled = true;
+        } else if (Age.Status == AgeStatus_T::NotOpened) {
+            FailLog(Run, Name, LogCheckReason(CheckLogFile(Name)));
+            Handled = true;
+        } else if (Age.Status == AgeStatus_T::NoDate && Age.Lines > 0) {
+            // A log of another kind than its code says, or no log at all.
+            FailLog(Run, Name,
+                    Lang("no date found in its ", "kein Datum gefunden in seinen ") +
+                        std::to_string(Age.Lines) +
+                        Lang(" lines (not cut by days; is its MAILER, BBS or LOG kind right?)",
+                             " Zeilen (nicht nach Tagen gek\x81rzt; stimmt seine Art?)"));
+            Handled = true;
+        } else if (Age.Status == AgeStatus_T::NoDate) {
+            Add(Lang("empty", "leer"));
+        } else if (CutByDays(Name, TypeCode, Age.Days, Settings.CutAfterDays, Settings.CutDays,
+                             Settings.ArcMode, Run) == CutStep_T::Handled) {
+            Handled = true;
+        } else {
+            Add(Lang("too young (its first date is ", "zu jung (sein erstes Datum ist ") +
+                std::to_string(Age.Days) +
+                Lang(" days old, cut after ", " Tage alt, gek\x81rzt nach ") +
+                std::to_string(Settings.CutAfterDays) + Lang(" days)", " Tagen)"));
+        }
+    }
+    if (SizeRule) {
+        const int64_t Size = GetFileSize(Name);
+        if (CutBySize(Name, Size, Settings.CutSizeAbove, Settings.CutToSize, Settings.ArcMode,
+                      Run) == CutStep_T::Handled)
+            Handled = true;
+        else
+            Add(Lang("too small (", "zu klein (") + std::to_string(std::max<int64_t>(Size, 0)) +
+                Lang(" bytes, cut above ", " Bytes, gek\x81rzt \x81"
+                                           "ber ") +
+                std::to_string(Settings.CutSizeAbove) + ")");
+    }
+    if (!Handled && !Why.empty()) SayNotCut(Name, Why, true);
 }
 
 CutRun_T CutLogs(const CutHooks_T& Hooks, uint16_t ViewMonth, const Date_T& Today) {
@@ -382,7 +470,14 @@ CutRun_T CutLogs(const CutHooks_T& Hooks, uint16_t ViewMonth, const Date_T& Toda
             }
             if (!Mailer.Wake()) Run.Failed = true;
         } else {
-            Run.Failed = true;
+            // Which mailer: a system may run several, each with its files.
+            for (const SuspendMailer_T& Item : SuspendMailerList)
+                Fail(Run, Lang("No mailer log was cut: the mailer was not put to sleep (",
+                               "Kein Mailer-Log gek\x81rzt: der Mailer schlief nicht ein (") +
+                              Item.SleepSema + Lang(", answer ", ", Antwort ") + Item.WakeSema +
+                              Lang(" awaited ", " erwartet ") + std::to_string(Item.WaitSeconds) +
+                              " s)");
+            if (SuspendMailerList.empty()) Run.Failed = true;
         }
     }
 
@@ -391,11 +486,11 @@ CutRun_T CutLogs(const CutHooks_T& Hooks, uint16_t ViewMonth, const Date_T& Toda
             const TaskCfg_T& Cfg = TaskCfg[Task];
             // An unknown BBS code has no dates to read; it is cut by size alone.
             const uint8_t TypeCode =
-                Cfg.BbsType < 50 ? uint8_t(50 + Cfg.BbsType) : UNKNOWN_LOG_TYPE;
+                Cfg.BbsType < BBS_TYPE_COUNT ? uint8_t(50 + Cfg.BbsType) : UNKNOWN_LOG_TYPE;
             SetBbsLogType(Cfg.BbsType);
             if (Cfg.BbsSubst == NO_TASK || Cfg.BbsLog.empty() || Cfg.BbsSubst > LAST_TASK) continue;
             CutLog(ExpandMonthMacro(TaskCfg[Cfg.BbsSubst].BbsLog, ViewMonth), TypeCode, Cfg.BbsCut,
-                   Run);
+                   Run, true);
         }
     }
 
@@ -413,9 +508,9 @@ CutRun_T CutLogs(const CutHooks_T& Hooks, uint16_t ViewMonth, const Date_T& Toda
                 break;
             }
             case cutstyle_t::sizeonly:
-                if (!FirstTimeInRun(Entry.Path, Run)) break;
-                CutBySize(Entry.Path, GetFileSize(Entry.Path), Entry.CutSizeAbove, Entry.CutToSize,
-                          Entry.ArcMode, Run);
+                // No days: the log is cut by size alone, its dates are not read.
+                Settings.CutAfterDays = Settings.CutDays = CFG_NOT_SET_LONG;
+                CutLog(Entry.Path, UNKNOWN_LOG_TYPE, Settings, Run);
                 break;
             case cutstyle_t::nocut:
                 break;

@@ -11,12 +11,13 @@
 // first (output/cut_heal.h). A log named more than once (a BBS log shared by
 // several tasks) is cut once.
 //
-// Console lines say what is done (also when a log due for a cut keeps all its
-// bytes); the program log gets a ':' line per cut log and a '!' line per
-// failure. Any failure (a log that could not be read
-// or written, an archive copy or packer that failed, a mailer that did not
-// go to sleep or could not be woken) makes the run's result Failed, so the
-// program ends with exit code 2.
+// Console lines say what is done with each log (cut, or not cut and why); the
+// program log gets a ':' line per cut log and a '!' line per failure, which
+// also goes to standard error. Any failure (a log that is missing, could not
+// be read or written, whose kind is unknown or that holds no date where a cut
+// by days needs one, an archive copy or packer that failed, a mailer that
+// did not go to sleep or could not be woken) makes the run's result Failed,
+// so the program ends with exit code 2; the other logs are still cut.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -36,6 +37,7 @@ struct CutRun_T {
     bool ArchiveCopiesMade = false; // some head went to an archive copy
     bool Failed = false;
     std::vector<FileId_T> LogsCut;                      // the logs taken in hand, each once
+    std::vector<std::string> LogsNotThere;              // named logs with no file: said once
     std::chrono::milliseconds LockWait = CUT_LOCK_WAIT; // for a log another holds
 };
 
@@ -52,19 +54,29 @@ struct CutHooks_T {
 // CutOtherLogs; $MONTH$ in log names is the month ViewMonth.
 CutRun_T CutLogs(const CutHooks_T& Hooks, uint16_t ViewMonth, const Date_T& Today);
 
-// CutByDays then CutBySize on one log (a log that cannot be read is skipped).
-void CutLog(const std::string& Name, uint8_t TypeCode, const CutSettings_T& Settings,
-            CutRun_T& Run);
+// What one step of a log's cut came to.
+enum class CutStep_T : uint8_t {
+    NoRule,  // its values are not set
+    NotDue,  // the log is too young or too small for it
+    Handled, // it was cut, or the console says why not, or it failed (Run.Failed)
+};
+
+// CutByDays then CutBySize on one log. Every log is accounted for: cut, not
+// cut and why (no cut rule set, too young, too small), or a failure and why
+// (missing, unreadable, an unknown MAILER or BBS code (Bbs: a BBS log) where
+// a cut by days needs the dates, no date found in it).
+void CutLog(const std::string& Name, uint8_t TypeCode, const CutSettings_T& Settings, CutRun_T& Run,
+            bool Bbs = false);
 
 // Keeps the lines of Today and the CutDays days before, when both values are
 // set and the log's first date lies more than CutAfterDays back; nothing is
 // done for 1024 bytes or less.
-void CutByDays(const std::string& Name, uint8_t TypeCode, int32_t Age, int32_t CutAfterDays,
-               int32_t CutDays, arc_t ArcMode, CutRun_T& Run);
+CutStep_T CutByDays(const std::string& Name, uint8_t TypeCode, int32_t Age, int32_t CutAfterDays,
+                    int32_t CutDays, arc_t ArcMode, CutRun_T& Run);
 
 // Keeps about the last CutToSize bytes (at most CutSizeAbove when that is
 // set), from a line start on, when the log is larger than CutSizeAbove.
-void CutBySize(const std::string& Name, int64_t Size, int32_t CutSizeAbove, int32_t CutToSize,
-               arc_t ArcMode, CutRun_T& Run);
+CutStep_T CutBySize(const std::string& Name, int64_t Size, int32_t CutSizeAbove, int32_t CutToSize,
+                    arc_t ArcMode, CutRun_T& Run);
 
 } // namespace qv

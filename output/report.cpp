@@ -7,9 +7,11 @@
 #include "analysis/dat_file.h"
 #include "analysis/day_loader.h"
 #include "analysis/file_list.h"
+#include "analysis/log_linking.h"
 #include "analysis/log_reader.h"
 #include "analysis/session.h"
 #include "analysis/task_log.h"
+#include "analysis/task_log_check.h"
 #include "foundation/message_box.h"
 #include "foundation/numbers.h"
 #include "foundation/program_log.h"
@@ -170,14 +172,30 @@ Delivery_T ReportForTask(uint8_t Task, Output_T Kind, const OutputEnv_T& Env) {
     const LoadResult_T Loaded = LoadDay(Task);
     if (Loaded == LoadResult_T::Fatal) return Delivery_T::Failed;
     // A report of a log that could not be read would tell of a day without
-    // calls: it is not made, and not sent.
-    if (Loaded == LoadResult_T::NoLog || (Task != NO_TASK && DayLog.LogsMissing > 0)) {
-        const std::string Text =
-            Task == NO_TASK ? Lang("No report: no mailer log could be read.",
-                                   "Kein Report: kein Mailer-Log konnte gelesen werden.")
-                            : Lang("Task ", "Task ") + std::to_string(Task) +
-                                  Lang(": no report, its mailer log cannot be read.",
-                                       ": kein Report, sein Mailer-Log kann nicht gelesen werden.");
+    // calls, one without its BBS log of callers without names: it is not
+    // made, and not sent.
+    if (Loaded == LoadResult_T::NoLog || (Task != NO_TASK && DayLog.LogsMissing > 0) ||
+        (Task != NO_TASK && BbsLogsUnread > 0)) {
+        std::string Text;
+        if (Task == NO_TASK) {
+            Text = Lang("No report: no mailer log could be read.",
+                        "Kein Report: kein Mailer-Log konnte gelesen werden.");
+        } else if (Loaded == LoadResult_T::NoLog || DayLog.LogsMissing > 0) {
+            const LogCheck_T Check = CheckTaskMailerLog(Task, ViewDate.Month);
+            Text = Lang("Task ", "Task ") + std::to_string(Task) +
+                   Lang(": no report, its mailer log cannot be read",
+                        ": kein Report, sein Mailer-Log kann nicht gelesen werden");
+            Text += Check.Use == LogUse_T::UnknownType
+                        ? ": " + LogCheckReason(Check) + "."
+                        : ": " + TaskMailerLogName(Task, ViewDate.Month) + " " +
+                              (Check.Usable() ? Lang("cannot be read", "nicht lesbar")
+                                              : LogCheckReason(Check)) +
+                              ".";
+        } else {
+            Text = Lang("Task ", "Task ") + std::to_string(Task) +
+                   Lang(": no report, its BBS log cannot be read.",
+                        ": kein Report, sein BBS-Log kann nicht gelesen werden.");
+        }
         ShowMessage(Text);
         WriteProgramLog(Text, LOG_ERROR);
         return Delivery_T::Failed;
@@ -238,6 +256,7 @@ OutputRunResult_T RunReport(const OutputEnv_T& Env) {
     Delivery_T Outcome = Delivery_T::Cancelled;
     bool Delivered = false;   // at least one report went out
     bool LogsMissing = false; // the mixed report lacks a task's log
+    bool BbsMissing = false;  // the mixed report lacks the callers of a BBS log
     if (Scope == 1) {
         Options.AllTasksSeparate = 0;
         Options.MixTasks = 0;
@@ -247,6 +266,7 @@ OutputRunResult_T RunReport(const OutputEnv_T& Env) {
         Options.MixTasks = 1;
         Outcome = ReportForTask(NO_TASK, Kind, Env);
         LogsMissing = Outcome == Delivery_T::Delivered && DayLog.LogsMissing > 0;
+        BbsMissing = Outcome == Delivery_T::Delivered && BbsLogsUnread > 0;
     } else {
         Options.AllTasksSeparate = 1;
         Options.MixTasks = 0;
@@ -262,12 +282,15 @@ OutputRunResult_T RunReport(const OutputEnv_T& Env) {
     Options.MixTasks = SavedMix;
     Options.CurrentTask = SavedTask;
 
-    Result.Failed = Outcome == Delivery_T::Failed || LogsMissing;
+    Result.Failed = Outcome == Delivery_T::Failed || LogsMissing || BbsMissing;
     if (Result.Failed) {
         const char* Text =
             LogsMissing
                 ? Lang("The report lacks the calls of a task whose log could not be read.",
                        "Dem Report fehlen die Anrufe eines Tasks, dessen Log nicht lesbar war.")
+            : BbsMissing
+                ? Lang("The report lacks the callers of a BBS log that could not be read.",
+                       "Dem Report fehlen die Anrufer eines BBS-Logs, das nicht lesbar war.")
             : Delivered ? Lang("Not every report could be created.",
                                "Nicht jeder Report konnte erstellt werden.")
                         : Lang("The report could not be created.",

@@ -193,8 +193,10 @@ bool CheckPktPath() {
         ConsoleLine(Lang("Creating PKT-file...", "Erstelle PKT-Datei..."));
         return true;
     }
-    Fail(Lang("The PKT path is invalid.", "Das PKT-Verzeichnis ist ung\x81ltig."),
-         Lang("PKT path invalid", "PKT-Verzeichnis ung\x81ltig"));
+    Fail(Lang("The PKT path is invalid.", "Das PKT-Verzeichnis ist ung\x81ltig.") +
+             std::string("\r(") + SettingPath(CfgStrings.PktPath) + ")",
+         Lang("PKT path invalid: ", "PKT-Verzeichnis ung\x81ltig: ") +
+             SettingPath(CfgStrings.PktPath));
     return false;
 }
 
@@ -205,7 +207,8 @@ bool CheckNetmailPath(const ReportRecipient_T& Recipient) {
     }
     Fail(Lang("The netmail path is invalid.", "Das Netmailverzeichnis ist ung\x81ltig.") +
              std::string("\r(") + SettingPath(CfgStrings.NetmailDir) + ")",
-         Lang("Netmail path invalid", "Netmailverzeichnis ung\x81ltig"));
+         Lang("Netmail path invalid: ", "Netmailverzeichnis ung\x81ltig: ") +
+             SettingPath(CfgStrings.NetmailDir));
     return false;
 }
 

@@ -6,6 +6,7 @@
 
 #include "analysis/dat_file.h"
 #include "analysis/day_loader.h"
+#include "analysis/log_linking.h"
 #include "analysis/session.h"
 #include "analysis/task_log.h"
 #include "foundation/date_format.h"
@@ -258,14 +259,18 @@ OutputRunResult_T RunStatistics(Stat_T Period, const OutputEnv_T& Env) {
         StatisticsForTask(Options.MultiLine ? NO_TASK : Options.CurrentTask, Days, Kind, Env);
     StatisticsRun = false;
     const bool LogsMissing = Outcome == Delivery_T::Delivered && DayLog.LogsMissing > 0;
+    const bool BbsMissing = Outcome == Delivery_T::Delivered && BbsLogsUnread > 0;
 
-    Result.Failed = Outcome == Delivery_T::Failed || LogsMissing;
+    Result.Failed = Outcome == Delivery_T::Failed || LogsMissing || BbsMissing;
     if (Result.Failed) {
         const char* Text =
             LogsMissing
                 ? Lang("The statistics lack the calls of a task whose log could not be read.",
                        "Der Statistik fehlen die Anrufe eines Tasks, dessen Log nicht "
                        "lesbar war.")
+            : BbsMissing
+                ? Lang("The statistics lack the callers of a BBS log that could not be read.",
+                       "Der Statistik fehlen die Anrufer eines BBS-Logs, das nicht lesbar war.")
                 : Lang("The statistics could not be created.",
                        "Die Statistik konnte nicht erstellt werden.");
         if (Batch) WriteFailureLine(Text);

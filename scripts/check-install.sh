@@ -117,7 +117,7 @@ EOF
 
 # The README's crontab line, run as cron runs it: sh, a bare environment with
 # the crontab's QUORVEL_HOME and PATH, the home directory as the current one.
-cron_line='cd "$QUORVEL_HOME" && { quorvel -D:G -R:T && quorvel -S:T && quorvel -K; } >cron.out 2>&1 || { echo "quorvel ended with exit code $?"; cat cron.out; }'
+cron_line='cd "$QUORVEL_HOME" && ( rc=0; quorvel -D:G -R:T || rc=$?; quorvel -D:G -S:T || rc=$?; quorvel -K || rc=$?; exit $rc ) >cron.out 2>&1 || { echo "quorvel ended with exit code $?"; cat cron.out; }'
 cron() { (cd "$scratch" && env -i HOME="$scratch" QUORVEL_HOME="$home" PATH="$prefix/bin:/usr/bin:/bin" sh -c "$cron_line"); }
 
 lines_before=$(wc -l <"$binkd_log")
@@ -137,6 +137,10 @@ cp "$home/QUORV.CFG" "$scratch/QUORV.CFG.good"
 echo "REPORT_TEXT $scratch/no/such/dir/REPORT.TXT" >>"$home/QUORV.CFG"
 said=$(cron)
 grep -q "quorvel ended with exit code 2" <<<"$said" || fail "an unwritable report said: $said"
+# A failed report keeps neither the statistics nor the cut from running.
+grep -q "The statistics have been created." <<<"$said" ||
+  fail "the statistics were skipped after a failed report: $said"
+grep -q "Cutting log files" <<<"$said" || fail "the cut was skipped after a failed report: $said"
 sed "s|^MAILER_SD .*|MAILER_SD $scratch/MISSING.SD|" "$scratch/QUORV.CFG.good" >"$home/QUORV.CFG"
 said=$(cron)
 grep -q "quorvel ended with exit code 1" <<<"$said" || fail "a missing definition file said: $said"

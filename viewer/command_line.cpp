@@ -43,15 +43,25 @@ void ReadLanguage(const std::string& Upper) {
     if (Upper.size() > 3) RunEnv.German = Upper[3] == 'E' ? 0 : 1;
 }
 
-void ReadTask(const std::string& Upper) {
+// Digits only, at least one.
+bool AllDigits(std::string_view Text) {
+    return !Text.empty() &&
+           std::all_of(Text.begin(), Text.end(), [](char C) { return C >= '0' && C <= '9'; });
+}
+
+// A task a cron job names must be the one reported on: one that is none is
+// kept for the caller to refuse, never taken for another.
+void ReadTask(const std::string& Arg, const std::string& Upper, CommandLinePass1_T& Result) {
     const std::string_view Value = std::string_view(Upper).substr(3);
     if (Value == "A") {
         Options.AllTasksSeparate = 1;
     } else if (Value == "M") {
         Options.MixTasks = 1;
-    } else if (IsNumber(Value)) {
-        const int32_t Task = StrToLong(Value);
-        if (Task >= 0 && Task < MAX_TASK_SLOTS) Options.CurrentTask = static_cast<uint8_t>(Task);
+    } else if (AllDigits(Value) && Value.size() <= 2 && StrToLong(Value) < MAX_TASK_SLOTS) {
+        Options.CurrentTask = static_cast<uint8_t>(StrToLong(Value));
+        Result.TaskArg = Arg;
+    } else {
+        Result.InvalidTask = Arg;
     }
 }
 
@@ -78,13 +88,23 @@ bool ReadDate(const std::string& Upper, Date_T& ViewDate) {
 
 // -S, -S<days>, -S[<days>]:<letter>...: digits only between the S and the
 // colon or the end, so that a path such as /srv/... is no statistics run.
+// A number that went wrong (-S-5:T, -S7x:T: a sign or a digit first, then a
+// colon, no '/' before it) is a statistics option too, so that it is refused
+// rather than leaving a cron job to start the viewer; a word without a colon
+// (-S7X) stays a word.
 bool IsStatisticsOption(const std::string& Upper) {
     if (!StartsWith(Upper, "-S")) return false;
-    const size_t End = std::min(Upper.find(':'), Upper.size());
-    for (size_t I = 2; I < End; ++I)
-        if (Upper[I] < '0' || Upper[I] > '9') return false;
-    return true;
+    const size_t Colon = Upper.find(':');
+    const size_t End = std::min(Colon, Upper.size());
+    if (AllDigits(std::string_view(Upper).substr(2, End - 2)) || End == 2) return true;
+    const char First = Upper[2];
+    return Colon != std::string::npos && (First == '-' || First == '+' || AllDigits({&First, 1})) &&
+           Upper.find('/') > Colon;
 }
+
+// The most days a statistics period may have (a 16-bit count, its top value
+// standing for "not given").
+constexpr int32_t MAX_STAT_DAYS = NOT_SET_INT - 1;
 
 void ReadReport(const std::string& Arg, const std::string& Upper, CommandLinePass1_T& Result) {
     Options.BatchReport = 1;
@@ -111,8 +131,17 @@ void ReadStatistics(const std::string& Arg, const std::string& Upper, CommandLin
     const size_t Colon = Upper.find(':');
     const std::string_view Days = std::string_view(Upper).substr(
         2, Colon == std::string::npos ? std::string::npos : Colon - 2);
-    Options.StatDays = StrToInt(Days);
-    if (Options.StatDays != NOT_SET_INT) Options.CmdStatDays = 1;
+    Options.StatDays = NOT_SET_INT;
+    if (!Days.empty()) {
+        // Zero days, or more than fit, would quietly become one day.
+        const int32_t Count = AllDigits(Days) && Days.size() <= 5 ? StrToLong(Days) : 0;
+        if (Count < 1 || Count > MAX_STAT_DAYS) {
+            Result.InvalidStatDays = Arg;
+        } else {
+            Options.StatDays = static_cast<int16_t>(Count);
+            Options.CmdStatDays = 1;
+        }
+    }
     // -S or -S<days> alone: a text file, as for a letter that is no N or E.
     Options.StatOutput = 1;
     if (Colon == std::string::npos) return;
@@ -192,7 +221,7 @@ CommandLinePass1_T ReadCommandLine(const std::vector<std::string>& Args) {
         }
         if (Upper == "-DEB") Result.DebugMode = true;
         if (StartsWith(Upper, "-L:")) ReadLanguage(Upper);
-        if (StartsWith(Upper, "-T:")) ReadTask(Upper);
+        if (StartsWith(Upper, "-T:")) ReadTask(Arg, Upper, Result);
         if (StartsWith(Upper, "-D:") && !ReadDate(Upper, Result.ViewDate)) Result.InvalidDate = Arg;
         if (StartsWith(Upper, "-R:")) ReadReport(Arg, Upper, Result);
         if (IsStatisticsOption(Upper)) ReadStatistics(Arg, Upper, Result);
@@ -235,6 +264,37 @@ bool ReportCommandLineProblems(const CommandLinePass1_T& Pass1) {
                             Lang(": unknown output kind", ": unbekannte Ausgabeart"),
                         LOG_ERROR);
         Refused = Batch;
+    }
+    // The task range is known only now, from the configuration.
+    std::string BadTask = Pass1.InvalidTask;
+    if (BadTask.empty() && !Pass1.TaskArg.empty() && Options.MultiLine) {
+        const int32_t Task = StrToLong(std::string_view(Pass1.TaskArg).substr(3));
+        if (Task < Options.BeginCount || Task > Options.BeginCount + Options.MaxTasks - 1)
+            BadTask = Pass1.TaskArg;
+    }
+    if (!BadTask.empty()) {
+        const std::string Range =
+            Options.MultiLine ? std::to_string(Options.BeginCount) + ".." +
+                                    std::to_string(Options.BeginCount + Options.MaxTasks - 1)
+                              : std::string("0");
+        ShowMessage(BadTask + Lang(": no task of this system (", ": kein Task dieses Systems (") +
+                    Range + Lang("; -T:A all, -T:M mixed).\r", "; -T:A alle, -T:M gemischt).\r") +
+                    Outcome);
+        WriteProgramLog(BadTask +
+                            Lang(": no task of this system (", ": kein Task dieses Systems (") +
+                            Range + ")",
+                        LOG_ERROR);
+        Refused = Refused || Batch;
+    }
+    if (!Pass1.InvalidStatDays.empty()) {
+        const std::string Max = std::to_string(MAX_STAT_DAYS);
+        ShowMessage(Pass1.InvalidStatDays +
+                    Lang(": the number of days must be 1 to ", ": die Zahl der Tage muss 1 bis ") +
+                    Max + Lang(".\r", " sein.\r") + Outcome);
+        WriteProgramLog(Pass1.InvalidStatDays +
+                            Lang(": not a number of days", ": keine Zahl von Tagen"),
+                        LOG_ERROR);
+        Refused = Refused || Batch;
     }
     return Refused;
 }

@@ -27,6 +27,10 @@ struct CommandLinePass1_T {
     Date_T ViewDate{DAY_NOT_SET, 0, 0}; // -D:DD-MM-YYYY
     std::string InvalidDate;            // a -D: argument that is not a date, as given
     std::string UnknownOutputKind;      // a -R: or -S argument whose kind is no N, T or E
+    std::string TaskArg;                // the last -T:<number> as given (checked against the
+                                        // configured task range once it is read)
+    std::string InvalidTask;            // a -T: that is no number below 50, A or M
+    std::string InvalidStatDays;        // a -S<days> whose days are no number 1..32766
 };
 
 // Pass 1: -? -H -C: -DEB -L: -T: -D: -R: -S -K -I. Writes the batch, task,
@@ -36,9 +40,11 @@ struct CommandLinePass1_T {
 CommandLinePass1_T ReadCommandLine(const std::vector<std::string>& Args);
 
 // Says what pass 1 could not use (a -D: that is not a date, an unknown output
-// kind): a box in an interactive run, where it is ignored; in a batch run
-// console lines and a "!" program-log line, and true: the run does nothing
-// and ends with exit code 2.
+// kind, a -T: that is no task of the configured range, a -S with a number of
+// days that is none): a box in an interactive run, where it is ignored; in a
+// batch run console lines (standard error too) and a "!" program-log line,
+// and true: the run does nothing and ends with exit code 2. Called once the
+// configuration is read.
 bool ReportCommandLineProblems(const CommandLinePass1_T& Pass1);
 
 // Pass 2: -ST: -RT: -L: -O, after the configuration was read. A template

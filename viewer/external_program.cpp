@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "config/config_records.h"
@@ -94,23 +95,43 @@ std::string FindProgram(std::string_view Name) {
     return Found.empty() ? std::string(Name) : Found;
 }
 
-void ReportProgramEnd(int Code, std::string_view Path) {
+void ReportProgramEnd(int Code, std::string_view Path, int ExitStatus) {
     const std::string CodeText = std::to_string(Code);
+    // The return code says whether the program was started; what it did is
+    // its own exit code, said beside it so the two lines never disagree.
+    std::string Ended;
+    if (Code == 0 && ExitStatus > 0)
+        Ended = Lang(" (the program ended with exit code ", " (das Programm endete mit R\x81"
+                                                            "ckgabewert ") +
+                std::to_string(ExitStatus) + ")";
+    else if (Code == 0 && ExitStatus < 0)
+        Ended = Lang(" (the program did not end normally)", " (das Programm endete nicht normal)");
     WriteProgramLog(
         std::string(Lang("Returned to Quorvel: return code = ", "R\x81"
                                                                 "ckkehr zu Quorvel: R\x81"
                                                                 "ckgabewert = ")) +
-            CodeText,
+            CodeText + Ended,
         LOG_INFO);
     if (Code == 0) return;
     const std::string P(Path);
-    if (Code == PROGRAM_NOT_FOUND)
-        ConsoleLine(Lang("Invalid file: ", "Ung\x81ltige Datei: ") + P);
-    else if (Code == PROGRAM_PATH_INVALID)
-        ConsoleLine(Lang("Invalid path: ", "Ung\x81ltiger Pfad: ") + P);
-    WriteProgramLog(
-        Lang("Error starting external program", "Fehler beim Starten des externen Programms"),
-        LOG_ERROR);
+    // A failure line: on standard error as well in a batch run, where cron
+    // mails only that.
+    console::TextAttr = 7;
+    std::string Why;
+    if (Code == PROGRAM_NOT_FOUND) {
+        WriteFailureLine(Lang("Invalid file: ", "Ung\x81ltige Datei: ") + P);
+        Why = Lang("not found", "nicht gefunden");
+    } else if (Code == PROGRAM_PATH_INVALID) {
+        WriteFailureLine(Lang("Invalid path: ", "Ung\x81ltiger Pfad: ") + P);
+        Why = Lang("a directory of its path is missing", "ein Verzeichnis seines Pfads fehlt");
+    } else {
+        Why = std::strerror(Code);
+        WriteFailureLine(Lang("Unable to start ", "Kann nicht starten: ") + P + " (" + Why + ")");
+    }
+    WriteProgramLog(std::string(Lang("Error starting external program",
+                                     "Fehler beim Starten des externen Programms")) +
+                        ": " + P + " (" + Why + ")",
+                    LOG_ERROR);
     const bool Batch = RunEnv.WorkMode == ModeAuto;
     if (Batch && Options.BatchCut)
         ConsoleLine(Lang("Returning to Quorvel. (Return code: ", "R\x81"
@@ -197,7 +218,7 @@ ProgramResult_T RunProgramArgs(std::vector<std::string> Argv, bool /*Related*/, 
         Result.ExitStatus = Run.ExitStatus;
     }
     if (Terminal) console::Resume();
-    ReportProgramEnd(Result.Code, Result.Path);
+    ReportProgramEnd(Result.Code, Result.Path, Result.Code == 0 ? Result.ExitStatus : 0);
     if (Terminal) {
         // The program may have left the terminal in another size.
         SetTextModeLines();

@@ -53,9 +53,11 @@ ProgramResult_T RunProgram(std::string_view Command, const std::vector<std::stri
 using BesideStart_T = int (*)(const std::vector<std::string>& Argv);
 void SetBesideStart(BesideStart_T Start);
 
-// The program-log line for a finished start and, when Code is not 0, the
-// failure report and the wait (a key interactively, 3 seconds in batch mode).
-void ReportProgramEnd(int Code, std::string_view Path);
+// The program-log line for a finished start (with the program's own exit
+// code when it ended with one other than 0) and, when Code is not 0, the
+// failure report (in batch mode on standard error too) and the wait (a key
+// interactively, 3 seconds in batch mode).
+void ReportProgramEnd(int Code, std::string_view Path, int ExitStatus = 0);
 
 // The editor on FileName, or the message that no EDITOR is set.
 void RunEditor(std::string_view FileName);

@@ -30,13 +30,18 @@ bool MoveLogsToArchive() {
     if (Terminal) Screen.ShowCursor();
     const ProgramResult_T Result = RunProgramArgs(Argv, false);
     if (Terminal) Screen.HideCursor();
-    if (Result.Code != 0) return false; // ReportProgramEnd has said why
-    if (Result.ExitStatus == 0) return true;
+    if (Result.ExitStatus == 0 && Result.Code == 0) return true;
+    // ReportProgramEnd has said why a packer could not be started.
     const std::string Text =
-        Lang("The packer failed (exit code ", "Der Packer meldet einen Fehler (R\x81"
-                                              "ckgabewert ") +
-        std::to_string(Result.ExitStatus) +
-        Lang("); the archive copies stay in ", "); die Archivkopien bleiben in ") + RunEnv.TempDir;
+        (Result.Code != 0 ? std::string(Lang("The packer could not be started",
+                                             "Der Packer konnte nicht gestartet werden"))
+         : Result.ExitStatus < 0
+             ? std::string(
+                   Lang("The packer did not end normally", "Der Packer endete nicht normal"))
+             : Lang("The packer failed (exit code ", "Der Packer meldet einen Fehler (R\x81"
+                                                     "ckgabewert ") +
+                   std::to_string(Result.ExitStatus) + ")") +
+        Lang("; the archive copies stay in ", "; die Archivkopien bleiben in ") + RunEnv.TempDir;
     WriteFailureLine(Text);
     WriteProgramLog(Text, LOG_ERROR);
     return false;

@@ -4,6 +4,7 @@
 
 #include "analysis/day_loader.h"
 #include "analysis/task_log.h"
+#include "analysis/task_log_check.h"
 #include "config/config_records.h"
 #include "config/log_types.h"
 #include "foundation/file_utils.h"
@@ -15,19 +16,6 @@
 
 namespace qv {
 
-namespace {
-
-// A log read with an unknown grammar would give an index of nothing.
-void ReportUnknownMailer(int Task) {
-    const std::string Text = "Task " + TaskLabel(static_cast<uint8_t>(Task), Options.TaskLetters) +
-                             Lang(": unknown mailer code, its index was not rebuilt.",
-                                  ": unbekannter Mailer-Code, der Index wurde nicht neu erstellt.");
-    ShowMessage(Text);
-    WriteProgramLog(Text, LOG_ERROR);
-}
-
-} // namespace
-
 RebuildResult_T RebuildAllIndexes() {
     RecreatingIndexes = true;
     WriteProgramLog(Lang("Recreating all index files...", "Neuerstellung aller Indexdateien..."),
@@ -35,8 +23,13 @@ RebuildResult_T RebuildAllIndexes() {
     RebuildResult_T Result = RebuildResult_T::Done;
     const int Last = Options.BeginCount + Options.MaxTasks - 1;
     for (int Task = Options.BeginCount; Task <= Last && Task < MAX_TASK_SLOTS; ++Task) {
-        if (TaskCfg[static_cast<size_t>(Task)].MailerType == UNKNOWN_LOG_TYPE) {
-            ReportUnknownMailer(Task);
+        // A log that is missing, unreadable or of an unknown MAILER code
+        // would give an index of nothing: it is said why, and the task skipped.
+        if (!CheckTaskMailerLog(static_cast<uint8_t>(Task), ViewDate.Month).Usable()) {
+            if (Task < int(LogMissingReported.size()) && !LogMissingReported[size_t(Task)]) {
+                LogMissingReported[size_t(Task)] = 1;
+                ReportTaskLogProblem(static_cast<uint8_t>(Task), ViewDate.Month);
+            }
             Result = RebuildResult_T::Incomplete;
             continue;
         }

@@ -184,8 +184,24 @@ int StartAndRun(const std::vector<std::string>& Args, std::string_view Executabl
     }
     RemoveLeftoversOfEndedRuns();
 
-    const ConfigStatus Status = ReadConfigFile(ConfigPath);
+    // The program log opens while the configuration is read: from then on
+    // every run that ends, refused or fatal ones too, has its start logged
+    // before anything else, so its end line never stands alone.
+    bool StartLogged = false;
+    const auto LogStarted = [&StartLogged] {
+        if (StartLogged) return;
+        StartLogged = true;
+        WriteProgramLog("", ' ');
+        WriteProgramLog(ProgramTitle + Lang(" started", " gestartet"), LOG_INFO);
+    };
+    ConfigIo_T Io = DefaultConfigIo();
+    Io.Fatal = [&LogStarted, Fatal = Io.Fatal](std::string_view Text) {
+        LogStarted();
+        Fatal(Text);
+    };
+    const ConfigStatus Status = ReadConfigFile(ConfigPath, Io);
     if (Status != ConfigStatus::Ok) return ConfigExitCode(Status);
+    LogStarted();
     DeleteSemaphores();
     HealInterruptedCutsAtStart(); // before anything reads a log
     if (!ReadSoftwareDefinitions()) return EXIT_FATAL;
@@ -217,8 +233,6 @@ int StartAndRun(const std::vector<std::string>& Args, std::string_view Executabl
     AllocIndexTable();
     if (Interactive) RegisterReadingStatus();
 
-    WriteProgramLog("", ' ');
-    WriteProgramLog(ProgramTitle + Lang(" started", " gestartet"), LOG_INFO);
     if (Pass1.ReindexOnly) return ReindexExitCode(RebuildAllIndexes());
     if (CfgStrings.RepNmSubj.empty()) CfgStrings.RepNmSubj = "Logfile-Report";
     if (CfgStrings.RepEmSubj.empty()) CfgStrings.RepEmSubj = "Logfile-Report";

@@ -468,8 +468,10 @@ TEST_F(DayLoaderTest, BinaryGarbageAndHugeLinesNeverCrash) {
                                                        MAILER_ARG, MAILER_UUPC, 200}) {
         SCOPED_TRACE(int(type));
         UseLog(1, type, "JUNK.LOG", log);
-        EXPECT_EQ(LoadDay(1), LoadResult_T::Loaded);
-        EXPECT_EQ(LoadDay(1), LoadResult_T::Loaded); // through whatever index the first load wrote
+        // A code no grammar belongs to is not read at all: it would give no call.
+        const LoadResult_T Expected = type == 200 ? LoadResult_T::NoLog : LoadResult_T::Loaded;
+        EXPECT_EQ(LoadDay(1), Expected);
+        EXPECT_EQ(LoadDay(1), Expected); // through whatever index the first load wrote
     }
 }
 

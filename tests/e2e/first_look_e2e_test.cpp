@@ -30,6 +30,11 @@ TEST_F(FirstLookE2E, ConfigurationWarningsAreShownInBoxesInTheirOrder) {
     S.SendKeys({"Enter"});
     ASSERT_TRUE(S.WaitForText("Unknown mailer: FRON", SLOW_MS)) << S.ScreenText();
     S.SendKeys({"Enter"});
+    // The day's load then says why the task's log gives no call.
+    ASSERT_TRUE(
+        S.WaitForText("Task 1: unknown mailer code (MAILER), its log is not read.", SLOW_MS))
+        << S.ScreenText();
+    S.SendKeys({"Enter"});
     ASSERT_TRUE(S.WaitForText("F1 - Help", SLOW_MS)) << S.ScreenText();
     EXPECT_EQ(S.ScreenText().find("Unknown mailer"), std::string::npos) << S.ScreenText();
     S.SendKeys({"Escape"});

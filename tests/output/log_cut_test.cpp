@@ -308,11 +308,16 @@ TEST_F(LogCut, FailuresAreReportedAndChangeNothing) {
         EXPECT_EQ(test::ReadFileBytes(Log), Text);
     }
 
-    // A log that is missing is skipped, not a failure.
+    // A log that is missing where a cut rule names it is a failure too.
     CutRun_T Missing;
     Missing.Today = Today;
     CutLog(Dir.file("NOT_THERE.LOG"), MAILER_FD, CutSettings_T{14, 7, 0, 100, arc_t::arc}, Missing);
-    EXPECT_FALSE(Missing.Failed);
+    EXPECT_TRUE(Missing.Failed);
+    // One that no rule names is only said to be left alone.
+    CutRun_T NoRule;
+    NoRule.Today = Today;
+    CutLog(Dir.file("NOT_THERE.LOG"), MAILER_FD, CutSettings_T{}, NoRule);
+    EXPECT_FALSE(NoRule.Failed);
 }
 
 TEST_F(LogCut, ALogRotatedAwayAfterItWasReadIsLeftAlone) {

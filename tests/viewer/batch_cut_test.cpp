@@ -143,7 +143,11 @@ TEST_F(BatchCut, MailerAndBbsLogsAreCutWhileTheMailerSleepsAndTheHeadsArePacked)
          {"Cutting log files...", "Putting mailer to sleep...", "LINE1.LOG (days: 20 => 7)",
           "LINE2.LOG (days: 20 => 7)", "Waking up mailer again", "Moving logs to archive: sh "})
         EXPECT_NE(R.Output.find(Said), std::string::npos) << Said << "\n" << R.Output;
-    EXPECT_EQ(R.Output.find("RA.LOG"), std::string::npos) << R.Output;
+    // The BBS log is too young for its cut, and says so.
+    EXPECT_EQ(R.Output.find("=> " + Dir.dir() + "LOGS/RA.LOG"), std::string::npos) << R.Output;
+    EXPECT_NE(R.Output.find("LOGS/RA.LOG: not cut: too young (its first date is "),
+              std::string::npos)
+        << R.Output;
 
     const std::string Seventh = Format("----------  %a %d %b %y, FrontDoor", DaysAgo(7));
     EXPECT_EQ(Dir.read("LOGS/LINE1.LOG"), From(FdLog(20), Seventh));
@@ -176,11 +180,17 @@ TEST_F(BatchCut, AMailerThatDoesNotAnswerKeepsItsLogsAndTheRunEndsWithTwo) {
     const test::CommandResult R = Run({"-K:M"});
     EXPECT_EQ(R.ExitCode, 2) << R.Output;
     EXPECT_NE(R.Output.find("Aborted: Time exceeded"), std::string::npos) << R.Output;
+    // Which mailer: a system may have several.
+    const std::string Which = "No mailer log was cut: the mailer was not put to sleep (" +
+                              Dir.dir() + "SLEEP.NOW, answer " + Dir.dir() +
+                              "ASLEEP.NOW awaited 1 s)";
+    EXPECT_NE(R.Output.find(Which), std::string::npos) << R.Output;
     EXPECT_EQ(Dir.read("LOGS/LINE1.LOG"), FdLog(20));
     EXPECT_FALSE(fs::exists(Dir.path() / "SLEEP.NOW"));
     const std::string Log = Dir.read("QUORV.LOG");
     EXPECT_NE(Log.find("Unable to put mailer to sleep"), std::string::npos) << Log;
     EXPECT_NE(Log.find("No mailer logs can be cutted"), std::string::npos) << Log;
+    EXPECT_NE(Log.find(Which), std::string::npos) << Log;
 }
 
 TEST_F(BatchCut, APackerThatFailsLeavesTheCopiesAndTheRunEndsWithTwo) {

@@ -2,11 +2,15 @@
 // exit code and the console lines.
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "tests/support/temp_dir.h"
@@ -141,6 +145,10 @@ TEST_F(BatchRun, WorkThatCannotBeDeliveredEndsWithTwo) {
         {"-R:T," + std::string("/no/such/dir/REPORT.TXT"), "is invalid.",
          "The report could not be created."},
     };
+    // Each names what it could not use.
+    const std::string Where[] = {Dir.dir() + "NETMAIL", Dir.dir() + "OUTBOUND",
+                                 Dir.dir() + "NETMAIL", "/no/such/dir/REPORT.TXT"};
+    size_t At = 0;
     for (const Case& C : Cases) {
         std::filesystem::remove(Dir.path() / "QUORV.LOG");
         const test::CommandResult R = Run({Config(), "-T:1", C.Option});
@@ -150,7 +158,17 @@ TEST_F(BatchRun, WorkThatCannotBeDeliveredEndsWithTwo) {
             << "in the program log: " << Dir.read("QUORV.LOG");
         EXPECT_EQ(R.Output.find("has been created"), std::string::npos) << R.Output;
         EXPECT_EQ(R.Output.find("have been created"), std::string::npos) << R.Output;
+        EXPECT_NE(R.Output.find(Where[At++]), std::string::npos) << R.Output;
     }
+    // A bare name lies in the directory the run was started in: the message
+    // names that directory, and the reason.
+    const CronResult Bare = RunCron({Config(), "-T:1", "-D:16-12-2026", "-R:T,nodir/REPORT.TXT"});
+    EXPECT_EQ(Bare.ExitCode, 2) << Bare.Out << Bare.Err;
+    EXPECT_NE(Bare.Err.find((std::filesystem::current_path() / "nodir/REPORT.TXT").string()),
+              std::string::npos)
+        << Bare.Err;
+    EXPECT_NE(Bare.Err.find("(No such file or directory)"), std::string::npos) << Bare.Err;
+
     const test::CommandResult German = Run({Config(), "-R:N", "-L:G"});
     EXPECT_EQ(German.ExitCode, 2) << German.Output;
     EXPECT_NE(German.Output.find("Netmailverzeichnis ist ung"), std::string::npos) << German.Output;
@@ -274,6 +292,19 @@ TEST_F(BatchRun, WhatCannotBeDoneAsAskedIsNotDoneAtAll) {
         {{"-R:X"}, "-R:X: unknown output kind"},
         {{"-S7:Q"}, "-S7:Q: unknown output kind"},
         {{"-R:T", Long}, "The path is longer than 255 characters."},
+        // The sample has tasks 1 and 2: no other task is reported instead.
+        {{"-T:3", "-R:T"}, "-T:3: no task of this system (1..2"},
+        {{"-T:49", "-R:T"}, "-T:49: no task of this system (1..2"},
+        {{"-T:0", "-R:T"}, "-T:0: no task of this system (1..2"},
+        {{"-T:99", "-R:T"}, "-T:99: no task of this system (1..2"},
+        {{"-T:X", "-R:T"}, "-T:X: no task of this system (1..2"},
+        {{"-T:", "-S:T"}, "-T:: no task of this system (1..2"},
+        // A number of days that is none makes no one-day statistics.
+        {{"-S99999:T"}, "-S99999:T: the number of days must be 1 to 32766."},
+        {{"-S0:T"}, "-S0:T: the number of days must be 1 to 32766."},
+        {{"-S-5:T"}, "-S-5:T: the number of days must be 1 to 32766."},
+        {{"-S7x:T"}, "-S7x:T: the number of days must be 1 to 32766."},
+        {{"-S32767:T"}, "-S32767:T: the number of days must be 1 to 32766."},
     };
     for (const Case& C : Cases) {
         std::vector<std::string> Args{Config()};
@@ -285,7 +316,17 @@ TEST_F(BatchRun, WhatCannotBeDoneAsAskedIsNotDoneAtAll) {
         EXPECT_FALSE(std::filesystem::exists(Dir.path() / "REPORT.TXT")) << C.Said;
         EXPECT_FALSE(std::filesystem::exists(Dir.path() / "STATIST.TXT")) << C.Said;
         EXPECT_EQ(R.Out.find("Reading logfile"), std::string::npos) << R.Out;
+        EXPECT_EQ(R.Err.find("terminal"), std::string::npos) << "taken for batch: " << R.Err;
+        // Logged as a "!" line, after the run's start line.
+        const std::string Log = Dir.read("QUORV.LOG");
+        const size_t Started = Log.rfind("Quorvel v1.40a6 started");
+        ASSERT_NE(Started, std::string::npos) << Log;
+        EXPECT_NE(Log.find("\n! ", Started), std::string::npos) << Log;
+        EXPECT_NE(Log.find("terminated", Started), std::string::npos) << Log;
     }
+    // A task of the range and a number of days that is one are taken.
+    const CronResult Good = RunCron({Config(), "-T:2", "-D:16-12-2026", "-S32766:T"});
+    EXPECT_EQ(Good.ExitCode, 0) << Good.Out << Good.Err;
 }
 
 // A task whose mailer log is missing gets no report: no empty "0 calls"
@@ -297,7 +338,8 @@ TEST_F(BatchRun, ATaskWhoseLogIsMissingGetsNoReport) {
         const CronResult R = RunCron({Config(), "-T:1", "-D:16-12-2026", Kind});
         EXPECT_EQ(R.ExitCode, 2) << Kind << R.Out << R.Err;
         EXPECT_NE(R.Err.find("Unable to find the logfile"), std::string::npos) << R.Err;
-        EXPECT_NE(R.Err.find("Task 1: no report, its mailer log cannot be read."),
+        EXPECT_NE(R.Err.find("Task 1: no report, its mailer log cannot be read: " + Dir.dir() +
+                             "/LOGS/LINE1.LOG not found."),
                   std::string::npos)
             << R.Err;
         EXPECT_EQ(R.Out.find("has been created"), std::string::npos) << R.Out;
@@ -433,6 +475,312 @@ TEST_F(BatchRun, SemaphoresLeftFromAnEarlierRunAreDeleted) {
     EXPECT_FALSE(std::filesystem::exists(Dir.path() / "REREAD.QV"));
     EXPECT_FALSE(std::filesystem::exists(Dir.path() / "END.QV"));
     EXPECT_FALSE(std::filesystem::exists(Dir.path() / "REINDEX.QV"));
+}
+
+// A task whose log cannot be read into calls fails, whatever the output:
+// an unknown MAILER code is such a log, as a missing one is. Each output
+// kind ends with 2, says why on standard error and as a "!" line, and the
+// other task still gets its work.
+TEST_F(BatchRun, ALogOfAnUnknownMailerCodeFailsItsTask) {
+    struct Case {
+        const char* Code; // the MAILER line
+        std::vector<std::string> Args;
+        const char* Said; // the summary on standard error
+    };
+    const Case Cases[] = {
+        {"MAILER [2] XYZ", {"-T:A", "-R:T"}, "Not every report could be created."},
+        {"MAILER [2] MDS", {"-T:A", "-R:N"}, "Not every report could be created."},
+        {"MAILER [2] XYZ", {"-T:A", "-R:E"}, "Not every report could be created."},
+        {"MAILER [2] XYZ", {"-T:2", "-R:T"}, "The report could not be created."},
+        {"MAILER [2] XYZ",
+         {"-T:M", "-R:T"},
+         "The report lacks the calls of a task whose log could not be read."},
+        {"MAILER [2] XYZ",
+         {"-S:T"},
+         "The statistics lack the calls of a task whose log could not be read."},
+        {"MAILER [2] XYZ",
+         {"-S3:N"},
+         "The statistics lack the calls of a task whose log could not be read."},
+    };
+    const std::string Config0 = Dir.read("QUORV.CFG");
+    for (const Case& C : Cases) {
+        Dir.write("QUORV.CFG", Config0 + C.Code + "\r\n");
+        std::filesystem::remove(Dir.path() / "QUORV.LOG");
+        std::filesystem::remove(Dir.path() / "REPORT.TXT");
+        std::filesystem::remove(Dir.path() / "STATIST.TXT");
+        std::filesystem::remove_all(Dir.path() / "NETMAIL");
+        std::filesystem::remove_all(Dir.path() / "OUTBOUND");
+        std::filesystem::create_directories(Dir.path() / "NETMAIL");
+        std::filesystem::create_directories(Dir.path() / "OUTBOUND");
+        std::vector<std::string> Args{Config(), "-D:16-12-2026"};
+        Args.insert(Args.end(), C.Args.begin(), C.Args.end());
+        const CronResult R = RunCron(Args);
+        const std::string What = std::string(C.Code) + " " + C.Args.back();
+        EXPECT_EQ(R.ExitCode, 2) << What << R.Out << R.Err;
+        EXPECT_NE(R.Err.find("Task 2: unknown mailer code"), std::string::npos) << What << R.Err;
+        EXPECT_NE(R.Err.find(C.Said), std::string::npos) << What << R.Err;
+        EXPECT_EQ(R.Out.find("0 calls"), std::string::npos) << What << R.Out;
+        EXPECT_EQ(ProgramLogLine("Task 2: unknown mailer code").substr(0, 2), "! ")
+            << What << Dir.read("QUORV.LOG");
+        EXPECT_EQ(ProgramLogLine(C.Said).substr(0, 2), "! ") << What << Dir.read("QUORV.LOG");
+        // Task 1 still has its work done.
+        if (C.Args.back() == "-R:T" && C.Args.front() == "-T:A") {
+            EXPECT_NE(Dir.read("REPORT.TXT").find("task 1, for 16.12.2026"), std::string::npos)
+                << What;
+        }
+        if (C.Args.back() == "-R:T" && C.Args.front() == "-T:2") {
+            EXPECT_FALSE(std::filesystem::exists(Dir.path() / "REPORT.TXT")) << What;
+        }
+        if (C.Args.back() == "-R:N") {
+            EXPECT_NE(Dir.read("NETMAIL/1.MSG").find("Calls of line 1"), std::string::npos) << What;
+        }
+        if (C.Args.back() == "-R:E") {
+            EXPECT_FALSE(std::filesystem::is_empty(Dir.path() / "OUTBOUND")) << What;
+        }
+        if (C.Args.back() == "-S:T") {
+            EXPECT_NE(Dir.read("STATIST.TXT").find("16.12.2026"), std::string::npos) << What;
+        }
+    }
+}
+
+// A day with a BBS caller whose BBS log is missing: the report would name
+// no caller and count the wrong time online. It is a failure of that task,
+// as a missing mailer log is; a task without BBS callers is still reported.
+TEST_F(BatchRun, AMissingBbsLogFailsTheTaskThatNeedsIt) {
+    std::filesystem::remove(Dir.path() / "LOGS" / "RA.LOG");
+    const CronResult One = RunCron({Config(), "-T:1", "-D:16-12-2026", "-R:T"});
+    EXPECT_EQ(One.ExitCode, 2) << One.Out << One.Err;
+    EXPECT_NE(One.Err.find("Unable to find the logfile"), std::string::npos) << One.Err;
+    EXPECT_NE(One.Err.find("RA.LOG"), std::string::npos) << One.Err;
+    EXPECT_NE(One.Err.find("Task 1: no report, its BBS log cannot be read."), std::string::npos)
+        << One.Err;
+    EXPECT_FALSE(std::filesystem::exists(Dir.path() / "REPORT.TXT"));
+    EXPECT_EQ(ProgramLogLine("Task 1: no report, its BBS log").substr(0, 2), "! ");
+
+    const CronResult All =
+        RunCron({Config(), "-T:A", "-D:16-12-2026", "-R:T," + Dir.dir() + "R$TASK$.TXT"});
+    EXPECT_EQ(All.ExitCode, 2) << All.Out << All.Err;
+    EXPECT_FALSE(std::filesystem::exists(Dir.path() / "R1.TXT"));
+    EXPECT_NE(Dir.read("R2.TXT").find("task 2, for 16.12.2026"), std::string::npos);
+
+    const CronResult Stat = RunCron({Config(), "-D:16-12-2026", "-S:T"});
+    EXPECT_EQ(Stat.ExitCode, 2) << Stat.Out << Stat.Err;
+    EXPECT_NE(Stat.Err.find("The statistics lack the callers of a BBS log that could not be read."),
+              std::string::npos)
+        << Stat.Err;
+}
+
+// -K accounts for every log: cut, not cut and why, or failed and why. A
+// failure is a "!" line, also on standard error, and ends the run with 2;
+// the other logs are still cut.
+TEST_F(BatchRun, TheCutTellsWhatItDidWithEachLog) {
+    const std::string Config0 = Dir.read("QUORV.CFG");
+    const std::string Line2 = Dir.read("LOGS/LINE2.LOG");
+    const std::string Ra = Dir.read("LOGS/RA.LOG");
+    struct Case {
+        const char* Name;
+        std::function<void()> Make; // spoils LINE2.LOG (or its task's code)
+        std::string Said;           // after "Unable to cut <LINE2.LOG>: "
+        std::string Which = {};     // the log said, when not LINE2.LOG
+    };
+    // As the sample names it ($ENV:QUORVEL_HOME$ ends in '/').
+    const std::string Log2 = Dir.dir() + "/LOGS/LINE2.LOG";
+    const Case Cases[] = {
+        {"missing", [&] { std::filesystem::remove(Log2); }, "not found"},
+        // Shared by both tasks, named twice: said once.
+        {"missing BBS log", [&] { std::filesystem::remove(Dir.path() / "LOGS/RA.LOG"); },
+         "not found", Dir.dir() + "/LOGS/RA.LOG"},
+        {"unreadable",
+         [&] {
+             std::filesystem::remove(Log2);
+             std::filesystem::create_symlink("LINE2.LOG", Log2); // a loop: no rights needed
+         },
+         "cannot be read (Too many levels of symbolic links)"},
+        {"a directory",
+         [&] {
+             std::filesystem::remove(Log2);
+             std::filesystem::create_directory(Log2);
+         },
+         "is a directory, not a log"},
+        {"unknown code",
+         [&] { Dir.write("QUORV.CFG", Dir.read("QUORV.CFG") + "MAILER [2] XYZ\r\n"); },
+         "unknown mailer code, its dates cannot be read (not cut by days)"},
+        {"no date",
+         [&] {
+             Dir.write("LOGS/LINE2.LOG", "no date here\r\nnor here\r\n" + std::string(2000, 'x'));
+         },
+         "no date found in its 3 lines"},
+    };
+    for (const Case& C : Cases) {
+        Dir.write("QUORV.CFG", Config0 + "CUT_AFTER_DAYS 0\r\nCUT_DAYS 0\r\n");
+        std::filesystem::remove_all(Log2);
+        Dir.write("LOGS/LINE2.LOG", Line2);
+        Dir.write("LOGS/RA.LOG", Ra);
+        std::filesystem::remove(Dir.path() / "QUORV.LOG");
+        const std::string Line1Before = Dir.read("LOGS/LINE1.LOG");
+        C.Make();
+        const CronResult R = RunCron({Config(), "-K"});
+        EXPECT_EQ(R.ExitCode, 2) << C.Name << R.Out << R.Err;
+        const std::string Line =
+            "Unable to cut " + (C.Which.empty() ? Log2 : C.Which) + ": " + C.Said;
+        EXPECT_NE(R.Err.find(Line), std::string::npos) << C.Name << R.Err;
+        EXPECT_EQ(ProgramLogLine(Line).substr(0, 2), "! ") << C.Name << Dir.read("QUORV.LOG");
+        EXPECT_EQ(R.Err.find("does not"), std::string::npos) << R.Err;
+        EXPECT_EQ(R.Err.find(Line), R.Err.rfind(Line)) << "once: " << R.Err;
+        // The other mailer log is cut all the same (its days lie before today).
+        EXPECT_LT(Dir.read("LOGS/LINE1.LOG").size(), Line1Before.size()) << C.Name << R.Out;
+        EXPECT_NE(ProgramLogLine("Cutting " + Dir.dir() + "/LOGS/LINE1.LOG"), "") << C.Name;
+        Dir.write("LOGS/LINE1.LOG", Line1Before);
+    }
+    std::filesystem::remove_all(Log2);
+
+    // A log that cannot be opened for writing: the reason is the system's,
+    // not a guess about the mailer. (A program being run cannot be written
+    // to, whoever asks: the test holds for root as well.)
+    std::filesystem::copy_file("/bin/sleep", Log2);
+    std::filesystem::permissions(Log2, std::filesystem::perms::owner_all);
+    std::vector<std::string> SleepArgs{Log2, "30"};
+    std::vector<char*> SleepArgv{SleepArgs[0].data(), SleepArgs[1].data(), nullptr};
+    pid_t Sleeper = -1;
+    ASSERT_EQ(posix_spawn(&Sleeper, Log2.c_str(), nullptr, nullptr, SleepArgv.data(), environ), 0);
+    Dir.write("QUORV.CFG", Config0 + "CUT_SIZE_ABOVE 1000\r\nCUT_TO_SIZE 1000\r\n");
+    const CronResult Busy = RunCron({Config(), "-K:M"});
+    ::kill(Sleeper, SIGKILL);
+    ::waitpid(Sleeper, nullptr, 0);
+    EXPECT_EQ(Busy.ExitCode, 2) << Busy.Out << Busy.Err;
+    EXPECT_NE(Busy.Err.find("Unable to cut " + Log2 +
+                            ": it cannot be opened for writing (Text file busy)"),
+              std::string::npos)
+        << Busy.Err;
+    EXPECT_EQ(Busy.Err.find("permission"), std::string::npos) << Busy.Err;
+    std::filesystem::remove_all(Log2);
+    Dir.write("LOGS/LINE2.LOG", Line2);
+
+    // Not cut, and why: on standard output and in the program log, exit 0.
+    Dir.write("QUORV.CFG", Config0 + "MAILER_LOG [2] " + Log2 +
+                               ",line 2,,1000000000,1000,3650,7\r\nCUT_SIZE_ABOVE 100000000\r\n"
+                               "CUT_TO_SIZE 1000\r\n");
+    const CronResult NotCut = RunCron({Config(), "-K"});
+    EXPECT_EQ(NotCut.ExitCode, 0) << NotCut.Out << NotCut.Err;
+    EXPECT_EQ(NotCut.Err, "");
+    EXPECT_NE(NotCut.Out.find(Log2 + ": not cut: too young (its first date is "), std::string::npos)
+        << NotCut.Out;
+    EXPECT_NE(NotCut.Out.find("days old, cut after 3650 days), too small (" +
+                              std::to_string(Line2.size()) + " bytes, cut above 1000000000)"),
+              std::string::npos)
+        << NotCut.Out;
+    EXPECT_NE(NotCut.Out.find("LOGS/LINE1.LOG: not cut: too small ("), std::string::npos)
+        << NotCut.Out;
+    EXPECT_EQ(ProgramLogLine("Not cut: " + Log2).substr(0, 2), ": ") << Dir.read("QUORV.LOG");
+    EXPECT_EQ(Dir.read("LOGS/LINE2.LOG"), Line2);
+
+    Dir.write("QUORV.CFG", Config0);
+    const CronResult NoRule = RunCron({Config(), "-K"});
+    EXPECT_EQ(NoRule.ExitCode, 0) << NoRule.Out << NoRule.Err;
+    EXPECT_NE(NoRule.Out.find(Log2 + ": not cut: no cut rule set"), std::string::npos)
+        << NoRule.Out;
+    EXPECT_NE(NoRule.Out.find("LOGS/RA.LOG: not cut: no cut rule set"), std::string::npos)
+        << NoRule.Out;
+}
+
+// A fatal error of the configuration reaches standard error and the program
+// log, after the run's start line there; a refused command line, too, logs
+// its start before its end.
+TEST_F(BatchRun, AFatalConfigurationErrorReachesCronAndTheProgramLog) {
+    Dir.write("NOLOG.CFG", "QV_LOG QUORV.LOG\r\nSYSOP x\r\n");
+    const CronResult R = RunCron({"-C:" + Dir.dir() + "NOLOG.CFG", "-R:N"});
+    EXPECT_EQ(R.ExitCode, 1) << R.Out << R.Err;
+    EXPECT_NE(R.Err.find("You have not set the mailer logfile."), std::string::npos) << R.Err;
+    EXPECT_NE(R.Out.find("You have not set the mailer logfile."), std::string::npos) << R.Out;
+    const std::string Log = Dir.read("QUORV.LOG");
+    EXPECT_EQ(ProgramLogLine("You have not set the mailer logfile.").substr(0, 2), "! ") << Log;
+    const size_t Started = Log.find("Quorvel v1.40a6 started");
+    const size_t Fatal = Log.find("You have not set the mailer logfile.");
+    ASSERT_NE(Started, std::string::npos) << Log;
+    EXPECT_LT(Started, Fatal) << Log;
+    EXPECT_NE(Log.find("terminated", Fatal), std::string::npos) << Log;
+
+    // A missing definition file, the same.
+    std::filesystem::remove(Dir.path() / "QUORV.LOG");
+    Dir.write("NOSD.CFG",
+              Dir.read("QUORV.CFG") + "MAILER MSD\r\nMAILER_SD " + Dir.dir() + "MISSING.SD\r\n");
+    const CronResult NoSd = RunCron({"-C:" + Dir.dir() + "NOSD.CFG", "-R:T"});
+    EXPECT_EQ(NoSd.ExitCode, 1) << NoSd.Out << NoSd.Err;
+    EXPECT_NE(NoSd.Err.find("MISSING.SD"), std::string::npos) << NoSd.Err;
+    EXPECT_EQ(ProgramLogLine("MISSING.SD (SD-config-file) not found").substr(0, 2), "! ")
+        << Dir.read("QUORV.LOG");
+    EXPECT_LT(Dir.read("QUORV.LOG").find("started"), Dir.read("QUORV.LOG").find("MISSING.SD"));
+
+    std::filesystem::remove(Dir.path() / "QUORV.LOG");
+    const CronResult Refused = RunCron({Config(), "-D:32-12-2026", "-R:T"});
+    EXPECT_EQ(Refused.ExitCode, 2);
+    const std::string Log2 = Dir.read("QUORV.LOG");
+    const size_t Start2 = Log2.find("Quorvel v1.40a6 started");
+    ASSERT_NE(Start2, std::string::npos) << Log2;
+    EXPECT_LT(Start2, Log2.find("not a date")) << Log2;
+    EXPECT_LT(Log2.find("not a date"), Log2.find("terminated")) << Log2;
+}
+
+// The packer: one that cannot be started, and one that fails, each end the
+// cut with 2 and say so on standard error and as "!" lines; the program log
+// never says the packer returned well where it failed.
+TEST_F(BatchRun, APackerThatCannotStartOrFailsIsAFailure) {
+    const std::string Config0 = Dir.read("QUORV.CFG");
+    struct Case {
+        const char* Packer;
+        const char* Said;
+        const char* Returned; // the program-log line of its end ("" none)
+    };
+    const std::string Line1 = Dir.read("LOGS/LINE1.LOG");
+    const Case Cases[] = {
+        {"no-such-packer-qv @ARCHIVE@ @FILES@", "The packer could not be started", ""},
+        {"false @ARCHIVE@ @FILES@", "The packer failed (exit code 1)",
+         "Returned to Quorvel: return code = 0 (the program ended with exit code 1)"},
+    };
+    for (const Case& C : Cases) {
+        Dir.write("QUORV.CFG", Config0 + "ARC_LOGS Y\r\nARC_PACKER " + C.Packer + "\r\nARC_PATH " +
+                                   Dir.dir() +
+                                   "\r\nCUT_SIZE_ABOVE 200\r\n"
+                                   "CUT_TO_SIZE 200\r\n");
+        std::filesystem::remove(Dir.path() / "QUORV.LOG");
+        Dir.write("LOGS/LINE1.LOG", Line1);
+        const CronResult R = RunCron({Config(), "-K:M"});
+        EXPECT_EQ(R.ExitCode, 2) << C.Packer << R.Out << R.Err;
+        EXPECT_NE(R.Err.find(C.Said), std::string::npos) << C.Packer << R.Err;
+        EXPECT_EQ(ProgramLogLine(C.Said).substr(0, 2), "! ") << Dir.read("QUORV.LOG");
+        if (*C.Returned != '\0')
+            EXPECT_NE(ProgramLogLine(C.Returned), "") << Dir.read("QUORV.LOG");
+        else
+            EXPECT_NE(R.Err.find("Invalid file: no-such-packer-qv"), std::string::npos) << R.Err;
+        EXPECT_EQ(Dir.read("QUORV.LOG").find("return code = 0\r"), std::string::npos)
+            << Dir.read("QUORV.LOG");
+    }
+}
+
+// The README's crontab line, as cron runs it: a report that fails keeps
+// neither the statistics of yesterday nor the cut from running, and the
+// failure reaches cron's mail with its exit code.
+TEST_F(BatchRun, TheReadmeCrontabLineStillCutsWhenAReportFails) {
+    const std::string Readme = test::ReadFileBytes(std::string(QV_SOURCE_DIR) + "/README.md");
+    const size_t At = Readme.find("5 0 * * *  ");
+    ASSERT_NE(At, std::string::npos);
+    const std::string Line =
+        Readme.substr(At + 11, Readme.find('\n', At) - At - 11); // the command of the line
+    EXPECT_NE(Line.find("quorvel -D:G -S:T"), std::string::npos) << Line;
+    // The report cannot be written; the cut has a rule that applies.
+    Dir.write("QUORV.CFG",
+              Dir.read("QUORV.CFG") + "REPORT_TEXT " + Dir.dir() +
+                  "no/such/dir/REPORT.TXT\r\nCUT_SIZE_ABOVE 200\r\nCUT_TO_SIZE 200\r\n");
+    const std::string Log1 = Dir.read("LOGS/LINE1.LOG");
+    const std::string Bin = std::filesystem::path(Program).parent_path().string();
+    const test::CommandResult R = test::RunCommand({"env", "-i", "QUORVEL_HOME=" + Dir.dir(),
+                                                    "PATH=" + Bin + ":/usr/bin:/bin", "sh", "-c",
+                                                    "exec </dev/null; " + Line});
+    EXPECT_EQ(R.ExitCode, 0) << R.Output;
+    EXPECT_NE(R.Output.find("quorvel ended with exit code 2"), std::string::npos) << R.Output;
+    EXPECT_NE(R.Output.find("The statistics have been created."), std::string::npos) << R.Output;
+    EXPECT_NE(R.Output.find("Cutting log files"), std::string::npos) << R.Output;
+    EXPECT_LT(Dir.read("LOGS/LINE1.LOG").size(), Log1.size()) << "the logs were cut";
 }
 
 } // namespace

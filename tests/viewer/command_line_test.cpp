@@ -178,6 +178,44 @@ TEST_F(CommandLineTest, ADateThatIsNoDateStopsABatchRunOnly) {
     EXPECT_TRUE(ReportCommandLineProblems(R));
 }
 
+// A task or a number of days that is none is kept for the refusal, never
+// taken for another task or for one day. The task's range is checked once
+// the configuration gave it.
+TEST_F(CommandLineTest, ATaskOrDaysThatAreNoneStopABatchRunOnly) {
+    struct Case {
+        const char* Arg;
+        const char* InvalidTask;
+        const char* InvalidDays;
+    };
+    const Case Cases[] = {
+        {"-T:X", "-T:X", ""},           {"-T:", "-T:", ""},       {"-T:99", "-T:99", ""},
+        {"-T:1x", "-T:1x", ""},         {"-T:-1", "-T:-1", ""},   {"-T:2", "", ""},
+        {"-S0:T", "", "-S0:T"},         {"-S-5:T", "", "-S-5:T"}, {"-S7x:T", "", "-S7x:T"},
+        {"-S99999:T", "", "-S99999:T"}, {"-S32766:T", "", ""},    {"-S:T", "", ""},
+    };
+    for (const Case& C : Cases) {
+        ResetConfigRecords();
+        RunEnv.WorkMode = ModeInteractive;
+        const CommandLinePass1_T R = ReadCommandLine({C.Arg});
+        EXPECT_EQ(R.InvalidTask, C.InvalidTask) << C.Arg;
+        EXPECT_EQ(R.InvalidStatDays, C.InvalidDays) << C.Arg;
+    }
+    ResetConfigRecords();
+    RunEnv.WorkMode = ModeInteractive;
+    Options.MultiLine = 1;
+    Options.BeginCount = 1;
+    Options.MaxTasks = 2;
+    CommandLinePass1_T R = ReadCommandLine({"-T:3"});
+    EXPECT_FALSE(ReportCommandLineProblems(R)) << "interactive: said and ignored";
+    R = ReadCommandLine({"-T:3", "-R:T"});
+    EXPECT_TRUE(ReportCommandLineProblems(R));
+    R = ReadCommandLine({"-T:2", "-R:T"});
+    EXPECT_FALSE(ReportCommandLineProblems(R));
+    Options.MultiLine = 0; // one line: the task is not used, and not refused
+    R = ReadCommandLine({"-T:3", "-R:T"});
+    EXPECT_FALSE(ReportCommandLineProblems(R));
+}
+
 // A template path longer than a path may be is refused whole, never cut into
 // another path.
 TEST_F(CommandLineTest, TooLongTemplatePathsAreRefused) {

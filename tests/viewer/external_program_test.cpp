@@ -112,7 +112,10 @@ TEST_F(Programs, ParametersArriveAsWholeArgumentsWithNoShellInBetween) {
     EXPECT_EQ(Result.Path, Dir.file("bin/qvedit"));
     EXPECT_EQ(Dir.read("args.txt"), "-R\ntwo words\n" + Hostile + "\n\n");
     EXPECT_FALSE(fs::exists(Dir.file("pwned")));
-    EXPECT_EQ(CountLog(": Returned to Quorvel: return code = 0"), 1u);
+    // Started (return code 0), and what the program itself said beside it.
+    EXPECT_EQ(
+        CountLog(": Returned to Quorvel: return code = 0 (the program ended with exit code 3)"),
+        1u);
     EXPECT_EQ(CountLog("! Error starting external program"), 0u);
 }
 
@@ -129,8 +132,9 @@ TEST_F(Programs, AMissingPackerInBatchCuttingIsReportedAndTheRunGoesOnAfterThree
     EXPECT_EQ(Console, "Invalid file: qv-no-such-packer\n"
                        "Returning to Quorvel. (Return code: 2)\n");
     EXPECT_EQ(Clock.NowMs() - Start, 3000);
-    const std::vector<std::string> Expected = {": Returned to Quorvel: return code = 2",
-                                               "! Error starting external program"};
+    const std::vector<std::string> Expected = {
+        ": Returned to Quorvel: return code = 2",
+        "! Error starting external program: qv-no-such-packer (not found)"};
     EXPECT_EQ(LogLines(), Expected);
 }
 
@@ -146,7 +150,9 @@ TEST_F(Programs, AMissingDirectoryOnTheProgramsPathIsAnInvalidPath) {
     EXPECT_EQ(Result.Code, PROGRAM_PATH_INVALID);
     EXPECT_EQ(Console.substr(0, Console.find('\n')),
               "Ung\xC3\xBCltiger Pfad: " + Dir.file("afile") + "/editor");
-    EXPECT_EQ(CountLog("! Fehler beim Starten des externen Programms"), 1u);
+    EXPECT_EQ(CountLog("! Fehler beim Starten des externen Programms: " + Dir.file("afile") +
+                       "/editor (ein Verzeichnis seines Pfads fehlt)"),
+              1u);
 }
 
 TEST_F(Programs, NoEditorSetIsReportedBeforeAnythingStarts) {
