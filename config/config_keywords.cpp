@@ -523,7 +523,7 @@ void PktAka(State_T&, std::string_view Value) {
     AkaTable[1] = CutTo(Word(Value), 23);
 }
 void PktPassword(State_T&, std::string_view Value) {
-    Options.PktPassword = CutTo(Value, 8);
+    Options.PktPassword = PacketPasswordValue(Value);
 }
 
 PATH(QvLog, OwnLogPath)

@@ -37,6 +37,10 @@ std::string_view QuotedTextValue(std::string_view Value) {
     return StripQuotesView(TrimTrailingBlanksView(Value));
 }
 
+std::string PacketPasswordValue(std::string_view Value) {
+    return std::string(Value.substr(0, CFG_PKT_PASSWORD_LEN));
+}
+
 std::string QuotedTextForm(std::string_view Text) {
     // A line's value begins at its first non-blank character.
     const bool LeadingBlank = !Text.empty() && (Text.front() == ' ' || Text.front() == '\t');

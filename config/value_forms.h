@@ -30,6 +30,11 @@ std::string_view QuotedTextValue(std::string_view Value);
 // quotes when it begins or ends with a quote or a blank.
 std::string QuotedTextForm(std::string_view Text);
 
+// PKT_PASSWORD: the value as it stands, blanks at its end included (they go
+// into the packet header as the sysop wrote them), cut to the header's
+// CFG_PKT_PASSWORD_LEN characters.
+std::string PacketPasswordValue(std::string_view Value);
+
 // LINES: a value beginning with DETECT (any case) keeps the terminal's own
 // number of lines.
 bool DetectLinesValue(std::string_view Value);

@@ -293,7 +293,7 @@ EntryLines CostLines(const SetupConfig_T& C, int Item, const TextLookup& Texts) 
 
 std::vector<std::string> FileHeader() {
     const std::string Stars = ";;" + std::string(78, '*');
-    return {Stars, ";;Created by Quorvel-Setup Version 1.31",
+    return {Stars, ";;Created by Quorvel-Setup for " + std::string(DEFAULT_PROGRAM_TITLE),
             ";;Quorvel-Setup keeps every line of this file that it does not change.", Stars, ";;"};
 }
 

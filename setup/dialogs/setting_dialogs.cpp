@@ -201,6 +201,10 @@ void RunText(const SettingDialog_T& D) {
     if (!F || !F->Text) return;
     std::string& Value = Setup.Config.*(F->Text);
     std::string Edit = Value;
+    // Without a value the viewer raises each log's own mailer flag; the
+    // field offers the general mailer's, kept only when the user takes it.
+    if (D.Keyword == "RESCAN_SEMA" && Edit.empty())
+        Edit = std::string(MailerRescanFlag(Setup.Config.Mailer));
     if (D.Kind != K::Secret) ShowKeyHelp(1);
     const uint8_t Exit = Repeat([&](uint8_t& Result) {
         if (D.Kind == K::Secret)

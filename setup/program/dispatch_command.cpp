@@ -129,9 +129,9 @@ void ChooseMailer(const SettingDialog_T& D) {
         return;
     }
     if (Setup.Config.Mailer != Code || AssistantMode) MarkChanged("MAILER");
+    // RESCAN_SEMA stays as it is: without it the viewer raises the flag of
+    // each log's own mailer. Its dialog offers this mailer's flag.
     Setup.Config.Mailer = std::string(Code);
-    if (P <= std::size(RescanFlags) && !RescanFlags[P - 1].empty())
-        Setup.Config.RescanSema = std::string(RescanFlags[P - 1]);
 }
 
 void ChooseBbs(const SettingDialog_T& D) {
@@ -208,6 +208,12 @@ std::span<const std::string_view> MailerSubmenuCodes() {
 }
 std::span<const std::string_view> BbsSubmenuCodes() {
     return BbsCodes;
+}
+
+std::string_view MailerRescanFlag(std::string_view Code) {
+    for (size_t I = 0; I < std::size(RescanFlags); ++I)
+        if (MailerCodes[I] == Code) return RescanFlags[I];
+    return {};
 }
 
 void DispatchCommand() {

@@ -228,6 +228,12 @@ TEST_F(ColourEditorTest, EachGroupPreviewDrawsItsWindowInItsColours) {
         EXPECT_EQ(Con.Text(PREVIEW_X1, Y, 39), std::string(39, '\xB0'));
 }
 
+TEST_F(ColourEditorTest, TheDesktopPreviewShowsTheProgramsOwnTitle) {
+    DrawColourPreview(Config, 1, 0, 0);
+    const std::string Title = " " + std::string(DEFAULT_PROGRAM_TITLE);
+    EXPECT_EQ(Con.Text(41, 11, static_cast<int>(Title.size())), Title);
+}
+
 TEST_F(ColourEditorTest, ThePreviewShowsTheLiveColourOnlyForTheItemBeingPicked) {
     const size_t Error = TableIndex("MAIN", "ERROR");
     Config.Colors[Error] = 0x4F;

@@ -212,23 +212,53 @@ TEST_F(SettingDialogTest, InTheAssistantEscLeavesMailerAndBbsAsTheyWere) {
     Con.Keys(" ").Keys(keys::Enter);
     Run(7);
     EXPECT_EQ(State.Config.Mailer, "BINK");
-    EXPECT_EQ(State.Config.RescanSema, "BTRESCAN.NOW");
     EXPECT_TRUE(Changed("MAILER"));
 }
 
-TEST_F(SettingDialogTest, ChoosingTheStoredMailerMarksNothingAndTmKeepsTheRescanFlag) {
+// Choosing a mailer leaves RESCAN_SEMA as it is: nobody edited it, and
+// without it the viewer raises each log's own mailer flag.
+TEST_F(SettingDialogTest, ChoosingAMailerLeavesTheRescanFlagAsItIs) {
     State.Config.Mailer = "FD";
     State.Config.RescanSema = "MY.FLG";
     State.Choices.Mailer->Selected = 2;
     Run(7);
     EXPECT_FALSE(Changed("MAILER"));
-    EXPECT_EQ(State.Config.RescanSema, "FDRESCAN.NOW");
-    State.Config.RescanSema = "MY.FLG";
-    State.Choices.Mailer->Selected = 4;
+    State.Choices.Mailer->Selected = 3;
     Run(7);
-    EXPECT_EQ(State.Config.Mailer, "TM");
+    EXPECT_EQ(State.Config.Mailer, "BINK");
     EXPECT_EQ(State.Config.RescanSema, "MY.FLG");
     EXPECT_TRUE(Changed("MAILER"));
+    State.Config.RescanSema.clear();
+    State.Choices.Mailer->Selected = 2;
+    Run(7);
+    EXPECT_EQ(State.Config.RescanSema, "");
+    EXPECT_FALSE(Changed("RESCAN_SEMA"));
+}
+
+// Its own dialog offers the general mailer's flag for an empty RESCAN_SEMA;
+// only Enter takes it.
+TEST_F(SettingDialogTest, TheRescanDialogOffersTheMailersFlagWhenThereIsNone) {
+    State.Config.Mailer = "BINK";
+    State.Config.RescanSema.clear();
+    Con.Then([&] {
+           bool Offered = false;
+           for (int Y = 1; Y <= 25; ++Y)
+               Offered = Offered || Con.Row(Y).find("BTRESCAN.NOW") != std::string::npos;
+           EXPECT_TRUE(Offered);
+       })
+        .Keys(keys::Esc);
+    Run(22);
+    EXPECT_EQ(State.Config.RescanSema, "");
+    EXPECT_FALSE(Changed("RESCAN_SEMA"));
+    Con.Keys(keys::Enter);
+    Run(22);
+    EXPECT_EQ(State.Config.RescanSema, "BTRESCAN.NOW");
+    EXPECT_TRUE(Changed("RESCAN_SEMA"));
+    // A value of its own is shown as it stands.
+    State.Config.RescanSema = "MY.FLG";
+    Con.Keys(keys::Enter);
+    Run(22);
+    EXPECT_EQ(State.Config.RescanSema, "MY.FLG");
 }
 
 TEST_F(SettingDialogTest, TheWeekdaySubmenuChoosesADayOrOff) {
@@ -662,6 +692,21 @@ TEST_F(TaskCodeChoiceTest, ACodeChosenForATaskChangesThatTasksLine) {
     EXPECT_EQ(ViewerCodes(Temp.read("QUORV.CFG")),
               ViewerCodes(Lines("MAILER BINK\r\nMAILER [1] FD\r\nMAILER [2] TM\r\n"
                                 "BBS RA\r\nBBS [3] MAX\r\n")));
+}
+
+// A file with a task's line and no general one: the edit of that line
+// changes it alone, and no general MAILER line comes in.
+TEST_F(TaskCodeChoiceTest, AnEditOfOneTasksLineChangesThatLineAlone) {
+    const std::string Before = Lines("; the codes\r\nMAILER      [2] fd\r\nBBS RA\r\n");
+    ASSERT_TRUE(ReadConfiguration(Temp.write("QUORV.CFG", Before), true));
+    SyncMenuChoices(State.Choices, State.Config);
+    State.Choices.Mailer->Selected = 3; // BINK, for the line of task 2
+    Con.Keys(keys::Right).Keys(keys::Enter);
+    Run(7);
+    ASSERT_TRUE(SaveConfiguration());
+    const std::string Meant = Lines("; the codes\r\nMAILER [2] BINK\r\nBBS RA\r\n");
+    EXPECT_EQ(Temp.read("QUORV.CFG"), Meant);
+    EXPECT_EQ(ViewerCodes(Temp.read("QUORV.CFG")), ViewerCodes(Meant));
 }
 
 TEST_F(TaskCodeChoiceTest, TheGeneralLineIsTheFirstAndEscChangesNothing) {

@@ -134,7 +134,9 @@ TEST_F(SetupProgramTest, CancelReturnsToTheMenuAndNoLeavesWithoutWriting) {
     EXPECT_EQ(Temp.read("QUORV.CFG"), SAMPLE);
 }
 
-TEST_F(SetupProgramTest, AMailerChosenInItsSubmenuIsStoredWithItsRescanFlag) {
+// Only the general MAILER line changes: RESCAN_SEMA, which nobody edited,
+// is not written (without it each log's own mailer gets its flag).
+TEST_F(SetupProgramTest, AMailerChosenInItsSubmenuChangesItsLineAndNothingElse) {
     Temp.write("QUORV.CFG", SAMPLE);
     // Mailer and BBS > Mailer: the submenu opens at FrontDoor, the stored value.
     Con.Keys(keys::Down).Keys(keys::Enter).Keys(keys::Enter);
@@ -149,9 +151,9 @@ TEST_F(SetupProgramTest, AMailerChosenInItsSubmenuIsStoredWithItsRescanFlag) {
         .Keys(keys::Esc);
     Con.Keys("y");
     EXPECT_EQ(Run(), SETUP_EXIT_OK);
-    const std::string Written = Temp.read("QUORV.CFG");
-    EXPECT_NE(Written.find("MAILER BINK"), std::string::npos) << Written;
-    EXPECT_NE(Written.find("BTRESCAN.NOW"), std::string::npos) << Written;
+    std::string Meant(SAMPLE);
+    Meant.replace(Meant.find("MAILER FD"), 9, "MAILER BINK");
+    EXPECT_EQ(Temp.read("QUORV.CFG"), Meant);
 }
 
 TEST_F(SetupProgramTest, SwitchingMultiLineOffGreysOutTheTaskItemsAtOnce) {
@@ -246,7 +248,9 @@ TEST_F(SetupProgramTest, AMissingFileIsEditedAsTheDefaultSetAndWrittenOnlyAfterA
     EXPECT_EQ(Run(), SETUP_EXIT_OK);
     EXPECT_FALSE(std::filesystem::exists(Config()));
 
-    Con.Keys(keys::Enter);
+    // Esc closes the note as Enter does.
+    Con.Then([&] { EXPECT_TRUE(ScreenHas("does not exist yet")); }).Keys(keys::Esc);
+    Con.Then([&] { EXPECT_FALSE(ScreenHas("does not exist yet")); });
     Con.Keys(keys::Enter).Keys(keys::Down).Keys(keys::Down).Keys(keys::Enter);
     Con.Keys("Jane Doe").Keys(keys::Enter).Keys(keys::Esc).Keys(keys::Esc);
     Con.Keys("y");
