@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "config/value_forms.h"
 #include "setup/config/config_fields.h"
 #include "setup/config/config_write.h"
 #include "setup/config/keyword_table.h"
@@ -201,10 +202,6 @@ void RunText(const SettingDialog_T& D) {
     if (!F || !F->Text) return;
     std::string& Value = Setup.Config.*(F->Text);
     std::string Edit = Value;
-    // Without a value the viewer raises each log's own mailer flag; the
-    // field offers the general mailer's, kept only when the user takes it.
-    if (D.Keyword == "RESCAN_SEMA" && Edit.empty())
-        Edit = std::string(MailerRescanFlag(Setup.Config.Mailer));
     if (D.Kind != K::Secret) ShowKeyHelp(1);
     const uint8_t Exit = Repeat([&](uint8_t& Result) {
         if (D.Kind == K::Secret)
@@ -219,8 +216,9 @@ void RunText(const SettingDialog_T& D) {
     });
     if (Exit != EXIT_ENTER) return;
     if (D.Keyword == "BEGIN_COUNT") Edit = CleanBeginCount(Edit);
-    // A day of the month that is none, or a word other than LAST, is refused.
-    if (D.Keyword == "MONTHLY_STAT_ON" && !MonthlyStatAccepted(Edit)) return;
+    // A day of the month that is none, or a word other than LAST, is refused;
+    // the value shown is taken back as it stands.
+    if (D.Keyword == "MONTHLY_STAT_ON" && Edit != Value && !MonthlyStatAccepted(Edit)) return;
     if (Edit.size() > F->Width) Edit.resize(F->Width);
     Value = Edit;
     MarkChanged(D.Keyword);
@@ -313,10 +311,9 @@ void RunChoice(const SettingDialog_T& D) {
 
 void RunCutLogs(const SettingDialog_T& D) {
     SetupConfig_T& C = Setup.Config;
-    const auto Has = [&](char Letter) -> uint8_t {
-        return C.CutLogs.find(Letter) != std::string::npos ? 1 : 0;
-    };
-    std::array<uint8_t, 3> On{Has('M'), Has('B'), Has('L')};
+    // As the viewer reads the value: without a letter every log is cut.
+    const CutLogKinds_T Kinds = CutLogKindsValue(C.CutLogs);
+    std::array<uint8_t, 3> On{Kinds.Mailer, Kinds.Bbs, Kinds.Other};
     ShowKeyHelp(6);
     size_t Field = 0;
     uint8_t Exit = EXIT_ESC;

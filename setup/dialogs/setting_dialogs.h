@@ -51,8 +51,5 @@ void DispatchCommand();
 // The codes the mailer and BBS submenus store, entry by entry.
 std::span<const std::string_view> MailerSubmenuCodes();
 std::span<const std::string_view> BbsSubmenuCodes();
-// The rescan flag a mailer of that code reads (MDRESCAN.NOW for MD, ...);
-// empty when it has none.
-std::string_view MailerRescanFlag(std::string_view Code);
 
 } // namespace qv::setup

@@ -70,9 +70,6 @@ void ChooseLanguage() {
 // The mailer submenu's entries: only codes the viewer knows.
 constexpr std::string_view MailerCodes[] = {"MD", "FD", "BINK", "TM", "MM",   "IM",
                                             "CL", "XM", "ARG",  "UU", "UUPC", "MSD"};
-constexpr std::string_view RescanFlags[] = {
-    "MDRESCAN.NOW", "FDRESCAN.NOW", "BTRESCAN.NOW", "", "MCMSCAN.ALL", "IMRESCAN.NOW", "",
-    "XMRESCAN.FLG"};
 constexpr std::string_view BbsCodes[] = {"RA", "MAX", "PRO", "SB", "CC", "BSD"};
 
 constexpr int TEXT_TASK_LINE = 447;
@@ -130,7 +127,7 @@ void ChooseMailer(const SettingDialog_T& D) {
     }
     if (Setup.Config.Mailer != Code || AssistantMode) MarkChanged("MAILER");
     // RESCAN_SEMA stays as it is: without it the viewer raises the flag of
-    // each log's own mailer. Its dialog offers this mailer's flag.
+    // each log's own mailer.
     Setup.Config.Mailer = std::string(Code);
 }
 
@@ -208,12 +205,6 @@ std::span<const std::string_view> MailerSubmenuCodes() {
 }
 std::span<const std::string_view> BbsSubmenuCodes() {
     return BbsCodes;
-}
-
-std::string_view MailerRescanFlag(std::string_view Code) {
-    for (size_t I = 0; I < std::size(RescanFlags); ++I)
-        if (MailerCodes[I] == Code) return RescanFlags[I];
-    return {};
 }
 
 void DispatchCommand() {

@@ -106,7 +106,9 @@ TEST_F(SettingDialogTest, TextRulesOfSingleFields) {
         {47, "15", [] { return State.Config.MonthlyStatOn; }, "15", true},
         // A day that is none is refused: the value and the flag stay.
         {47, "32", [] { return State.Config.MonthlyStatOn; }, "", false},
-        {47, "", [] { return State.Config.MonthlyStatOn; }, "", false},
+        {47, "x", [] { return State.Config.MonthlyStatOn; }, "", false},
+        // The value the field showed is taken back as it stands.
+        {47, "", [] { return State.Config.MonthlyStatOn; }, "", true},
         // Subjects take blanks and "$".
         {50, "Stats of $DATE$", [] { return State.Config.StatNmSubj; }, "Stats of $DATE$", true},
         {76, "Log@X.ZIP", [] { return State.Config.ArcName; }, "og@", true},
@@ -233,32 +235,6 @@ TEST_F(SettingDialogTest, ChoosingAMailerLeavesTheRescanFlagAsItIs) {
     Run(7);
     EXPECT_EQ(State.Config.RescanSema, "");
     EXPECT_FALSE(Changed("RESCAN_SEMA"));
-}
-
-// Its own dialog offers the general mailer's flag for an empty RESCAN_SEMA;
-// only Enter takes it.
-TEST_F(SettingDialogTest, TheRescanDialogOffersTheMailersFlagWhenThereIsNone) {
-    State.Config.Mailer = "BINK";
-    State.Config.RescanSema.clear();
-    Con.Then([&] {
-           bool Offered = false;
-           for (int Y = 1; Y <= 25; ++Y)
-               Offered = Offered || Con.Row(Y).find("BTRESCAN.NOW") != std::string::npos;
-           EXPECT_TRUE(Offered);
-       })
-        .Keys(keys::Esc);
-    Run(22);
-    EXPECT_EQ(State.Config.RescanSema, "");
-    EXPECT_FALSE(Changed("RESCAN_SEMA"));
-    Con.Keys(keys::Enter);
-    Run(22);
-    EXPECT_EQ(State.Config.RescanSema, "BTRESCAN.NOW");
-    EXPECT_TRUE(Changed("RESCAN_SEMA"));
-    // A value of its own is shown as it stands.
-    State.Config.RescanSema = "MY.FLG";
-    Con.Keys(keys::Enter);
-    Run(22);
-    EXPECT_EQ(State.Config.RescanSema, "MY.FLG");
 }
 
 TEST_F(SettingDialogTest, TheWeekdaySubmenuChoosesADayOrOff) {
