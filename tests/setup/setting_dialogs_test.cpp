@@ -3,12 +3,15 @@
 // the keyword's Changed flag are checked.
 #include "setup/dialogs/setting_dialogs.h"
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <set>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "foundation/program_log.h"
 #include "setup/config/keyword_table.h"
 #include "setup/dialogs/item_help.h"
 #include "setup/menus/key_help.h"
@@ -704,6 +707,85 @@ TEST_F(TaskCodeChoiceTest, TheGeneralLineIsTheFirstAndEscChangesNothing) {
     EXPECT_EQ(ViewerCodes(Temp.read("QUORV.CFG")),
               ViewerCodes(Lines("MAILER FD\r\nMAILER [1] FD\r\nMAILER [2] IM\r\n"
                                 "BBS RA\r\nBBS [3] PRO\r\n")));
+}
+
+// The packet password, read, edited in its dialog and saved, with the
+// viewer reading back what was saved.
+class PasswordTest : public test::ViewerReadsBack<TaskCodeChoiceBase> {
+  protected:
+    void SetUp() override {
+        TaskCodeChoiceBase::SetUp();
+        RunViewerHere();
+        State.ProgramDir = Temp.dir();
+        State.PasswordNoticeGiven = false;
+    }
+    void TearDown() override {
+        test::ViewerReadsBack<TaskCodeChoiceBase>::TearDown();
+        SettingDialogTest::TearDown();
+    }
+    std::string ViewerPassword(const std::string& Path) {
+        ResetConfiguration();
+        ViewerReads(Path);
+        CloseProgramLog();
+        return Options.PktPassword;
+    }
+    bool ScreenHas(std::string_view Text) const {
+        for (int Y = 1; Y <= 25; ++Y)
+            if (Con.Row(Y).find(Text) != std::string::npos) return true;
+        return false;
+    }
+};
+
+// Blanks at the password's end are part of it for both programs: kept on
+// reading, kept through an edit elsewhere, and typed ones are written.
+TEST_F(PasswordTest, BlanksAtItsEndAreReadAlikeByBothPrograms) {
+    const std::string Path = Temp.write("QUORV.CFG", "PKT_PASSWORD ab  \r\nSYSOP Joe\r\n");
+    ::chmod(Path.c_str(), 0600);
+    ASSERT_TRUE(ReadConfiguration(Path, true));
+    EXPECT_EQ(State.Config.PktPassword, "ab  ");
+    EXPECT_EQ(ViewerPassword(Path), "ab  ");
+    Con.Keys("!").Keys(keys::Enter);
+    Run(4); // SYSOP
+    ASSERT_TRUE(SaveConfiguration());
+    EXPECT_EQ(Temp.read("QUORV.CFG"), "PKT_PASSWORD ab  \r\nSYSOP Joe!\r\n");
+
+    Con.Keys(Erase(4)).Keys("cd ").Keys(keys::Enter);
+    Run(61); // PKT_PASSWORD
+    EXPECT_EQ(State.Config.PktPassword, "cd ");
+    ASSERT_TRUE(SaveConfiguration());
+    EXPECT_EQ(ViewerPassword(Path), "cd ");
+    ASSERT_TRUE(ReadConfiguration(Path, true));
+    EXPECT_EQ(State.Config.PktPassword, "cd ");
+}
+
+// Saved into a file that others may read, the password is mentioned once a
+// run; the file's rights stay as they were. A private file says nothing.
+TEST_F(PasswordTest, AFileOthersMayReadIsMentionedOnceAndKeepsItsRights) {
+    const std::string Path = Temp.write("QUORV.CFG", "PKT_PASSWORD secret\r\nSYSOP Joe\r\n");
+    ::chmod(Path.c_str(), 0644);
+    ASSERT_TRUE(ReadConfiguration(Path, true));
+    State.Config.Sysop = "Erika";
+    Con.Then([&] {
+           EXPECT_TRUE(ScreenHas("holds the packet password")) << Con.Row(6);
+           EXPECT_TRUE(ScreenHas("QUORV.CFG")) << Con.Row(6);
+       })
+        .Keys(keys::Enter);
+    ASSERT_TRUE(SaveConfiguration());
+    EXPECT_TRUE(Con.Term().ScriptDone());
+    struct stat St {};
+    ASSERT_EQ(::stat(Path.c_str(), &St), 0);
+    EXPECT_EQ(St.st_mode & 0777, 0644u);
+    // Saved again in the same run: not said twice.
+    State.Config.Sysop = "Erika M.";
+    ASSERT_TRUE(SaveConfiguration());
+    EXPECT_NE(Temp.read("QUORV.CFG").find("Erika M."), std::string::npos);
+
+    // A file only its owner reads: nothing is said.
+    State.PasswordNoticeGiven = false;
+    ::chmod(Path.c_str(), 0600);
+    State.Config.Sysop = "Hans";
+    ASSERT_TRUE(SaveConfiguration());
+    EXPECT_NE(Temp.read("QUORV.CFG").find("Hans"), std::string::npos);
 }
 
 // Every command of the main menu that edits one keyword is the command the
