@@ -157,6 +157,38 @@ TEST_F(SettingDialogTest, NumberFieldsKeepTheirBoundsAndTheFullRange) {
     EXPECT_FALSE(Changed("CUT_AFTER_DAYS"));
 }
 
+// The ranges are the viewer's: SAVER 0 (never) to 59, CUT_DAYS above 30,
+// MAX_TASKS up to the viewer's 50 tasks; a value shown is taken back as it
+// stands, in the range or not.
+TEST_F(SettingDialogTest, NumberFieldsTakeWhatTheViewerTakes) {
+    struct Case {
+        uint16_t Command;
+        int32_t Before;
+        std::string Typed; // after the field was emptied; "" leaves it as shown
+        int32_t After;
+    };
+    const Case Cases[] = {
+        {90, 10, "0", 0},     {90, 10, "75", 59}, {70, 30, "45", 45}, {70, -1, "", -1},
+        {70, 14, "365", 365}, {11, 3, "60", 50},  {11, 3, "50", 50},  {73, -1, "", -1},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(std::to_string(C.Command) + " " + C.Typed);
+        State.Config.Saver = static_cast<uint8_t>(C.Before);
+        State.Config.CutDays = C.Before;
+        State.Config.MaxTasks = static_cast<uint8_t>(C.Before);
+        State.Config.CutToSize = C.Before;
+        if (!C.Typed.empty()) Con.Keys(Erase(9)).Keys(C.Typed);
+        Con.Keys(keys::Enter);
+        Run(C.Command);
+        const int32_t After = C.Command == 90   ? State.Config.Saver
+                              : C.Command == 70 ? State.Config.CutDays
+                              : C.Command == 11 ? State.Config.MaxTasks
+                                                : State.Config.CutToSize;
+        EXPECT_EQ(After, C.After);
+        EXPECT_EQ(Con.Term().Beeps(), 0);
+    }
+}
+
 TEST_F(SettingDialogTest, ASwitchChosenInTheMenuFlipsAtOnce) {
     State.Config.HideSmallErrors = 0;
     Run(94);
