@@ -222,12 +222,13 @@ struct Renderer {
         return Plan;
     }
 
+    // An entry's lines; the last ends as the line it takes the place of.
     static void AddEntry(std::vector<ConfigLine_T>& Out, const ConfigFile_T& File,
                          const LineKey_T& Key, size_t Entry, const std::vector<std::string>& Texts,
-                         bool First) {
+                         bool First, const std::string& End) {
         for (size_t L = 0; L < Texts.size(); ++L) {
             const bool Last = L + 1 == Texts.size();
-            Add(Out, Texts[L], File.NewLine, Last ? Key : LineKey_T{},
+            Add(Out, Texts[L], Last && !End.empty() ? End : File.NewLine, Last ? Key : LineKey_T{},
                 Last ? static_cast<int>(Entry) : -1, Last);
             Out.back().First = Last && First;
         }
@@ -313,11 +314,13 @@ struct Renderer {
                     if (Plan->Now[I] == Plan->Before[I])
                         Out.push_back(Line);
                     else
-                        AddEntry(Out, File, Line.Key, I, Plan->Now[I], Line.First);
+                        AddEntry(Out, File, Line.Key, I, Plan->Now[I], Line.First, Line.End);
                 }
-                if (Line.First)
+                if (Line.First && !Plan->Added.empty()) {
+                    if (!Out.empty() && Out.back().End.empty()) Out.back().End = File.NewLine;
                     for (const size_t I : Plan->Added)
-                        AddEntry(Out, File, Line.Key, I, Plan->Now[I], false);
+                        AddEntry(Out, File, Line.Key, I, Plan->Now[I], false, "");
+                }
                 if (!Line.Owned) AddKept(Line);
                 continue;
             }
