@@ -523,7 +523,7 @@ void PktAka(State_T&, std::string_view Value) {
     AkaTable[1] = CutTo(Word(Value), 23);
 }
 void PktPassword(State_T&, std::string_view Value) {
-    Options.PktPassword = CutTo(Value, 8);
+    Options.PktPassword = PacketPasswordValue(Value);
 }
 
 PATH(QvLog, OwnLogPath)
@@ -621,12 +621,10 @@ void CutToSize(State_T&, std::string_view Value) {
 
 void CutLogs(State_T&, std::string_view Value) {
     if (Options.CmdCutLogs) return;
-    const std::string Letters = UpCaseAscii(Value.substr(0, 3));
-    Options.CutBbsLogs = Letters.find('B') != std::string::npos;
-    Options.CutMailerLogs = Letters.find('M') != std::string::npos;
-    Options.CutOtherLogs = Letters.find('L') != std::string::npos;
-    if (!Options.CutBbsLogs && !Options.CutMailerLogs && !Options.CutOtherLogs)
-        Options.CutBbsLogs = Options.CutMailerLogs = Options.CutOtherLogs = 1;
+    const CutLogKinds_T Kinds = CutLogKindsValue(Value);
+    Options.CutBbsLogs = Kinds.Bbs;
+    Options.CutMailerLogs = Kinds.Mailer;
+    Options.CutOtherLogs = Kinds.Other;
 }
 
 #undef TEXT

@@ -37,6 +37,20 @@ std::string_view QuotedTextValue(std::string_view Value) {
     return StripQuotesView(TrimTrailingBlanksView(Value));
 }
 
+CutLogKinds_T CutLogKindsValue(std::string_view Value) {
+    const std::string Letters = UpCaseAscii(Value.substr(0, 3));
+    CutLogKinds_T Kinds;
+    Kinds.Mailer = Letters.find('M') != std::string::npos;
+    Kinds.Bbs = Letters.find('B') != std::string::npos;
+    Kinds.Other = Letters.find('L') != std::string::npos;
+    if (!Kinds.Mailer && !Kinds.Bbs && !Kinds.Other) return CutLogKinds_T{};
+    return Kinds;
+}
+
+std::string PacketPasswordValue(std::string_view Value) {
+    return std::string(Value.substr(0, CFG_PKT_PASSWORD_LEN));
+}
+
 std::string QuotedTextForm(std::string_view Text) {
     // A line's value begins at its first non-blank character.
     const bool LeadingBlank = !Text.empty() && (Text.front() == ' ' || Text.front() == '\t');

@@ -30,6 +30,21 @@ std::string_view QuotedTextValue(std::string_view Value);
 // quotes when it begins or ends with a quote or a blank.
 std::string QuotedTextForm(std::string_view Text);
 
+// PKT_PASSWORD: the value as it stands, blanks at its end included (they go
+// into the packet header as the sysop wrote them), cut to the header's
+// CFG_PKT_PASSWORD_LEN characters.
+std::string PacketPasswordValue(std::string_view Value);
+
+// CUT_LOGS: the kinds of log that are cut, by the letters M, B and L (any
+// case) among the value's first three characters; a value with none of them
+// cuts every kind.
+struct CutLogKinds_T {
+    bool Mailer = true;
+    bool Bbs = true;
+    bool Other = true;
+};
+CutLogKinds_T CutLogKindsValue(std::string_view Value);
+
 // LINES: a value beginning with DETECT (any case) keeps the terminal's own
 // number of lines.
 bool DetectLinesValue(std::string_view Value);

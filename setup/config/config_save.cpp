@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "foundation/file_utils.h"
 #include "foundation/paths.h"
+#include "foundation/strings.h"
 #include "setup/config/config_backup.h"
 
 namespace qv::setup {
@@ -97,7 +99,9 @@ struct Renderer {
         : Set(S), Config(C), Texts(T) {
         for (const ConfigFile_T& File : Set.Files)
             for (const ConfigLine_T& Line : File.Lines)
-                if (Line.Owned && Line.Entry >= 0) Sources[Line.Key][Line.Entry] = &Line;
+                // A single value's line (the general MAILER line among them)
+                // gives the key's first entry.
+                if (Line.Owned) Sources[Line.Key][std::max(Line.Entry, 0)] = &Line;
     }
 
     bool Edited(const LineKey_T& Key) const {
@@ -125,25 +129,35 @@ struct Renderer {
     }
 
     // An edited key's lines at its place: an entry the user left as it was
-    // keeps the line it was read from.
+    // keeps the line it was read from, and one that no line gave (a colour
+    // element or the general MAILER line the file does not have) stays
+    // without a line.
     void AddFresh(std::vector<ConfigLine_T>& Out, const ConfigFile_T& File,
                   const LineKey_T& Key) const {
         const EntryLines Now = KeyLines(Config, Key, Texts);
         const EntryLines Before = KeyLines(Set.AsRead, Key, Texts);
         const auto Found = Sources.find(Key);
+        const auto SourceOf = [&](size_t J) -> const ConfigLine_T* {
+            if (Found == Sources.end()) return nullptr;
+            const auto From = Found->second.find(static_cast<int>(J));
+            return From == Found->second.end() ? nullptr : From->second;
+        };
         std::vector<bool> Used(Before.size(), false);
         const size_t FirstAt = Out.size();
         for (size_t I = 0; I < Now.size(); ++I) {
             if (Now[I].empty()) continue;
             const ConfigLine_T* Source = nullptr;
-            if (Found != Sources.end()) {
-                for (size_t J = 0; J < Before.size() && Source == nullptr; ++J) {
-                    if (Used[J] || Before[J] != Now[I]) continue;
-                    const auto From = Found->second.find(static_cast<int>(J));
-                    if (From == Found->second.end()) continue;
-                    Used[J] = true;
-                    Source = From->second;
-                }
+            for (size_t J = 0; J < Before.size() && Source == nullptr; ++J) {
+                if (Used[J] || Before[J] != Now[I] || SourceOf(J) == nullptr) continue;
+                Used[J] = true;
+                Source = SourceOf(J);
+            }
+            // The same entry in the same place as read, which no line gave:
+            // what the viewer uses without a line.
+            if (Source == nullptr && I < Before.size() && !Used[I] && Before[I] == Now[I] &&
+                SourceOf(I) == nullptr) {
+                Used[I] = true;
+                continue;
             }
             if (Source != nullptr) {
                 Add(Out, Source->Text, Source->End.empty() ? File.NewLine : Source->End, Key,
@@ -161,6 +175,63 @@ struct Renderer {
                 Out[At].First = true;
                 break;
             }
+    }
+
+    // An edited key whose lines stay where they stand: each line that gave
+    // an entry is kept as it is, or written anew in its place when its entry
+    // changed; only entries that no line gave get lines of their own.
+    struct InPlace_T {
+        EntryLines Now, Before;
+        std::map<const ConfigLine_T*, size_t> EntryOf; // a line's entry in Now
+        std::vector<size_t> Added;                     // entries that get new lines
+    };
+
+    // nullopt where the key's lines are written together at its first place.
+    std::optional<InPlace_T> PlanInPlace(const LineKey_T& Key) const {
+        // Colour elements do not depend on each other's place. MAILER and BBS
+        // hold a general line and one per task, whose order the viewer reads:
+        // they stay in place only while no line has to be added.
+        const bool OrderFree = Key.Section == 1;
+        if (!OrderFree && Key != LineKey_T{0, kw::MAILER} && Key != LineKey_T{0, kw::BBS})
+            return std::nullopt;
+        InPlace_T Plan;
+        Plan.Now = KeyLines(Config, Key, Texts);
+        Plan.Before = KeyLines(Set.AsRead, Key, Texts);
+        if (Plan.Now.size() != Plan.Before.size()) return std::nullopt;
+        const auto Found = Sources.find(Key);
+        for (size_t I = 0; I < Plan.Now.size(); ++I) {
+            const ConfigLine_T* Source = nullptr;
+            if (Found != Sources.end())
+                if (const auto From = Found->second.find(static_cast<int>(I));
+                    From != Found->second.end())
+                    Source = From->second;
+            if (Source != nullptr) {
+                Plan.EntryOf[Source] = I;
+                continue;
+            }
+            if (Plan.Now[I].empty() || Plan.Before[I] == Plan.Now[I]) continue;
+            if (!OrderFree) return std::nullopt;
+            Plan.Added.push_back(I);
+        }
+        // A value read from two lines of the key: the lines go together.
+        size_t Owned = 0;
+        for (const ConfigFile_T& File : Set.Files)
+            for (const ConfigLine_T& Line : File.Lines)
+                Owned += Line.Owned && Line.Key == Key;
+        if (Owned != Plan.EntryOf.size()) return std::nullopt;
+        return Plan;
+    }
+
+    // An entry's lines; the last ends as the line it takes the place of.
+    static void AddEntry(std::vector<ConfigLine_T>& Out, const ConfigFile_T& File,
+                         const LineKey_T& Key, size_t Entry, const std::vector<std::string>& Texts,
+                         bool First, const std::string& End) {
+        for (size_t L = 0; L < Texts.size(); ++L) {
+            const bool Last = L + 1 == Texts.size();
+            Add(Out, Texts[L], Last && !End.empty() ? End : File.NewLine, Last ? Key : LineKey_T{},
+                Last ? static_cast<int>(Entry) : -1, Last);
+            Out.back().First = Last && First;
+        }
     }
 
     void AddBlock(std::vector<ConfigLine_T>& Out, const ConfigFile_T& File,
@@ -201,6 +272,12 @@ struct Renderer {
             if (Inserted) It->second = Edited(Key);
             return It->second;
         };
+        std::map<LineKey_T, std::optional<InPlace_T>, KeyOrder> Plans;
+        const auto PlanOf = [&](const LineKey_T& Key) -> const InPlace_T* {
+            auto [It, Inserted] = Plans.try_emplace(Key);
+            if (Inserted) It->second = PlanInPlace(Key);
+            return It->second ? &*It->second : nullptr;
+        };
         // A line of an edited key whose value the setup does not hold.
         const auto AddKept = [&](const ConfigLine_T& Line) {
             if (IsSingleValue(Line.Key)) {
@@ -229,6 +306,22 @@ struct Renderer {
             }
             if (!IsEdited(Line.Key)) {
                 Out.push_back(Line);
+                continue;
+            }
+            if (const InPlace_T* Plan = PlanOf(Line.Key)) {
+                if (Line.Owned) {
+                    const size_t I = Plan->EntryOf.at(&Line);
+                    if (Plan->Now[I] == Plan->Before[I])
+                        Out.push_back(Line);
+                    else
+                        AddEntry(Out, File, Line.Key, I, Plan->Now[I], Line.First, Line.End);
+                }
+                if (Line.First && !Plan->Added.empty()) {
+                    if (!Out.empty() && Out.back().End.empty()) Out.back().End = File.NewLine;
+                    for (const size_t I : Plan->Added)
+                        AddEntry(Out, File, Line.Key, I, Plan->Now[I], false, "");
+                }
+                if (!Line.Owned) AddKept(Line);
                 continue;
             }
             if (Line.First) AddFresh(Out, File, Line.Key);
@@ -275,6 +368,24 @@ bool MayReplace(const std::string& Path, SaveFailure_T& Failure) {
         return false;
     }
     return true;
+}
+
+// A line that gives the packet password a value.
+bool GivesPassword(std::string_view Text) {
+    const std::string_view Line = TrimLeadingBlanksView(Text);
+    const size_t Blank = Line.find(' ');
+    if (Blank == std::string_view::npos) return false;
+    return UpCaseAscii(Line.substr(0, Blank)) == "PKT_PASSWORD" &&
+           !TrimBlanksView(Line.substr(Blank)).empty();
+}
+
+// The password stands in a file that the group or others may read.
+bool PasswordReadableByOthers(const std::string& Path, const std::vector<ConfigLine_T>& Lines) {
+    if (std::none_of(Lines.begin(), Lines.end(),
+                     [](const ConfigLine_T& Line) { return GivesPassword(Line.Text); }))
+        return false;
+    struct stat St {};
+    return ::stat(Path.c_str(), &St) == 0 && (St.st_mode & (S_IRGRP | S_IROTH)) != 0;
 }
 
 // New files are private to their owner: they may hold the packet password.
@@ -360,26 +471,33 @@ SaveResult_T SaveAll(ConfigSet_T& Set, const SetupConfig_T& Config, const TextLo
         Result.Failures.push_back({SaveFault::NothingRead, "", "", 0});
         return Result;
     }
-    // Nothing is written when one file of the set may not be replaced: the
-    // files stay a set that belongs together.
-    for (const ConfigFile_T& File : Set.Files) {
-        SaveFailure_T Failure;
-        if (!MayReplace(File.Path, Failure)) Result.Failures.push_back(std::move(Failure));
-    }
-    if (!Result.Failures.empty()) {
-        Result.Ok = false;
-        return Result;
-    }
     std::vector<std::vector<ConfigLine_T>> NewLines(Set.Files.size());
     std::vector<std::string> Content(Set.Files.size());
+    // A file read whose content stays as it was read is left alone: no
+    // backup, no write, its time stamp and inode kept.
+    std::vector<bool> Unchanged(Set.Files.size(), false);
     {
         const Renderer Render(Set, Config, Texts);
         for (size_t I = 0; I < Set.Files.size(); ++I) {
             NewLines[I] = Render.Lines(I);
             Content[I] = Bytes(Set.Files[I], NewLines[I]);
+            Unchanged[I] =
+                !Set.Files[I].IsNew && Content[I] == Bytes(Set.Files[I], Set.Files[I].Lines);
         }
     }
+    // Nothing is written when one file of the set that must be written may
+    // not be replaced: the files stay a set that belongs together.
     for (size_t I = 0; I < Set.Files.size(); ++I) {
+        SaveFailure_T Failure;
+        if (!Unchanged[I] && !MayReplace(Set.Files[I].Path, Failure))
+            Result.Failures.push_back(std::move(Failure));
+    }
+    if (!Result.Failures.empty()) {
+        Result.Ok = false;
+        return Result;
+    }
+    for (size_t I = 0; I < Set.Files.size(); ++I) {
+        if (Unchanged[I]) continue;
         const ConfigFile_T& File = Set.Files[I];
         const bool Exists = FileExists(File.Path);
         // A file made new for this set that appeared meanwhile is not ours
@@ -402,6 +520,8 @@ SaveResult_T SaveAll(ConfigSet_T& Set, const SetupConfig_T& Config, const TextLo
             Result.Failures.push_back(std::move(Failure));
             continue;
         }
+        if (PasswordReadableByOthers(File.Path, NewLines[I]))
+            Result.PasswordReadable.push_back(File.Path);
     }
     // When every file was written, the set holds what the files now hold.
     // Otherwise it stays as read: saving again writes the same content to

@@ -32,6 +32,9 @@ struct SaveFailure_T {
 struct SaveResult_T {
     bool Ok = true;
     std::vector<SaveFailure_T> Failures; // what was not saved, and why
+    // Files written with a packet password in them whose rights let the
+    // group or others read them. Their rights are left as they were.
+    std::vector<std::string> PasswordReadable;
 };
 
 // Writes the set. Nothing at all is written when a file of the set may not

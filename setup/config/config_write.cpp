@@ -152,7 +152,10 @@ EntryLines KeywordLines(const SetupConfig_T& C, int Index, const TextLookup& Tex
         switch (Field->Type) {
         case FieldType::Text: {
             const std::string& Value = C.*Field->Text;
-            if (Index == kw::NEWMAIL_NM && Value.empty()) return Single(";;" + Kw + " ");
+            // Empty, these two would mean something else to the viewer: no
+            // new-mail directory, and a mailer without a name.
+            if ((Index == kw::NEWMAIL_NM || Index == KeywordIndex("EXT_MAILER")) && Value.empty())
+                return Single(";;" + Kw + " ");
             if (IsQuotedTextKeyword(Kw)) return Single(Kw + " " + QuotedTextForm(Value));
             return Single(Kw + " " + Value);
         }
@@ -293,7 +296,7 @@ EntryLines CostLines(const SetupConfig_T& C, int Item, const TextLookup& Texts) 
 
 std::vector<std::string> FileHeader() {
     const std::string Stars = ";;" + std::string(78, '*');
-    return {Stars, ";;Created by Quorvel-Setup Version 1.31",
+    return {Stars, ";;Created by Quorvel-Setup for " + std::string(DEFAULT_PROGRAM_TITLE),
             ";;Quorvel-Setup keeps every line of this file that it does not change.", Stars, ";;"};
 }
 

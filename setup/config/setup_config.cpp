@@ -250,6 +250,11 @@ void SetViewerDefaults(SetupConfig_T& Config, bool WithLanguage) {
     Config.OluserShowLog = "BBS";
     Config.DateFormat = "DD.MM.YYYY";
     Config.ArcName = "@day@@month@@year@";
+    // A bare name lies in the program directory, where the viewer keeps it.
+    Config.SaveFile = "save$TASK$.log";
+    Config.Netmail = "/";
+    Config.PktPath = "/";
+    Config.SaverText = std::string(DEFAULT_PROGRAM_TITLE);
     Config.FaxLogKind = 0; // internal
     Config.Colors = DefaultColors;
 }

@@ -37,7 +37,8 @@ void PreviewDesktop(const Colours& C) {
     VideoWriteStr(57, 2, Bbs, "xx-BBS");
     VideoWriteStr(66, 2, Name, "Sysop");
     VideoWriteStr(73, 2, Time, "9:59:43");
-    VideoWriteStr(41, 11, Bottom, GetText(250));
+    // The viewer's title stands where its bottom line shows it.
+    VideoWriteStr(41, 11, Bottom, " " + std::string(DEFAULT_PROGRAM_TITLE));
     VideoWriteStr(41, 12, Bottom, "       \xB3" + std::string(31, ' '));
     VideoWriteStr(41, 12, Keys, GetText(251));
     VideoWriteStr(49, 12, Counter, " 0 (0) / 2 (2)   3(6) / 0 (0)");

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "config/value_forms.h"
 #include "setup/config/help_texts.h"
 #include "setup/config/keyword_table.h"
 #include "setup/config/setting_rules.h"
@@ -264,8 +265,12 @@ void ShowFaxLog(const C& X) {
 
 void ShowCutLogs(const C& X) {
     constexpr std::array<std::pair<int, char>, 3> Kinds{{{328, 'M'}, {329, 'B'}, {330, 'L'}}};
+    // As the viewer reads the value: without a letter every log is cut.
+    const CutLogKinds_T Cut = CutLogKindsValue(X.CutLogs);
     for (size_t I = 0; I < Kinds.size(); ++I) {
-        const uint8_t On = X.CutLogs.find(Kinds[I].second) != std::string::npos ? 1 : 0;
+        const uint8_t On = Kinds[I].second == 'M'   ? Cut.Mailer
+                           : Kinds[I].second == 'B' ? Cut.Bbs
+                                                    : Cut.Other;
         PaintYesNoLine(Label("..." + Cleaned(Kinds[I].first), 30), static_cast<int>(I) + 2, On,
                        I == 0);
     }

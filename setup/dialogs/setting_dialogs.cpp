@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "config/value_forms.h"
 #include "setup/config/config_fields.h"
 #include "setup/config/config_write.h"
 #include "setup/config/keyword_table.h"
@@ -67,7 +68,8 @@ constexpr SettingDialog_T Dialogs[] = {
     Of(8, "BBS", K::Submenu, 22, 1, 18),
     Of(9, "BBS_SUBST", K::Compound),
     YesNo(10, "MULTI_LINE", 28),
-    Number(11, "MAX_TASKS", 28, 3, 0, 255),
+    // The viewer keeps at most MAX_TASK_SLOTS tasks.
+    Number(11, "MAX_TASKS", 28, 2, 0, MAX_TASK_SLOTS),
     Text(12, "BEGIN_COUNT", COUNT, 28, 1, 3),
     Text(13, "EXT_MAILER"),
     Of(14, "MAILER_LOG", K::Compound),
@@ -127,7 +129,8 @@ constexpr SettingDialog_T Dialogs[] = {
     YesNo(67, "SHOW_EMPTY_REPORT", 23),
     Text(68, "REP_NM_SUBJ"),
     Text(69, "REP_EM_SUBJ"),
-    Number(70, "CUT_DAYS", 39, 2, 0, 30),
+    // -1: logs are not cut by their age; the viewer takes any number of days.
+    Number(70, "CUT_DAYS", 39, 3, -1, 999),
     Of(71, "CUT_LOGS", K::CutLogs, 33, 2),
     // The lower bound is the current CUT_DAYS (see RunNumber).
     Number(72, "CUT_AFTER_DAYS", 35, 2, 0, 50),
@@ -148,7 +151,8 @@ constexpr SettingDialog_T Dialogs[] = {
     YesNo(87, "SAVE_LAST", 31),
     YesNo(88, "INTRO", 31),
     Number(89, "LINES", 28, 2, 25, 75),
-    Number(90, "SAVER", 31, 3, 1, 255),
+    // Minutes; 0 never starts the screen saver, 59 is the viewer's most.
+    Number(90, "SAVER", 31, 2, 0, 59),
     Text(91, "SAVER_TEXT"),
     YesNo(92, "NEW_MAIL_FLAG", 31),
     Of(93, "HIDE_LINE", K::List),
@@ -215,8 +219,9 @@ void RunText(const SettingDialog_T& D) {
     });
     if (Exit != EXIT_ENTER) return;
     if (D.Keyword == "BEGIN_COUNT") Edit = CleanBeginCount(Edit);
-    // A day of the month that is none, or a word other than LAST, is refused.
-    if (D.Keyword == "MONTHLY_STAT_ON" && !MonthlyStatAccepted(Edit)) return;
+    // A day of the month that is none, or a word other than LAST, is refused;
+    // the value shown is taken back as it stands.
+    if (D.Keyword == "MONTHLY_STAT_ON" && Edit != Value && !MonthlyStatAccepted(Edit)) return;
     if (Edit.size() > F->Width) Edit.resize(F->Width);
     Value = Edit;
     MarkChanged(D.Keyword);
@@ -309,10 +314,9 @@ void RunChoice(const SettingDialog_T& D) {
 
 void RunCutLogs(const SettingDialog_T& D) {
     SetupConfig_T& C = Setup.Config;
-    const auto Has = [&](char Letter) -> uint8_t {
-        return C.CutLogs.find(Letter) != std::string::npos ? 1 : 0;
-    };
-    std::array<uint8_t, 3> On{Has('M'), Has('B'), Has('L')};
+    // As the viewer reads the value: without a letter every log is cut.
+    const CutLogKinds_T Kinds = CutLogKindsValue(C.CutLogs);
+    std::array<uint8_t, 3> On{Kinds.Mailer, Kinds.Bbs, Kinds.Other};
     ShowKeyHelp(6);
     size_t Field = 0;
     uint8_t Exit = EXIT_ESC;

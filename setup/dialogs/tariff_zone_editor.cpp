@@ -31,6 +31,8 @@ constexpr size_t MAX_BANDS = 100;
 constexpr size_t ZONE_NAME_LEN = 10; // what the writer keeps of a name
 constexpr int DAY_MINUTES = 24 * 60;
 constexpr int TEXT_EMPTY_BAND = 343;
+// The OK button: text 303 of this module is a month's name.
+constexpr int TEXT_OK_BUTTON = 344;
 
 constexpr int BOX_X1 = 5, BOX_Y1 = 2, BOX_X2 = 72, BOX_Y2 = 24;
 constexpr int ZONES_X1 = 6, ZONES_X2 = 28, LISTS_Y1 = 3, LISTS_Y2 = 9;
@@ -543,7 +545,9 @@ bool RunZoneEditor(SetupConfig_T& Config) {
                 const Band_T& B = E.Band;
                 SetTextParams(TimeText(B.FromHour, B.FromMinute), TimeText(B.ToHour, B.ToMinute),
                               "", "");
-                ShowOkBox(12, 8, 68, 14, GetText(TEXT_EMPTY_BAND), "", "", true);
+                const std::string Button = GetText(TEXT_OK_BUTTON);
+                ShowOkBox(12, 8, 68, 14, GetText(TEXT_EMPTY_BAND), "", "", true,
+                          {.Button = Button});
                 SetTextParams("", "", "", "");
                 continue;
             }

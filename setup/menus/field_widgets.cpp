@@ -241,11 +241,17 @@ void LineEdit(const LineEditParams_T& P, std::string& Text, uint8_t& Result) {
 void EditNumber(int X, int Y, uint8_t NormalAttr, uint8_t EditAttr, uint8_t MarkerAttr, int Digits,
                 int32_t Min, int32_t Max, int32_t& Value, uint8_t& Result) {
     if (Digits <= 0) return;
-    std::string Text = std::to_string(Value);
+    // The value the field shows is taken back as it stands, in the range or
+    // not: it is what the configuration holds (CUT_DAYS -1, a SAVER of 0).
+    // The field is as wide as that value, so none of it is cut away.
+    const std::string Shown = std::to_string(Value);
+    Digits = std::max(Digits, static_cast<int>(Shown.size()));
+    std::string Text = Shown;
     for (;;) {
         RunTextField(X, Y, NormalAttr, EditAttr, MarkerAttr, Digits, Digits + 1, false,
                      "1234567890", Text, Result);
         if (Result == EXIT_ESC) return;
+        if (Text == Shown) break;
         if (Text.empty()) {
             Value = Min;
             break;

@@ -59,9 +59,10 @@ extern FieldGlobals_T FieldGlobals;
 // Edits P.Initial; Text gets the edited text, or the initial one after Esc.
 void LineEdit(const LineEditParams_T& P, std::string& Text, uint8_t& Result);
 
-// Digits 0: nothing is drawn and Value and Result stay. A value above Max
-// becomes Max; an emptied field gives Min; a typed value below Min is
-// refused with the bell and the field stays open.
+// Digits 0: nothing is drawn and Value and Result stay. The value the field
+// was entered with is kept as it is when it is left unchanged, in the range
+// or not. A typed value above Max becomes Max; an emptied field gives Min; a
+// typed value below Min is refused with the bell and the field stays open.
 void EditNumber(int X, int Y, uint8_t NormalAttr, uint8_t EditAttr, uint8_t MarkerAttr, int Digits,
                 int32_t Min, int32_t Max, int32_t& Value, uint8_t& Result);
 // Text fields: the whole text visible (EditString*) or scrolling in

@@ -114,7 +114,7 @@ void AskYesNoCancel(int X1, int Y1, int X2, int Y2, std::string_view Text1, std:
 }
 
 void ShowOkBox(int X1, int Y1, int X2, int Y2, std::string_view Text1, std::string_view Text2,
-               std::string_view Text3, bool SaveScreen) {
+               std::string_view Text3, bool SaveScreen, const OkBoxOptions_T& Options) {
     const int W = X2 - X1 - 4;
     if (W <= 9) {
         console::Beep();
@@ -123,10 +123,11 @@ void ShowOkBox(int X1, int Y1, int X2, int Y2, std::string_view Text1, std::stri
     Layout.LeaveSetup = false;
     if (SaveScreen) PushScreen();
     DrawBox(X1, Y1, X2, Y2, W, Joined(Text1, Text2, Text3));
-    VideoWriteStr(X1 + W / 2 - 3, Y2 - 1, ButtonAttr, "[ " + PadCut(GetText(303), 4) + " ]");
+    const std::string Button = Options.Button.empty() ? GetText(303) : std::string(Options.Button);
+    VideoWriteStr(X1 + W / 2 - 3, Y2 - 1, ButtonAttr, "[ " + PadCut(Button, 4) + " ]");
     for (;;) {
         const uint8_t Key = console::ReadKey();
-        if (Key == KEY_ENTER) break;
+        if (Key == KEY_ENTER || (Key == KEY_ESC && Options.EscCloses)) break;
         if (Key == 0 && console::ReadKey() == SCAN_SHIFT_F10) CallShiftF10Hook();
     }
     console::FlushKeys();

@@ -14,8 +14,15 @@ void ShowExplanationBox(std::string_view Text1, std::string_view Text2, std::str
                         int Width);
 void AskYesNoCancel(int X1, int Y1, int X2, int Y2, std::string_view Text1, std::string_view Text2,
                     std::string_view Text3, bool SaveScreen, uint8_t& Answer);
-// Closes on Enter only.
+// How an OK box may differ from the plain one.
+struct OkBoxOptions_T {
+    // The button's text. Empty: text 303, which is "OK" only in the MAIN
+    // module: a box shown while another module is loaded names its own.
+    std::string_view Button = {};
+    bool EscCloses = false; // Esc closes it as Enter does
+};
+// Closes on Enter (and on Esc where the options say so).
 void ShowOkBox(int X1, int Y1, int X2, int Y2, std::string_view Text1, std::string_view Text2,
-               std::string_view Text3, bool SaveScreen);
+               std::string_view Text3, bool SaveScreen, const OkBoxOptions_T& Options = {});
 
 } // namespace qv::setup

@@ -34,6 +34,9 @@ struct SetupState_T {
     bool EditorChanged = false;
     // The last save failed: the run ends with exit code 2.
     bool SaveFailed = false;
+    // The user was told that the packet password went into a file others
+    // may read: said once a run.
+    bool PasswordNoticeGiven = false;
 };
 extern SetupState_T Setup;
 

@@ -70,9 +70,6 @@ void ChooseLanguage() {
 // The mailer submenu's entries: only codes the viewer knows.
 constexpr std::string_view MailerCodes[] = {"MD", "FD", "BINK", "TM", "MM",   "IM",
                                             "CL", "XM", "ARG",  "UU", "UUPC", "MSD"};
-constexpr std::string_view RescanFlags[] = {
-    "MDRESCAN.NOW", "FDRESCAN.NOW", "BTRESCAN.NOW", "", "MCMSCAN.ALL", "IMRESCAN.NOW", "",
-    "XMRESCAN.FLG"};
 constexpr std::string_view BbsCodes[] = {"RA", "MAX", "PRO", "SB", "CC", "BSD"};
 
 constexpr int TEXT_TASK_LINE = 447;
@@ -129,9 +126,9 @@ void ChooseMailer(const SettingDialog_T& D) {
         return;
     }
     if (Setup.Config.Mailer != Code || AssistantMode) MarkChanged("MAILER");
+    // RESCAN_SEMA stays as it is: without it the viewer raises the flag of
+    // each log's own mailer.
     Setup.Config.Mailer = std::string(Code);
-    if (P <= std::size(RescanFlags) && !RescanFlags[P - 1].empty())
-        Setup.Config.RescanSema = std::string(RescanFlags[P - 1]);
 }
 
 void ChooseBbs(const SettingDialog_T& D) {

@@ -47,6 +47,7 @@ constexpr int TEXT_NO_BACKUP = 443;
 constexpr int TEXT_NOT_SAVED = 444;
 constexpr int TEXT_NOTHING_READ = 445;
 constexpr int TEXT_CONFIGURATION_NOT_SAVED = 446;
+constexpr int TEXT_PASSWORD_READABLE = 448;
 constexpr uint8_t KEY_HELP_NONE = 255;
 constexpr MenuColors_T MAIN_MENU_COLORS{0x08, 0x70, 0x74, 0x20, 0x24, 0x78, 0x70};
 
@@ -74,8 +75,8 @@ std::string ProgramDirFor(std::string_view ExecutablePath) {
 }
 
 // Messages name files with their whole path: the box has room for six lines.
-void ShowMessage(const std::string& Text) {
-    ShowOkBox(8, 5, 72, 13, Text, "", "", true);
+void ShowMessage(const std::string& Text, const OkBoxOptions_T& Options = {}) {
+    ShowOkBox(8, 5, 72, 13, Text, "", "", true, Options);
 }
 
 bool GermanChosen() {
@@ -247,7 +248,9 @@ bool ReadConfiguration(const std::string& Name, bool WithLanguage) {
     RemoveLeftoverTempFiles(Setup.Set);
     RefreshBanner();
     if (Result.Status == LoadStatus::DefaultSet)
-        ShowMessage(TextWith(TEXT_NEW_CONFIGURATION, {Setup.Set.Files.front().Path}));
+        // Only a note: the user who leaves with Esc at once is not held.
+        ShowMessage(TextWith(TEXT_NEW_CONFIGURATION, {Setup.Set.Files.front().Path}),
+                    {.EscCloses = true});
     for (const std::string& Message : Result.Messages)
         ShowMessage(Message);
     return true;
@@ -259,6 +262,10 @@ bool SaveConfiguration() {
         SaveAll(Setup.Set, Setup.Config, [](int Number) { return GetText(Number); });
     for (const SaveFailure_T& Failure : Result.Failures)
         ShowMessage(SaveFailureText(Failure));
+    if (!Result.PasswordReadable.empty() && !Setup.PasswordNoticeGiven) {
+        Setup.PasswordNoticeGiven = true;
+        ShowMessage(TextWith(TEXT_PASSWORD_READABLE, {Result.PasswordReadable.front()}));
+    }
     Setup.SaveFailed = !Result.Ok;
     if (Result.Ok) RefreshBanner(); // a new set is new no more
     return Result.Ok;
@@ -309,6 +316,7 @@ int RunSetup(const std::vector<std::string>& Args, std::string_view TextDir,
     Setup.ProgramDir = std::string(ProgramDir);
     Setup.MenuReentry = true;
     Setup.SaveFailed = false;
+    Setup.PasswordNoticeGiven = false;
     Setup.TextDir = std::string(TextDir);
     AssistantMode = 0;
     const TextModuleResult_T Texts = LoadTextModule("MAIN", TextDir);

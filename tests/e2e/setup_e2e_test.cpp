@@ -78,6 +78,37 @@ TEST_F(SetupE2E, EditsTheSysopAndSavesOnLeavingWithYes) {
     EXPECT_EQ(Dir.read("QUORV.CFG.BAK"), Before);
 }
 
+// The sample names the mailer of each line ("MAILER [2] BINK") and no
+// general one: choosing T-Mail for line 2 changes that line alone.
+TEST_F(SetupE2E, AMailerChosenForOneLineChangesThatLineAlone) {
+    std::string Meant = Dir.read("QUORV.CFG");
+    Meant.replace(Meant.find("MAILER      [2] BINK"), 20, "MAILER [2] TM");
+    TmuxSession S(Command(), 80, 25);
+    ASSERT_TRUE(S.Started());
+    ASSERT_TRUE(S.WaitForText("General")) << S.ScreenText();
+    // Mailer and BBS > Mailer: the submenu, then T-Mail (the fourth entry).
+    S.SendKeys({"Down", "Enter"});
+    ASSERT_TRUE(S.WaitForText("MAILER [1] FD  MAILER [2] BINK")) << S.ScreenText();
+    S.SendKeys({"Enter"});
+    ASSERT_TRUE(S.WaitForText("T-Mail")) << S.ScreenText();
+    S.SendKeys({"Down", "Down", "Down", "Enter"});
+    ASSERT_TRUE(S.WaitForText("Line to change: MAILER")) << S.ScreenText();
+    S.SendKeys({"Right", "Right"});
+    ASSERT_TRUE(S.WaitForText("Line to change: MAILER [2]")) << S.ScreenText();
+    S.SendKeys({"Enter"});
+    ASSERT_TRUE(S.WaitForText("MAILER [1] FD  MAILER [2] TM")) << S.ScreenText();
+    // Back from the submenu and the group to the root.
+    S.SendKeys({"Escape", "Escape"});
+    ASSERT_TRUE(S.WaitForText("Mailer and BBS programs")) << S.ScreenText();
+    S.SendKeys({"Escape"});
+    ASSERT_TRUE(S.WaitForText("The configuration was changed.")) << S.ScreenText();
+    S.SendText("y");
+    std::string Screen;
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectEndedAndTerminalRestored(S, TmuxSession::DEFAULT_TIMEOUT_MS, Screen));
+    EXPECT_EQ(Dir.read("QUORV.CFG"), Meant);
+}
+
 // Polls until the screen differs from (or equals) Screen.
 bool WaitForScreen(TmuxSession& S, const std::string& Screen, bool Equal) {
     const auto Until = std::chrono::steady_clock::now() +

@@ -2,6 +2,7 @@
 // screen; what it edits is read back by the viewer's own reader.
 #include "setup/dialogs/color_editor.h"
 
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -228,6 +229,12 @@ TEST_F(ColourEditorTest, EachGroupPreviewDrawsItsWindowInItsColours) {
         EXPECT_EQ(Con.Text(PREVIEW_X1, Y, 39), std::string(39, '\xB0'));
 }
 
+TEST_F(ColourEditorTest, TheDesktopPreviewShowsTheProgramsOwnTitle) {
+    DrawColourPreview(Config, 1, 0, 0);
+    const std::string Title = " " + std::string(DEFAULT_PROGRAM_TITLE);
+    EXPECT_EQ(Con.Text(41, 11, static_cast<int>(Title.size())), Title);
+}
+
 TEST_F(ColourEditorTest, ThePreviewShowsTheLiveColourOnlyForTheItemBeingPicked) {
     const size_t Error = TableIndex("MAIN", "ERROR");
     Config.Colors[Error] = 0x4F;
@@ -262,6 +269,40 @@ TEST_F(ColourEditorViewer, EditedColoursAndRulesAreReadByTheViewerAsEdited) {
     EXPECT_EQ(qv::Colors.MainTime, After);
     ASSERT_FALSE(HighlightRules.empty());
     EXPECT_EQ(HighlightRules.back().Text, "BUSY");
+}
+
+// One element edited in the editor: its own line is rewritten where it
+// stands, every other line stays byte for byte, and no line comes in for an
+// element the file does not name.
+TEST_F(ColourEditorViewer, AnEditedElementChangesItsOwnLineAndNoOther) {
+    const std::string Colours = "; my colours\r\n"
+                                "color main keys  yellow blue\r\n"
+                                "COLOR MAIN TIME GREEN BLACK\r\n"
+                                "COLOR  MAIN ERROR  LRED  BLACK\r\n"
+                                "COLOR INFO WINDOW 15 1\r\n";
+    const std::string Main = Temp.write("QUORV.CFG", "SYSOP Joe\r\nINCLUDE COLOR.CFG\r\n");
+    Temp.write("COLOR.CFG", Colours);
+    ASSERT_EQ(LoadPath(Main).Status, LoadStatus::Ok);
+    RunViewerHere();
+    ViewerReads(Main);
+    const ColorTable_T Before = qv::Colors;
+    OpenItem(2, 1); // MAIN TIME: background black -> blue
+    Con.Keys(keys::Enter).Keys(keys::Down).Keys(keys::Right).Keys(keys::Enter);
+    LeaveEditor(3);
+    ASSERT_TRUE(RunColorEditor(Config, SETUP_TEXT_DIR));
+    ASSERT_TRUE(Save().Ok);
+    std::string Expected = Colours;
+    Expected.replace(Expected.find("COLOR MAIN TIME GREEN BLACK"), 27,
+                     "COLOR MAIN TIME   GREEN BLUE");
+    EXPECT_EQ(ReadFileBytes(Temp.file("COLOR.CFG")), Expected);
+    EXPECT_EQ(ReadFileBytes(Main), "SYSOP Joe\r\nINCLUDE COLOR.CFG\r\n");
+    EXPECT_FALSE(std::filesystem::exists(Main + ".BAK"));
+    ResetConfiguration();
+    ViewerReads(Main);
+    ColorTable_T Meant = Before;
+    Meant.MainTime = 0x12;
+    EXPECT_EQ(qv::Colors.MainTime, 0x12);
+    EXPECT_TRUE(qv::Colors == Meant);
 }
 
 } // namespace

@@ -33,7 +33,8 @@ TEST_F(RoundTrip, TheSampleConfigurationIsWrittenBackByteForByte) {
     const SaveResult_T Saved = Save();
     ASSERT_TRUE(Saved.Ok);
     EXPECT_EQ(ReadFileBytes(Path), Original);
-    EXPECT_EQ(ReadFileBytes(Path + ".BAK"), Original);
+    // Nothing to write: the file is not touched, and no backup is made.
+    EXPECT_FALSE(std::filesystem::exists(Path + ".BAK"));
 }
 
 TEST_F(RoundTrip, ASetWithEveryViewerKeywordIsWrittenBackByteForByte) {
@@ -112,19 +113,16 @@ TEST_F(RoundTrip, LinesTheSetupDoesNotHoldSurviveAnEditOfTheirKeyword) {
         << After;
 }
 
-TEST_F(RoundTrip, AnEditedColourAreaIsWrittenWholeAtItsFirstLine) {
+// The edited element's line joins the area's lines; the lines of the others
+// stay as written, and an element no line gave still has none.
+TEST_F(RoundTrip, AnEditedColourElementAddsOnlyItsOwnLine) {
     const std::string Main = CopyFixtures({"ALLKEYS.CFG", "COLORS.CFG", "COSTS.CFG"});
+    std::string Expected = ReadFileBytes(Temp.file("COLORS.CFG"));
     ASSERT_EQ(LoadPath(Main).Status, LoadStatus::Ok);
     Config.Colors[ColorAreas()[1].First + 2] = 0x1E; // MAIN HEADER
     ASSERT_TRUE(Save().Ok);
-    const std::string Colors = ReadFileBytes(Temp.file("COLORS.CFG"));
-    EXPECT_NE(Colors.find("COLOR MAIN TIME   GREEN BLACK\r\n"
-                          "COLOR MAIN KEYS 15 0\r\n"
-                          "COLOR MAIN HEADER YELLOW BLUE\r\n"
-                          "COLOR MAIN WINDOW LCYAN BLACK\r\n"),
-              std::string::npos)
-        << Colors;
-    EXPECT_NE(Colors.find("COLOR DESKTOP BACK LGRAY BLUE\r\n"), std::string::npos);
+    Expected.insert(Expected.find("COLOR MAIN KEYS"), "COLOR MAIN HEADER YELLOW BLUE\r\n");
+    EXPECT_EQ(ReadFileBytes(Temp.file("COLORS.CFG")), Expected);
 }
 
 TEST_F(RoundTrip, ChangedKeywordsThatStandInNoFileAreAppendedToTheMainFile) {

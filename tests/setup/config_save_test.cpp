@@ -32,6 +32,7 @@ TEST_F(Saving, EveryFileGetsItsOwnBackupBesideItWithItsMode) {
     ::chmod(Include.c_str(), 0604);
     ASSERT_EQ(LoadPath(Main).Status, LoadStatus::Ok);
     Config.Sysop = "Erika";
+    Config.Colors[ColorAreas()[1].First] = 0x1E; // MAIN TIME, in the include
     ASSERT_TRUE(Save().Ok);
     EXPECT_EQ(ReadFileBytes(Main + ".BAK"), "SYSOP Joe\r\nINCLUDE COLOR.CFG\r\n");
     EXPECT_EQ(ReadFileBytes(Include + ".BAK"), "COLOR MAIN TIME GREEN BLACK\r\n");
@@ -46,11 +47,42 @@ TEST_F(Saving, EveryFileGetsItsOwnBackupBesideItWithItsMode) {
     EXPECT_EQ(Files, 4u);
 }
 
+// A file whose content would stay as it is is not written at all: no
+// backup, the same inode and time stamp; an include that cannot be written
+// does not stop the save of the file that changed.
+TEST_F(Saving, AFileWhoseContentDoesNotChangeIsLeftUntouched) {
+    const std::string Main =
+        Temp.write("QUORV.CFG", "SYSOP Joe\r\nINCLUDE COLOR.CFG\r\nINCLUDE COST.CFG\r\n");
+    const std::string Colour = Temp.write("COLOR.CFG", "COLOR MAIN TIME GREEN BLACK\r\n");
+    const std::string Cost = Temp.write("COST.CFG", "COST UNIT 0.12\r\n");
+    ::chmod(Cost.c_str(), 0400);
+    struct stat Before {};
+    ASSERT_EQ(::stat(Colour.c_str(), &Before), 0);
+    ASSERT_EQ(LoadPath(Main).Status, LoadStatus::Ok);
+    Config.Sysop = "Erika";
+    ASSERT_TRUE(Save().Ok);
+    EXPECT_NE(ReadFileBytes(Main).find("SYSOP Erika"), std::string::npos);
+    EXPECT_TRUE(fs::exists(Main + ".BAK"));
+    for (const std::string& Kept : {Colour, Cost})
+        EXPECT_FALSE(fs::exists(Kept + ".BAK")) << Kept;
+    EXPECT_EQ(ReadFileBytes(Colour), "COLOR MAIN TIME GREEN BLACK\r\n");
+    struct stat After {};
+    ASSERT_EQ(::stat(Colour.c_str(), &After), 0);
+    EXPECT_EQ(After.st_ino, Before.st_ino);
+    EXPECT_EQ(After.st_mtim.tv_nsec, Before.st_mtim.tv_nsec);
+    EXPECT_EQ(After.st_mtim.tv_sec, Before.st_mtim.tv_sec);
+    // Saved again with nothing changed since: nothing at all is written.
+    fs::remove(Main + ".BAK");
+    ASSERT_TRUE(Save().Ok);
+    EXPECT_FALSE(fs::exists(Main + ".BAK"));
+}
+
 TEST_F(Saving, ALinkAtTheBackupsNameIsReplacedNotFollowed) {
     const std::string Victim = Temp.write("victim.txt", "precious\n");
     const std::string Main = Temp.write("QUORV.CFG", "SYSOP Joe\r\n");
     fs::create_symlink(Victim, Main + ".BAK");
     ASSERT_EQ(LoadPath(Main).Status, LoadStatus::Ok);
+    Config.Sysop = "Erika";
     ASSERT_TRUE(Save().Ok);
     EXPECT_EQ(ReadFileBytes(Victim), "precious\n");
     EXPECT_FALSE(fs::is_symlink(Main + ".BAK"));
@@ -85,6 +117,7 @@ TEST_F(Saving, AFileThatCannotBeWrittenIsReported) {
     fs::create_directories(Temp.path() / "ro");
     const std::string Main = Temp.write("ro/QUORV.CFG", "SYSOP Joe\r\n");
     ASSERT_EQ(LoadPath(Main).Status, LoadStatus::Ok);
+    Config.Sysop = "Erika";
     ::chmod((Temp.dir() + "ro").c_str(), 0500);
     const SaveResult_T Result = Save();
     ::chmod((Temp.dir() + "ro").c_str(), 0700);
@@ -96,6 +129,7 @@ TEST_F(Saving, AFileThatCannotBeWrittenIsReported) {
 TEST_F(Saving, AFileReplacedByAPipeSinceReadingIsLeftAloneAndReported) {
     const std::string Main = Temp.write("QUORV.CFG", "SYSOP Joe\r\n");
     ASSERT_EQ(LoadPath(Main).Status, LoadStatus::Ok);
+    Config.Sysop = "Erika";
     fs::remove(Main);
     ASSERT_EQ(::mkfifo(Main.c_str(), 0600), 0);
     const SaveResult_T Result = Save();

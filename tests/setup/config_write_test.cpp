@@ -60,6 +60,12 @@ TEST(YesNo, TheModuleWordsUpperCasedAndAlwaysReadableByTheViewer) {
     EXPECT_EQ(YesNo(false, Wrong), "NO");
 }
 
+TEST(FileHeader, NamesTheProgramsOwnVersion) {
+    const std::vector<std::string> Header = FileHeader();
+    ASSERT_GE(Header.size(), 2u);
+    EXPECT_EQ(Header[1], ";;Created by Quorvel-Setup for " + std::string(DEFAULT_PROGRAM_TITLE));
+}
+
 TEST(KeyBlock, AKeywordBlockIsHelpLinesAndAnEmptyLine) {
     SetupConfig_T C;
     SetDefaults(C, true);

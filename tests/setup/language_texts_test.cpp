@@ -72,7 +72,7 @@ std::vector<int> MainNumbers() {
         Range(250, 256), Range(258, 270), Range(272, 299), // labels, lists, log editor
         Range(300, 336), Range(338, 356),                  // words, keys, questions
         Range(400, 412), Range(414, 426),                  // further menu entries
-        Range(427, 446),                                   // search, banner, saving
+        Range(427, 448),                                   // search, banner, saving
     });
     for (const int Help : Join({Range(1, 101), Range(110, 129), Range(132, 142)}))
         for (const int N : HelpTextNumbers(Help))
@@ -82,13 +82,13 @@ std::vector<int> MainNumbers() {
 
 std::vector<int> ColourNumbers() {
     return Join({Range(1, 10), Range(20, 49), Range(100, 105), Range(200, 211), Range(234, 238),
-                 Range(250, 276), Range(305, 308), Range(310, 329), Range(338, 338)});
+                 Range(251, 276), Range(305, 308), Range(310, 329), Range(338, 338)});
 }
 
 std::vector<int> CostNumbers() {
     return Join({Range(1, 6), Range(100, 111), Range(200, 206), Range(208, 208), Range(210, 211),
                  Range(213, 223), Range(225, 226), Range(239, 251), Range(300, 323),
-                 Range(330, 343)});
+                 Range(330, 344)});
 }
 
 TEST(LanguageTexts, EveryNumberTheSetupUsesHasBothLanguages) {

@@ -3,12 +3,15 @@
 // the keyword's Changed flag are checked.
 #include "setup/dialogs/setting_dialogs.h"
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <set>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "foundation/program_log.h"
 #include "setup/config/keyword_table.h"
 #include "setup/dialogs/item_help.h"
 #include "setup/menus/key_help.h"
@@ -106,7 +109,9 @@ TEST_F(SettingDialogTest, TextRulesOfSingleFields) {
         {47, "15", [] { return State.Config.MonthlyStatOn; }, "15", true},
         // A day that is none is refused: the value and the flag stay.
         {47, "32", [] { return State.Config.MonthlyStatOn; }, "", false},
-        {47, "", [] { return State.Config.MonthlyStatOn; }, "", false},
+        {47, "x", [] { return State.Config.MonthlyStatOn; }, "", false},
+        // The value the field showed is taken back as it stands.
+        {47, "", [] { return State.Config.MonthlyStatOn; }, "", true},
         // Subjects take blanks and "$".
         {50, "Stats of $DATE$", [] { return State.Config.StatNmSubj; }, "Stats of $DATE$", true},
         {76, "Log@X.ZIP", [] { return State.Config.ArcName; }, "og@", true},
@@ -150,6 +155,38 @@ TEST_F(SettingDialogTest, NumberFieldsKeepTheirBoundsAndTheFullRange) {
     Run(72);
     EXPECT_EQ(State.Config.CutAfterDays, 20);
     EXPECT_FALSE(Changed("CUT_AFTER_DAYS"));
+}
+
+// The ranges are the viewer's: SAVER 0 (never) to 59, CUT_DAYS above 30,
+// MAX_TASKS up to the viewer's 50 tasks; a value shown is taken back as it
+// stands, in the range or not.
+TEST_F(SettingDialogTest, NumberFieldsTakeWhatTheViewerTakes) {
+    struct Case {
+        uint16_t Command;
+        int32_t Before;
+        std::string Typed; // after the field was emptied; "" leaves it as shown
+        int32_t After;
+    };
+    const Case Cases[] = {
+        {90, 10, "0", 0},     {90, 10, "75", 59}, {70, 30, "45", 45}, {70, -1, "", -1},
+        {70, 14, "365", 365}, {11, 3, "60", 50},  {11, 3, "50", 50},  {73, -1, "", -1},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(std::to_string(C.Command) + " " + C.Typed);
+        State.Config.Saver = static_cast<uint8_t>(C.Before);
+        State.Config.CutDays = C.Before;
+        State.Config.MaxTasks = static_cast<uint8_t>(C.Before);
+        State.Config.CutToSize = C.Before;
+        if (!C.Typed.empty()) Con.Keys(Erase(9)).Keys(C.Typed);
+        Con.Keys(keys::Enter);
+        Run(C.Command);
+        const int32_t After = C.Command == 90   ? State.Config.Saver
+                              : C.Command == 70 ? State.Config.CutDays
+                              : C.Command == 11 ? State.Config.MaxTasks
+                                                : State.Config.CutToSize;
+        EXPECT_EQ(After, C.After);
+        EXPECT_EQ(Con.Term().Beeps(), 0);
+    }
 }
 
 TEST_F(SettingDialogTest, ASwitchChosenInTheMenuFlipsAtOnce) {
@@ -212,23 +249,27 @@ TEST_F(SettingDialogTest, InTheAssistantEscLeavesMailerAndBbsAsTheyWere) {
     Con.Keys(" ").Keys(keys::Enter);
     Run(7);
     EXPECT_EQ(State.Config.Mailer, "BINK");
-    EXPECT_EQ(State.Config.RescanSema, "BTRESCAN.NOW");
     EXPECT_TRUE(Changed("MAILER"));
 }
 
-TEST_F(SettingDialogTest, ChoosingTheStoredMailerMarksNothingAndTmKeepsTheRescanFlag) {
+// Choosing a mailer leaves RESCAN_SEMA as it is: nobody edited it, and
+// without it the viewer raises each log's own mailer flag.
+TEST_F(SettingDialogTest, ChoosingAMailerLeavesTheRescanFlagAsItIs) {
     State.Config.Mailer = "FD";
     State.Config.RescanSema = "MY.FLG";
     State.Choices.Mailer->Selected = 2;
     Run(7);
     EXPECT_FALSE(Changed("MAILER"));
-    EXPECT_EQ(State.Config.RescanSema, "FDRESCAN.NOW");
-    State.Config.RescanSema = "MY.FLG";
-    State.Choices.Mailer->Selected = 4;
+    State.Choices.Mailer->Selected = 3;
     Run(7);
-    EXPECT_EQ(State.Config.Mailer, "TM");
+    EXPECT_EQ(State.Config.Mailer, "BINK");
     EXPECT_EQ(State.Config.RescanSema, "MY.FLG");
     EXPECT_TRUE(Changed("MAILER"));
+    State.Config.RescanSema.clear();
+    State.Choices.Mailer->Selected = 2;
+    Run(7);
+    EXPECT_EQ(State.Config.RescanSema, "");
+    EXPECT_FALSE(Changed("RESCAN_SEMA"));
 }
 
 TEST_F(SettingDialogTest, TheWeekdaySubmenuChoosesADayOrOff) {
@@ -664,6 +705,21 @@ TEST_F(TaskCodeChoiceTest, ACodeChosenForATaskChangesThatTasksLine) {
                                 "BBS RA\r\nBBS [3] MAX\r\n")));
 }
 
+// A file with a task's line and no general one: the edit of that line
+// changes it alone, and no general MAILER line comes in.
+TEST_F(TaskCodeChoiceTest, AnEditOfOneTasksLineChangesThatLineAlone) {
+    const std::string Before = Lines("; the codes\r\nMAILER      [2] fd\r\nBBS RA\r\n");
+    ASSERT_TRUE(ReadConfiguration(Temp.write("QUORV.CFG", Before), true));
+    SyncMenuChoices(State.Choices, State.Config);
+    State.Choices.Mailer->Selected = 3; // BINK, for the line of task 2
+    Con.Keys(keys::Right).Keys(keys::Enter);
+    Run(7);
+    ASSERT_TRUE(SaveConfiguration());
+    const std::string Meant = Lines("; the codes\r\nMAILER [2] BINK\r\nBBS RA\r\n");
+    EXPECT_EQ(Temp.read("QUORV.CFG"), Meant);
+    EXPECT_EQ(ViewerCodes(Temp.read("QUORV.CFG")), ViewerCodes(Meant));
+}
+
 TEST_F(TaskCodeChoiceTest, TheGeneralLineIsTheFirstAndEscChangesNothing) {
     State.Choices.Mailer->Selected = 2;
     Con.Keys(keys::Right).Keys(keys::Esc);
@@ -683,6 +739,85 @@ TEST_F(TaskCodeChoiceTest, TheGeneralLineIsTheFirstAndEscChangesNothing) {
     EXPECT_EQ(ViewerCodes(Temp.read("QUORV.CFG")),
               ViewerCodes(Lines("MAILER FD\r\nMAILER [1] FD\r\nMAILER [2] IM\r\n"
                                 "BBS RA\r\nBBS [3] PRO\r\n")));
+}
+
+// The packet password, read, edited in its dialog and saved, with the
+// viewer reading back what was saved.
+class PasswordTest : public test::ViewerReadsBack<TaskCodeChoiceBase> {
+  protected:
+    void SetUp() override {
+        TaskCodeChoiceBase::SetUp();
+        RunViewerHere();
+        State.ProgramDir = Temp.dir();
+        State.PasswordNoticeGiven = false;
+    }
+    void TearDown() override {
+        test::ViewerReadsBack<TaskCodeChoiceBase>::TearDown();
+        SettingDialogTest::TearDown();
+    }
+    std::string ViewerPassword(const std::string& Path) {
+        ResetConfiguration();
+        ViewerReads(Path);
+        CloseProgramLog();
+        return Options.PktPassword;
+    }
+    bool ScreenHas(std::string_view Text) const {
+        for (int Y = 1; Y <= 25; ++Y)
+            if (Con.Row(Y).find(Text) != std::string::npos) return true;
+        return false;
+    }
+};
+
+// Blanks at the password's end are part of it for both programs: kept on
+// reading, kept through an edit elsewhere, and typed ones are written.
+TEST_F(PasswordTest, BlanksAtItsEndAreReadAlikeByBothPrograms) {
+    const std::string Path = Temp.write("QUORV.CFG", "PKT_PASSWORD ab  \r\nSYSOP Joe\r\n");
+    ::chmod(Path.c_str(), 0600);
+    ASSERT_TRUE(ReadConfiguration(Path, true));
+    EXPECT_EQ(State.Config.PktPassword, "ab  ");
+    EXPECT_EQ(ViewerPassword(Path), "ab  ");
+    Con.Keys("!").Keys(keys::Enter);
+    Run(4); // SYSOP
+    ASSERT_TRUE(SaveConfiguration());
+    EXPECT_EQ(Temp.read("QUORV.CFG"), "PKT_PASSWORD ab  \r\nSYSOP Joe!\r\n");
+
+    Con.Keys(Erase(4)).Keys("cd ").Keys(keys::Enter);
+    Run(61); // PKT_PASSWORD
+    EXPECT_EQ(State.Config.PktPassword, "cd ");
+    ASSERT_TRUE(SaveConfiguration());
+    EXPECT_EQ(ViewerPassword(Path), "cd ");
+    ASSERT_TRUE(ReadConfiguration(Path, true));
+    EXPECT_EQ(State.Config.PktPassword, "cd ");
+}
+
+// Saved into a file that others may read, the password is mentioned once a
+// run; the file's rights stay as they were. A private file says nothing.
+TEST_F(PasswordTest, AFileOthersMayReadIsMentionedOnceAndKeepsItsRights) {
+    const std::string Path = Temp.write("QUORV.CFG", "PKT_PASSWORD secret\r\nSYSOP Joe\r\n");
+    ::chmod(Path.c_str(), 0644);
+    ASSERT_TRUE(ReadConfiguration(Path, true));
+    State.Config.Sysop = "Erika";
+    Con.Then([&] {
+           EXPECT_TRUE(ScreenHas("holds the packet password")) << Con.Row(6);
+           EXPECT_TRUE(ScreenHas("QUORV.CFG")) << Con.Row(6);
+       })
+        .Keys(keys::Enter);
+    ASSERT_TRUE(SaveConfiguration());
+    EXPECT_TRUE(Con.Term().ScriptDone());
+    struct stat St {};
+    ASSERT_EQ(::stat(Path.c_str(), &St), 0);
+    EXPECT_EQ(St.st_mode & 0777, 0644u);
+    // Saved again in the same run: not said twice.
+    State.Config.Sysop = "Erika M.";
+    ASSERT_TRUE(SaveConfiguration());
+    EXPECT_NE(Temp.read("QUORV.CFG").find("Erika M."), std::string::npos);
+
+    // A file only its owner reads: nothing is said.
+    State.PasswordNoticeGiven = false;
+    ::chmod(Path.c_str(), 0600);
+    State.Config.Sysop = "Hans";
+    ASSERT_TRUE(SaveConfiguration());
+    EXPECT_NE(Temp.read("QUORV.CFG").find("Hans"), std::string::npos);
 }
 
 // Every command of the main menu that edits one keyword is the command the

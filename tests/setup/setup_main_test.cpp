@@ -4,14 +4,18 @@
 #include "setup/program/setup_main.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "foundation/program_log.h"
 #include "setup/config/config_backup.h"
 #include "setup/menus/menu.h"
 #include "setup/screen/screen_layout.h"
+#include "tests/setup/editor_test_support.h"
+#include "tests/setup/viewer_values.h"
 #include "tests/support/headless_console.h"
 #include "tests/support/temp_dir.h"
 
@@ -134,7 +138,9 @@ TEST_F(SetupProgramTest, CancelReturnsToTheMenuAndNoLeavesWithoutWriting) {
     EXPECT_EQ(Temp.read("QUORV.CFG"), SAMPLE);
 }
 
-TEST_F(SetupProgramTest, AMailerChosenInItsSubmenuIsStoredWithItsRescanFlag) {
+// Only the general MAILER line changes: RESCAN_SEMA, which nobody edited,
+// is not written (without it each log's own mailer gets its flag).
+TEST_F(SetupProgramTest, AMailerChosenInItsSubmenuChangesItsLineAndNothingElse) {
     Temp.write("QUORV.CFG", SAMPLE);
     // Mailer and BBS > Mailer: the submenu opens at FrontDoor, the stored value.
     Con.Keys(keys::Down).Keys(keys::Enter).Keys(keys::Enter);
@@ -149,9 +155,9 @@ TEST_F(SetupProgramTest, AMailerChosenInItsSubmenuIsStoredWithItsRescanFlag) {
         .Keys(keys::Esc);
     Con.Keys("y");
     EXPECT_EQ(Run(), SETUP_EXIT_OK);
-    const std::string Written = Temp.read("QUORV.CFG");
-    EXPECT_NE(Written.find("MAILER BINK"), std::string::npos) << Written;
-    EXPECT_NE(Written.find("BTRESCAN.NOW"), std::string::npos) << Written;
+    std::string Meant(SAMPLE);
+    Meant.replace(Meant.find("MAILER FD"), 9, "MAILER BINK");
+    EXPECT_EQ(Temp.read("QUORV.CFG"), Meant);
 }
 
 TEST_F(SetupProgramTest, SwitchingMultiLineOffGreysOutTheTaskItemsAtOnce) {
@@ -246,7 +252,9 @@ TEST_F(SetupProgramTest, AMissingFileIsEditedAsTheDefaultSetAndWrittenOnlyAfterA
     EXPECT_EQ(Run(), SETUP_EXIT_OK);
     EXPECT_FALSE(std::filesystem::exists(Config()));
 
-    Con.Keys(keys::Enter);
+    // Esc closes the note as Enter does.
+    Con.Then([&] { EXPECT_TRUE(ScreenHas("does not exist yet")); }).Keys(keys::Esc);
+    Con.Then([&] { EXPECT_FALSE(ScreenHas("does not exist yet")); });
     Con.Keys(keys::Enter).Keys(keys::Down).Keys(keys::Down).Keys(keys::Enter);
     Con.Keys("Jane Doe").Keys(keys::Enter).Keys(keys::Esc).Keys(keys::Esc);
     Con.Keys("y");
@@ -297,6 +305,63 @@ TEST_F(SetupProgramTest, AConfigurationThatCannotBeReadEndsWithCode1) {
     Con.Keys(keys::Enter);                       // the message box
     EXPECT_EQ(Run(), SETUP_EXIT_FATAL);
     EXPECT_NE(Fatal.find("QUORV.CFG"), std::string::npos) << Fatal;
+}
+
+// The keyword assistant (F6) offers every keyword the file lacks; each is
+// added with the value its dialog shows, taken with Enter. No dialog holds
+// its value back, and the viewer then reads the file exactly as before.
+class AssistantWalkTest : public test::ViewerReadsBack<SetupProgramTest> {
+  protected:
+    test::ViewerValues ValuesOf(const std::string& Text) {
+        const std::string Path = Temp.write("READ.CFG", Text);
+        ResetConfiguration();
+        // As a cutting run (-K) starts: CUT_LOGS means something only there.
+        Options.CutMailerLogs = Options.CutBbsLogs = Options.CutOtherLogs = 1;
+        ViewerReads(Path);
+        CloseProgramLog();
+        return test::ReadViewerValues();
+    }
+};
+
+TEST_F(AssistantWalkTest, AcceptingEveryValueItShowsChangesNothingTheViewerReads) {
+    RunViewerHere();
+    Temp.write("line1.log", "");
+    const std::string Before =
+        "LANGUAGE English\r\nMAILER_LOG " + Temp.dir() + "line$TASK$.log,Line\r\nSYSOP Joe\r\n";
+    Temp.write("QUORV.CFG", Before);
+    int Offered = 0, Stuck = 0;
+    std::function<void()> Walk = [&] {
+        if (ScreenHas("Add it?")) {
+            ++Offered;
+            Con.Keys("y").Keys(keys::Enter).Then(Walk);
+            return;
+        }
+        if (!ScreenHas("F6     - add missing keywords") && Stuck < 5) {
+            ++Stuck;
+            ADD_FAILURE() << "a dialog did not take its value:\n"
+                          << Con.Row(2) << "\n"
+                          << Con.Row(21) << "\n"
+                          << Con.Row(22);
+            Con.Keys(keys::Enter).Keys(keys::Esc).Then(Walk);
+            return;
+        }
+        Con.Keys(keys::Esc).Keys("y"); // leave, and save
+    };
+    Con.Keys(keys::F6).Keys("y").Then(Walk);
+    EXPECT_EQ(Run(), SETUP_EXIT_OK) << Fatal;
+    EXPECT_EQ(Stuck, 0);
+    EXPECT_GT(Offered, 80);
+    const std::string After = Temp.read("QUORV.CFG");
+    // The values the dialogs used to hold back are in the file now.
+    for (const char* Line :
+         {"\r\nCUT_DAYS -1\r\n", "\r\nCUT_TO_SIZE -1\r\n", "\r\nSAVER 0\r\n",
+          "\r\nPKT_PASSWORD \r\n", "\r\nOLUSER_SHOW_LOG BBS\r\n", "\r\nCUT_LOGS MBL\r\n",
+          "\r\nMONTHLY_STAT_ON 0\r\n", "\r\nNETMAIL /\r\n", "\r\n;;EXT_MAILER \r\n"})
+        EXPECT_NE(After.find(Line), std::string::npos) << Line;
+    const test::ViewerValues Was = ValuesOf(Before);
+    const test::ViewerValues Now = ValuesOf(After);
+    for (const auto& [Keyword, Value] : Was)
+        EXPECT_EQ(Now.at(Keyword), Value) << Keyword;
 }
 
 class TallScreenTest : public ::testing::Test {

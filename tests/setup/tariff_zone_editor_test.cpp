@@ -146,10 +146,14 @@ TEST_F(ZoneEditorTest, ABandWhoseFromEqualsItsToIsRefusedWithAMessage) {
     Con.Keys("+");         // To 24 -> 0 -> held at From: 22:00-22:00
     Con.Keys(keys::Enter); // refused
     Con.Then([&] {
-           bool Said = false;
-           for (int Y = 1; Y <= 25; ++Y)
+           bool Said = false, Button = false;
+           for (int Y = 1; Y <= 25; ++Y) {
                Said = Said || Con.Row(Y).find("22:00 to 22:00") != std::string::npos;
+               // The button of this module's own text, not a month's name.
+               Button = Button || Con.Row(Y).find("[ OK   ]") != std::string::npos;
+           }
            EXPECT_TRUE(Said);
+           EXPECT_TRUE(Button);
        })
         .Keys(keys::Enter) // the message's OK
         .Keys(keys::Esc);
