@@ -10,9 +10,11 @@
 #include <string>
 
 #include "analysis/day_loader.h"
+#include "analysis/file_list.h"
 #include "analysis/sd_file.h"
 #include "analysis/session.h"
 #include "analysis/transfer_line.h"
+#include "config/config_records.h"
 #include "config/log_types.h"
 #include "tests/analysis/engine_fixture.h"
 
@@ -125,6 +127,68 @@ TEST_F(BinkdSdTest, ReadsEveryCallOfTheDayWithItsRemoteAndFiles) {
     EXPECT_EQ(closedPort.Direction, DIR_OUTBOUND);
     EXPECT_FALSE(closedPort.Connected);
     EXPECT_EQ(closedPort.StartTime, "13:00:00");
+}
+
+// Sessions at once: binkd forks a process per session, and their lines stand
+// in between each other. Each session keeps its own remote, files, sizes and
+// online time; the call to a closed port shows its address and reason.
+TEST_F(BinkdSdTest, SessionsAtOnceEachKeepTheirOwnLines) {
+    std::ifstream in(QV_TEST_DATA_DIR "/binkd_at_once.log", std::ios::binary);
+    const std::string log{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(log.empty());
+    UseLog(1, MAILER_MSD, "binkd.log", log);
+    ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
+    ASSERT_EQ(SessionCount, 4);
+    ASSERT_EQ(InboundCount, 2);
+
+    struct Expected {
+        const char* Start;
+        const char* Online;
+        const char* System;
+        const char* Address;
+        uint32_t FilesIn, FilesOut;
+        int64_t BytesIn, BytesOut;
+    };
+    const Expected expected[] = {
+        {"10:00:05", "00:00:25", "Alpha Station", "2:5020/1", 2, 0, 3000, 0},
+        {"10:00:10", "00:00:40", "Gamma Hub", "2:5020/3", 1, 1, 3000, 400},
+        {"10:00:00", "00:01:00", "Beta Point", "2:5020/2", 1, 1, 777, 20000000},
+    };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(expected[i].System);
+        const Session_T& s = At(i + 1);
+        EXPECT_TRUE(s.Connected);
+        EXPECT_FALSE(s.ErrorFlag);
+        EXPECT_EQ(s.StartTime, expected[i].Start);
+        EXPECT_EQ(s.OnlineTime, expected[i].Online);
+        EXPECT_EQ(s.SystemName, expected[i].System);
+        EXPECT_EQ(s.Address, expected[i].Address);
+        EXPECT_EQ(s.FilesReceived, expected[i].FilesIn);
+        EXPECT_EQ(s.FilesSent, expected[i].FilesOut);
+        EXPECT_EQ(s.BytesReceived, expected[i].BytesIn);
+        EXPECT_EQ(s.BytesSent, expected[i].BytesOut);
+    }
+    // The outgoing calls in the order they began.
+    const Session_T& refused = At(4);
+    EXPECT_EQ(refused.Direction, DIR_OUTBOUND);
+    EXPECT_FALSE(refused.Connected);
+    EXPECT_EQ(refused.StartTime, "10:00:20");
+    EXPECT_EQ(refused.Address, "2:5020/4");
+    EXPECT_EQ(refused.RemoteMailer, "Connection refused");
+
+    // The day's totals are the sum of the rcvd: and sent: lines.
+    EXPECT_EQ(TotalStats.FilesRecv, 4u);
+    EXPECT_EQ(TotalStats.FilesSent, 2u);
+    EXPECT_EQ(TotalStats.BytesRecv, 6777);
+    EXPECT_EQ(TotalStats.BytesSent, 20000400);
+    EXPECT_EQ(TotalStats.NoConnectOut, 1u);
+
+    // The file list of the first session, read again from the log, holds its
+    // own two files, not the others' that stand between its lines.
+    ASSERT_EQ(RebuildSessionFileList(At(3)), FileListResult_T::Built);
+    ASSERT_EQ(FileCount, 3);
+    EXPECT_EQ(FileTable[1]->Name, "/var/spool/ftn/outb/big.zip");
+    EXPECT_EQ(FileTable[2]->Name, "back.txt");
 }
 
 // The reference's worked example quotes the shipped file line by line.
