@@ -191,6 +191,40 @@ TEST_F(BinkdSdTest, SessionsAtOnceEachKeepTheirOwnLines) {
     EXPECT_EQ(FileTable[2]->Name, "back.txt");
 }
 
+// A session that runs past midnight is read to its own end line; the sessions
+// that begin after midnight, in between its lines, are the next day's.
+TEST_F(BinkdSdTest, ASessionPastMidnightEndsAtItsOwnEndLine) {
+    UseLog(1, MAILER_MSD, "binkd.log",
+           "+ 14 Dec 23:59:50 [401] incoming session with 127.0.0.1\n"
+           "- 14 Dec 23:59:50 [401] SYS Late Night\n"
+           "+ 14 Dec 23:59:58 [402] call to 2:5020/7@fidonet\n"
+           "+ 15 Dec 00:00:05 [403] incoming session with 127.0.0.1\n"
+           "- 15 Dec 00:00:05 [403] SYS Early Bird\n"
+           "+ 15 Dec 00:00:10 [401] rcvd: late.pkt (100, 100.00 CPS, 2:5020/1@fidonet)\n"
+           "+ 15 Dec 00:00:12 [403] rcvd: early.pkt (200, 200.00 CPS, 2:5020/2@fidonet)\n"
+           "+ 15 Dec 00:00:20 [401] done (from 2:5020/1@fidonet, OK, S/R: 0/1 (0/100 bytes))\n"
+           "+ 15 Dec 00:00:30 [403] done (from 2:5020/2@fidonet, OK, S/R: 0/1 (0/200 bytes))\n");
+    ViewDate = Date_T{14, 12, 1999};
+    ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
+    ASSERT_EQ(SessionCount, 2);
+    EXPECT_EQ(At(1).SystemName, "Late Night");
+    EXPECT_EQ(At(1).OnlineTime, "00:00:30");
+    EXPECT_EQ(At(1).FilesReceived, 1u);
+    EXPECT_EQ(At(1).BytesReceived, 100);
+    EXPECT_FALSE(At(2).Connected);
+    EXPECT_EQ(At(2).Address, "2:5020/7");
+    EXPECT_EQ(At(2).RemoteMailer, "n/a") << "binkd gave no reason";
+    FreeAllSessions();
+    ClearStatistics();
+
+    ViewDate = Date_T{15, 12, 1999};
+    ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
+    ASSERT_EQ(SessionCount, 1);
+    EXPECT_EQ(At(1).SystemName, "Early Bird");
+    EXPECT_EQ(At(1).OnlineTime, "00:00:25");
+    EXPECT_EQ(At(1).BytesReceived, 200);
+}
+
 // The reference's worked example quotes the shipped file line by line.
 TEST(BinkdSdReference, TheWorkedExampleQuotesTheShippedFile) {
     const std::string doc = ReadSource("docs/SOFTWARE_DEFINITION.md");
