@@ -973,7 +973,16 @@ uint16_t SortSessions() {
     while (n < SessionCount && SessionTable[n + 1]->Direction != DIR_OUTBOUND) {
         ++n;
     }
-    auto byTime = [](const Session_T& a, const Session_T& b) { return a.StartTime > b.StartTime; };
+    // Sessions of a log that names each line's session often begin in the
+    // same second: they keep the order their calls began in the log.
+    auto byTime = [](const Session_T& a, const Session_T& b) {
+        if (a.StartTime != b.StartTime) {
+            return a.StartTime > b.StartTime;
+        }
+        return a.Task == b.Task && a.LogOffset > b.LogOffset &&
+               TaskCfg[a.Task % MAX_TASK_SLOTS].MailerType == MAILER_MSD &&
+               SdFieldDefined(MailerSd.SessionId);
+    };
     GapSort(1, n, byTime);
     GapSort(uint16_t(n + 1), SessionCount, byTime);
     return n;

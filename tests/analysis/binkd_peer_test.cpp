@@ -661,6 +661,12 @@ TEST_F(BinkdHub, SessionsAtOnceEachHoldTheirOwnFilesAndTotalsEqualBinkdlogstat) 
         AddTaskStat(total, TotalStats);
         for (int i = 1; i <= SessionCount; ++i) {
             const Session_T& s = *SessionTable[size_t(i)];
+            // Listed in the order they began, those of one second too.
+            if (i > 1) {
+                const Session_T& before = *SessionTable[size_t(i - 1)];
+                EXPECT_TRUE(before.StartTime < s.StartTime ||
+                            (before.StartTime == s.StartTime && before.LogOffset < s.LogOffset));
+            }
             const std::string id = LineId(LineAtOffset(hub.Log(), s.LogOffset));
             SCOPED_TRACE("session [" + id + "] " + s.SystemName);
             ASSERT_EQ(logged.count(id), 1u);

@@ -225,6 +225,33 @@ TEST_F(BinkdSdTest, ASessionPastMidnightEndsAtItsOwnEndLine) {
     EXPECT_EQ(At(1).BytesReceived, 200);
 }
 
+// Sessions that begin in the same second, in and out mixed, are listed in the
+// order they began.
+TEST_F(BinkdSdTest, SessionsOfOneSecondKeepTheOrderTheyBegan) {
+    const bool out[] = {false, true, false, false, true, true, false, true, true, false};
+    std::string log;
+    for (int i = 0; i < 10; ++i) {
+        const std::string id = "[" + std::to_string(500 + i) + "] ";
+        if (out[i])
+            log += "+ 15 Dec 10:00:00 " + id + "call to 2:5020/" + std::to_string(i) +
+                   "@fidonet\n+ 15 Dec 10:00:00 " + id + "outgoing session with 127.0.0.1:1\n";
+        else
+            log += "+ 15 Dec 10:00:00 " + id + "incoming session with 127.0.0.1\n";
+        log += "- 15 Dec 10:00:00 " + id + "SYS System " + std::to_string(i) + "\n";
+    }
+    for (int i = 9; i >= 0; --i)
+        log += "+ 15 Dec 10:00:00 [" + std::to_string(500 + i) +
+               "] done (?, OK, S/R: 0/0 (0/0 bytes))\n";
+    UseLog(1, MAILER_MSD, "binkd.log", log);
+    ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
+    ASSERT_EQ(SessionCount, 10);
+    std::string inbound, outbound;
+    for (int i = 1; i <= SessionCount; ++i)
+        (i <= InboundCount ? inbound : outbound) += At(i).SystemName.substr(7);
+    EXPECT_EQ(inbound, "02369");
+    EXPECT_EQ(outbound, "14578");
+}
+
 // The reference's worked example quotes the shipped file line by line.
 TEST(BinkdSdReference, TheWorkedExampleQuotesTheShippedFile) {
     const std::string doc = ReadSource("docs/SOFTWARE_DEFINITION.md");
