@@ -365,6 +365,11 @@ bool ParseFailureReason(std::string_view Line, uint8_t Type, uint8_t Column, uin
         return At(Line, C, "No carrier") && takeLine();
     }
     if (!Reason.empty()) return false;
+    if (Type == MAILER_MSD && MailerSd.NoConnectSign.Count > 0 &&
+        MatchSdPatterns(Line, MailerSd.NoConnectSign)) {
+        SetLimited(Reason, ExtractSdField(Line, MailerSd.NoConnect), MaxLen);
+        return true;
+    }
     const bool failed = Ch(Line, 1) == '!' || HasModemFailureWord(Line, Direction);
     return failed && takeLine();
 }

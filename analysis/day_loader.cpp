@@ -18,6 +18,7 @@
 #include "analysis/log_state.h"
 #include "analysis/sd_pattern.h"
 #include "analysis/session_builder.h"
+#include "analysis/session_ids.h"
 #include "analysis/session_time.h"
 #include "analysis/task_log.h"
 #include "analysis/transfer_line.h"
@@ -303,6 +304,11 @@ void ScanMailerLog() {
     S.Line.clear();
     S.PreviousLine.clear();
     bool inDay = false;
+    // A log that names each line's session follows every session on its own;
+    // "a call is open" then means any of them.
+    const bool byId = LogNamesSessionIds();
+    SessionIds_T ids;
+    auto callOpen = [&S, &ids]() { return AnyCallConnected(S, ids); };
     const bool addIndex = !DayLog.DayPositioned;
     const bool readCost = ReadCostFromLog != 0;
 
@@ -418,7 +424,7 @@ void ScanMailerLog() {
     };
     std::string_view view;
     for (;;) {
-        if (OutOfMemory || (log.Position() >= DayLog.ReadEnd && !S.CallConnected)) {
+        if (OutOfMemory || (log.Position() >= DayLog.ReadEnd && !callOpen())) {
             break;
         }
         if (dashDated && !inDay && !S.CallConnected && !S.LookedBack) {
@@ -429,7 +435,7 @@ void ScanMailerLog() {
                 break;
             }
         }
-        if (log.Position() == chainNext && !inDay && !S.CallConnected && !S.LookedBack &&
+        if (log.Position() == chainNext && !inDay && !callOpen() && !S.LookedBack &&
             MsgColumn == chainColumn) {
             // Lines of the day of the line before, still outside the loaded day.
             // Every "uucico:" line of UUPC names the mailer. Nothing reads the
@@ -459,7 +465,7 @@ void ScanMailerLog() {
                 continue;
             }
         }
-        if (ownDateLines && SameDateShortcut && !inDay && !S.CallConnected && !S.LookedBack &&
+        if (ownDateLines && SameDateShortcut && !inDay && !callOpen() && !S.LookedBack &&
             skipOwnDateLines()) {
             prevCopied = false;
             prevOffset = log.LineOffset();
@@ -485,7 +491,7 @@ void ScanMailerLog() {
             }
             ParseMailerVersion(view, S.MailerType, MailerName, MAILER_NAME_LEN, column);
         }
-        if (!inDay && !S.CallConnected && !S.LookedBack) {
+        if (!inDay && !callOpen() && !S.LookedBack) {
             // Charge and fee lines outside the day belong to calls of other days.
             prevCopied = false;
             prevOffset = offset;
@@ -579,6 +585,11 @@ void ScanMailerLog() {
         if (!IsMailerValidLine(S.Line, S.MailerType, column)) {
             continue;
         }
+        if (byId) {
+            // Outside the day only the lines of a session still open count:
+            // the test below asks the line's own call.
+            SwitchToSessionOf(S, ids, LineSessionId(S.Line));
+        }
         if (inDay || S.CallConnected) {
             ActOnCallStart(S);
             if (S.CallStarted && !S.CallConnected) {
@@ -630,6 +641,12 @@ void ScanMailerLog() {
         log.Seek(end);
     }
     FlushUnconnectedCall(S);
+    if (byId) {
+        S.CallStarted = false;
+        S.CallConnected = false;
+        FlushParkedCalls(S, ids);
+        OrderSessionsByStart(uint16_t(sessionsBefore + 1));
+    }
     if (dayLines > 0 && SessionCount == sessionsBefore && !OutOfMemory) {
         WarnNoCallRecognised(log.Path(), S.Task, S.MailerType, dayLines);
     }
@@ -958,7 +975,16 @@ uint16_t SortSessions() {
     while (n < SessionCount && SessionTable[n + 1]->Direction != DIR_OUTBOUND) {
         ++n;
     }
-    auto byTime = [](const Session_T& a, const Session_T& b) { return a.StartTime > b.StartTime; };
+    // Sessions of a log that names each line's session often begin in the
+    // same second: they keep the order their calls began in the log.
+    auto byTime = [](const Session_T& a, const Session_T& b) {
+        if (a.StartTime != b.StartTime) {
+            return a.StartTime > b.StartTime;
+        }
+        return a.Task == b.Task && a.LogOffset > b.LogOffset &&
+               TaskCfg[a.Task % MAX_TASK_SLOTS].MailerType == MAILER_MSD &&
+               SdFieldDefined(MailerSd.SessionId);
+    };
     GapSort(1, n, byTime);
     GapSort(uint16_t(n + 1), SessionCount, byTime);
     return n;

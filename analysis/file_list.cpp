@@ -6,6 +6,7 @@
 #include "analysis/log_reader.h"
 #include "analysis/log_state.h"
 #include "analysis/session.h"
+#include "analysis/session_ids.h"
 #include "analysis/task_log.h"
 #include "analysis/transfer_line.h"
 #include "config/config_records.h"
@@ -30,7 +31,17 @@ FileListResult_T RebuildSessionFileList(const Session_T& Session, LogReader& log
     std::string_view v;
     bool first = true;
     bool mailing = false;
+    // A log that names each line's session: only the lines of this one count.
+    const bool byId = LogNamesSessionIds();
+    std::string id;
     while (log.ReadLine(v)) {
+        if (byId) {
+            if (first) {
+                id.assign(LineSessionId(v));
+            } else if (LineSessionId(v) != id) {
+                continue;
+            }
+        }
         line.assign(v);
         uint8_t& column = MsgColumn;
         if (!IsMailerValidLine(line, CurMailerType, column)) {

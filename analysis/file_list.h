@@ -13,7 +13,8 @@ enum class FileListResult_T : uint8_t { Built, LogNotOpened };
 // Entries 1..FileCount-1 are the session's files in log order (at most 2000);
 // entry FileCount is the empty entry being filled, or none after a stop at
 // the limit. The list ends at the session's end line or at the next call's start
-// line.
+// line; where the user-described log names each line's session, only the lines
+// of the session's own id are read.
 FileListResult_T RebuildSessionFileList(const Session_T& Session);
 // The same from Log, the session's task's mailer log already open: a caller
 // that lists the files of many sessions opens each log once.

@@ -116,7 +116,7 @@ void ApplyKeywordTable(const std::array<SdKeyword<Record>, N>& Table, Record& Sd
 }
 
 using M = MailerSd_T;
-const std::array<SdKeyword<M>, 32> MailerKeywords{{
+const std::array<SdKeyword<M>, 36> MailerKeywords{{
     {"MAILER_NAME_SIGN", &M::MailerNameSign},
     {"MAILER_NAME", &M::MailerName},
     {"START_IN_CALL", &M::StartInCall},
@@ -149,6 +149,10 @@ const std::array<SdKeyword<M>, 32> MailerKeywords{{
     {"ONLINE_USER", &M::OnlineUser},
     {"END_OF_SESSION", &M::EndOfSession},
     {"ERROR", &M::Error},
+    {"SESSION_ID", &M::SessionId},
+    {"CALLED_AKA", &M::CalledAka},
+    {"NO_CONNECT_SIGN", &M::NoConnectSign},
+    {"NO_CONNECT", &M::NoConnect},
 }};
 
 using B = BbsSd_T;

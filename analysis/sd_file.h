@@ -108,6 +108,16 @@ struct MailerSd_T : SdCommon_T {
     SdPattern_T OnlineUser;
     SdPatternList_T EndOfSession;
     SdPatternList_T Error;
+    // Where a line names the session it belongs to (binkd's process id), so
+    // that sessions logged at once are each followed on their own; empty
+    // when the log writes one call at a time.
+    SdField_T SessionId;
+    // The address an outgoing call was made to, read on its start line, and
+    // the line of a call that never connected that tells why, with the
+    // reason's text: both shown for a call without connect.
+    SdField_T CalledAka;
+    SdPatternList_T NoConnectSign;
+    SdField_T NoConnect;
 };
 
 // The definitions of the MSD mailer and the BSD BBS; empty until read.

@@ -67,6 +67,11 @@ std::string_view ExtractSdField(std::string_view Line, const SdField_T& Field) {
     return cols::Slice(Line, start, end - start);
 }
 
+bool SdFieldDefined(const SdField_T& Field) {
+    auto set = [](const SdPosition_T& P) { return !P.Marker.empty() || P.Offset != 0; };
+    return set(Field.Start) || set(Field.End);
+}
+
 void ParseSdDate(std::string_view Line, const SdDate_T& Date, uint16_t& Day, uint16_t& Month,
                  uint16_t& Year) {
     if (const auto dayColumn = DatePartColumn(Line, Date.Day)) {

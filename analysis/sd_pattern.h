@@ -26,6 +26,8 @@ bool SameSdPattern(const SdPattern_T& A, const SdPattern_T& B);
 // as column 1. A missing end marker ends the text at column 127, like EOL.
 // The result views into Line.
 std::string_view ExtractSdField(std::string_view Line, const SdField_T& Field);
+// The definition file set the field (a marker or a column at either end).
+bool SdFieldDefined(const SdField_T& Field);
 
 // Reads the parts of Date that the line holds: Day and Month are changed
 // only when their text is a number (a month name of length 3), Year becomes

@@ -108,6 +108,7 @@ void StartIncomingCall(ScanState_T& S, bool HasCallerInfo) {
     S.CallDirection = DIR_INBOUND;
     S.CalledName.clear();
     S.PendingAddress.clear();
+    S.CalledAka.clear();
     if (HasCallerInfo) {
         const int C = ScanColumn();
         std::string_view line = S.Line;
@@ -148,6 +149,7 @@ void StartOutgoingCall(ScanState_T& S) {
     S.CallDirection = DIR_OUTBOUND;
     S.CalledName.clear();
     S.PendingAddress.clear();
+    S.CalledAka.clear();
     S.CallerId.clear();
     const int C = ScanColumn();
     std::string_view line = S.Line;
@@ -202,6 +204,13 @@ void StartOutgoingCall(ScanState_T& S) {
             SetField(S.CalledName, CutBefore(From(line, C + 16), " via"), PENDING_NAME_LEN);
         }
         break;
+    case MAILER_MSD:
+        // Only a call that never connects shows it: a session's address is
+        // the one the remote names.
+        if (SdFieldDefined(MailerSd.CalledAka)) {
+            SetField(S.CalledAka, ExtractSdField(line, MailerSd.CalledAka), SESSION_NAME_LEN);
+        }
+        break;
     default:
         break;
     }
@@ -251,6 +260,8 @@ void FlushUnconnectedCall(ScanState_T& S) {
     }
     if (!S.PendingAddress.empty()) {
         SetField(s.Address, S.PendingAddress, SESSION_NAME_LEN);
+    } else if (!S.CalledAka.empty()) {
+        SetField(s.Address, S.CalledAka, SESSION_NAME_LEN);
     }
     const std::string& name = S.CallDirection == DIR_INBOUND ? S.CallerId : S.CalledName;
     if (!name.empty()) {

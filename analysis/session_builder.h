@@ -52,6 +52,7 @@ struct ScanState_T {
     bool HandoverBlocked = false;
     std::string FailureReason;
     std::string PendingAddress;
+    std::string CalledAka; // user-described logs: the address an outgoing call was made to
     std::string CalledName;
     std::string CallerId;
     std::string CallStartTime;

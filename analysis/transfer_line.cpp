@@ -320,6 +320,16 @@ void ResetFileSignFlags() {
     RateFound = !SdSignDefined(sd.FileInCpsSign, sd.FileOutCpsSign);
 }
 
+FileSignFlags_T GetFileSignFlags() {
+    return {NameFound, SizeFound, RateFound};
+}
+
+void SetFileSignFlags(const FileSignFlags_T& Flags) {
+    NameFound = Flags.Name;
+    SizeFound = Flags.Size;
+    RateFound = Flags.Rate;
+}
+
 namespace {
 
 int64_t SecondsFor(const FileEntry_T& Entry) {

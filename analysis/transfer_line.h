@@ -14,6 +14,15 @@ class LogReader;
 // MSD only: each of the name, size and rate signs counts as found in advance
 // when the MAILER_SD file defines no sign for it.
 void ResetFileSignFlags();
+// Which of them a file in progress has found: a scan that follows several
+// sessions at once keeps them with each session's file.
+struct FileSignFlags_T {
+    bool Name = false;
+    bool Size = false;
+    bool Rate = false;
+};
+FileSignFlags_T GetFileSignFlags();
+void SetFileSignFlags(const FileSignFlags_T& Flags);
 
 // Applies the current mailer type's rule to Line (an owned copy: reading ahead
 // moves Log), filling Entry. True when Entry is complete; with AddToSession a

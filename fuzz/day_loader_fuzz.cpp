@@ -1,6 +1,7 @@
 // The whole day loader on any log bytes: the first byte picks the mailer kind
 // (FrontDoor, Binkley, Cantaloup, Xenia, McMail, T-Mail, InterMail, MainDoor,
-// Argus, FX.UUCICO, UUPC, or MSD with the test data's Zephyr definition) and
+// Argus, FX.UUCICO, UUPC, MSD with the test data's Zephyr definition, or MSD
+// with the shipped binkd definition, which follows sessions at once) and
 // whether the day index is used, the rest is the mailer log. The day on view
 // is 15 Dec 1999; it is loaded, loaded again (through the index it wrote when
 // used), and a short statistics period is loaded. The line classes of the
@@ -23,6 +24,7 @@
 #include "analysis/sd_file.h"
 #include "analysis/session.h"
 #include "analysis/task_log.h"
+#include "analysis/transfer_line.h"
 #include "config/config_records.h"
 #include "config/highlight_rules.h"
 #include "config/log_types.h"
@@ -36,9 +38,13 @@ namespace {
 
 using namespace qv;
 
-constexpr uint8_t KINDS[] = {MAILER_FD,  MAILER_BINK, MAILER_CL,   MAILER_XM,
-                             MAILER_MM,  MAILER_TM,   MAILER_IM,   MAILER_MD,
-                             MAILER_ARG, MAILER_UU,   MAILER_UUPC, MAILER_MSD};
+// The last kind is MSD again, read with the shipped binkd definition, whose
+// sessions are followed by their ids.
+constexpr uint8_t KINDS[] = {MAILER_FD,   MAILER_BINK, MAILER_CL, MAILER_XM,  MAILER_MM,
+                             MAILER_TM,   MAILER_IM,   MAILER_MD, MAILER_ARG, MAILER_UU,
+                             MAILER_UUPC, MAILER_MSD,  MAILER_MSD};
+MailerSd_T ZephyrSd;
+MailerSd_T BinkdSd;
 
 // Every field of every session and the counters of the load.
 std::string Digest() {
@@ -70,7 +76,11 @@ std::string FileBytes(const std::string& Path) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    ReadMailerSdFile(QV_SOURCE_DIR "/examples/BINKD.SD");
+    BinkdSd = MailerSd;
+    MailerSd = MailerSd_T{};
     ReadMailerSdFile(QV_SOURCE_DIR "/tests/analysis/data/zephyr_mailer.sd");
+    ZephyrSd = MailerSd;
     return 0;
 }
 
@@ -78,7 +88,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     if (Size == 0) {
         return 0;
     }
-    const uint8_t kind = KINDS[(Data[0] & 0x7F) % std::size(KINDS)];
+    const size_t kindIndex = (Data[0] & 0x7F) % std::size(KINDS);
+    const uint8_t kind = KINDS[kindIndex];
+    MailerSd = kindIndex + 1 == std::size(KINDS) ? BinkdSd : ZephyrSd;
+    ResetFileSignFlags();
     const bool useIndex = (Data[0] & 0x80) != 0;
     const std::string_view log = fuzz::AsText(Data + 1, Size - 1);
 

@@ -52,11 +52,15 @@ ZEPHYR_LINES = (b"=== Zephyr 1.2, Date: 15-Dec-1997 ===\r\n"
 
 def sd():
     put("sd", "zephyr", read("tests", "analysis", "data", "zephyr_mailer.sd") + b"\0" + ZEPHYR_LINES)
+    # Sessions at once, each line naming its session.
+    put("sd", "binkd_at_once", read("examples", "BINKD.SD") + b"\0" +
+        read("tests", "analysis", "data", "binkd_at_once.log"))
 
 
 # (kind index of day_loader_fuzz.cpp, file of tests/analysis/data)
 DAY_LOGS = [(0, "fd_bbs_caller.log"), (0, "fd_failed_out.log"), (0, "fd_inbound_file.log"),
-            (0, "fd_midnight.log"), (1, "bink_task2.log"), (11, "zephyr.log")]
+            (0, "fd_midnight.log"), (1, "bink_task2.log"), (11, "zephyr.log"),
+            (12, "binkd_at_once.log")]
 
 
 def log_lines_and_days():

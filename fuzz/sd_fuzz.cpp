@@ -44,11 +44,12 @@ size_t ApplyMailer(std::string_view Line, const MailerSd_T& Sd) {
     for (const SdPatternList_T* list :
          {&Sd.StartInCall, &Sd.ConnectFaxCall, &Sd.AkaSign, &Sd.SystemNameSign, &Sd.FileInNameSign,
           &Sd.FileOutNameSign, &Sd.FileInSizeSign, &Sd.FileOutSizeSign, &Sd.FileInCpsSign,
-          &Sd.FileOutCpsSign, &Sd.EndOfSession, &Sd.Error})
+          &Sd.FileOutCpsSign, &Sd.EndOfSession, &Sd.Error, &Sd.NoConnectSign})
         n += MatchSdPatterns(Line, *list);
-    for (const SdField_T* field : {&Sd.MailerName, &Sd.Aka, &Sd.SystemName, &Sd.Sysop, &Sd.Using,
-                                   &Sd.Location, &Sd.FileInName, &Sd.FileOutName, &Sd.FileInSize,
-                                   &Sd.FileOutSize, &Sd.FileInCps, &Sd.FileOutCps})
+    for (const SdField_T* field :
+         {&Sd.MailerName, &Sd.Aka, &Sd.SystemName, &Sd.Sysop, &Sd.Using, &Sd.Location,
+          &Sd.FileInName, &Sd.FileOutName, &Sd.FileInSize, &Sd.FileOutSize, &Sd.FileInCps,
+          &Sd.FileOutCps, &Sd.SessionId, &Sd.CalledAka, &Sd.NoConnect})
         n += Touch(Line, ExtractSdField(Line, *field));
     return n;
 }

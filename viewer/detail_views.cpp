@@ -14,6 +14,7 @@
 #include "analysis/log_reader.h"
 #include "analysis/log_state.h"
 #include "analysis/session.h"
+#include "analysis/session_ids.h"
 #include "analysis/task_log.h"
 #include "config/config_records.h"
 #include "foundation/dialogs.h"
@@ -138,7 +139,18 @@ bool ShowMailerExtract(const Session_T& Session, uint8_t Mode) {
     std::vector<Range_T> Ranges{{Log.LineOffset(), Log.Position()}};
     bool MailingSeen = false;
     int64_t End = Log.Position();
+    // A log that names each line's session: the extract holds this session's
+    // lines only, the others' in between left out.
+    const bool ById = LogNamesSessionIds();
+    const std::string Id(ById ? LineSessionId(Line) : std::string_view{});
     while (Log.ReadLine(Line)) {
+        if (ById) {
+            if (LineSessionId(Line) != Id) continue;
+            if (Log.LineOffset() != End) {
+                Ranges.back().second = End;
+                Ranges.push_back({Log.LineOffset(), Log.Position()});
+            }
+        }
         uint8_t Column = MsgColumn;
         bool Mailing = MailingSeen;
         const bool Ends = Mode == 1
@@ -158,7 +170,7 @@ bool ShowMailerExtract(const Session_T& Session, uint8_t Mode) {
         MailingSeen = Mailing;
         End = Log.Position();
     }
-    Ranges.front().second = End;
+    Ranges.back().second = End;
     Log.Seek(End);
     if (Mode == 1 && CurMailerType == MAILER_TM) {
         Range_T Stats;

@@ -1,6 +1,7 @@
 #include "viewer/session_match.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include "analysis/log_reader.h"
 #include "analysis/log_state.h"
 #include "analysis/session.h"
+#include "analysis/session_ids.h"
 #include "analysis/task_log.h"
 #include "config/config_records.h"
 #include "foundation/path_macros.h"
@@ -109,7 +111,18 @@ TextsFound_T ScanSessionLines(LogReader& Log, bool BbsVisit, const SearchQuery_T
     std::string Upper;
     std::string_view Line;
     bool First = true;
+    // A log that names each line's session: the lines of other sessions that
+    // stand in between are not this session's.
+    const bool ById = !BbsVisit && LogNamesSessionIds();
+    std::string Id;
     while (Log.ReadLine(Line)) {
+        if (ById) {
+            if (First) {
+                Id.assign(LineSessionId(Line));
+            } else if (LineSessionId(Line) != Id) {
+                continue;
+            }
+        }
         // A call the mailer ended without an end line (a fax, say) ends where
         // the next call starts: that line belongs to the next session.
         if (!BbsVisit && !std::exchange(First, false) && StartsNextCall(Line, MailingSeen)) break;

@@ -39,7 +39,8 @@ struct TextsFound_T {
 // Reads the lines from the log's position on up to and including the line
 // that ends the session (BbsVisit: the caller's log-off line), up to the line
 // that starts the next call, or to the end of the file, looking for the texts (Query's texts are
-// upper-cased already when the search ignores case; an empty text is never found).
+// upper-cased already when the search ignores case; an empty text is never found). Where the
+// user-described log names each line's session, only the lines of the first line's session count.
 TextsFound_T ScanSessionLines(LogReader& Log, bool BbsVisit, const SearchQuery_T& Query);
 
 // The result of the two findings under Link.

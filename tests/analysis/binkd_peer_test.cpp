@@ -22,6 +22,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -389,9 +390,12 @@ TEST_F(BinkdPeer, EveryLoggedCallIsASessionWithItsFilesAndTheRemotesIdentity) {
             bytesIn += s.BytesIn;
             bytesOut += s.BytesOut;
             if (!s.Connected) {
-                // Only Alpha's call to the closed port.
+                // Only Alpha's call to the closed port, with the address
+                // called and binkd's reason.
                 EXPECT_EQ(self, &a);
                 EXPECT_EQ(s.Direction, DIR_OUTBOUND);
+                EXPECT_EQ(s.Address, "2:5020/3");
+                EXPECT_NE(s.Mailer.find("refused"), std::string::npos) << s.Mailer;
                 continue;
             }
             const bool in = s.Direction == DIR_INBOUND;
@@ -435,6 +439,315 @@ TEST_F(BinkdPeer, EveryLoggedCallIsASessionWithItsFilesAndTheRemotesIdentity) {
         EXPECT_EQ(stat[6], long(filesOut));
         EXPECT_EQ(stat[7], long(filesIn));
     }
+}
+
+// What binkd's log says of one session, by the process id in brackets.
+struct LoggedSession {
+    bool Out = false;
+    std::string Connect, Done; // times of the session line and of "done"
+    std::string Peer;          // first addr: line, without domain
+    long FilesIn = 0, FilesOut = 0;
+    int64_t BytesIn = 0, BytesOut = 0;
+    int64_t LastFileLine = -1; // line number of its last rcvd:/sent: line
+    int64_t StartLine = -1;    // line number of its session line
+};
+
+std::string LineId(const std::string& Line) {
+    const size_t open = Line.find('[');
+    const size_t close = Line.find(']', open);
+    return open == std::string::npos || close == std::string::npos
+               ? std::string{}
+               : Line.substr(open + 1, close - open - 1);
+}
+
+std::map<std::string, LoggedSession> LoggedSessions(const std::string& Log) {
+    std::map<std::string, LoggedSession> by;
+    std::ifstream in(Log);
+    const std::regex file(R"(\] (rcvd|sent): \S+ \((\d+), )");
+    std::string line;
+    std::smatch m;
+    for (int64_t n = 0; std::getline(in, line); ++n) {
+        const std::string id = LineId(line);
+        const std::string time = line.size() > 17 ? line.substr(9, 8) : "";
+        if (line.find("] incoming session with ") != std::string::npos ||
+            line.find("] outgoing session with ") != std::string::npos) {
+            LoggedSession& s = by[id];
+            s.Out = line.find("] outgoing") != std::string::npos;
+            s.Connect = time;
+            s.StartLine = n;
+        } else if (!by.count(id)) {
+            continue;
+        }
+        LoggedSession& s = by[id];
+        if (line.find("] addr: ") != std::string::npos && s.Peer.empty())
+            s.Peer = line.substr(line.find("] addr: ") + 8,
+                                 line.find('@', line.find("] addr: ")) - line.find("] addr: ") - 8);
+        if (line.find("] done (") != std::string::npos) s.Done = time;
+        if (std::regex_search(line, m, file)) {
+            (m[1] == "rcvd" ? s.FilesIn : s.FilesOut)++;
+            (m[1] == "rcvd" ? s.BytesIn : s.BytesOut) += std::stoll(m[2]);
+            s.LastFileLine = n;
+        }
+    }
+    return by;
+}
+
+// The line at Offset of Log: where a session of the viewer began.
+std::string LineAtOffset(const std::string& Log, int64_t Offset) {
+    std::ifstream in(Log, std::ios::binary);
+    in.seekg(Offset);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+int Seconds(const std::string& Hms) {
+    return std::stoi(Hms.substr(0, 2)) * 3600 + std::stoi(Hms.substr(3, 2)) * 60 +
+           std::stoi(Hms.substr(6, 2));
+}
+
+std::string Hms(int Seconds) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", Seconds / 3600, Seconds / 60 % 60,
+                  Seconds % 60);
+    return buf;
+}
+
+// Three nodes call one binkd at the same moment, three rounds, files both
+// ways: binkd runs their sessions at once and writes their lines in between
+// each other. Every session must still hold its own files, sizes, peer and
+// online time, and the day's totals must equal binkdlogstat's. One node also
+// calls a closed port: that call shows the address and binkd's reason.
+class BinkdHub : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        binkd = FindSbinProgram("binkd");
+        if (binkd.empty())
+            GTEST_SKIP() << "binkd is not installed (scripts/install-deps.sh installs it)";
+        logstat = FindSbinProgram("binkdlogstat");
+        hub = {"2:5020/10", "Hub Central", "Hanna Hub", "Hamburg, Germany"};
+        nodes = {{"2:5020/11", "Node One", "Otto One", "Essen, Germany"},
+                 {"2:5020/12", "Node Two", "Tina Two", "Trier, Germany"},
+                 {"2:5020/13", "Node Three", "Theo Three", "Ulm, Germany"}};
+        deadPort = FreeLoopbackPort();
+        ASSERT_GT(deadPort, 0);
+        std::vector<Node*> all{&hub};
+        for (Node& n : nodes)
+            all.push_back(&n);
+        for (Node* n : all) {
+            n->Port = FreeLoopbackPort();
+            ASSERT_GT(n->Port, 0);
+            n->Dir = dir.path() / n->Address.substr(7);
+            for (const char* sub : {"outbound", "inbound", "insecure", "send"})
+                fs::create_directories(n->Dir / sub);
+        }
+        std::ostringstream hubPeers;
+        for (const Node& n : nodes)
+            hubPeers << "node " << n.Address << "@fidonet 127.0.0.1:" << n.Port << " secret\n";
+        WriteNodeConfig(hub, hubPeers.str());
+        for (const Node& n : nodes)
+            WriteNodeConfig(n, "node " + hub.Address + "@fidonet 127.0.0.1:" +
+                                   std::to_string(hub.Port) + " secret\nnode 2:5020/9@fidonet " +
+                                   "127.0.0.1:" + std::to_string(deadPort) + " -\n");
+    }
+    void TearDown() override {
+        if (server > 0) {
+            kill(server, SIGKILL);
+            waitpid(server, nullptr, 0);
+        }
+    }
+    void WriteNodeConfig(const Node& N, const std::string& Peers) {
+        std::ostringstream c;
+        c << "domain fidonet " << N.Outbound() << " 2\n"
+          << "address " << N.Address << "@fidonet\n"
+          << "sysname \"" << N.System << "\"\n"
+          << "sysop \"" << N.Sysop << "\"\n"
+          << "location \"" << N.Location << "\"\n"
+          << "nodeinfo 115200,TCP,BINKP\n"
+          << "listen 127.0.0.1:" << N.Port << "\n"
+          << "inbound " << (N.Dir / "inbound").string() << "\n"
+          << "inbound-nonsecure " << (N.Dir / "insecure").string() << "\n"
+          << "log " << N.Log() << "\n"
+          << "loglevel 4\nconlog 0\n"
+          << Peers;
+        WriteText(N.Dir / "binkd.cfg", c.str());
+    }
+    // All nodes poll the hub at the same moment; each ends when its queue is empty.
+    void PollAtOnce(const std::vector<std::string>& Extra = {}) {
+        std::vector<pid_t> pids;
+        for (const Node& n : nodes) {
+            std::vector<std::string> argv{binkd, "-p"};
+            argv.insert(argv.end(), Extra.begin(), Extra.end());
+            argv.push_back(n.Config());
+            pids.push_back(Spawn(argv, (n.Dir / "client.out").string()));
+        }
+        const auto deadline = Clock::now() + std::chrono::seconds(60);
+        for (pid_t pid : pids) {
+            ASSERT_NE(pid, 0);
+            EXPECT_TRUE(WaitUntil(pid, deadline)) << "binkd -p did not end within a minute";
+        }
+    }
+
+    test::TempDir dir;
+    std::string binkd, logstat;
+    Node hub;
+    std::vector<Node> nodes;
+    int deadPort = 0;
+    pid_t server = 0;
+};
+
+TEST_F(BinkdHub, SessionsAtOnceEachHoldTheirOwnFilesAndTotalsEqualBinkdlogstat) {
+    const Date_T firstDay = GetToday();
+    server = Spawn({binkd, "-s", hub.Config()}, (hub.Dir / "server.out").string());
+    ASSERT_NE(server, 0);
+    const std::string listening = "listen on 127.0.0.1:" + std::to_string(hub.Port);
+    const auto up = Clock::now() + std::chrono::seconds(10);
+    while (!LogHas(hub.Log(), listening) && Clock::now() < up)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(LogHas(hub.Log(), listening)) << "binkd did not listen on port " << hub.Port;
+
+    // Three rounds; the files are large enough (a few MB in all) for the
+    // sessions to last while the others run, and of sizes of their own.
+    int64_t queuedIn = 0, queuedOut = 0; // as the hub sees them
+    for (int round = 0; round < 3; ++round) {
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            const std::string tag = std::to_string(round) + std::to_string(i);
+            const size_t up1 = 900000 + 1000 * i + 7 * round, up2 = 4000 + 13 * round + i;
+            const size_t down = 600000 + 3000 * i + 11 * round;
+            Queue(nodes[i], hub, {{"up" + tag + ".zip", up1}, {"up" + tag + ".pkt", up2}});
+            Queue(hub, nodes[i], {{"down" + tag + ".zip", down}});
+            queuedIn += int64_t(up1 + up2);
+            queuedOut += int64_t(down);
+        }
+        PollAtOnce();
+    }
+    // A call to a port nobody listens on.
+    {
+        const Node& n = nodes[0];
+        const pid_t pid =
+            Spawn({binkd, "-p", "-P", "2:5020/9", n.Config()}, (n.Dir / "client.out").string());
+        ASSERT_NE(pid, 0);
+        EXPECT_TRUE(WaitUntil(pid, Clock::now() + std::chrono::seconds(60)));
+    }
+    kill(server, SIGTERM);
+    EXPECT_TRUE(WaitUntil(server, Clock::now() + std::chrono::seconds(10)));
+    server = 0;
+    std::vector<Date_T> days{firstDay};
+    if (!(GetToday() == firstDay)) days.push_back(GetToday()); // past midnight
+
+    const std::map<std::string, LoggedSession> logged = LoggedSessions(hub.Log());
+    ASSERT_EQ(logged.size(), 9u) << "three rounds of three sessions";
+    // The sessions ran at once for real: a file of one session was logged
+    // after another session had begun.
+    int overlapping = 0;
+    for (const auto& [idA, a] : logged)
+        for (const auto& [idB, b] : logged)
+            if (idA != idB && a.StartLine < b.StartLine && b.StartLine < a.LastFileLine)
+                ++overlapping;
+    EXPECT_GE(overlapping, 3) << "the sessions did not overlap";
+
+    // The hub's log as the viewer reads it.
+    test::ResetEngineRecords(hub.Dir.string() + "/");
+    MailerSd = MailerSd_T{};
+    ASSERT_TRUE(ReadMailerSdFile(std::string(QV_SOURCE_DIR) + "/examples/BINKD.SD"));
+    ResetFileSignFlags();
+    TaskCfg[1].MailerLog = hub.Log();
+    TaskCfg[1].MailerType = MAILER_MSD;
+    TaskStat_T total;
+    std::set<std::string> seenIds;
+    for (const Date_T& day : days) {
+        ViewDate = day;
+        ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
+        AddTaskStat(total, TotalStats);
+        for (int i = 1; i <= SessionCount; ++i) {
+            const Session_T& s = *SessionTable[size_t(i)];
+            // Listed in the order they began, those of one second too.
+            if (i > 1) {
+                const Session_T& before = *SessionTable[size_t(i - 1)];
+                EXPECT_TRUE(before.StartTime < s.StartTime ||
+                            (before.StartTime == s.StartTime && before.LogOffset < s.LogOffset));
+            }
+            const std::string id = LineId(LineAtOffset(hub.Log(), s.LogOffset));
+            SCOPED_TRACE("session [" + id + "] " + s.SystemName);
+            ASSERT_EQ(logged.count(id), 1u);
+            const LoggedSession& l = logged.at(id);
+            seenIds.insert(id);
+            EXPECT_TRUE(s.Connected);
+            EXPECT_FALSE(s.ErrorFlag);
+            EXPECT_EQ(s.Direction, DIR_INBOUND);
+            EXPECT_EQ(s.Address, l.Peer);
+            const auto node = std::find_if(nodes.begin(), nodes.end(),
+                                           [&](const Node& n) { return n.Address == l.Peer; });
+            ASSERT_NE(node, nodes.end());
+            EXPECT_EQ(s.SystemName, node->System);
+            EXPECT_EQ(s.SysopName, node->Sysop);
+            EXPECT_EQ(s.StartTime, l.Connect);
+            EXPECT_EQ(s.OnlineTime, Hms((Seconds(l.Done) - Seconds(l.Connect) + 86400) % 86400));
+            EXPECT_EQ(long(s.FilesReceived), l.FilesIn);
+            EXPECT_EQ(long(s.FilesSent), l.FilesOut);
+            EXPECT_EQ(s.BytesReceived, l.BytesIn);
+            EXPECT_EQ(s.BytesSent, l.BytesOut);
+            EXPECT_EQ(l.FilesIn, 2);
+            EXPECT_EQ(l.FilesOut, 1);
+        }
+        FreeAllSessions();
+        ClearStatistics();
+    }
+    EXPECT_EQ(seenIds.size(), logged.size());
+    EXPECT_EQ(total.CallsIn, 9u);
+    EXPECT_EQ(total.FilesRecv, 18u);
+    EXPECT_EQ(total.FilesSent, 9u);
+    EXPECT_EQ(total.BytesRecv, queuedIn);
+    EXPECT_EQ(total.BytesSent, queuedOut);
+
+    if (logstat.empty()) {
+        ADD_FAILURE() << "binkdlogstat (package binkd) is missing";
+    } else {
+        const std::vector<long> stat = LogStatTotals(logstat, hub.Log());
+        ASSERT_EQ(stat.size(), 8u) << "no Total row from binkdlogstat";
+        EXPECT_EQ(stat[0], long(total.CallsIn - total.ErrorsIn));
+        EXPECT_EQ(stat[1], long(total.ErrorsIn));
+        EXPECT_EQ(stat[2], long(total.CallsOut - total.ErrorsOut));
+        EXPECT_EQ(stat[3], long(total.ErrorsOut));
+        EXPECT_EQ(stat[4], long(total.BytesSent / 1024));
+        EXPECT_EQ(stat[5], long(total.BytesRecv / 1024));
+        EXPECT_EQ(stat[6], long(total.FilesSent));
+        EXPECT_EQ(stat[7], long(total.FilesRecv));
+    }
+
+    // The closed port, in the calling node's log: the address called and
+    // the reason binkd gives.
+    std::string reason;
+    {
+        std::ifstream in(nodes[0].Log());
+        std::string line;
+        while (std::getline(in, line))
+            if (line.find("connection to 2:5020/9@fidonet failed: ") != std::string::npos)
+                reason = line.substr(line.find("failed: ") + 8);
+    }
+    ASSERT_FALSE(reason.empty()) << "binkd logged no refused connection";
+    test::ResetEngineRecords(nodes[0].Dir.string() + "/");
+    TaskCfg[1].MailerLog = nodes[0].Log();
+    TaskCfg[1].MailerType = MAILER_MSD;
+    int refused = 0;
+    for (const Date_T& day : days) {
+        ViewDate = day;
+        ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
+        for (int i = 1; i <= SessionCount; ++i) {
+            const Session_T& s = *SessionTable[size_t(i)];
+            if (s.Connected) continue;
+            ++refused;
+            EXPECT_EQ(s.Direction, DIR_OUTBOUND);
+            EXPECT_EQ(s.Address, "2:5020/9");
+            EXPECT_EQ(s.RemoteMailer, reason);
+        }
+        FreeAllSessions();
+        ClearStatistics();
+    }
+    EXPECT_EQ(refused, 1);
+    MailerSd = MailerSd_T{};
+    ResetFileSignFlags();
+    ResetConfigRecords();
 }
 
 } // namespace

@@ -10,9 +10,11 @@
 #include <string>
 
 #include "analysis/day_loader.h"
+#include "analysis/file_list.h"
 #include "analysis/sd_file.h"
 #include "analysis/session.h"
 #include "analysis/transfer_line.h"
+#include "config/config_records.h"
 #include "config/log_types.h"
 #include "tests/analysis/engine_fixture.h"
 
@@ -125,6 +127,129 @@ TEST_F(BinkdSdTest, ReadsEveryCallOfTheDayWithItsRemoteAndFiles) {
     EXPECT_EQ(closedPort.Direction, DIR_OUTBOUND);
     EXPECT_FALSE(closedPort.Connected);
     EXPECT_EQ(closedPort.StartTime, "13:00:00");
+}
+
+// Sessions at once: binkd forks a process per session, and their lines stand
+// in between each other. Each session keeps its own remote, files, sizes and
+// online time; the call to a closed port shows its address and reason.
+TEST_F(BinkdSdTest, SessionsAtOnceEachKeepTheirOwnLines) {
+    std::ifstream in(QV_TEST_DATA_DIR "/binkd_at_once.log", std::ios::binary);
+    const std::string log{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(log.empty());
+    UseLog(1, MAILER_MSD, "binkd.log", log);
+    ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
+    ASSERT_EQ(SessionCount, 4);
+    ASSERT_EQ(InboundCount, 2);
+
+    struct Expected {
+        const char* Start;
+        const char* Online;
+        const char* System;
+        const char* Address;
+        uint32_t FilesIn, FilesOut;
+        int64_t BytesIn, BytesOut;
+    };
+    const Expected expected[] = {
+        {"10:00:05", "00:00:25", "Alpha Station", "2:5020/1", 2, 0, 3000, 0},
+        {"10:00:10", "00:00:40", "Gamma Hub", "2:5020/3", 1, 1, 3000, 400},
+        {"10:00:00", "00:01:00", "Beta Point", "2:5020/2", 1, 1, 777, 20000000},
+    };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(expected[i].System);
+        const Session_T& s = At(i + 1);
+        EXPECT_TRUE(s.Connected);
+        EXPECT_FALSE(s.ErrorFlag);
+        EXPECT_EQ(s.StartTime, expected[i].Start);
+        EXPECT_EQ(s.OnlineTime, expected[i].Online);
+        EXPECT_EQ(s.SystemName, expected[i].System);
+        EXPECT_EQ(s.Address, expected[i].Address);
+        EXPECT_EQ(s.FilesReceived, expected[i].FilesIn);
+        EXPECT_EQ(s.FilesSent, expected[i].FilesOut);
+        EXPECT_EQ(s.BytesReceived, expected[i].BytesIn);
+        EXPECT_EQ(s.BytesSent, expected[i].BytesOut);
+    }
+    // The outgoing calls in the order they began.
+    const Session_T& refused = At(4);
+    EXPECT_EQ(refused.Direction, DIR_OUTBOUND);
+    EXPECT_FALSE(refused.Connected);
+    EXPECT_EQ(refused.StartTime, "10:00:20");
+    EXPECT_EQ(refused.Address, "2:5020/4");
+    EXPECT_EQ(refused.RemoteMailer, "Connection refused");
+
+    // The day's totals are the sum of the rcvd: and sent: lines.
+    EXPECT_EQ(TotalStats.FilesRecv, 4u);
+    EXPECT_EQ(TotalStats.FilesSent, 2u);
+    EXPECT_EQ(TotalStats.BytesRecv, 6777);
+    EXPECT_EQ(TotalStats.BytesSent, 20000400);
+    EXPECT_EQ(TotalStats.NoConnectOut, 1u);
+
+    // The file list of the first session, read again from the log, holds its
+    // own two files, not the others' that stand between its lines.
+    ASSERT_EQ(RebuildSessionFileList(At(3)), FileListResult_T::Built);
+    ASSERT_EQ(FileCount, 3);
+    EXPECT_EQ(FileTable[1]->Name, "/var/spool/ftn/outb/big.zip");
+    EXPECT_EQ(FileTable[2]->Name, "back.txt");
+}
+
+// A session that runs past midnight is read to its own end line; the sessions
+// that begin after midnight, in between its lines, are the next day's.
+TEST_F(BinkdSdTest, ASessionPastMidnightEndsAtItsOwnEndLine) {
+    UseLog(1, MAILER_MSD, "binkd.log",
+           "+ 14 Dec 23:59:50 [401] incoming session with 127.0.0.1\n"
+           "- 14 Dec 23:59:50 [401] SYS Late Night\n"
+           "+ 14 Dec 23:59:58 [402] call to 2:5020/7@fidonet\n"
+           "+ 15 Dec 00:00:05 [403] incoming session with 127.0.0.1\n"
+           "- 15 Dec 00:00:05 [403] SYS Early Bird\n"
+           "+ 15 Dec 00:00:10 [401] rcvd: late.pkt (100, 100.00 CPS, 2:5020/1@fidonet)\n"
+           "+ 15 Dec 00:00:12 [403] rcvd: early.pkt (200, 200.00 CPS, 2:5020/2@fidonet)\n"
+           "+ 15 Dec 00:00:20 [401] done (from 2:5020/1@fidonet, OK, S/R: 0/1 (0/100 bytes))\n"
+           "+ 15 Dec 00:00:30 [403] done (from 2:5020/2@fidonet, OK, S/R: 0/1 (0/200 bytes))\n");
+    ViewDate = Date_T{14, 12, 1999};
+    ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
+    ASSERT_EQ(SessionCount, 2);
+    EXPECT_EQ(At(1).SystemName, "Late Night");
+    EXPECT_EQ(At(1).OnlineTime, "00:00:30");
+    EXPECT_EQ(At(1).FilesReceived, 1u);
+    EXPECT_EQ(At(1).BytesReceived, 100);
+    EXPECT_FALSE(At(2).Connected);
+    EXPECT_EQ(At(2).Address, "2:5020/7");
+    EXPECT_EQ(At(2).RemoteMailer, "n/a") << "binkd gave no reason";
+    FreeAllSessions();
+    ClearStatistics();
+
+    ViewDate = Date_T{15, 12, 1999};
+    ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
+    ASSERT_EQ(SessionCount, 1);
+    EXPECT_EQ(At(1).SystemName, "Early Bird");
+    EXPECT_EQ(At(1).OnlineTime, "00:00:25");
+    EXPECT_EQ(At(1).BytesReceived, 200);
+}
+
+// Sessions that begin in the same second, in and out mixed, are listed in the
+// order they began.
+TEST_F(BinkdSdTest, SessionsOfOneSecondKeepTheOrderTheyBegan) {
+    const bool out[] = {false, true, false, false, true, true, false, true, true, false};
+    std::string log;
+    for (int i = 0; i < 10; ++i) {
+        const std::string id = "[" + std::to_string(500 + i) + "] ";
+        if (out[i])
+            log += "+ 15 Dec 10:00:00 " + id + "call to 2:5020/" + std::to_string(i) +
+                   "@fidonet\n+ 15 Dec 10:00:00 " + id + "outgoing session with 127.0.0.1:1\n";
+        else
+            log += "+ 15 Dec 10:00:00 " + id + "incoming session with 127.0.0.1\n";
+        log += "- 15 Dec 10:00:00 " + id + "SYS System " + std::to_string(i) + "\n";
+    }
+    for (int i = 9; i >= 0; --i)
+        log += "+ 15 Dec 10:00:00 [" + std::to_string(500 + i) +
+               "] done (?, OK, S/R: 0/0 (0/0 bytes))\n";
+    UseLog(1, MAILER_MSD, "binkd.log", log);
+    ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
+    ASSERT_EQ(SessionCount, 10);
+    std::string inbound, outbound;
+    for (int i = 1; i <= SessionCount; ++i)
+        (i <= InboundCount ? inbound : outbound) += At(i).SystemName.substr(7);
+    EXPECT_EQ(inbound, "02369");
+    EXPECT_EQ(outbound, "14578");
 }
 
 // The reference's worked example quotes the shipped file line by line.

@@ -193,6 +193,32 @@ TEST(SdFile, SyntaxEdges) {
     EXPECT_EQ(sd.Date.YearLength, 2);
 }
 
+// The keywords of logs that write several sessions at once and of calls that
+// never connect.
+TEST(SdFile, SessionIdAndNoConnectKeywords) {
+    MailerSd_T sd;
+    EXPECT_FALSE(SdFieldDefined(sd.SessionId));
+    ApplyMailerSdLine(sd, "SESSION_ID \"[\"+1,\"]\"");
+    ApplyMailerSdLine(sd, "called_aka \"] call to \"+10,\"@\"");
+    ApplyMailerSdLine(sd, "NO_CONNECT_SIGN 0,\"] connection to \"");
+    ApplyMailerSdLine(sd, "NO_CONNECT_SIGN_NOT 0,\"timeout\"");
+    ApplyMailerSdLine(sd, "NO_CONNECT \"failed: \"+8,EOL");
+    EXPECT_TRUE(SdFieldDefined(sd.SessionId));
+    const std::string_view line = "? 15 Dec 10:00:20 [12345] call to 2:5020/4@fidonet";
+    EXPECT_EQ(ExtractSdField(line, sd.SessionId), "12345");
+    EXPECT_EQ(ExtractSdField(line, sd.CalledAka), "2:5020/4");
+    EXPECT_EQ(sd.NoConnectSign.Count, 2);
+    const std::string_view failed =
+        "? 15 Dec 10:00:20 [12345] connection to 2:5020/4@fidonet failed: Connection refused";
+    EXPECT_TRUE(MatchSdPatterns(failed, sd.NoConnectSign));
+    EXPECT_FALSE(MatchSdPatterns("x] connection to 1:2/3 failed: timeout", sd.NoConnectSign));
+    EXPECT_EQ(ExtractSdField(failed, sd.NoConnect), "Connection refused");
+    // A column alone names a field too.
+    MailerSd_T columns;
+    ApplyMailerSdLine(columns, "SESSION_ID 20,25");
+    EXPECT_TRUE(SdFieldDefined(columns.SessionId));
+}
+
 TEST(SdFile, Positions) {
     struct Case {
         const char* Text;

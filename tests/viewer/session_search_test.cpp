@@ -5,6 +5,10 @@
 
 #include "analysis/day_loader.h"
 #include "analysis/index_file.h"
+#include "analysis/log_line.h"
+#include "analysis/log_reader.h"
+#include "analysis/log_state.h"
+#include "analysis/sd_file.h"
 #include "analysis/session.h"
 #include "config/config_records.h"
 #include "sample_system.h"
@@ -14,6 +18,7 @@
 #include "viewer/main_loop.h"
 #include "viewer/main_window.h"
 #include "viewer/session_list.h"
+#include "viewer/session_match.h"
 #include "viewer/session_search.h"
 #include "viewer/session_search_dialog.h"
 #include "viewer/viewer_state.h"
@@ -149,6 +154,34 @@ TEST_F(SessionSearchTest, ASessionEndsWithItsEndLineOrWhereTheNextCallStarts) {
     EXPECT_EQ(Filter("message area"), Names{CALLER});
     EXPECT_EQ(Filter("user off-line"), Names{CALLER});
     EXPECT_EQ(Filter("lena vogt"), Names{}) << "the visit of the day before";
+}
+
+// binkd's sessions at once: the search in a session reads its own lines, not
+// those of the sessions logged in between, up to its own end line.
+TEST(SessionSearchById, OnlyTheSessionsOwnLinesAreSearched) {
+    MailerSd = MailerSd_T{};
+    ASSERT_TRUE(ReadMailerSdFile(std::string(QV_SOURCE_DIR) + "/examples/BINKD.SD"));
+    const uint8_t Before = CurMailerType;
+    SetMailerLogType(MAILER_MSD);
+    LogReader Log;
+    ASSERT_TRUE(Log.Open(std::string(QV_SOURCE_DIR) + "/tests/analysis/data/binkd_at_once.log"));
+    std::string_view Line;
+    int64_t Start = -1;
+    while (Start < 0 && Log.ReadLine(Line))
+        if (Line.find("[301] call to") != std::string_view::npos) Start = Log.LineOffset();
+    ASSERT_GE(Start, 0);
+    auto found = [&](const std::string& Text) {
+        Log.Seek(Start);
+        return ScanSessionLines(Log, false,
+                                SearchQuery_T{Text, "", LINK_NONE, DISPLAY_FILTER, true})
+            .Text1;
+    };
+    EXPECT_TRUE(found("big.zip"));
+    EXPECT_TRUE(found("back.txt")) << "its last file, after the other sessions ended";
+    EXPECT_FALSE(found("Gamma Hub")) << "a session that began while it ran";
+    EXPECT_FALSE(found("a1.pkt"));
+    MailerSd = MailerSd_T{};
+    SetMailerLogType(Before);
 }
 
 TEST_F(SessionSearchTest, AFilterInTheNoConnectListLeavesItUnfiltered) {
