@@ -76,7 +76,7 @@ std::string Grouped(int64_t V) {
     return Text;
 }
 std::string Money2(double V) {
-    return FormatMoney(V, 1, 2);
+    return FormatMoneyWhole(V, 1, 2);
 }
 std::string FirstWord(std::string_view S) {
     S = TrimLeadingBlanksView(S);
@@ -244,7 +244,7 @@ constexpr Variable_T StatisticsSet[] = {
     {"UOC_I", [](const Ctx_T& C) { return Stats(C).UocIn; }},
     {"UOC_O", [](const Ctx_T& C) { return Stats(C).UocOut; }},
     {"UOC_U", [](const Ctx_T& C) { return Stats(C).UocUser; }},
-    {"PART_U", [](const Ctx_T& C) { return FormatMoney(Stats(C).PartUser, 1, 1); }},
+    {"PART_U", [](const Ctx_T& C) { return FormatMoneyWhole(Stats(C).PartUser, 1, 1); }},
     {"COST_I", [](const Ctx_T& C) { return Money2(Stats(C).CostIn); }},
     {"COST_O", [](const Ctx_T& C) { return Money2(Stats(C).CostOut); }},
     {"ERR_I", [](const Ctx_T& C) { return Num(Stats(C).ErrIn); }},
