@@ -18,10 +18,13 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/viewer_fixture.h"
 #include "tests/support/cron_process.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/tmux_session.h"
 
 namespace qv {
 namespace {
@@ -321,6 +324,44 @@ TEST_P(CronEndsE2E, AMsgidStateThatCannotBeWrittenFailsTheRun) {
         << Says(R);
     EXPECT_TRUE(fs::is_empty(Dir.path() / "NETMAIL"));
     ExpectExitProcedureRan(R);
+}
+
+// ---- each program ignores them itself ----
+
+// The signals a process ignores, from the kernel's view of it.
+uint64_t IgnoredSignals(int Pid) {
+    std::ifstream Status("/proc/" + std::to_string(Pid) + "/status");
+    for (std::string Line; std::getline(Status, Line);)
+        if (Line.rfind("SigIgn:", 0) == 0) return std::stoull(Line.substr(7), nullptr, 16);
+    return 0;
+}
+
+// All three programs, started from a shell that ignores nothing, ignore
+// SIGPIPE and SIGXFSZ themselves: a write then fails instead of ending them.
+TEST(WriteSignalsE2E, EveryProgramIgnoresTheSignalsOfAFailedWriteItself) {
+    if (!test::TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+    std::vector<std::pair<std::string, std::string>> Programs;
+    for (const test::ViewerProgram& P : test::ViewerPrograms())
+        Programs.emplace_back(P.Name, P.Path);
+#ifdef QV_PROGRAM_QV_SETUP
+    Programs.emplace_back("qv_setup", QV_PROGRAM_QV_SETUP);
+#endif
+    const uint64_t Both = (uint64_t{1} << (SIGPIPE - 1)) | (uint64_t{1} << (SIGXFSZ - 1));
+    for (const auto& [Name, Path] : Programs) {
+        if (Path.empty()) continue;
+        test::TempDir Dir;
+        fs::copy(std::string(QV_SOURCE_DIR) + "/examples", Dir.path(), fs::copy_options::recursive);
+        test::TmuxSession S(
+            {"sh", "-c", "cd \"$0\" && QUORVEL_HOME=\"$0\" \"$1\" \"$0/QUORV.CFG\"; exec sleep 60",
+             Dir.path().string(), Path},
+            80, 25);
+        ASSERT_TRUE(S.Started());
+        int Pid = -1;
+        ASSERT_TRUE(test::WaitUntil([&] { return (Pid = S.FindProcess(Name)) > 0; })) << Name;
+        EXPECT_EQ(IgnoredSignals(S.PanePid()) & Both, 0u) << "the shell ignores nothing";
+        EXPECT_TRUE(test::WaitUntil([&] { return (IgnoredSignals(Pid) & Both) == Both; }))
+            << Name << " SigIgn " << std::hex << IgnoredSignals(Pid);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, CronEndsE2E, ::testing::ValuesIn(test::ViewerPrograms()),
