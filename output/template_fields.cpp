@@ -93,9 +93,13 @@ std::string ExpandTemplateFields(std::string_view Line, const TemplateLookup& Lo
         if (!Found) break;
         const TemplateField_T& Field = Found->Field;
         AppendTemplateText(Out, Line.substr(Done, Field.Pos - Done), Options.EnvMacros);
+        CutOutside(Out, TEMPLATE_LINE_LEN, Kept);
         if (Found->Value) {
-            Out += InField(*Found->Value, Field);
-            if (Found->Value->Figure) Kept = Out.size();
+            // A figure that would begin beyond the line's length is left
+            // out whole; one that begins within it stays whole.
+            if (!Found->Value->Figure || Out.size() < TEMPLATE_LINE_LEN)
+                Out += InField(*Found->Value, Field);
+            if (Found->Value->Figure) Kept = std::max(Kept, Out.size());
         } else if (Field.Width > 0) {
             // CUT: the text before it is cut to its width; a CUT without a
             // width only disappears.

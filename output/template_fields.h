@@ -7,7 +7,8 @@
 // A figure (a count, a size, a rate, a duration, an amount) is never cut: a
 // field too narrow for it grows to its width, so a column may stand out of
 // line but no digit is lost. Neither CUT nor the line's length limit cuts
-// into a figure.
+// into a figure: one that begins within the 255 characters reaches past them
+// whole, one that would begin beyond them is left out.
 // Names are matched in any case. PARAMS (after the comma) has at most five
 // characters; a field with more, or without its closing '@', stays as text.
 //
@@ -60,8 +61,8 @@ struct ExpandOptions_T {
     bool Cut = true;       // @CUT,w@
 };
 
-// The expanded line, at most TEMPLATE_LINE_LEN characters unless a figure
-// reaches beyond them.
+// The expanded line, at most TEMPLATE_LINE_LEN characters unless the figure
+// at its end reaches beyond them.
 std::string ExpandTemplateFields(std::string_view Line, const TemplateLookup& Lookup,
                                  ExpandOptions_T Options = {});
 

@@ -309,6 +309,9 @@ TEST_F(TemplateVarsTest, FiguresOfReportLinesAndLongLinesAreNeverCut) {
     EXPECT_EQ(X("@IFILES_CPS,3@ and more@CUT,5@"), std::to_string(Max));
     const std::string Long(250, '-');
     EXPECT_EQ(X(Long + "@IFILES_SIZE@ tail"), Long + std::to_string(Max));
+    // A figure that would begin beyond the 255 characters is left out whole.
+    EXPECT_EQ(X(Long + "@IFILES_SIZE@@IFILES_SIZE@@IFILES_CPS@"), Long + std::to_string(Max));
+    EXPECT_EQ(X(std::string(255, '-') + "@IFILES_SIZE@"), std::string(255, '-'));
     EXPECT_EQ(X(Long + "@SYSTEM@"), Long + "Remot");
 }
 
