@@ -132,6 +132,15 @@ int RunToEnd(const std::function<int()>& Body) {
     // From here on a wait for a key no longer unwinds: the exit procedure
     // drops keys and pauses without being cut short by a further signal.
     platform::BeginEnding();
+    // A batch run that a signal ended says so where cron looks, also when
+    // the signal came after the work was done.
+    if (Code > 128 && RunEnv.WorkMode == ModeAuto) {
+        const std::string Text =
+            Lang("The run was ended by signal ", "Der Lauf wurde durch Signal ") +
+            std::to_string(Code - 128) + Lang(".", " beendet.");
+        WriteFailureLine(Text);
+        WriteProgramLog(Text, LOG_ERROR);
+    }
     RunExitProcedure();
     return Code;
 }

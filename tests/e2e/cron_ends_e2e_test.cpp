@@ -154,6 +154,7 @@ TEST_P(CronEndsE2E, TwoQuitSignalsDuringACutEndThroughTheExitProcedure) {
     EXPECT_EQ(R.Signal, 0) << Says(R);
     // Held together, they are taken as the system delivers them: HUP first.
     EXPECT_EQ(R.ExitCode, 128 + SIGHUP) << Says(R);
+    EXPECT_NE(R.Err.find("The run was ended by signal 1."), std::string::npos) << Says(R);
     ExpectExitProcedureRan(R);
 }
 
