@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -190,6 +191,13 @@ bool CreateDirPath(std::string_view Path) {
     return DirExists(P);
 }
 
+namespace {
+
+// Runs that end while this one makes the directory: each can remove it once.
+constexpr int PRIVATE_DIR_TRIES = 100;
+
+} // namespace
+
 bool MakePrivateDir(const std::string& Dir) {
     if (Dir.empty()) return false;
     std::string Path = Dir;
@@ -197,10 +205,16 @@ bool MakePrivateDir(const std::string& Dir) {
         Path.pop_back();
     const size_t Slash = Path.rfind('/');
     if (Slash != std::string::npos && Slash > 0) CreateDirPath(Path.substr(0, Slash));
-    if (::mkdir(Path.c_str(), 0700) != 0 && errno != EEXIST) return false;
     struct stat Info {};
-    if (::lstat(Path.c_str(), &Info) != 0 || !S_ISDIR(Info.st_mode) || Info.st_uid != ::geteuid())
-        return false;
+    // Another run's end removes the directory when it is empty: between the
+    // mkdir that found it there and the look at it, it may be gone. It is
+    // then made again.
+    for (int Try = 0;; ++Try) {
+        if (::mkdir(Path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (::lstat(Path.c_str(), &Info) == 0) break;
+        if (errno != ENOENT || Try == PRIVATE_DIR_TRIES) return false;
+    }
+    if (!S_ISDIR(Info.st_mode) || Info.st_uid != ::geteuid()) return false;
     return (Info.st_mode & 077) == 0 || ::chmod(Path.c_str(), 0700) == 0;
 }
 
@@ -375,16 +389,42 @@ bool AtomicFileWriter::WriteLine(std::string_view Line) {
     return Write(Line) && Write("\r\n");
 }
 
-int AtomicFileWriter::Commit() {
+namespace {
+
+int RenameOver(const char* From, const char* To) {
+    return ::rename(From, To);
+}
+
+// A rename that never replaces; where the file system has none, a hard link
+// does the same (the temporary name then goes separately).
+int RenameNoReplace(const char* From, const char* To) {
+    if (::renameat2(AT_FDCWD, From, AT_FDCWD, To, RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+    if (::link(From, To) != 0) return -1;
+    ::unlink(From);
+    return 0;
+}
+
+} // namespace
+
+int AtomicFileWriter::CommitBy(int (*Place)(const char* From, const char* To)) {
     if (done_) return error_ ? error_ : EINVAL;
     FlushBuffer();
     if (error_ == 0 && ::fsync(fd_.Get()) != 0) error_ = errno;
     int CloseErr = fd_.Close();
     if (error_ == 0) error_ = CloseErr;
-    if (error_ == 0 && ::rename(temp_.c_str(), target_.c_str()) != 0) error_ = errno;
+    if (error_ == 0 && Place(temp_.c_str(), target_.c_str()) != 0) error_ = errno;
     if (error_ != 0 && !temp_.empty()) ::unlink(temp_.c_str());
     done_ = true;
     return error_;
+}
+
+int AtomicFileWriter::Commit() {
+    return CommitBy(RenameOver);
+}
+
+int AtomicFileWriter::CommitNew() {
+    return CommitBy(RenameNoReplace);
 }
 
 void AtomicFileWriter::Discard() {
@@ -399,6 +439,12 @@ int WriteFileAtomically(std::string_view Path, std::string_view Bytes) {
     AtomicFileWriter W(Path);
     if (!W.Write(Bytes)) return W.Error();
     return W.Commit();
+}
+
+int CreateFileWhole(std::string_view Path, std::string_view Bytes) {
+    AtomicFileWriter W(Path);
+    if (!W.Write(Bytes)) return W.Error();
+    return W.CommitNew();
 }
 
 } // namespace qv

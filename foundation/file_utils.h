@@ -109,11 +109,15 @@ class AtomicFileWriter {
     // Puts the new content in place: 0 or the errno of the first failure
     // (the target is untouched then).
     int Commit();
+    // The same, but only where no file of the target's name exists: EEXIST
+    // when one does (made by another run meanwhile); it is never replaced.
+    int CommitNew();
     // Drops the new content; the target stays as it was.
     void Discard();
 
   private:
     bool FlushBuffer();
+    int CommitBy(int (*Place)(const char* From, const char* To));
 
     std::string target_;
     std::string temp_;
@@ -126,5 +130,10 @@ class AtomicFileWriter {
 
 // Replaces the file's content by Bytes through an AtomicFileWriter: 0 or the errno.
 int WriteFileAtomically(std::string_view Path, std::string_view Bytes);
+
+// Creates the file Path with Bytes in it: it appears whole or not at all, and
+// only where there was none. 0, EEXIST when a file of that name exists (also
+// one another run made a moment ago, which stays as it is), or the errno.
+int CreateFileWhole(std::string_view Path, std::string_view Bytes);
 
 } // namespace qv

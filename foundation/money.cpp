@@ -8,6 +8,12 @@
 namespace qv {
 
 std::string FormatMoney(double Value, uint8_t IntWidth, uint8_t Decimals) {
+    std::string Text = FormatMoneyWhole(Value, IntWidth, Decimals);
+    if (Text.size() > 10) Text.resize(10);
+    return Text;
+}
+
+std::string FormatMoneyWhole(double Value, uint8_t IntWidth, uint8_t Decimals) {
     // Beyond nine places the text is cut away anyway; keep the scale exact.
     if (Decimals > 9) Decimals = 9;
     int64_t Scale = 1;
@@ -32,7 +38,6 @@ std::string FormatMoney(double Value, uint8_t IntWidth, uint8_t Decimals) {
         Text += '.';
         Text += Digits;
     }
-    if (Text.size() > 10) Text.resize(10);
     return Text;
 }
 

@@ -12,6 +12,9 @@ namespace qv {
 // IntWidth characters, ".", then exactly Decimals digits; cut to 10
 // characters. FormatMoney(12.5, 1, 1) is "12.5".
 std::string FormatMoney(double Value, uint8_t IntWidth, uint8_t Decimals);
+// The same, not cut: every digit of the amount (report and statistics
+// templates, where an amount is a figure).
+std::string FormatMoneyWhole(double Value, uint8_t IntWidth, uint8_t Decimals);
 
 // The first ',' counts as the decimal point (German comma); the real number
 // at the start of S after leading blanks, 0 when there is none ('1.5 DM' is

@@ -56,6 +56,10 @@ int64_t Extreme(std::string_view Input, size_t I) {
 }
 
 // Every variable that computes with numbers, in one line.
+// A line holds 255 characters, and the figure at its end may reach past them
+// whole: the widest is a 64-bit count with its separators (26 characters).
+constexpr size_t LONGEST_LINE = qv::TEMPLATE_LINE_LEN + 26;
+
 constexpr std::string_view NUMBERS_LINE =
     "@IFILES_SIZE@ @OFILES_SIZE@ @IFILES_CPS@ @OFILES_CPS@ @FILES_CPS@ @TOT_IFILES_SIZE@ "
     "@TOT_IFILES_I_SIZE@ @TOT_IFILES_O_SIZE@ @TOT_OFILES_SIZE@ @TOT_OFILES_I_SIZE@ "
@@ -117,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
             Ctx.Task = static_cast<uint8_t>(Size % 60);
             Ctx.Pid = "Quorvel v1.40a6";
             const std::string Out = qv::ExpandTemplateLine(Line, Ctx);
-            if (Out.size() > qv::TEMPLATE_LINE_LEN) std::abort();
+            if (Out.size() > LONGEST_LINE) std::abort();
         }
     }
     // The numbers at their extremes, in both languages (the thousands
@@ -126,8 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         qv::RunEnv.German = German;
         qv::TemplateContext_T Numbers;
         Numbers.Session = &Session;
-        if (qv::ExpandTemplateLine(NUMBERS_LINE, Numbers).size() > qv::TEMPLATE_LINE_LEN)
-            std::abort();
+        if (qv::ExpandTemplateLine(NUMBERS_LINE, Numbers).size() > LONGEST_LINE) std::abort();
         qv::FreeAllSessions();
         const std::vector<std::string> Stat{std::string(STAT_NUMBERS_LINE)};
         const std::string Text =

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/write_signals.h"
 #include "viewer/watchers.h"
 
 namespace qv::os2 {
@@ -31,6 +32,9 @@ bool GraphicalDesktop() {
 // unreaped; the exec's failure comes back through the pipe.
 [[noreturn]] void StartInChild(const std::vector<char*>& Args, int Report) {
     setsid();
+    // The viewer ignores them for its own writes; the program started gets
+    // them as from a shell.
+    platform::DefaultWriteSignalsInChild();
     const int Null = ::open("/dev/null", O_RDWR);
     if (Null >= 0) {
         ::dup2(Null, 0);

@@ -5,6 +5,7 @@
 #include "foundation/message_box.h"
 #include "foundation/program_log.h"
 #include "foundation/run_env.h"
+#include "output/msg_id.h"
 #include "output/msg_text.h"
 
 namespace qv {
@@ -23,6 +24,21 @@ bool ReadMailTextOrReport(const std::string& TextFile, std::string& Text,
         WithReason(std::string(WhatEnglish) + " not written: cannot read " + TextFile, ec),
         WithReason(
             std::string(WhatGerman) + " nicht geschrieben: kann " + TextFile + " nicht lesen", ec));
+    return false;
+}
+
+bool SerialsKeptOrReport(const MsgIdSource& Serials, std::string_view WhatEnglish,
+                         std::string_view WhatGerman) {
+    if (Serials.StateError() == 0) return true;
+    const std::error_code ec(Serials.StateError(), std::generic_category());
+    ReportMailFailure(WithReason(std::string(WhatEnglish) +
+                                     " not written: the MSGID serials cannot be kept in " +
+                                     Serials.StateFile(),
+                                 ec),
+                      WithReason(std::string(WhatGerman) +
+                                     " nicht geschrieben: die MSGID-Nummern k\x94nnen nicht in " +
+                                     Serials.StateFile() + " festgehalten werden",
+                                 ec));
     return false;
 }
 

@@ -51,9 +51,9 @@ bool ReadState(const std::string& path, uint32_t& value) {
 }
 
 // Written beside the state file and renamed over it, so a crash leaves the
-// old or the new value whole.
-void WriteState(const std::string& path, uint32_t value) {
-    (void)WriteFileAtomically(path, MsgIdSerialText(value) + "\n");
+// old or the new value whole. 0 or the errno.
+int WriteState(const std::string& path, uint32_t value) {
+    return WriteFileAtomically(path, MsgIdSerialText(value) + "\n");
 }
 
 // Held while the state is read, advanced and written back: two runs making
@@ -114,7 +114,10 @@ uint32_t MsgIdSource::Next() {
     if (haveLast && serial - last - 1 >= 0x80000000u) serial = last + 1;
     HaveLast_ = true;
     Last_ = serial;
-    if (lock) WriteState(StateFile_, serial);
+    if (lock) {
+        if (const int Error = WriteState(StateFile_, serial); Error != 0 && StateError_ == 0)
+            StateError_ = Error;
+    }
     return serial;
 }
 

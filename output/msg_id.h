@@ -6,6 +6,10 @@
 // Runs at the same time take turns: the state is read, advanced and written
 // back under a lock (flock on the state file's name + ".LCK"), so two
 // processes making a message in the same eighth of a second get two serials.
+// A state that cannot be kept (a full disk, a directory not writable) is no
+// small matter: the next run would hand out the same serials again, and a
+// tosser drops the messages as dupes. The source says so (StateError), and
+// the writers then write no message.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -22,11 +26,17 @@ class MsgIdSource {
 
     uint32_t Next();
 
+    // The errno of the first failure to write the state; 0 when there was
+    // none. Serials handed out since may repeat in the next run.
+    int StateError() const { return StateError_; }
+    const std::string& StateFile() const { return StateFile_; }
+
   private:
     std::string StateFile_;
     Clock Now_;
     bool HaveLast_ = false;
     uint32_t Last_ = 0;
+    int StateError_ = 0;
 };
 
 // The program's source, its state file QUORV.MID in the program directory.

@@ -117,6 +117,7 @@ MailWriteResult_T WriteStoredMessageText(const MsgHeader_T& Header, std::string_
     if (dir.empty()) return MAIL_DIR_MISSING;
     std::string bytes =
         BuildStoredMessage(Header, Text, CurrentMsgStamp(), MakeMsgIdSerial(Serials), PidText);
+    if (!SerialsKeptOrReport(Serials, "Netmail", "Netmail")) return MAIL_WRITE_FAILED;
     // The directory is looked at again right before each try, so a number
     // another writer took meanwhile (in whatever case) is not used twice.
     auto findFree = [&dir](uint64_t from, std::error_code& ec) -> FreeName_T {

@@ -305,6 +305,7 @@ MailWriteResult_T WritePacketText(const PktMessage_T& Message, std::string_view 
     if (dir.empty()) return MAIL_DIR_MISSING;
     std::string bytes = BuildPacket(Message, Text, Kind, CurrentMsgStamp(), PidText,
                                     [&Serials] { return MakeMsgIdSerial(Serials); });
+    if (!SerialsKeptOrReport(Serials, "Packet", "Paket")) return MAIL_WRITE_FAILED;
     auto findFree = [&dir](uint64_t from, std::error_code&) -> FreeName_T {
         if (from > 99999999u) return {};
         std::string path = NextPacketName(dir, static_cast<uint32_t>(from));

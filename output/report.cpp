@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <memory>
 
 #include "analysis/dat_file.h"
@@ -21,6 +22,7 @@
 #include "output/template_file.h"
 #include "output/template_vars.h"
 #include "platform/console.h"
+#include "platform/end_request.h"
 
 namespace qv {
 
@@ -227,6 +229,40 @@ Delivery_T ReportForTask(uint8_t Task, Output_T Kind, const OutputEnv_T& Env) {
     });
 }
 
+namespace {
+
+// A batch run ended by a signal before every report was made: the reports
+// not made are named as the run unwinds, so that cron's mail tells more than
+// the exit code. Making is the task whose report is under way (NO_TASK: the
+// mixed one); the tasks after it up to Last were not begun.
+class ReportsNotMadeOnEnd {
+  public:
+    ReportsNotMadeOnEnd(const int& Making, int Last) : making_(Making), last_(Last) {}
+    ~ReportsNotMadeOnEnd() {
+        if (std::uncaught_exceptions() == unwinding_ || !platform::EndRequested() ||
+            RunEnv.WorkMode != ModeAuto)
+            return;
+        if (making_ == NO_TASK)
+            Say(Lang("No report: the run was ended.", "Kein Report: der Lauf wurde beendet."));
+        for (int T = making_; T <= last_ && making_ != NO_TASK; ++T)
+            Say(Lang("Task ", "Task ") + std::to_string(T) +
+                Lang(": no report, the run was ended.", ": kein Report, der Lauf wurde beendet."));
+    }
+    ReportsNotMadeOnEnd(const ReportsNotMadeOnEnd&) = delete;
+    ReportsNotMadeOnEnd& operator=(const ReportsNotMadeOnEnd&) = delete;
+
+  private:
+    static void Say(const std::string& Text) {
+        WriteFailureLine(Text);
+        WriteProgramLog(Text, LOG_ERROR);
+    }
+    const int& making_;
+    int last_;
+    int unwinding_ = std::uncaught_exceptions();
+};
+
+} // namespace
+
 OutputRunResult_T RunReport(const OutputEnv_T& Env) {
     OutputRunResult_T Result;
     const bool Batch = RunEnv.WorkMode == ModeAuto;
@@ -257,6 +293,10 @@ OutputRunResult_T RunReport(const OutputEnv_T& Env) {
     bool Delivered = false;   // at least one report went out
     bool LogsMissing = false; // the mixed report lacks a task's log
     bool BbsMissing = false;  // the mixed report lacks the callers of a BBS log
+    const int Last =
+        std::min(Options.BeginCount + std::max<int>(Options.MaxTasks, 1) - 1, MAX_TASK_SLOTS - 1);
+    int Making = Scope == 1 ? Options.CurrentTask : Scope == 2 ? NO_TASK : Options.BeginCount;
+    const ReportsNotMadeOnEnd NameUnmade(Making, Scope == 1 ? Making : Last);
     if (Scope == 1) {
         Options.AllTasksSeparate = 0;
         Options.MixTasks = 0;
@@ -270,10 +310,9 @@ OutputRunResult_T RunReport(const OutputEnv_T& Env) {
     } else {
         Options.AllTasksSeparate = 1;
         Options.MixTasks = 0;
-        const int Last = Options.BeginCount + std::max<int>(Options.MaxTasks, 1) - 1;
         // Every task is tried: one that fails keeps no other from its report.
-        for (int T = Options.BeginCount; T <= Last && T < MAX_TASK_SLOTS; ++T) {
-            const Delivery_T One = ReportForTask(static_cast<uint8_t>(T), Kind, Env);
+        for (; Making <= Last; ++Making) {
+            const Delivery_T One = ReportForTask(static_cast<uint8_t>(Making), Kind, Env);
             Delivered = Delivered || One == Delivery_T::Delivered;
             Outcome = Worse(Outcome, One);
         }

@@ -1,11 +1,14 @@
 #include "output/send_output.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "analysis/log_state.h"
 #include "analysis/temp_files.h"
@@ -66,10 +69,22 @@ Delivery_T WriteTextOutput(const std::string& Text, uint8_t Task, const std::str
         }
     }
     // A new file appears only with the whole text in it, an overwritten one
-    // keeps its old content until then.
-    const int Error = Append ? AppendWhole(Name, Text) : WriteFileAtomically(Name, Text);
+    // keeps its old content until then. A file that another run made after
+    // the look above is appended to, never replaced: both texts stay.
+    int Error = 0;
+    if (Append) {
+        Error = AppendWhole(Name, Text);
+    } else if (!Exists && IsNotPrinter(Name)) {
+        Error = CreateFileWhole(Name, Text);
+        if (Error == EEXIST) {
+            Append = true;
+            Error = AppendWhole(Name, Text);
+        }
+    } else {
+        Error = WriteFileAtomically(Name, Text);
+    }
     if (Error != 0) {
-        if (!Exists) {
+        if (!Exists && !Append) {
             ReportFileNotCreated(Name, Error);
             WriteProgramLog(Name + Lang(" cannot be created", " kann nicht angelegt werden") +
                                 " (" + std::strerror(Error) + ")",
@@ -212,11 +227,51 @@ bool CheckNetmailPath(const ReportRecipient_T& Recipient) {
     return false;
 }
 
+namespace {
+
+// How long a run waits for another that appends to the same file; one that
+// holds it longer (stopped) is not waited for: the text is appended without.
+constexpr std::chrono::seconds APPEND_LOCK_WAIT{10};
+constexpr std::chrono::milliseconds APPEND_LOCK_POLL{5};
+
+bool TakeAppendLock(int Fd) {
+    const auto Until = std::chrono::steady_clock::now() + APPEND_LOCK_WAIT;
+    while (::flock(Fd, LOCK_EX | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= Until)
+            return false;
+        std::this_thread::sleep_for(APPEND_LOCK_POLL);
+    }
+    return true;
+}
+
+bool SameFile(const struct stat& A, const struct stat& B) {
+    return A.st_dev == B.st_dev && A.st_ino == B.st_ino;
+}
+
+// Opens Path to append, holding its lock: runs beside this one append in
+// turn, so none takes back what another wrote. A file replaced while the
+// lock was waited for (rotated, or written anew by another run) is opened
+// again under its name.
+UniqueFd OpenLockedForAppend(const std::string& Path, struct stat& Info) {
+    for (int Try = 0;; ++Try) {
+        UniqueFd Out(::open(Path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+        if (!Out || ::fstat(Out.Get(), &Info) != 0) return UniqueFd();
+        if (!S_ISREG(Info.st_mode) || !TakeAppendLock(Out.Get()) || Try == 3) return Out;
+        struct stat Named {};
+        if (::stat(Path.c_str(), &Named) == 0 && SameFile(Named, Info)) {
+            // Its length now, with what the run before this one appended.
+            if (::fstat(Out.Get(), &Info) != 0) return UniqueFd();
+            return Out;
+        }
+    }
+}
+
+} // namespace
+
 int AppendWhole(const std::string& Path, std::string_view Bytes) {
-    UniqueFd Out(::open(Path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
-    if (!Out) return errno;
     struct stat Before {};
-    if (::fstat(Out.Get(), &Before) != 0) return errno;
+    UniqueFd Out = OpenLockedForAppend(Path, Before);
+    if (!Out) return errno;
     int Error = 0;
     size_t Done = 0;
     while (Done < Bytes.size()) {
@@ -230,8 +285,12 @@ int AppendWhole(const std::string& Path, std::string_view Bytes) {
     }
     // A full disk may only show when the blocks are given out.
     if (Error == 0 && S_ISREG(Before.st_mode) && ::fsync(Out.Get()) != 0) Error = errno;
-    if (Error != 0 && S_ISREG(Before.st_mode)) {
-        // Half a report read as a whole one is worse than none.
+    struct stat After {};
+    // Half a report read as a whole one is worse than none. Only this run's
+    // own bytes are taken back, and only while nothing follows them: a
+    // writer that does not lock may have appended after them meanwhile.
+    if (Error != 0 && S_ISREG(Before.st_mode) && ::fstat(Out.Get(), &After) == 0 &&
+        After.st_size == Before.st_size + static_cast<off_t>(Done)) {
         while (::ftruncate(Out.Get(), Before.st_size) != 0 && errno == EINTR) {}
     }
     const int Closed = Out.Close();

@@ -57,11 +57,16 @@ struct OutputJob_T {
 // A text file is written whole or not at all: a new or overwritten file is
 // replaced only once the text is on disk, and text appended to an existing
 // file is taken back (the file cut to its old length) when it cannot be
-// written whole, as on a full disk.
+// written whole, as on a full disk. Runs at once that write to one file each
+// keep their text: a new file is created only where none exists (else the
+// text is appended to the one another run made), and appends take turns
+// under the file's lock (flock).
 Delivery_T SendOutput(const std::string& Text, const OutputJob_T& Job, const OutputEnv_T& Env);
 
-// Appends Bytes to the existing file Path, all or nothing: 0, or the errno of
-// the failure after the file was cut back to its old length.
+// Appends Bytes to the existing file Path under its lock, all or nothing: 0,
+// or the errno of the failure after the file was cut back to its old length
+// (unless a writer that does not lock appended after this text meanwhile:
+// cutting would take that away too).
 int AppendWhole(const std::string& Path, std::string_view Bytes);
 
 // The directory checks, with their messages and program-log lines; in batch

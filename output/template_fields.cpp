@@ -14,8 +14,20 @@ constexpr std::string_view CUT_NAME = "CUT";
 
 struct FoundField_T {
     TemplateField_T Field;
-    std::optional<std::string> Value; // nothing for CUT
+    std::optional<TemplateValue_T> Value; // nothing for CUT
 };
+
+// A value in its field: text cut or padded to the width, a figure padded
+// only.
+std::string InField(const TemplateValue_T& Value, const TemplateField_T& Field) {
+    if (Value.Figure && Value.Text.size() > Field.Width) return Value.Text;
+    return PadToWidth(Value.Text, Field.Width, Field.RightAlign);
+}
+
+// Out cut to Length, but never into the figures before Kept.
+void CutOutside(std::string& Out, size_t Length, size_t Kept) {
+    if (Out.size() > Length) Out.resize(std::max(Length, Kept));
+}
 
 // Reads a field whose '@' stands at Pos; nothing when there is none there.
 std::optional<TemplateField_T> ParseFieldAt(std::string_view Line, size_t Pos) {
@@ -46,7 +58,7 @@ std::optional<FoundField_T> FindNext(std::string_view Line, size_t From,
         std::optional<TemplateField_T> Field = ParseFieldAt(Line, Pos);
         if (!Field) continue;
         if (WithCut && Field->Name == CUT_NAME) return FoundField_T{std::move(*Field), {}};
-        std::optional<std::string> Value = Lookup(Field->Name);
+        std::optional<TemplateValue_T> Value = Lookup(Field->Name);
         if (Value) return FoundField_T{std::move(*Field), std::move(Value)};
     }
     return std::nullopt;
@@ -75,24 +87,30 @@ std::string ExpandTemplateFields(std::string_view Line, const TemplateLookup& Lo
                                  ExpandOptions_T Options) {
     std::string Out;
     size_t Done = 0;
+    size_t Kept = 0; // the end of the last figure: nothing cuts before it
     while (Done < Line.size()) {
         std::optional<FoundField_T> Found = FindNext(Line, Done, Lookup, Options.Cut);
         if (!Found) break;
         const TemplateField_T& Field = Found->Field;
         AppendTemplateText(Out, Line.substr(Done, Field.Pos - Done), Options.EnvMacros);
+        CutOutside(Out, TEMPLATE_LINE_LEN, Kept);
         if (Found->Value) {
-            Out += PadToWidth(*Found->Value, Field.Width, Field.RightAlign);
-        } else if (Field.Width > 0 && Out.size() > Field.Width) {
+            // A figure that would begin beyond the line's length is left
+            // out whole; one that begins within it stays whole.
+            if (!Found->Value->Figure || Out.size() < TEMPLATE_LINE_LEN)
+                Out += InField(*Found->Value, Field);
+            if (Found->Value->Figure) Kept = std::max(Kept, Out.size());
+        } else if (Field.Width > 0) {
             // CUT: the text before it is cut to its width; a CUT without a
             // width only disappears.
-            Out.resize(Field.Width);
+            CutOutside(Out, Field.Width, Kept);
         }
         Done = Field.Pos + Field.Len;
         // As every replacement: the line holds at most 255 characters.
-        if (Out.size() > TEMPLATE_LINE_LEN) Out.resize(TEMPLATE_LINE_LEN);
+        CutOutside(Out, TEMPLATE_LINE_LEN, Kept);
     }
     if (Done < Line.size()) AppendTemplateText(Out, Line.substr(Done), Options.EnvMacros);
-    if (Out.size() > TEMPLATE_LINE_LEN) Out.resize(TEMPLATE_LINE_LEN);
+    CutOutside(Out, TEMPLATE_LINE_LEN, Kept);
     return Out;
 }
 

@@ -4,6 +4,11 @@
 //   @NAME,w@          cut or padded with blanks to w columns
 //   @NAME,w,R@        the same, right aligned
 //   @CUT,w@           the text before it is cut to w columns
+// A figure (a count, a size, a rate, a duration, an amount) is never cut: a
+// field too narrow for it grows to its width, so a column may stand out of
+// line but no digit is lost. Neither CUT nor the line's length limit cuts
+// into a figure: one that begins within the 255 characters reaches past them
+// whole, one that would begin beyond them is left out.
 // Names are matched in any case. PARAMS (after the comma) has at most five
 // characters; a field with more, or without its closing '@', stays as text.
 //
@@ -17,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace qv {
 
@@ -31,9 +37,19 @@ struct TemplateField_T {
     bool RightAlign = false;
 };
 
+// A variable's value: text, which a field's width may cut, or a figure,
+// which it never does.
+struct TemplateValue_T {
+    std::string Text;
+    bool Figure = false;
+
+    TemplateValue_T(std::string Value, bool IsFigure = false)
+        : Text(std::move(Value)), Figure(IsFigure) {}
+};
+
 // The value of an upper-case variable name; nothing when the name is no
 // variable of the set (the field then stays in the line as text).
-using TemplateLookup = std::function<std::optional<std::string>(std::string_view Name)>;
+using TemplateLookup = std::function<std::optional<TemplateValue_T>(std::string_view Name)>;
 
 // The first field at or after From whose name Lookup knows (or CUT when
 // WithCut), without replacing it.
@@ -45,7 +61,8 @@ struct ExpandOptions_T {
     bool Cut = true;       // @CUT,w@
 };
 
-// The expanded line, at most TEMPLATE_LINE_LEN characters.
+// The expanded line, at most TEMPLATE_LINE_LEN characters unless the figure
+// at its end reaches beyond them.
 std::string ExpandTemplateFields(std::string_view Line, const TemplateLookup& Lookup,
                                  ExpandOptions_T Options = {});
 

@@ -26,9 +26,15 @@ namespace {
 using Ctx_T = TemplateContext_T;
 using ValueFn = std::string (*)(const Ctx_T&);
 
+// Text (names, addresses, dates) is cut to a field's width; a figure never
+// is (output/template_fields.h).
+enum class Shown_T : uint8_t { Figure, Text };
+constexpr Shown_T TEXT = Shown_T::Text;
+
 struct Variable_T {
     std::string_view Name;
     ValueFn Value;
+    Shown_T Shown = Shown_T::Figure;
 };
 
 const Session_T& Sess(const Ctx_T& C) {
@@ -70,7 +76,7 @@ std::string Grouped(int64_t V) {
     return Text;
 }
 std::string Money2(double V) {
-    return FormatMoney(V, 1, 2);
+    return FormatMoneyWhole(V, 1, 2);
 }
 std::string FirstWord(std::string_view S) {
     S = TrimLeadingBlanksView(S);
@@ -110,39 +116,42 @@ constexpr Variable_T CommonSet[] = {
          if (ToRecipient(C)) return FirstWord(C.Recipient->Name);
          if (C.Output == Outp_EM) return Lang("All", "Alle");
          return {};
-     }},
+     },
+     TEXT},
     {"LRNAME",
-     [](const Ctx_T& C) { return ToRecipient(C) ? AfterFirstWord(C.Recipient->Name) : ""; }},
-    {"RNAME", [](const Ctx_T& C) { return ToRecipient(C) ? C.Recipient->Name : ""; }},
-    {"RAKA", [](const Ctx_T& C) { return ToRecipient(C) ? C.Recipient->Address : ""; }},
-    {"FSNAME", [](const Ctx_T&) { return FirstWord(CfgStrings.SysopName); }},
-    {"LSNAME", [](const Ctx_T&) { return AfterFirstWord(CfgStrings.SysopName); }},
-    {"SNAME", [](const Ctx_T&) { return CfgStrings.SysopName; }},
-    {"SAKA", [](const Ctx_T&) { return AkaTable[0]; }},
-    {"PID", [](const Ctx_T& C) { return std::string(C.Pid); }},
-    {"TIME", [](const Ctx_T&) { return NowTime(); }},
-    {"DATE", [](const Ctx_T&) { return NowDate(); }},
+     [](const Ctx_T& C) { return ToRecipient(C) ? AfterFirstWord(C.Recipient->Name) : ""; }, TEXT},
+    {"RNAME", [](const Ctx_T& C) { return ToRecipient(C) ? C.Recipient->Name : ""; }, TEXT},
+    {"RAKA", [](const Ctx_T& C) { return ToRecipient(C) ? C.Recipient->Address : ""; }, TEXT},
+    {"FSNAME", [](const Ctx_T&) { return FirstWord(CfgStrings.SysopName); }, TEXT},
+    {"LSNAME", [](const Ctx_T&) { return AfterFirstWord(CfgStrings.SysopName); }, TEXT},
+    {"SNAME", [](const Ctx_T&) { return CfgStrings.SysopName; }, TEXT},
+    {"SAKA", [](const Ctx_T&) { return AkaTable[0]; }, TEXT},
+    {"PID", [](const Ctx_T& C) { return std::string(C.Pid); }, TEXT},
+    {"TIME", [](const Ctx_T&) { return NowTime(); }, TEXT},
+    {"DATE", [](const Ctx_T&) { return NowDate(); }, TEXT},
 };
 
 // ---- The report set -----------------------------------------------------------
 
 constexpr Variable_T ReportSet[] = {
-    {"BBS", [](const Ctx_T&) { return CfgStrings.BbsName; }},
+    {"BBS", [](const Ctx_T&) { return CfgStrings.BbsName; }, TEXT},
     {"TASK",
      [](const Ctx_T& C) {
          if (Options.MixTasks || C.Task == NO_TASK) return TaskRangeText(false);
          return Num(C.Task);
-     }},
-    {"REDATE", [](const Ctx_T&) { return ViewDay(); }},
-    {"LOCATION", [](const Ctx_T& C) { return TrimSpaces(Sess(C).Location); }},
-    {"USING", [](const Ctx_T& C) { return TrimSpaces(Sess(C).RemoteMailer); }},
-    {"SESNAME", [](const Ctx_T& C) { return TrimSpaces(Sess(C).SysopName); }},
-    {"SESTIME", [](const Ctx_T& C) { return (Sess(C).ErrorFlag ? "!" : " ") + Sess(C).StartTime; }},
-    {"SESAKA", [](const Ctx_T& C) { return TrimSpaces(Sess(C).Address); }},
+     },
+     TEXT},
+    {"REDATE", [](const Ctx_T&) { return ViewDay(); }, TEXT},
+    {"LOCATION", [](const Ctx_T& C) { return TrimSpaces(Sess(C).Location); }, TEXT},
+    {"USING", [](const Ctx_T& C) { return TrimSpaces(Sess(C).RemoteMailer); }, TEXT},
+    {"SESNAME", [](const Ctx_T& C) { return TrimSpaces(Sess(C).SysopName); }, TEXT},
+    {"SESTIME", [](const Ctx_T& C) { return (Sess(C).ErrorFlag ? "!" : " ") + Sess(C).StartTime; },
+     TEXT},
+    {"SESAKA", [](const Ctx_T& C) { return TrimSpaces(Sess(C).Address); }, TEXT},
     {"SESTASK", [](const Ctx_T& C) { return Num(Sess(C).Task); }},
-    {"SYSTEM", [](const Ctx_T& C) { return TrimSpaces(Sess(C).SystemName); }},
+    {"SYSTEM", [](const Ctx_T& C) { return TrimSpaces(Sess(C).SystemName); }, TEXT},
     {"ONLINE", [](const Ctx_T& C) { return Sess(C).OnlineTime; }},
-    {"MAILER", [](const Ctx_T&) { return MailerName; }},
+    {"MAILER", [](const Ctx_T&) { return MailerName; }, TEXT},
     {"ICOUNT", [](const Ctx_T&) { return Num(T().CallsIn); }},
     {"OCOUNT", [](const Ctx_T&) { return Num(T().CallsOut); }},
     {"IERROR", [](const Ctx_T&) { return Num(T().ErrorsIn); }},
@@ -151,7 +160,8 @@ constexpr Variable_T ReportSet[] = {
     {"PWPROT",
      [](const Ctx_T& C) {
          return std::string(Sess(C).PasswordProtected ? Lang("Yes", "Ja") : Lang("No", "Nein"));
-     }},
+     },
+     TEXT},
     {"IFILES", [](const Ctx_T& C) { return Num(Sess(C).FilesReceived); }},
     {"OFILES", [](const Ctx_T& C) { return Num(Sess(C).FilesSent); }},
     {"IFILES_SIZE", [](const Ctx_T& C) { return Num(Sess(C).BytesReceived); }},
@@ -234,7 +244,7 @@ constexpr Variable_T StatisticsSet[] = {
     {"UOC_I", [](const Ctx_T& C) { return Stats(C).UocIn; }},
     {"UOC_O", [](const Ctx_T& C) { return Stats(C).UocOut; }},
     {"UOC_U", [](const Ctx_T& C) { return Stats(C).UocUser; }},
-    {"PART_U", [](const Ctx_T& C) { return FormatMoney(Stats(C).PartUser, 1, 1); }},
+    {"PART_U", [](const Ctx_T& C) { return FormatMoneyWhole(Stats(C).PartUser, 1, 1); }},
     {"COST_I", [](const Ctx_T& C) { return Money2(Stats(C).CostIn); }},
     {"COST_O", [](const Ctx_T& C) { return Money2(Stats(C).CostOut); }},
     {"ERR_I", [](const Ctx_T& C) { return Num(Stats(C).ErrIn); }},
@@ -256,18 +266,18 @@ constexpr Variable_T StatisticsSet[] = {
     {"FKB_O", [](const Ctx_T& C) { return CompToStr(Kilobytes(Stats(C).FSizeOut)); }},
     {"FCPS_I", [](const Ctx_T& C) { return Num(Stats(C).FCpsIn); }},
     {"FCPS_O", [](const Ctx_T& C) { return Num(Stats(C).FCpsOut); }},
-    {"STATDATE", [](const Ctx_T& C) { return Stats(C).StatDate; }},
-    {"TASK", [](const Ctx_T& C) { return Stats(C).StatTask; }},
+    {"STATDATE", [](const Ctx_T& C) { return Stats(C).StatDate; }, TEXT},
+    {"TASK", [](const Ctx_T& C) { return Stats(C).StatTask; }, TEXT},
 };
 
-using VariableMap = std::unordered_map<std::string_view, ValueFn>;
+using VariableMap = std::unordered_map<std::string_view, const Variable_T*>;
 
 VariableMap MakeMap(std::span<const Variable_T> Kind) {
     VariableMap Map;
     for (const Variable_T& V : CommonSet)
-        Map.emplace(V.Name, V.Value);
+        Map.emplace(V.Name, &V);
     for (const Variable_T& V : Kind)
-        Map.emplace(V.Name, V.Value);
+        Map.emplace(V.Name, &V);
     return Map;
 }
 
@@ -289,11 +299,13 @@ std::string LongSecondsToHms(int64_t Seconds) {
     return Out + ":" + Two(Seconds / 60 % 60) + ":" + Two(Seconds % 60);
 }
 
-std::optional<std::string> TemplateVariable(std::string_view Name, const TemplateContext_T& Ctx) {
+std::optional<TemplateValue_T> TemplateVariable(std::string_view Name,
+                                                const TemplateContext_T& Ctx) {
     const VariableMap& Map = MapFor(Ctx.Kind);
     const auto Found = Map.find(Name);
     if (Found == Map.end()) return std::nullopt;
-    return Found->second(Ctx);
+    const Variable_T& V = *Found->second;
+    return TemplateValue_T(V.Value(Ctx), V.Shown == Shown_T::Figure);
 }
 
 std::string ExpandTemplateLine(std::string_view Line, const TemplateContext_T& Ctx) {
@@ -303,7 +315,7 @@ std::string ExpandTemplateLine(std::string_view Line, const TemplateContext_T& C
 
 std::string ExpandUserNetmailLine(std::string_view Line, std::string_view Name,
                                   std::string_view Aka, const Session_T& S, std::string_view Pid) {
-    const auto Lookup = [&](std::string_view Var) -> std::optional<std::string> {
+    const auto Lookup = [&](std::string_view Var) -> std::optional<TemplateValue_T> {
         if (Var == "FRNAME") return FirstWord(Name);
         if (Var == "LRNAME") return AfterFirstWord(Name);
         if (Var == "RNAME") return std::string(Name);
@@ -325,9 +337,9 @@ std::string ExpandUserNetmailLine(std::string_view Line, std::string_view Name,
         if (Var == "SESAKA") return TrimSpaces(S.Address);
         if (Var == "SYSTEM") return TrimSpaces(S.SystemName);
         if (Var == "PID") return std::string(Pid);
-        if (Var == "ONLINE") return S.OnlineTime;
+        if (Var == "ONLINE") return TemplateValue_T(S.OnlineTime, true);
         if (Var == "MAILER") return MailerName;
-        if (Var == "COST") return Money2(S.Cost);
+        if (Var == "COST") return TemplateValue_T(Money2(S.Cost), true);
         return std::nullopt;
     };
     return ExpandTemplateFields(Line, Lookup, ExpandOptions_T{false, false});

@@ -7,7 +7,8 @@
 // TIME, DATE) and, by kind, the report set (the session given, the day's
 // totals) or the statistics set (StatValues). Numbers are written without
 // padding and from 64-bit values, so a count, a product or a rate never
-// wraps; a rate over no seconds is 0.
+// wraps; a rate over no seconds is 0. Every number, duration and amount is a
+// figure, which no field's width cuts.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "config/config_records.h"
 #include "output/output_kind.h"
 #include "output/stat_values.h"
+#include "output/template_fields.h"
 
 namespace qv {
 
@@ -36,7 +38,8 @@ struct TemplateContext_T {
 
 // The value of one upper-case name; nothing when it is no variable of the
 // context's sets.
-std::optional<std::string> TemplateVariable(std::string_view Name, const TemplateContext_T& Ctx);
+std::optional<TemplateValue_T> TemplateVariable(std::string_view Name,
+                                                const TemplateContext_T& Ctx);
 
 // One report or statistics template line, fields, $ENV: macros and CUT
 // expanded; at most 255 characters.

@@ -86,7 +86,7 @@ ProcessResult RunAndWait(const std::vector<std::string>& Argv) {
     sigset_t Defaults;
     sigemptyset(&Defaults);
     for (int Signal :
-         {SIGINT, SIGQUIT, SIGPIPE, SIGTSTP, SIGTTIN, SIGTTOU, SIGWINCH, SIGHUP, SIGTERM})
+         {SIGINT, SIGQUIT, SIGPIPE, SIGXFSZ, SIGTSTP, SIGTTIN, SIGTTOU, SIGWINCH, SIGHUP, SIGTERM})
         sigaddset(&Defaults, Signal);
     sigset_t NoMask;
     sigemptyset(&NoMask);

@@ -2,7 +2,8 @@
 // Holds back the signals that end the program (SIGTERM, SIGHUP, SIGINT,
 // SIGQUIT) for one scope of work that must not be left half done - a mailer
 // put to sleep must be woken. A signal that arrives meanwhile stays pending
-// and ends the program as usual once the scope is left.
+// until the scope is left. Those the program catches (quit_signals.h) then
+// become one request to end, however many came; the first decides the code.
 #include <signal.h>
 
 namespace qv::platform {

@@ -4,7 +4,8 @@
 // (platform/end_request.h, code 128 + the signal) instead of killing the
 // process, so that the work stops at its next safe point and the program
 // ends through its exit procedure. A second quit signal before that safe
-// point ends the process at once (a read that hangs). An interactive run
+// point ends the process at once (a read that hangs); signals that arrived
+// together while held (quit_signal_hold.h) are one request. An interactive run
 // gets the same from the terminal back end when the terminal opens.
 namespace qv::platform {
 

@@ -189,18 +189,55 @@ bool RunListCommand(int16_t Code, ReloadFlags_T& Flags) {
     return true;
 }
 
+namespace {
+
+enum class BatchStep_T : uint8_t { Report, Statistics, Cut };
+
+// A batch run ended by a signal names the steps it did not do or finish (the
+// report names its tasks itself), so that cron's mail tells more than the
+// exit code.
+void SayBatchStepsNotDone(BatchStep_T Ended) {
+    const auto Say = [](const char* Text) {
+        WriteFailureLine(Text);
+        WriteProgramLog(Text, LOG_ERROR);
+    };
+    if (Options.BatchStatistics && Ended == BatchStep_T::Statistics)
+        Say(Lang("The statistics were not finished: the run was ended.",
+                 "Die Statistik wurde nicht fertig: der Lauf wurde beendet."));
+    if (Options.BatchStatistics && Ended < BatchStep_T::Statistics)
+        Say(Lang("No statistics: the run was ended.", "Keine Statistik: der Lauf wurde beendet."));
+    if (Options.BatchCut && Ended == BatchStep_T::Cut)
+        Say(Lang("The cut of the logs was not finished: the run was ended.",
+                 "Das K\x81rzen der Logs wurde nicht fertig: der Lauf wurde beendet."));
+    if (Options.BatchCut && Ended < BatchStep_T::Cut)
+        Say(Lang("No log was cut: the run was ended.",
+                 "Kein Log wurde gek\x81rzt: der Lauf wurde beendet."));
+}
+
+} // namespace
+
 BatchResult_T RunBatchWork() {
     BatchResult_T Result;
     if (!Options.BatchReport && !Options.BatchStatistics && !Options.BatchCut) return Result;
     Result.Ran = true;
     const OutputEnv_T Env = MakeOutputEnv();
-    if (Options.BatchReport && RunReport(Env).Failed) Result.Failed = true;
-    if (Options.BatchStatistics && RunBatchStatistics(Env).Failed) Result.Failed = true;
-    if (Options.BatchCut) {
-        CutHooks_T Hooks;
-        Hooks.MoveLogsToArchive = MoveLogsToArchive;
-        if (CutLogs(Hooks, ViewDate.Month, GetToday()).Failed) Result.Failed = true;
+    BatchStep_T Step = BatchStep_T::Report;
+    try {
+        if (Options.BatchReport && RunReport(Env).Failed) Result.Failed = true;
+        Step = BatchStep_T::Statistics;
+        if (Options.BatchStatistics && RunBatchStatistics(Env).Failed) Result.Failed = true;
+        Step = BatchStep_T::Cut;
+        if (Options.BatchCut) {
+            CutHooks_T Hooks;
+            Hooks.MoveLogsToArchive = MoveLogsToArchive;
+            if (CutLogs(Hooks, ViewDate.Month, GetToday()).Failed) Result.Failed = true;
+        }
+    } catch (const platform::EndOfRun&) {
+        SayBatchStepsNotDone(Step);
+        throw;
     }
+    // A signal after the last safe point: the work is done, the run still
+    // ends with 128 + the signal (viewer/shutdown.h).
     return Result;
 }
 

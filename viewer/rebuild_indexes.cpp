@@ -1,5 +1,6 @@
 #include "viewer/rebuild_indexes.h"
 
+#include <exception>
 #include <string>
 
 #include "analysis/day_loader.h"
@@ -11,10 +12,51 @@
 #include "foundation/message_box.h"
 #include "foundation/program_log.h"
 #include "foundation/run_env.h"
+#include "platform/end_request.h"
 #include "viewer/main_window_text.h"
 #include "viewer/startup.h"
 
 namespace qv {
+
+namespace {
+
+// A run ended (a signal) before every index was rebuilt: the program log, and
+// in a batch run the console, say which were not, and of one whose old index
+// was deleted that it is gone - never that it was rebuilt. Task is the task
+// under way; the tasks after it up to Last were not begun.
+class IndexesNotRebuiltOnEnd {
+  public:
+    IndexesNotRebuiltOnEnd(const int& Task, int Last) : task_(Task), last_(Last) {}
+    // The old index of Task was deleted: it is rebuilt once it is there again.
+    void Deleted(int Task) { deleted_ = Task; }
+    ~IndexesNotRebuiltOnEnd() {
+        if (std::uncaught_exceptions() == unwinding_ || !platform::EndRequested()) return;
+        RecreatingIndexes = false;
+        for (int T = task_; T <= last_ && T < MAX_TASK_SLOTS; ++T) {
+            const std::string Name = TaskIndexFileName(static_cast<uint8_t>(T), true);
+            const bool Gone = T == deleted_ && !FileExists(Name);
+            if (T == deleted_ && !Gone) continue;
+            const std::string Text =
+                "Task " + TaskLabel(static_cast<uint8_t>(T), Options.TaskLetters) + ": " + Name +
+                (Gone ? Lang(" was deleted and not rebuilt, the run was ended.",
+                             " wurde gel\x94scht und nicht neu erstellt, der Lauf wurde beendet.")
+                      : Lang(" was not rebuilt, the run was ended.",
+                             " wurde nicht neu erstellt, der Lauf wurde beendet."));
+            if (RunEnv.WorkMode == ModeAuto) WriteFailureLine(Text);
+            WriteProgramLog(Text, LOG_ERROR);
+        }
+    }
+    IndexesNotRebuiltOnEnd(const IndexesNotRebuiltOnEnd&) = delete;
+    IndexesNotRebuiltOnEnd& operator=(const IndexesNotRebuiltOnEnd&) = delete;
+
+  private:
+    const int& task_;
+    int last_;
+    int deleted_ = -1;
+    int unwinding_ = std::uncaught_exceptions();
+};
+
+} // namespace
 
 RebuildResult_T RebuildAllIndexes() {
     RecreatingIndexes = true;
@@ -22,7 +64,9 @@ RebuildResult_T RebuildAllIndexes() {
                     LOG_INFO);
     RebuildResult_T Result = RebuildResult_T::Done;
     const int Last = Options.BeginCount + Options.MaxTasks - 1;
-    for (int Task = Options.BeginCount; Task <= Last && Task < MAX_TASK_SLOTS; ++Task) {
+    int Task = Options.BeginCount;
+    IndexesNotRebuiltOnEnd NameUnbuilt(Task, Last);
+    for (; Task <= Last && Task < MAX_TASK_SLOTS; ++Task) {
         // A log that is missing, unreadable or of an unknown MAILER code
         // would give an index of nothing: it is said why, and the task skipped.
         if (!CheckTaskMailerLog(static_cast<uint8_t>(Task), ViewDate.Month).Usable()) {
@@ -36,7 +80,9 @@ RebuildResult_T RebuildAllIndexes() {
         // An old index that could not be deleted would be used, not rebuilt.
         // Asked of the deletion itself: an index there afterwards may be a
         // fresh one that a run beside this one wrote meanwhile.
+        platform::ThrowIfEndRequested(); // an index is not deleted to be left unbuilt
         const bool OldKept = !ReindexTask(static_cast<uint8_t>(Task));
+        NameUnbuilt.Deleted(Task);
         const LoadResult_T Load = LoadDay(static_cast<uint8_t>(Task));
         if (Load == LoadResult_T::Fatal) {
             Result = RebuildResult_T::Fatal;

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -24,8 +25,10 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/end_request.h"
+#include "platform/memory_reserve.h"
 #include "viewer/banner.h"
 #include "viewer/buffers.h"
+#include "viewer/startup.h"
 #include "viewer/viewer_state.h"
 #include "viewer/watcher_callbacks.h"
 #include "viewer/watchers.h"
@@ -74,10 +77,35 @@ template <class T> void Forget(std::unique_ptr<T>& Thread) {
 
 std::terminate_handler BeforeUnhandledFailure = nullptr;
 
+bool IsOutOfMemory(const std::exception_ptr& Failure) {
+    if (!Failure) return platform::MemoryRanOut();
+    try {
+        std::rethrow_exception(Failure);
+    } catch (const std::bad_alloc&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// Memory ran out: no fault of the program to report, but a run that could
+// not do its work. The reserve given back when it ran out pays for the
+// exit procedure and for saying so, in the program log, then on the console
+// once the terminal is given back.
+[[noreturn]] void EndOutOfMemory() {
+    const char* Text =
+        Lang("Out of memory: the run ends here.", "Nicht genug Speicher: der Lauf endet hier.");
+    WriteProgramLog(Text, LOG_ERROR);
+    RunExitProcedure();
+    WriteFailureLine(Text);
+    std::exit(EXIT_BATCH_FAILED);
+}
+
 [[noreturn]] void OnUnhandledFailure() {
     // A failure inside the exit procedure itself ends the program at once.
     std::set_terminate([] { std::abort(); });
     platform::BeginEnding();
+    if (IsOutOfMemory(std::current_exception())) EndOutOfMemory();
     RunExitProcedure();
     if (BeforeUnhandledFailure != nullptr) BeforeUnhandledFailure();
     std::abort();
@@ -104,6 +132,15 @@ int RunToEnd(const std::function<int()>& Body) {
     // From here on a wait for a key no longer unwinds: the exit procedure
     // drops keys and pauses without being cut short by a further signal.
     platform::BeginEnding();
+    // A batch run that a signal ended says so where cron looks, also when
+    // the signal came after the work was done.
+    if (Code > 128 && RunEnv.WorkMode == ModeAuto) {
+        const std::string Text =
+            Lang("The run was ended by signal ", "Der Lauf wurde durch Signal ") +
+            std::to_string(Code - 128) + Lang(".", " beendet.");
+        WriteFailureLine(Text);
+        WriteProgramLog(Text, LOG_ERROR);
+    }
     RunExitProcedure();
     return Code;
 }

@@ -33,7 +33,9 @@ int RunToEnd(const std::function<int()>& Body);
 // For the build without the run-time error report: a failure that nothing
 // handled (std::terminate) runs the exit procedure - the scratch files go,
 // the end line is written, the terminal comes back - before the previous
-// handler reports it and the program aborts.
+// handler reports it and the program aborts. Memory that ran out
+// (std::bad_alloc; platform/memory_reserve.h) is no such fault: it is said
+// on the console and in the program log, and the run ends with exit code 2.
 void RunExitProcedureOnUnhandledFailure();
 
 // Only for a handler that cannot return to the top (a std::terminate handler,

@@ -4,11 +4,18 @@
 #include <vector>
 
 #include "os2/threaded_build.h"
+#include "platform/memory_reserve.h"
 #include "platform/quit_signals.h"
+#include "platform/write_signals.h"
 #include "viewer/startup.h"
 #include "viewer/viewer_state.h"
 
 int main(int argc, char** argv) {
+    // A file-size limit or a closed pipe fails the write, reported as a
+    // full disk is; memory runs out with some kept for the run-time error
+    // report and the exit procedure.
+    qv::platform::IgnoreWriteSignals();
+    qv::platform::ReserveMemoryForTheEnd();
     qv::ProgramTitle = "Quorvel/2 v1.40a6";
     qv::os2::InstallThreadedBuild();
     // Until a terminal opens (and for the whole of a batch run) a quit

@@ -3,9 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/memory_reserve.h"
+#include "platform/write_signals.h"
 #include "setup/program/setup_main.h"
 
 int main(int argc, char** argv) {
+    // A file-size limit or a closed pipe fails the save, which is said in a
+    // box; memory runs out with some kept for giving the terminal back and
+    // saying why.
+    qv::platform::IgnoreWriteSignals();
+    qv::platform::ReserveMemoryForTheEnd();
     const std::vector<std::string> Args(argv + 1, argv + argc);
     return qv::setup::SetupMain(Args, argc > 0 ? argv[0] : "qv_setup");
 }

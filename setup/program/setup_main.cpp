@@ -8,6 +8,7 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <new>
 
 #include "config/config_records.h"
 #include "foundation/terminal_size.h"
@@ -362,6 +363,11 @@ int SetupMain(const std::vector<std::string>& Args, std::string_view ExecutableP
                             FatalMessage);
     } catch (const platform::EndOfRun& End) {
         Code = End.Code;
+    } catch (const std::bad_alloc&) {
+        // The memory kept back at the start (platform/memory_reserve.h) is
+        // free again for giving the terminal back and saying why.
+        FatalMessage = "qv_setup: out of memory";
+        Code = SETUP_EXIT_FAILED;
     } catch (const std::exception& Failure) {
         FatalMessage = std::string("qv_setup: ") + Failure.what();
         Code = SETUP_EXIT_FAILED;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -127,6 +128,26 @@ TEST(FileUtils, MakePrivateDirMakesItAgainAndRefusesOneNotOurs) {
     fs::create_directory_symlink(Dir.file("ELSEWHERE"), Dir.file("LINKED"));
     EXPECT_FALSE(MakePrivateDir(Dir.dir() + "LINKED/"));
     EXPECT_FALSE(MakePrivateDir(""));
+}
+
+// Runs that end while this one makes the directory remove it whenever it is
+// empty, also between the mkdir that found it and the look at it: it is made
+// again, never reported as impossible.
+TEST(FileUtils, MakePrivateDirHoldsAgainstRunsThatRemoveIt) {
+    test::TempDir Dir;
+    const std::string Private = Dir.dir() + "QUORVTMP/";
+    const pid_t Remover = ::fork();
+    if (Remover == 0) {
+        const auto Until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+        while (std::chrono::steady_clock::now() < Until)
+            ::rmdir(Dir.file("QUORVTMP").c_str());
+        ::_exit(0);
+    }
+    int Failed = 0;
+    for (int I = 0; I < 3000; ++I)
+        if (!MakePrivateDir(Private)) ++Failed;
+    ::waitpid(Remover, nullptr, 0);
+    EXPECT_EQ(Failed, 0);
 }
 
 TEST(FileUtils, CopyFile) {
@@ -298,6 +319,21 @@ TEST(AtomicFileWriter, KeepsModeAndLinksAndLargeContent) {
     struct stat St {};
     ASSERT_EQ(::stat(F.c_str(), &St), 0);
     EXPECT_EQ(St.st_mode & 0777, 0600u);
+}
+
+// A new file appears whole, and only where there was none: a file of that
+// name (another run's, made a moment before) is never replaced.
+TEST(AtomicFileWriter, CreateFileWholeNeverReplaces) {
+    test::TempDir Dir;
+    EXPECT_EQ(CreateFileWhole(Dir.file("NEW.TXT"), "first\r\n"), 0);
+    EXPECT_EQ(Dir.read("NEW.TXT"), "first\r\n");
+    EXPECT_EQ(CreateFileWhole(Dir.file("NEW.TXT"), "second\r\n"), EEXIST);
+    EXPECT_EQ(Dir.read("NEW.TXT"), "first\r\n");
+    EXPECT_NE(CreateFileWhole(Dir.file("no-such-dir/NEW.TXT"), "x"), 0);
+    size_t Files = 0;
+    for ([[maybe_unused]] const auto& E : fs::directory_iterator(Dir.path()))
+        ++Files;
+    EXPECT_EQ(Files, 1u) << "no temporary file left";
 }
 
 TEST(AtomicFileWriter, ReplacesAFileWithTheLongestNameTheFileSystemTakes) {

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "config/config_records.h"
 #include "foundation/run_env.h"
@@ -95,6 +99,43 @@ TEST_F(SendOutputTest, AReportThatCannotBeWrittenLeavesNoFile) {
     Job.TextName = Dir.file("no-such-dir/REPORT.TXT");
     EXPECT_EQ(SendOutput(Report, Job, Env), Delivery_T::Failed);
     EXPECT_FALSE(fs::exists(Dir.path() / "no-such-dir"));
+}
+
+// Runs at once writing to one text file that is not there yet (the first
+// night, or after it was rotated): the first makes it, the others append to
+// it; an append waits for the one before it. Every text is there, whole.
+TEST_F(SendOutputTest, RunsAtOnceWritingToANewFileKeepEveryText) {
+    Options.OverwriteOutput = 0; // APPEND on
+    constexpr int RUNS = 4;
+    for (int Round = 0; Round < 10; ++Round) {
+        fs::remove(Job.TextName);
+        std::vector<pid_t> Runs;
+        int Gate[2];
+        ASSERT_EQ(::pipe(Gate), 0);
+        for (int Run = 0; Run < RUNS; ++Run) {
+            const pid_t Pid = ::fork();
+            if (Pid == 0) {
+                ::close(Gate[1]);
+                char C;
+                while (::read(Gate[0], &C, 1) < 0) {}
+                const std::string Text = std::string(20000, char('a' + Run)) + "\r\n";
+                ::_exit(SendOutput(Text, Job, Env) == Delivery_T::Delivered ? 0 : 1);
+            }
+            Runs.push_back(Pid);
+        }
+        ::close(Gate[0]);
+        ::close(Gate[1]); // all start together
+        for (const pid_t Pid : Runs) {
+            int Status = 0;
+            ::waitpid(Pid, &Status, 0);
+            EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
+        }
+        const std::string Written = Dir.read("REPORT.TXT");
+        ASSERT_EQ(Written.size(), size_t{RUNS} * 20002) << "round " << Round;
+        for (int Run = 0; Run < RUNS; ++Run)
+            EXPECT_NE(Written.find(std::string(20000, char('a' + Run)) + "\r\n"), std::string::npos)
+                << "round " << Round << ", run " << Run;
+    }
 }
 
 } // namespace

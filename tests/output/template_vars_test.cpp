@@ -2,7 +2,10 @@
 // the caller netmail, and the names of outputs.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "analysis/day_loader.h"
 #include "analysis/session.h"
@@ -236,6 +239,80 @@ TEST(LongSecondsToHmsTest, AnyLength) {
     EXPECT_EQ(LongSecondsToHms(3725), "01:02:05");
     EXPECT_EQ(LongSecondsToHms(360000), "100:00:00");
     EXPECT_EQ(LongSecondsToHms(-5), "00:00:00");
+}
+
+} // namespace
+} // namespace qv
+
+namespace qv {
+namespace {
+
+// The default statistics template's data lines, from the template itself.
+std::vector<std::string> DefaultStatisticsDataLines() {
+    std::ifstream In(std::string(QV_SOURCE_DIR) + "/output/templates/STATIST.TPL");
+    std::vector<std::string> Lines;
+    for (std::string Line; std::getline(In, Line);)
+        if (Line.rfind("@DATA@", 0) == 0) Lines.push_back(Line.substr(6));
+    return Lines;
+}
+
+// The widest figure of every field of the default statistics template: a
+// field too narrow for it grows, and not one digit is cut (a 7-column CPS
+// field once printed 1073741 for 107,374,182 cps, and the KB column
+// "9,007,199,254,74").
+TEST_F(TemplateVarsTest, TheWidestFigureOfEveryStatisticsFieldIsPrintedWhole) {
+    constexpr int64_t Max = std::numeric_limits<int64_t>::max();
+    Ctx.Kind = RepStat_t::Stat;
+    StatValues.StatTask = "1-50";
+    StatValues.CountIn = StatValues.CountOut = StatValues.CountUser = Max;
+    StatValues.ErrIn = StatValues.ErrOut = Max;
+    StatValues.ErrPctIn = StatValues.ErrPctOut = "100.0";
+    StatValues.TimeIn = StatValues.TimeOut = StatValues.TimeUser = Max;
+    StatValues.AvTimeIn = StatValues.AvTimeOut = StatValues.AvTimeUser = Max;
+    StatValues.UocIn = StatValues.UocOut = StatValues.UocUser = "100.0";
+    StatValues.PartUser = 100;
+    StatValues.CostIn = StatValues.CostOut = 123456789012.34;
+    StatValues.FCountIn = StatValues.FCountOut = Max;
+    StatValues.FSizeIn = StatValues.FSizeOut = Max;
+    StatValues.FCpsIn = 107374182; // 50 files at 100,000,000 cps and more
+    StatValues.FCpsOut = Max;
+    std::string Out;
+    for (const std::string& Line : DefaultStatisticsDataLines())
+        Out += ExpandTemplateLine(Line, Ctx) + "\n";
+    EXPECT_EQ(Out, "Task 1-50\n"
+                   "                  Calls Errors  Err%       Online  Average  Use%     Cost\n"
+                   "  Inbound      9223372036854775807 9223372036854775807 100.0 "
+                   "2562047788015215:30:07 2562047788015215:30:07 100.0 123456789012.34\n"
+                   "  Outbound     9223372036854775807 9223372036854775807 100.0 "
+                   "2562047788015215:30:07 2562047788015215:30:07 100.0 123456789012.34\n"
+                   "  BBS callers  9223372036854775807  100.0% of inbound "
+                   "2562047788015215:30:07 2562047788015215:30:07 100.0\n"
+                   "                  Files           KBytes     CPS\n"
+                   "  Received     9223372036854775807 9,007,199,254,740,992 107374182\n"
+                   "  Sent         9223372036854775807 9,007,199,254,740,992 "
+                   "9223372036854775807\n"
+                   "\n");
+}
+
+// The same for the figures of the default report template's call lines and
+// of a field whose line reaches past 255 characters: the figure stays whole.
+TEST_F(TemplateVarsTest, FiguresOfReportLinesAndLongLinesAreNeverCut) {
+    constexpr int64_t Max = std::numeric_limits<int64_t>::max();
+    Session.Task = 255;
+    Session.Cost = 123456789.5;
+    Session.OnlineTime = "123:45:06";
+    Session.BytesReceived = Max;
+    Session.SecondsReceiving = 1;
+    EXPECT_EQ(X("[@SESTASK,4,R@] [@COST,7,R@] [@ONLINE,8@] [@IFILES_CPS,7,R@] [@SYSTEM,6@]"),
+              "[ 255] [123456789.50] [123:45:06] [" + std::to_string(Max) + "] [Remote]");
+    // A CUT before the figure's end cuts only the text after it.
+    EXPECT_EQ(X("@IFILES_CPS,3@ and more@CUT,5@"), std::to_string(Max));
+    const std::string Long(250, '-');
+    EXPECT_EQ(X(Long + "@IFILES_SIZE@ tail"), Long + std::to_string(Max));
+    // A figure that would begin beyond the 255 characters is left out whole.
+    EXPECT_EQ(X(Long + "@IFILES_SIZE@@IFILES_SIZE@@IFILES_CPS@"), Long + std::to_string(Max));
+    EXPECT_EQ(X(std::string(255, '-') + "@IFILES_SIZE@"), std::string(255, '-'));
+    EXPECT_EQ(X(Long + "@SYSTEM@"), Long + "Remot");
 }
 
 } // namespace

@@ -405,15 +405,14 @@ TEST_F(BatchRun, StatisticsAloneFromCron) {
 TEST_F(BatchRun, AFullDiskLeavesNoHalfReport) {
     const std::string Old(3000, 'o');
     Dir.write("REPORT.TXT", Old);
-    const std::string Limit = "trap '' XFSZ; ulimit -f 8;"; // 4096 bytes
+    const std::string Limit = "ulimit -f 8;"; // 4096 bytes
     const CronResult Appended = RunCron({Config(), "-T:1", "-D:16-12-2026", "-R:T"}, Limit);
     EXPECT_EQ(Appended.ExitCode, 2) << Appended.Out << Appended.Err;
     EXPECT_EQ(Dir.read("REPORT.TXT"), Old);
     EXPECT_NE(Appended.Err.find("cannot be written."), std::string::npos) << Appended.Err;
 
     std::filesystem::remove(Dir.path() / "REPORT.TXT");
-    const CronResult New =
-        RunCron({Config(), "-T:1", "-D:16-12-2026", "-R:T"}, "trap '' XFSZ; ulimit -f 2;");
+    const CronResult New = RunCron({Config(), "-T:1", "-D:16-12-2026", "-R:T"}, "ulimit -f 2;");
     EXPECT_EQ(New.ExitCode, 2) << New.Out << New.Err;
     EXPECT_FALSE(std::filesystem::exists(Dir.path() / "REPORT.TXT"));
     for (const auto& Entry : std::filesystem::directory_iterator(Dir.path()))
@@ -424,7 +423,7 @@ TEST_F(BatchRun, AFullDiskLeavesNoHalfReport) {
 // -I that cannot write an index says so and ends with 2 (here nothing can
 // be written at all, the program log included).
 TEST_F(BatchRun, ReindexThatCannotWriteAnIndexEndsWithTwo) {
-    const CronResult R = RunCron({Config(), "-I"}, "trap '' XFSZ; ulimit -f 0;");
+    const CronResult R = RunCron({Config(), "-I"}, "ulimit -f 0;");
     EXPECT_EQ(R.ExitCode, 2) << R.Out << R.Err;
     EXPECT_NE(R.Err.find("The index cannot be written"), std::string::npos) << R.Err;
     EXPECT_NE(R.Err.find("LINE1.x01"), std::string::npos) << R.Err;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <new>
+#include <stdexcept>
 
 #include "analysis/temp_files.h"
 #include "config/config_records.h"
@@ -204,7 +205,7 @@ TEST_F(Shutdown, AnUnhandledFailureRunsTheExitProcedureBeforeTheAbort) {
             RunExitProcedureOnUnhandledFailure();
             RunToEnd([]() -> int {
                 // Nothing may catch it on its way (the test framework would).
-                void (*volatile Fail)() = [] { throw std::bad_alloc(); };
+                void (*volatile Fail)() = [] { throw std::logic_error("a fault"); };
                 [&]() noexcept { Fail(); }();
                 return 0;
             });
@@ -213,6 +214,29 @@ TEST_F(Shutdown, AnUnhandledFailureRunsTheExitProcedureBeforeTheAbort) {
     for (const auto& E : fs::directory_iterator(Dir.path()))
         EXPECT_NE(E.path().filename().string().rfind("QUORV-", 0), 0u)
             << E.path() << " left behind";
+    EXPECT_EQ(CountLog(": Quorvel v1.40a6 terminated"), 1u) << Dir.read("QV.LOG");
+}
+
+// Memory that ran out is no fault to abort on: it is said in the program log
+// and on standard error, after the exit procedure, and the run ends with 2.
+TEST_F(Shutdown, MemoryThatRanOutIsSaidAndEndsWithTwo) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    RunEnv.WorkMode = ModeAuto;
+    EXPECT_EXIT(
+        {
+            test::WriteFileBytes(OwnScratchName(RunEnv.ProgramDir, "QUORV"), "extract");
+            RunExitProcedureOnUnhandledFailure();
+            RunToEnd([]() -> int {
+                void (*volatile Fail)() = [] { throw std::bad_alloc(); };
+                [&]() noexcept { Fail(); }();
+                return 0;
+            });
+        },
+        ::testing::ExitedWithCode(2), "Out of memory: the run ends here.");
+    for (const auto& E : fs::directory_iterator(Dir.path()))
+        EXPECT_NE(E.path().filename().string().rfind("QUORV-", 0), 0u)
+            << E.path() << " left behind";
+    EXPECT_EQ(CountLog("! Out of memory: the run ends here."), 1u) << Dir.read("QV.LOG");
     EXPECT_EQ(CountLog(": Quorvel v1.40a6 terminated"), 1u) << Dir.read("QV.LOG");
 }
 

@@ -3,12 +3,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/memory_reserve.h"
 #include "platform/quit_signals.h"
+#include "platform/write_signals.h"
 #include "viewer/shutdown.h"
 #include "viewer/startup.h"
 #include "viewer/viewer_state.h"
 
 int main(int argc, char** argv) {
+    // A file-size limit or a closed pipe fails the write, reported as a
+    // full disk is; memory runs out with some kept for the exit procedure.
+    qv::platform::IgnoreWriteSignals();
+    qv::platform::ReserveMemoryForTheEnd();
     qv::ProgramTitle = "Quorvel v1.40a6";
     // Until a terminal opens (and for the whole of a batch run) a quit
     // signal ends the run at its next safe point, through the exit procedure.
