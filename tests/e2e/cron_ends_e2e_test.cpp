@@ -173,7 +173,11 @@ TEST_P(CronEndsE2E, MemoryThatRunsOutIsSaidAndEndsWithTwo) {
         test::CronJob Report = Job({"-T:1", "-D:16-12-2026", "-R:T"});
         Report.AddressSpaceLimit = Kb * 1024;
         const test::CronOutcome R = test::RunCronJob(Report, SLOW_MS);
-        const bool Loaded = R.Err.find("error while loading shared libraries") == std::string::npos;
+        // The loader gives up with 127 before the program exists (its own
+        // "out of memory", or a library it could not map).
+        const bool Loaded =
+            R.Err.find("error while loading shared libraries") == std::string::npos &&
+            !(R.ExitCode == 127 && R.Out.empty());
         // Memory the run time takes before the program starts.
         const bool BeforeMain = R.Signal == SIGABRT && R.Out.empty() &&
                                 R.Err == "terminate called without an active exception\n";
