@@ -658,9 +658,19 @@ LoadResult_T FinishLogRead() {
         DayLog.IndexedUpTo = valid;
     }
     DayLog.Log.Close();
+    DayLog.ReadLock.Release();
     DayLog.DayPositioned = true;
     return result;
 }
+
+// The read lock goes when a load ends, also by a failure or an unwinding
+// end of the run: a run that cuts after reading must not wait for itself.
+struct ReadLockRelease {
+    ReadLockRelease() = default;
+    ReadLockRelease(const ReadLockRelease&) = delete;
+    ReadLockRelease& operator=(const ReadLockRelease&) = delete;
+    ~ReadLockRelease() { DayLog.ReadLock.Release(); }
+};
 
 LoadResult_T LoadOneTask(uint8_t Task, bool& Freed) {
     DayLog.Task = Task;
@@ -697,6 +707,22 @@ void InitDayLoaderUnit() {
     }
 }
 
+void LockDayLog(const std::string& Path) {
+    const ReadLock_T r = DayLog.ReadLock.Take(Path);
+    if (r == ReadLock_T::EndRequested) {
+        platform::ThrowIfEndRequested();
+    } else if (r == ReadLock_T::NotLocked) {
+        static std::set<std::string> told;
+        if (told.insert(Path).second) {
+            WriteProgramLog(Path + Lang(": read without its lock (held by another program, or "
+                                        "the file system has no locks)",
+                                        ": ohne Sperre gelesen (von einem anderen Programm "
+                                        "gehalten, oder das Dateisystem sperrt nicht)"),
+                            LOG_ERROR);
+        }
+    }
+}
+
 LoadResult_T OpenDayLog(bool OneDay, uint16_t Days) {
     ClearIndexTable();
     DayLog.IndexNotWritten = false;
@@ -708,6 +734,13 @@ LoadResult_T OpenDayLog(bool OneDay, uint16_t Days) {
     SetMailerLogType(TaskCfg[task % MAX_TASK_SLOTS].MailerType);
     LogReader& log = DayLog.Log;
     if (!OpenTaskLogWithFallback(log, task, ViewDate.Month)) {
+        return LoadResult_T::NoLog;
+    }
+    // Opened again under the lock: nothing read before it (a cut may have
+    // been moving the log) stays in the reader's buffer.
+    const std::string path = log.Path();
+    LockDayLog(path);
+    if (!log.Open(path)) {
         return LoadResult_T::NoLog;
     }
     if (task != DayLog.Task) {
@@ -739,6 +772,7 @@ LoadResult_T OpenDayLog(bool OneDay, uint16_t Days) {
 }
 
 LoadResult_T LoadDay(uint8_t Task) {
+    const ReadLockRelease unlock;
     ClearStatistics();
     // The previous day's sessions go first, also when no log can be read: a
     // day without a log is empty, never the day shown before.
@@ -772,6 +806,7 @@ LoadResult_T LoadDay(uint8_t Task) {
 }
 
 LoadResult_T ReloadDay(uint8_t Task) {
+    const ReadLockRelease unlock;
     DayLog.Task = Task;
     Options.CurrentTask = Task;
     ClearStatistics();
@@ -787,6 +822,7 @@ LoadResult_T ReloadDay(uint8_t Task) {
 }
 
 LoadResult_T LoadPeriod(uint8_t Task, uint16_t Days) {
+    const ReadLockRelease unlock;
     ClearStatistics();
     const Date_T saved = ViewDate;
     const uint8_t savedTask = Options.CurrentTask;
