@@ -736,13 +736,10 @@ LoadResult_T OpenDayLog(bool OneDay, uint16_t Days) {
     if (!OpenTaskLogWithFallback(log, task, ViewDate.Month)) {
         return LoadResult_T::NoLog;
     }
-    // Opened again under the lock: nothing read before it (a cut may have
-    // been moving the log) stays in the reader's buffer.
-    const std::string path = log.Path();
-    LockDayLog(path);
-    if (!log.Open(path)) {
-        return LoadResult_T::NoLog;
-    }
+    // The log is only opened so far, nothing of it read: every read of this
+    // load, the index check's included, comes after the lock. (Not opened
+    // again: a log that is a FIFO would wait for a writer for ever.)
+    LockDayLog(log.Path());
     if (task != DayLog.Task) {
         DayLog.Task = task;
         Options.CurrentTask = task;
