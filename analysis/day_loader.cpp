@@ -708,7 +708,11 @@ void InitDayLoaderUnit() {
 }
 
 void LockDayLog(const std::string& Path) {
-    const ReadLock_T r = DayLog.ReadLock.Take(Path);
+    LockLogForRead(DayLog.ReadLock, Path);
+}
+
+void LockLogForRead(LogReadLock& Lock, const std::string& Path) {
+    const ReadLock_T r = Lock.Take(Path);
     if (r == ReadLock_T::EndRequested) {
         platform::ThrowIfEndRequested();
     } else if (r == ReadLock_T::NotLocked) {

@@ -90,9 +90,11 @@ LoadResult_T LoadPeriod(uint8_t Task, uint16_t Days);
 // switch it). NoLog when no log could be opened. OneDay: only ViewDate and the
 // Days - 1 days after it will be read, so the index need not be read whole.
 LoadResult_T OpenDayLog(bool OneDay = false, uint16_t Days = 1);
-// Takes the read lock of the log at Path for the load (a cut under way is
-// waited for); unwinds through platform::EndOfRun when an end of the run is
-// asked for meanwhile.
+// Takes Lock for reading the log at Path (a cut under way is waited for);
+// unwinds through platform::EndOfRun when an end of the run is asked for
+// meanwhile. A lock not to be had is said once in the program log.
+void LockLogForRead(LogReadLock& Lock, const std::string& Path);
+// The same with the load's own lock, DayLog.ReadLock.
 void LockDayLog(const std::string& Path);
 // Positions the log at ViewDate from the day-index table; without IsOpen the
 // log is opened first (Fatal when that fails). A table kept from a load

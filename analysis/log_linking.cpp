@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analysis/call_events.h"
+#include "analysis/day_loader.h"
 #include "analysis/line_columns.h"
 #include "analysis/log_line.h"
 #include "analysis/log_reader.h"
@@ -346,7 +347,9 @@ void LookUpBbsCaller(ScanState_T& S) {
     Session_T& s = CurrentSession();
     s.Task = S.Task;
     s.BbsTask = S.Task;
+    // BBS logs are cut as mailer logs are: each is read under its lock.
     LogReader log;
+    LogReadLock lock;
     if (Options.SearchAll) {
         const int last =
             std::min(int(Options.BeginCount) + int(Options.MaxTasks) - 1, MAX_TASK_SLOTS - 1);
@@ -357,12 +360,15 @@ void LookUpBbsCaller(ScanState_T& S) {
                 return;
             }
             SetBbsLogType(TaskCfg[subst].BbsType);
-            if (!log.Open(ExpandMonthMacro(TaskCfg[subst].BbsLog, S.ViewDate.Month))) {
+            const std::string name = ExpandMonthMacro(TaskCfg[subst].BbsLog, S.ViewDate.Month);
+            if (!log.Open(name)) {
                 BbsLogMissingReported = true;
                 continue;
             }
+            LockLogForRead(lock, name);
             SearchBbsLog(S, log);
             log.Close();
+            lock.Release();
             if (!s.SysopName.empty()) {
                 // The visit lies in another task's BBS log: remember whose, but
                 // the session stays with the task whose mailer log holds it.
@@ -380,6 +386,7 @@ void LookUpBbsCaller(ScanState_T& S) {
         SetBbsLogType(TaskCfg[subst].BbsType);
         std::string name = ExpandMonthMacro(TaskCfg[subst].BbsLog, S.ViewDate.Month);
         if (log.Open(name)) {
+            LockLogForRead(lock, name);
             SearchBbsLog(S, log);
             return;
         }

@@ -1,6 +1,13 @@
 // The day index checked against a log cut at the front: a load through the
-// index after the cut gives what a full scan of the cut log gives.
+// index after the cut gives what a full scan of the cut log gives. And the
+// log's read lock: held while a day is read, never after.
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+
+#include <chrono>
+#include <thread>
 
 #include <cstdio>
 #include <string>
@@ -194,6 +201,70 @@ TEST_F(IndexCheckTest, DayChangeAfterACutReadsTheDayWhereItNowStands) {
     ASSERT_EQ(PositionLogAtDay(false, false), LoadResult_T::Loaded);
     ASSERT_EQ(ReloadDay(1), LoadResult_T::Loaded);
     EXPECT_EQ(Shown(), want);
+}
+
+// Whether a cut could take the log's lock now (from this process, as a run
+// that reports and then cuts does).
+bool CutCouldLock(const std::string& Path) {
+    UniqueFd Fd(::open(Path.c_str(), O_RDONLY | O_CLOEXEC));
+    return Fd.Valid() && ::flock(Fd.Get(), LOCK_EX | LOCK_NB) == 0;
+}
+
+// Every way a load ends lets the log's lock go: a run that reads and then
+// cuts would otherwise wait for itself.
+TEST_F(IndexCheckTest, NoLoadKeepsTheLogLocked) {
+    const CutFixture_T f = RestartedDayLog(3);
+    const std::string path = UseLog(1, MAILER_FD, "LOCK.LOG", f.Log);
+    for (int useIndex = 0; useIndex < 2; ++useIndex) {
+        SCOPED_TRACE(useIndex);
+        Options.UseIndex = uint8_t(useIndex);
+        ViewDate = DayNo(3);
+        ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
+        EXPECT_TRUE(CutCouldLock(path));
+        ASSERT_EQ(LoadDay(255), LoadResult_T::Loaded);
+        EXPECT_TRUE(CutCouldLock(path));
+        ASSERT_EQ(LoadPeriod(1, 4), LoadResult_T::Loaded);
+        EXPECT_TRUE(CutCouldLock(path));
+        ViewDate = DayNo(4);
+        ASSERT_EQ(PositionLogAtDay(false, false), LoadResult_T::Loaded);
+        ASSERT_EQ(ReloadDay(1), LoadResult_T::Loaded);
+        EXPECT_TRUE(CutCouldLock(path));
+        // A day whose log is missing.
+        TaskCfg[1].MailerLog = dir.file("NONE.LOG");
+        LoadDay(1);
+        EXPECT_TRUE(CutCouldLock(path));
+        TaskCfg[1].MailerLog = path;
+    }
+}
+
+// A load that meets a cut waits for it and reads the cut log.
+TEST_F(IndexCheckTest, LoadWaitsForACutAndReadsTheCutLog) {
+    const CutFixture_T f = RestartedDayLog(3);
+    const std::string path = UseLog(1, MAILER_FD, "WAIT.LOG", f.Log);
+    Loaded(DayNo(3));
+    Loaded(DayNo(3));
+    const std::string cutLog = f.Log.substr(f.Head);
+    UniqueFd cut(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+    ASSERT_EQ(::flock(cut.Get(), LOCK_EX), 0);
+    // Half moved when the load starts; the rest moved and the log cut off
+    // while it waits.
+    ASSERT_EQ(::pwrite(cut.Get(), cutLog.data(), cutLog.size() / 2, 0), ssize_t(cutLog.size() / 2));
+    std::thread finish([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        const size_t half = cutLog.size() / 2;
+        EXPECT_EQ(::pwrite(cut.Get(), cutLog.data() + half, cutLog.size() - half, off_t(half)),
+                  ssize_t(cutLog.size() - half));
+        EXPECT_EQ(::ftruncate(cut.Get(), off_t(cutLog.size())), 0);
+        cut.Close();
+    });
+    ViewDate = DayNo(3);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(LoadPeriod(1, 4), LoadResult_T::Loaded);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    finish.join();
+    EXPECT_GE(waited, std::chrono::milliseconds(100));
+    EXPECT_EQ(TaskStats[1].CallsIn, 4u); // days 1, 2 (twice) and 3
+    EXPECT_EQ(Loaded(DayNo(2)), Scanned(DayNo(2)));
 }
 
 } // namespace
