@@ -104,9 +104,14 @@ class ReadDuringCutE2E : public test::ViewerTest {
         posix_spawn_file_actions_destroy(&Actions);
         return Pid;
     }
+    // The run's exit code; -1 when it did not end in time (it is killed).
     static int Wait(pid_t Pid) {
         int Status = 0;
-        if (waitpid(Pid, &Status, 0) != Pid) return -1;
+        if (!test::WaitUntil([&] { return waitpid(Pid, &Status, WNOHANG) == Pid; })) {
+            ::kill(Pid, SIGKILL);
+            waitpid(Pid, &Status, 0);
+            return -1;
+        }
         return WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
     }
     static bool StillRunning(pid_t Pid) {
@@ -208,6 +213,31 @@ TEST_F(ReadDuringCutE2E, QuitSignalEndsTheWaitForACut) {
     EXPECT_FALSE(fs::exists(Dir.file("STAT.TXT")) &&
                  Dir.read("STAT.TXT").find("in ") != std::string::npos)
         << Dir.read("STAT.TXT");
+}
+
+// One run that reports, makes statistics and then cuts the log it read: it
+// lets the log's lock go after its reads, so its cut does not wait for it.
+TEST_F(ReadDuringCutE2E, RunThatReadsThenCutsDoesNotWaitForItself) {
+    size_t Keep = 0;
+    const std::string Log = MakeLog(Keep);
+    Dir.write("MAILER.LOG", Log);
+    Dir.write("QV.CFG", Dir.read("QV.CFG") + "CUT_AFTER_DAYS " + std::to_string(KEPT_BACK) +
+                            "\r\nCUT_DAYS " + std::to_string(KEPT_BACK) + "\r\n");
+    const auto Start = std::chrono::steady_clock::now();
+    std::vector<std::string> Args = Report("REP.TXT");
+    for (const std::string& A : Statistics("STAT.TXT"))
+        Args.push_back(A);
+    Args.push_back("-K:M");
+    const pid_t Pid = this->Start("all", Args);
+    ASSERT_GT(Pid, 0);
+    EXPECT_EQ(Wait(Pid), 0) << Dir.read("OUT-all.TXT");
+    EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(2))
+        << Dir.read("OUT-all.TXT");
+    const std::string Out = Dir.read("OUT-all.TXT");
+    EXPECT_EQ(Out.find("locked by another program"), std::string::npos) << Out;
+    EXPECT_EQ(Dir.read("MAILER.LOG"), Log.substr(Keep)) << Out;
+    EXPECT_NE(Dir.read("STAT.TXT").find("in " + std::to_string(7 * CALLS_A_DAY) + " out 0"),
+              std::string::npos);
 }
 
 } // namespace
