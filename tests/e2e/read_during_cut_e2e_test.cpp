@@ -6,6 +6,7 @@
 // a half-moved log every time.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <ctime>
@@ -33,6 +34,13 @@ constexpr int LOG_DAYS = 12;
 constexpr int KEPT_BACK = 6; // today and the six days before are kept
 constexpr int CALLS_A_DAY = 120;
 
+// Whether another holds the exclusive flock of Path now.
+bool HeldExclusive(const std::string& Path) {
+    UniqueFd Fd(::open(Path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!Fd.Valid() || ::flock(Fd.Get(), LOCK_SH | LOCK_NB) == 0) return false;
+    return errno == EWOULDBLOCK;
+}
+
 // A FrontDoor date line for the day Back days before today.
 std::string DayLine(int Back) {
     std::time_t T = std::time(nullptr) - static_cast<std::time_t>(Back) * 86400;
@@ -45,14 +53,14 @@ std::string DayLine(int Back) {
 
 // The log of the last LOG_DAYS days, inbound calls named after their day and
 // number; Keep is where the kept days begin.
-std::string MakeLog(size_t& Keep) {
+std::string MakeLog(size_t& Keep, int Calls = CALLS_A_DAY) {
     std::string Log;
     for (int Back = LOG_DAYS - 1; Back >= 0; --Back) {
         if (Back == KEPT_BACK) Keep = Log.size();
         Log += DayLine(Back);
-        for (int Call = 0; Call < CALLS_A_DAY; ++Call) {
+        for (int Call = 0; Call < Calls; ++Call) {
             char Line[256];
-            const int H = Call / 6, M = Call % 60;
+            const int H = Call * 24 / Calls, M = Call % 60;
             std::snprintf(Line, sizeof Line,
                           "  %02d:%02d:01  RING\r\n  %02d:%02d:05  CONNECT 33600\r\n"
                           "+ %02d:%02d:09  Box %d-%d, 2:240/%d\r\n"
@@ -80,10 +88,11 @@ class ReadDuringCutE2E : public test::ViewerTest {
     }
 
     // Starts the program with Args; its output goes to OUT-<Name>.TXT.
-    pid_t Start(const std::string& Name, const std::vector<std::string>& Args) {
+    pid_t Start(const std::string& Name, const std::vector<std::string>& Args,
+                const std::string& Config = "QV.CFG") {
         std::vector<std::string> Env = {"PATH=/usr/bin:/bin", "QUORVEL_HOME=" + Dir.path().string(),
                                         "TEMP=" + Dir.file("TMP")};
-        std::vector<std::string> All = {Program().Path, "-C:" + Dir.file("QV.CFG")};
+        std::vector<std::string> All = {Program().Path, "-C:" + Dir.file(Config)};
         All.insert(All.end(), Args.begin(), Args.end());
         std::vector<char*> Envp, Argv;
         for (auto& E : Env)
@@ -238,6 +247,45 @@ TEST_F(ReadDuringCutE2E, RunThatReadsThenCutsDoesNotWaitForItself) {
     EXPECT_EQ(Dir.read("MAILER.LOG"), Log.substr(Keep)) << Out;
     EXPECT_NE(Dir.read("STAT.TXT").find("in " + std::to_string(7 * CALLS_A_DAY) + " out 0"),
               std::string::npos);
+}
+
+// The same beside the program's own cut: a -K that moves megabytes of kept
+// days, and a report and statistics started as soon as it holds the log; all
+// three end well, the log is its kept days and the figures are the uncut
+// log's. The move is quick, so a reader that did not wait would mostly read
+// before or after it: the half-moved log above is what shows that one up.
+TEST_F(ReadDuringCutE2E, StatisticsBesideARealCutGiveTheUncutFigures) {
+    constexpr int CALLS = 6000;
+    size_t Keep = 0;
+    const std::string Log = MakeLog(Keep, CALLS);
+    Dir.write("MAILER.LOG", Log);
+    ASSERT_NO_FATAL_FAILURE(Both("0"));
+    const std::string Rep = Dir.read("REP0.TXT"), Stat = Dir.read("STAT0.TXT");
+    ASSERT_NE(Stat.find("in " + std::to_string(7 * CALLS) + " out 0"), std::string::npos) << Stat;
+    Dir.write("CUT.CFG", Dir.read("QV.CFG") + "CUT_AFTER_DAYS " + std::to_string(KEPT_BACK) +
+                             "\r\nCUT_DAYS " + std::to_string(KEPT_BACK) + "\r\n");
+    const pid_t Cut = Start("cut", {"-K:M"}, "CUT.CFG");
+    ASSERT_GT(Cut, 0);
+    // As soon as the cut holds the log (or has ended).
+    bool Seen = false;
+    int CutStatus = 0;
+    bool CutEnded = false;
+    test::WaitUntil([&] {
+        Seen = HeldExclusive(Dir.file("MAILER.LOG"));
+        CutEnded = !Seen && waitpid(Cut, &CutStatus, WNOHANG) == Cut;
+        return Seen || CutEnded;
+    });
+    const pid_t RepPid = Start("rep2", Report("REP2.TXT"));
+    const pid_t StatPid = Start("stat2", Statistics("STAT2.TXT"));
+    EXPECT_EQ(Wait(RepPid), 0) << Dir.read("OUT-rep2.TXT");
+    EXPECT_EQ(Wait(StatPid), 0) << Dir.read("OUT-stat2.TXT");
+    if (!CutEnded) EXPECT_EQ(Wait(Cut), 0) << Dir.read("OUT-cut.TXT");
+    const std::string After = Dir.read("MAILER.LOG");
+    EXPECT_EQ(After.size(), Log.size() - Keep) << Dir.read("OUT-cut.TXT");
+    EXPECT_TRUE(After == Log.substr(Keep)) << "the log is not its kept days";
+    EXPECT_EQ(Dir.read("REP2.TXT"), Rep);
+    EXPECT_EQ(Dir.read("STAT2.TXT"), Stat);
+    RecordProperty("readers_started_during_the_cut", Seen ? "yes" : "no");
 }
 
 } // namespace
