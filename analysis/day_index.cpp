@@ -30,15 +30,24 @@ bool IsAfterOrEqual(const IndexEntry_T& R, const Date_T& D) {
     return IsDateAfterOrEqual(R.Year, R.Month, R.Day, D.Year % 100, D.Month, D.Day);
 }
 
-// The first occurrence of Text in the file from its start; -1 when none.
-int64_t FindTextInLog(LogReader& Log, std::string_view Text) {
+// A line of the log is the date line a record holds: the record keeps the
+// line's first INDEX_LINE_LEN bytes.
+bool IsRecordedLine(std::string_view Line, std::string_view Text) {
+    return Line.substr(0, INDEX_LINE_LEN) == Text;
+}
+
+// The first line of the log that is Text, looked for from the log's start up
+// to Limit (a line starting there is the last looked at); -1 when none.
+int64_t FirstLineWithText(LogReader& Log, std::string_view Text, int64_t Limit) {
     if (Text.empty()) {
         return -1;
     }
+    // From one line beginning with Text to the next, without reading the
+    // lines between: the first day of a busy log is long.
     Log.Seek(0);
     std::string_view line;
-    while (Log.ReadLine(line)) {
-        if (line.size() >= Text.size() && line.substr(0, Text.size()) == Text) {
+    while (Log.SkipToLineBeginning(Text, Limit + 1) && Log.ReadLine(line)) {
+        if (IsRecordedLine(line, Text)) {
             return Log.LineOffset();
         }
     }
@@ -47,9 +56,33 @@ int64_t FindTextInLog(LogReader& Log, std::string_view Text) {
 
 // The log's line at Offset equals Text.
 bool LineAtIs(LogReader& Log, int64_t Offset, std::string_view Text) {
+    if (Offset < 0) {
+        return false;
+    }
     Log.Seek(Offset);
     std::string_view line;
-    return Log.ReadLine(line) && line.substr(0, INDEX_LINE_LEN) == Text;
+    return Log.ReadLine(line) && IsRecordedLine(line, Text);
+}
+
+// How far the log was cut at the front since the index was written: the
+// record checked (the first one dated after the log's first date) names its
+// date line, and that line's first occurrence in the log is where it stands
+// now. A line at the recorded offset alone proves nothing: a day with the
+// same date line twice (a mailer started again) shows it there also after a
+// cut as long as the stretch between the two. -1: the line is not in the log
+// before the recorded offset, so no cut at the front explains the log.
+int64_t CutSinceIndexed(LogReader& Log, const IndexEntry_T& Check, std::string_view Text) {
+    const int64_t found = FirstLineWithText(Log, Text, Check.LineOffset);
+    return found < 0 ? -1 : int64_t(Check.LineOffset) - found;
+}
+
+// The index, moved up by Delta, still describes the log: it does not reach
+// past the log's end, and its last record's date line stands where the
+// record, moved, says. An index whose shift this cannot confirm is rebuilt.
+bool ShiftConfirmed(LogReader& Log, int64_t ValidUpTo, const IndexEntry_T& Last,
+                    std::string_view LastText, int64_t Delta) {
+    return ValidUpTo - Delta <= Log.FileSize() && ValidUpTo - Delta >= 0 &&
+           LineAtIs(Log, int64_t(Last.LineOffset) - Delta, LastText);
 }
 
 // The index last read, kept while its file stays as it was: moving from day to
@@ -221,13 +254,16 @@ int LoadIndexForOneDay(uint16_t Days) {
     }
     std::string checkText;
     if (probe + 1 >= head.size() || !ReadIndexText(name, head[probe], checkText) ||
-        !LineAtIs(log, head[probe].LineOffset, checkText)) {
-        return -1;
+        CutSinceIndexed(log, head[probe], checkText) != 0) {
+        return -1; // a cut log, or one the index does not fit: read whole
     }
     IndexEntry_T last;
     IndexEntry_T beforeLast;
+    std::string lastText;
     if (!f.Entry(f.Count() - 1, last) || !f.Entry(f.Count() - 2, beforeLast) ||
-        int64_t(last.LineOffset) <= int64_t(beforeLast.LineOffset) + 1) {
+        int64_t(last.LineOffset) <= int64_t(beforeLast.LineOffset) + 1 ||
+        !ReadIndexText(name, last, lastText) ||
+        !ShiftConfirmed(log, f.ValidUpTo(), last, lastText, 0)) {
         return -1;
     }
     if (log.FileSize() > f.ValidUpTo() && (Days > 1 || !IsAfter(last, ViewDate))) {
@@ -308,15 +344,23 @@ int LoadIndexFileAs(bool Full) {
         CreatingIndex = true;
         return 0;
     }
-    if (!LineAtIs(log, check.LineOffset, checkText)) {
+    const int64_t delta = CutSinceIndexed(log, check, checkText);
+    if (delta < 0) {
+        CreatingIndex = true;
+        return 0; // the index no longer fits the log
+    }
+    {
+        const IndexEntry_T& lastRec = recs.back();
+        std::string lastText(index->Text(lastRec));
+        if ((!index->TextsLoaded && !ReadIndexText(name, lastRec, lastText)) ||
+            !ShiftConfirmed(log, index->ValidUpTo, lastRec, lastText, delta)) {
+            CreatingIndex = true;
+            return 0;
+        }
+    }
+    if (delta > 0) {
         if (!index->TextsLoaded) {
             return LoadIndexFileAs(true); // rewriting the index needs its date lines
-        }
-        int64_t found = FindTextInLog(log, checkText);
-        int64_t delta = found < 0 ? -1 : int64_t(check.LineOffset) - found;
-        if (delta <= 0) {
-            CreatingIndex = true;
-            return 0; // the index no longer fits the log
         }
         // The log was cut at the front by delta bytes: keep the days still in
         // it, moved up by delta. A day with several date lines may have been
@@ -450,10 +494,39 @@ bool ReindexTask(uint8_t Task) {
     return !ec;
 }
 
+namespace {
+
+// OpenDayLog from within PositionLogAtDay, which it may call again: Checking
+// is set meanwhile (and cleared however it ends) so that it does not recurse.
+LoadResult_T CheckAgain(bool& Checking) {
+    struct Reset {
+        bool& Flag;
+        ~Reset() { Flag = false; }
+    } reset{Checking};
+    Checking = true;
+    return OpenDayLog(true);
+}
+
+} // namespace
+
 LoadResult_T PositionLogAtDay(bool FromStart, bool IsOpen) {
     LogReader& log = DayLog.Log;
+    static bool checking = false;
     if (!IsOpen || !log.IsOpen()) {
         const std::string name = TaskMailerLogName(DayLog.Task, ViewDate.Month);
+        if (!DayLog.ReadLock.Held() && !checking && Options.UseIndex && !name.empty()) {
+            // The table is one a load before made (the viewer moves to
+            // another day), and the log may have been cut since: the index is
+            // checked against the log again, under the log's lock.
+            // No log: opened below, which says why the program ends.
+            const LoadResult_T r = CheckAgain(checking);
+            if (r != LoadResult_T::NoLog) {
+                return r;
+            }
+        }
+        if (!name.empty()) {
+            LockDayLog(name);
+        }
         if (name.empty() || !log.Open(name)) {
             // The program ends here: say why, even when the missing log was
             // reported before.
@@ -480,7 +553,6 @@ LoadResult_T PositionLogAtDay(bool FromStart, bool IsOpen) {
     }
     FullIndexTable();
     int64_t at = FindIndexedDay(ViewDate.Day, ViewDate.Month, ViewDate.Year);
-    static bool checking = false;
     if (at < 0 && !FromStart && !IsOpen && !checking && Options.UseIndex && !IndexTable.empty() &&
         size > DayLog.IndexedUpTo) {
         const IndexEntry_T& last = IndexTable.back();
@@ -489,9 +561,7 @@ LoadResult_T PositionLogAtDay(bool FromStart, bool IsOpen) {
             // A day after the last one indexed, and the log has grown since:
             // the day may have been written meanwhile. Check the index against
             // the log again, which reads on from its end.
-            checking = true;
-            LoadResult_T r = OpenDayLog(true);
-            checking = false;
+            LoadResult_T r = CheckAgain(checking);
             return r == LoadResult_T::Loaded ? r : LoadResult_T::Fatal;
         }
     }

@@ -675,9 +675,19 @@ LoadResult_T FinishLogRead() {
         DayLog.IndexedUpTo = valid;
     }
     DayLog.Log.Close();
+    DayLog.ReadLock.Release();
     DayLog.DayPositioned = true;
     return result;
 }
+
+// The read lock goes when a load ends, also by a failure or an unwinding
+// end of the run: a run that cuts after reading must not wait for itself.
+struct ReadLockRelease {
+    ReadLockRelease() = default;
+    ReadLockRelease(const ReadLockRelease&) = delete;
+    ReadLockRelease& operator=(const ReadLockRelease&) = delete;
+    ~ReadLockRelease() { DayLog.ReadLock.Release(); }
+};
 
 LoadResult_T LoadOneTask(uint8_t Task, bool& Freed) {
     DayLog.Task = Task;
@@ -714,6 +724,26 @@ void InitDayLoaderUnit() {
     }
 }
 
+void LockDayLog(const std::string& Path) {
+    LockLogForRead(DayLog.ReadLock, Path);
+}
+
+void LockLogForRead(LogReadLock& Lock, const std::string& Path) {
+    const ReadLock_T r = Lock.Take(Path);
+    if (r == ReadLock_T::EndRequested) {
+        platform::ThrowIfEndRequested();
+    } else if (r == ReadLock_T::NotLocked) {
+        static std::set<std::string> told;
+        if (told.insert(Path).second) {
+            WriteProgramLog(Path + Lang(": read without its lock (held by another program, or "
+                                        "the file system has no locks)",
+                                        ": ohne Sperre gelesen (von einem anderen Programm "
+                                        "gehalten, oder das Dateisystem sperrt nicht)"),
+                            LOG_ERROR);
+        }
+    }
+}
+
 LoadResult_T OpenDayLog(bool OneDay, uint16_t Days) {
     ClearIndexTable();
     DayLog.IndexNotWritten = false;
@@ -727,6 +757,10 @@ LoadResult_T OpenDayLog(bool OneDay, uint16_t Days) {
     if (!OpenTaskLogWithFallback(log, task, ViewDate.Month)) {
         return LoadResult_T::NoLog;
     }
+    // The log is only opened so far, nothing of it read: every read of this
+    // load, the index check's included, comes after the lock. (Not opened
+    // again: a log that is a FIFO would wait for a writer for ever.)
+    LockDayLog(log.Path());
     if (task != DayLog.Task) {
         DayLog.Task = task;
         Options.CurrentTask = task;
@@ -756,6 +790,7 @@ LoadResult_T OpenDayLog(bool OneDay, uint16_t Days) {
 }
 
 LoadResult_T LoadDay(uint8_t Task) {
+    const ReadLockRelease unlock;
     ClearStatistics();
     // The previous day's sessions go first, also when no log can be read: a
     // day without a log is empty, never the day shown before.
@@ -790,6 +825,7 @@ LoadResult_T LoadDay(uint8_t Task) {
 }
 
 LoadResult_T ReloadDay(uint8_t Task) {
+    const ReadLockRelease unlock;
     DayLog.Task = Task;
     Options.CurrentTask = Task;
     ClearStatistics();
@@ -805,6 +841,7 @@ LoadResult_T ReloadDay(uint8_t Task) {
 }
 
 LoadResult_T LoadPeriod(uint8_t Task, uint16_t Days) {
+    const ReadLockRelease unlock;
     ClearStatistics();
     const Date_T saved = ViewDate;
     const uint8_t savedTask = Options.CurrentTask;

@@ -10,6 +10,7 @@
 
 #include "analysis/log_reader.h"
 #include "foundation/date.h"
+#include "foundation/log_read_lock.h"
 
 namespace qv {
 
@@ -38,6 +39,10 @@ struct DayLog_T {
     uint8_t LogsMissing = 0;
     // The index of the last log read could not be written (logged once).
     bool IndexNotWritten = false;
+    // The log's shared lock, from its opening to the end of the read (the
+    // index check included): a cut is never seen half done. Let go when the
+    // load ends, however it ends.
+    LogReadLock ReadLock;
 };
 extern DayLog_T DayLog;
 
@@ -85,8 +90,16 @@ LoadResult_T LoadPeriod(uint8_t Task, uint16_t Days);
 // switch it). NoLog when no log could be opened. OneDay: only ViewDate and the
 // Days - 1 days after it will be read, so the index need not be read whole.
 LoadResult_T OpenDayLog(bool OneDay = false, uint16_t Days = 1);
+// Takes Lock for reading the log at Path (a cut under way is waited for);
+// unwinds through platform::EndOfRun when an end of the run is asked for
+// meanwhile. A lock not to be had is said once in the program log.
+void LockLogForRead(LogReadLock& Lock, const std::string& Path);
+// The same with the load's own lock, DayLog.ReadLock.
+void LockDayLog(const std::string& Path);
 // Positions the log at ViewDate from the day-index table; without IsOpen the
-// log is opened first (Fatal when that fails).
+// log is opened first (Fatal when that fails). A table kept from a load
+// before (the viewer moving to another day) is checked against the log again
+// first: the log may have been cut meanwhile.
 LoadResult_T PositionLogAtDay(bool FromStart, bool IsOpen);
 void InitDayLoaderUnit();
 

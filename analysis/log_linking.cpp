@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analysis/call_events.h"
+#include "analysis/day_loader.h"
 #include "analysis/line_columns.h"
 #include "analysis/log_line.h"
 #include "analysis/log_reader.h"
@@ -347,7 +348,9 @@ void LookUpBbsCaller(ScanState_T& S) {
     Session_T& s = CurrentSession();
     s.Task = S.Task;
     s.BbsTask = S.Task;
+    // BBS logs are cut as mailer logs are: each is read under its lock.
     LogReader log;
+    LogReadLock lock;
     if (Options.SearchAll) {
         bool unread = false;
         const int last =
@@ -366,8 +369,10 @@ void LookUpBbsCaller(ScanState_T& S) {
                 unread = true;
                 continue;
             }
+            LockLogForRead(lock, name);
             SearchBbsLog(S, log);
             log.Close();
+            lock.Release();
             if (!s.SysopName.empty()) {
                 // The visit lies in another task's BBS log: remember whose, but
                 // the session stays with the task whose mailer log holds it.
@@ -387,6 +392,7 @@ void LookUpBbsCaller(ScanState_T& S) {
         SetBbsLogType(TaskCfg[subst].BbsType);
         std::string name = ExpandMonthMacro(TaskCfg[subst].BbsLog, S.ViewDate.Month);
         if (log.Open(name)) {
+            LockLogForRead(lock, name);
             SearchBbsLog(S, log);
             return;
         }

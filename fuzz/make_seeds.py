@@ -115,6 +115,22 @@ def index_file():
     put("index_file", "header_only", struct.pack("<i", 0))
 
 
+def index_cut():
+    """Logs of days in order, indexed, grown and cut (see index_cut_fuzz.cpp):
+    the number of days, how many are indexed first, the kind of cut (0 at a
+    line, 1 at a day, 2 by a restarted day's stretch; bit 7: a day written
+    after it), where, then per day its shape (calls, restarts, gap) and
+    padding."""
+    seeds = {
+        "stretch_cut": [6, 3, 2, 0] + [4, 0, 5, 1, 4, 3, 7, 0, 10, 0, 3, 0],
+        "stretch_cut_then_written": [9, 9, 0x82, 1] + [7, 2, 4, 0, 5, 3, 7, 1, 4, 0] * 2,
+        "day_cut": [7, 2, 1, 2] + [3, 1, 16, 0, 5, 2, 9, 0, 4, 0, 3, 0, 6, 0],
+        "line_cut_grown": [10, 4, 0x80, 23] + [3, 0, 4, 1, 5, 0, 10, 2, 6, 0] * 2,
+    }
+    for name, data in seeds.items():
+        put("index_cut", name, bytes(data))
+
+
 def msg():
     header = (b"Sysop".ljust(36, b"\0") + b"Joe Point".ljust(36, b"\0") + b"Report".ljust(72, b"\0")
               + b"15 Dec 99  12:00:00".ljust(20, b"\0") + struct.pack("<11H", 0, 1, 2, 3, 0, 0, 0, 0, 0, 0, 0)
@@ -157,6 +173,7 @@ def main():
     if len(sys.argv) > 1:
         loggen_heads(sys.argv[1])
     index_file()
+    index_cut()
     msg()
     dat()
     zfax()
