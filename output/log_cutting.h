@@ -36,6 +36,7 @@ struct CutRun_T {
     bool ArchiveCopiesMade = false; // some head went to an archive copy
     bool Failed = false;
     std::vector<FileId_T> LogsCut;                      // the logs taken in hand, each once
+    std::vector<FileId_T> LogsChanged;                  // the logs cut (or whose cut was finished)
     std::chrono::milliseconds LockWait = CUT_LOCK_WAIT; // for a log another holds
 };
 

@@ -1,16 +1,21 @@
 #include "viewer/log_archive.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
+#include "analysis/task_log.h"
 #include "config/config_records.h"
 #include "foundation/dates.h"
 #include "foundation/message_box.h"
+#include "foundation/path_macros.h"
 #include "foundation/program_log.h"
 #include "foundation/run_env.h"
 #include "foundation/screen.h"
 #include "output/archive_name.h"
 #include "output/cut_heal.h"
+#include "output/cut_index_drop.h"
+#include "output/cut_lock.h"
 #include "platform/console.h"
 #include "viewer/external_program.h"
 
@@ -42,17 +47,70 @@ bool MoveLogsToArchive() {
     return false;
 }
 
-void HealInterruptedCutsAtStart() {
+namespace {
+
+// The logs a cut may have been interrupted in, beside which their journals
+// lie: every task's mailer and BBS log and every log of the LOG list.
+std::vector<std::string> LogsThatAreCut(uint16_t Month) {
+    std::vector<std::string> Logs;
+    for (int Task = 0; Task <= LAST_TASK; ++Task) {
+        Logs.push_back(TaskMailerLogName(uint8_t(Task), Month));
+        Logs.push_back(ExpandMonthMacro(TaskCfg[Task].BbsLog, Month));
+    }
+    for (const LogListEntry_T& Entry : LogList)
+        Logs.push_back(Entry.Path);
+    std::erase_if(Logs, [](const std::string& Name) { return Name.empty(); });
+    return Logs;
+}
+
+void Tell(const HealNote_T& Note, bool& Failed) {
+    WriteProgramLog(Note.Text, Note.Failed ? LOG_ERROR : LOG_INFO);
+    if (Note.Failed) {
+        Failed = true;
+        ShowMessage(Note.Text);
+    } else if (!console::IsOpen() && RunEnv.WorkMode == ModeAuto) {
+        console::WriteLn(Note.Text);
+    }
+}
+
+} // namespace
+
+bool HealInterruptedCutsAtStart(uint16_t Month) {
+    bool Failed = false;
+    // A run that cuts now heals what it meets itself; its journals are its
+    // own and must not be touched.
+    FileLock CutLock;
+    if (!CutLock.Take(RunEnv.ProgramDir + CUT_LOCK_FILE, std::chrono::milliseconds(0), true).Taken)
+        return Failed;
     // A log held by another program is not waited for long at the start; its
     // cut stays for a later run.
-    for (const HealNote_T& Note :
-         HealInterruptedCuts(RunEnv.TempDir, std::chrono::milliseconds(2000))) {
-        WriteProgramLog(Note.Text, Note.Failed ? LOG_ERROR : LOG_INFO);
-        if (Note.Failed)
-            ShowMessage(Note.Text);
-        else if (!console::IsOpen() && RunEnv.WorkMode == ModeAuto)
-            console::WriteLn(Note.Text);
+    constexpr std::chrono::milliseconds LOG_WAIT{2000};
+    std::vector<HealNote_T> Notes = HealInterruptedCuts(RunEnv.TempDir, LOG_WAIT);
+    for (const std::string& Log : LogsThatAreCut(Month))
+        for (HealNote_T& Note : HealCutOfLog(Log, LOG_WAIT))
+            Notes.push_back(std::move(Note));
+    std::vector<FileId_T> Changed;
+    for (const HealNote_T& Note : Notes) {
+        Tell(Note, Failed);
+        if (!(Note.Changed == FileId_T{})) Changed.push_back(Note.Changed);
     }
+    DropDayIndexes(Changed, Month);
+    // What waits in the temporary directory is named at every start until a
+    // cut packs it or the sysop removes it.
+    const CutLeftovers_T Left = FindCutLeftovers(RunEnv.TempDir);
+    for (const std::string& Copy : Left.Copies)
+        WriteProgramLog(Lang("Archive copy waits for the next cut's packer: ",
+                             "Archivkopie wartet auf den Packer des n\x84"
+                             "chsten K\x81rzens: ") +
+                            Copy,
+                        LOG_INFO);
+    for (const std::string& Journal : Left.SetAside)
+        Tell({Lang("A cut journal set aside waits for the sysop: ",
+                   "Ein beiseitegelegtes Schnitt-Journal wartet auf den Sysop: ") +
+                  Journal,
+              false, false},
+             Failed);
+    return Failed;
 }
 
 } // namespace qv
