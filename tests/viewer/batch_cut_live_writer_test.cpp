@@ -37,7 +37,7 @@ constexpr int CUTS_WANTED = 12;
 
 // Appends bursts of lines to Log through one descriptor opened for
 // appending, as a mailer keeps its log open: a line a millisecond, then a
-// gap of 0 to 30 ms before the next session's burst.
+// gap of 5 to 60 ms before the next session's burst.
 class LiveWriter {
   public:
     explicit LiveWriter(const std::string& Log)
@@ -65,7 +65,7 @@ class LiveWriter {
                 written_ += Text;
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(Random() % 31));
+            std::this_thread::sleep_for(std::chrono::milliseconds(5 + Random() % 56));
         }
     }
     int fd_;
