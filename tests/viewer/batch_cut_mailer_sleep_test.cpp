@@ -3,7 +3,7 @@
 // kill -9 (the next -K finds the dead run's sleep file, wakes the mailer, puts
 // it to sleep afresh and cuts). The mailer stand-in looks at its files once a
 // second, answers only when it falls asleep and removes its answer when it
-// wakes, as a mailer does.
+// wakes, as a mailer does. The day index of the cut log does not outlive it.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -144,6 +144,12 @@ TEST_F(BatchCutMailerSleep, TheRunAfterOneKilledUnderTheSleepWakesTheMailerAndCu
     Wait(Cut);
     ASSERT_TRUE(fs::exists(Dir.path() / "SLEEP.NOW")) << "the dead run's sleep file stands";
     Dir.write("ANSWER.OK", ""); // from now on the mailer answers when it falls asleep
+    // The day index of the log, which the cut must not leave behind.
+    const fs::path Index = Dir.path() / "INDEX" / "LINE1.x01";
+    const test::CommandResult Indexed =
+        test::RunCommand({"env", "QUORVEL_HOME=" + Dir.path().string(), "TEMP=" + Dir.dir() + "tmp",
+                          Program, "-C:" + Dir.dir() + "QUORV.CFG", "-I"});
+    EXPECT_TRUE(fs::exists(Index)) << Indexed.Output;
 
     const test::CommandResult R = CutNow();
     EXPECT_EQ(R.ExitCode, 0) << R.Output;
@@ -154,6 +160,7 @@ TEST_F(BatchCutMailerSleep, TheRunAfterOneKilledUnderTheSleepWakesTheMailerAndCu
     const std::string Log = Dir.read("LOGS/LINE1.LOG");
     EXPECT_LT(Log.size(), FdLog(20).size()) << R.Output;
     EXPECT_EQ(Log, FdLog(7)) << "the days kept";
+    EXPECT_FALSE(fs::exists(Index)) << "the index of the cut log is dropped";
 }
 
 } // namespace
