@@ -4,10 +4,12 @@
 // it to sleep afresh and cuts). The mailer stand-in looks at its files once a
 // second, answers only when it falls asleep and removes its answer when it
 // wakes, as a mailer does. The day index of the cut log does not outlive it.
+// A SIGTERM also ends the wait for another run's cut lock.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -161,6 +163,33 @@ TEST_F(BatchCutMailerSleep, TheRunAfterOneKilledUnderTheSleepWakesTheMailerAndCu
     EXPECT_LT(Log.size(), FdLog(20).size()) << R.Output;
     EXPECT_EQ(Log, FdLog(7)) << "the days kept";
     EXPECT_FALSE(fs::exists(Index)) << "the index of the cut log is dropped";
+}
+
+// Another run holds the program directory's cut lock: a SIGTERM ends this
+// run's wait at once, with 128 + 15, and nothing is cut.
+TEST_F(BatchCutMailerSleep, SigtermWhileAnotherRunsCutIsAwaitedEndsTheWait) {
+    const std::string Lock = Dir.dir() + "QUORVCUT.LCK";
+    const int Held = ::open(Lock.c_str(), O_RDONLY | O_CREAT, 0644);
+    ASSERT_GE(Held, 0);
+    ASSERT_EQ(flock(Held, LOCK_EX), 0);
+    const std::string Out = Dir.dir() + "cut.out";
+    const pid_t Cut = Spawn({"sh", "-c", "exec \"$@\" >\"$0\" 2>&1", Out, "env",
+                             "QUORVEL_HOME=" + Dir.path().string(), "TEMP=" + Dir.dir() + "tmp",
+                             Program, "-C:" + Dir.dir() + "QUORV.CFG", "-K:M"});
+    const auto Until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < Until &&
+           (!fs::exists(Out) || Dir.read("cut.out").find("waiting for it") == std::string::npos))
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_NE(Dir.read("cut.out").find("Another run is cutting logs; waiting for it"),
+              std::string::npos)
+        << Dir.read("cut.out");
+    const auto Sent = std::chrono::steady_clock::now();
+    kill(Cut, SIGTERM);
+    EXPECT_EQ(Wait(Cut), 128 + SIGTERM) << Dir.read("cut.out");
+    EXPECT_LT(std::chrono::steady_clock::now() - Sent, std::chrono::seconds(3));
+    ::close(Held);
+    EXPECT_EQ(Dir.read("LOGS/LINE1.LOG"), FdLog(20));
+    EXPECT_FALSE(fs::exists(Dir.path() / "SLEEP.NOW"));
 }
 
 } // namespace
