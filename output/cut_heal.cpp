@@ -240,6 +240,14 @@ std::vector<HealNote_T> HealCutOfLog(const std::string& LogName,
     return Notes;
 }
 
+std::string SetAsideJournalOf(const std::string& LogName) {
+    const FileId_T Id = FileIdOf(LogName);
+    if (Id == FileId_T{}) return {};
+    const std::string Path = JournalDirOf(LogName) + JournalFileName(Id) + ".BAD";
+    struct stat St {};
+    return ::lstat(Path.c_str(), &St) == 0 ? Path : std::string();
+}
+
 CutLeftovers_T FindCutLeftovers(const std::string& Dir) {
     CutLeftovers_T Found;
     if (Dir.empty()) return Found;

@@ -20,6 +20,7 @@
 #include "output/cut_heal.h"
 #include "output/cut_index_drop.h"
 #include "output/cut_lock.h"
+#include "output/cut_log_list.h"
 #include "output/log_cut_file.h"
 #include "output/log_cut_offsets.h"
 #include "output/mailer_sleep.h"
@@ -238,8 +239,11 @@ void TellHealNotes(const std::vector<HealNote_T>& Notes, CutRun_T& Run) {
 // Archive copies an earlier run left (a packer that failed, a cut finished
 // by a start that packs nothing) are packed by this run and named until then;
 // journals set aside are named until the sysop removes them.
-void TellLeftovers(CutRun_T& Run) {
-    const CutLeftovers_T Left = FindCutLeftovers(RunEnv.TempDir);
+void TellLeftovers(const std::vector<std::string>& Logs, CutRun_T& Run) {
+    CutLeftovers_T Left = FindCutLeftovers(RunEnv.TempDir);
+    for (const std::string& Log : Logs)
+        if (std::string Aside = SetAsideJournalOf(Log); !Aside.empty())
+            Left.SetAside.push_back(std::move(Aside));
     for (const std::string& Copy : Left.Copies) {
         const std::string Text =
             Lang("Archive copy left by an earlier run, packed now: ",
@@ -422,7 +426,11 @@ CutRun_T CutLogs(const CutHooks_T& Hooks, uint16_t ViewMonth, const Date_T& Toda
         return Run;
     }
     TellHealNotes(HealInterruptedCuts(RunEnv.TempDir, Hooks.LockWait), Run);
-    TellLeftovers(Run);
+    // Beside every log, also one that is not due for a cut today.
+    const std::vector<std::string> Logs = LogsThatAreCut(ViewMonth);
+    for (const std::string& Log : Logs)
+        TellHealNotes(HealCutOfLog(Log, Hooks.LockWait), Run);
+    TellLeftovers(Logs, Run);
     const int First = Options.BeginCount;
     const int Last = std::min<int>(First + Options.MaxTasks - 1, LAST_TASK);
 

@@ -4,11 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "analysis/task_log.h"
 #include "config/config_records.h"
 #include "foundation/dates.h"
 #include "foundation/message_box.h"
-#include "foundation/path_macros.h"
 #include "foundation/program_log.h"
 #include "foundation/run_env.h"
 #include "foundation/screen.h"
@@ -16,6 +14,7 @@
 #include "output/cut_heal.h"
 #include "output/cut_index_drop.h"
 #include "output/cut_lock.h"
+#include "output/cut_log_list.h"
 #include "platform/console.h"
 #include "viewer/external_program.h"
 
@@ -49,20 +48,6 @@ bool MoveLogsToArchive() {
 
 namespace {
 
-// The logs a cut may have been interrupted in, beside which their journals
-// lie: every task's mailer and BBS log and every log of the LOG list.
-std::vector<std::string> LogsThatAreCut(uint16_t Month) {
-    std::vector<std::string> Logs;
-    for (int Task = 0; Task <= LAST_TASK; ++Task) {
-        Logs.push_back(TaskMailerLogName(uint8_t(Task), Month));
-        Logs.push_back(ExpandMonthMacro(TaskCfg[Task].BbsLog, Month));
-    }
-    for (const LogListEntry_T& Entry : LogList)
-        Logs.push_back(Entry.Path);
-    std::erase_if(Logs, [](const std::string& Name) { return Name.empty(); });
-    return Logs;
-}
-
 void Tell(const HealNote_T& Note, bool& Failed) {
     WriteProgramLog(Note.Text, Note.Failed ? LOG_ERROR : LOG_INFO);
     if (Note.Failed) {
@@ -86,7 +71,8 @@ bool HealInterruptedCutsAtStart(uint16_t Month) {
     // cut stays for a later run.
     constexpr std::chrono::milliseconds LOG_WAIT{2000};
     std::vector<HealNote_T> Notes = HealInterruptedCuts(RunEnv.TempDir, LOG_WAIT);
-    for (const std::string& Log : LogsThatAreCut(Month))
+    const std::vector<std::string> Logs = LogsThatAreCut(Month);
+    for (const std::string& Log : Logs)
         for (HealNote_T& Note : HealCutOfLog(Log, LOG_WAIT))
             Notes.push_back(std::move(Note));
     std::vector<FileId_T> Changed;
@@ -97,7 +83,10 @@ bool HealInterruptedCutsAtStart(uint16_t Month) {
     DropDayIndexes(Changed, Month);
     // What waits in the temporary directory is named at every start until a
     // cut packs it or the sysop removes it.
-    const CutLeftovers_T Left = FindCutLeftovers(RunEnv.TempDir);
+    CutLeftovers_T Left = FindCutLeftovers(RunEnv.TempDir);
+    for (const std::string& Log : Logs)
+        if (std::string Aside = SetAsideJournalOf(Log); !Aside.empty())
+            Left.SetAside.push_back(std::move(Aside));
     for (const std::string& Copy : Left.Copies)
         WriteProgramLog(Lang("Archive copy waits for the next cut's packer: ",
                              "Archivkopie wartet auf den Packer des n\x84"
