@@ -18,6 +18,7 @@
 
 #include "foundation/national_case.h"
 #include "platform/clock.h"
+#include "platform/end_request.h"
 
 namespace qv {
 namespace {
@@ -294,7 +295,8 @@ bool CreateEmptyFile(std::string_view Name) {
 bool WaitForFile(std::string_view Name, uint16_t Seconds, const std::function<void()>& Idle) {
     platform::Clock& Clock = platform::CurrentClock();
     const int64_t Deadline = Clock.NowMs() + (Seconds / 2 + 1) * 2000LL;
-    while (!FileExists(Name) && Clock.NowMs() < Deadline) {
+    // A quit signal ends the wait at once (the run then ends with its code).
+    while (!FileExists(Name) && Clock.NowMs() < Deadline && !platform::EndRequested()) {
         if (Idle) Idle();
         Clock.SleepMs(WAIT_POLL_MS);
     }

@@ -75,7 +75,8 @@ bool CreateEmptyFile(std::string_view Name);
 // Waits for the file to exist, calling Idle (the background duties) between
 // the looks, which are 50 ms apart. Gives up after (Seconds div 2 + 1) * 2
 // seconds on the monotonic clock of platform/clock.h (the time the program
-// has always given a mailer to answer).
+// has always given a mailer to answer), or at once when the end of the run
+// is requested (a quit signal).
 bool WaitForFile(std::string_view Name, uint16_t Seconds, const std::function<void()>& Idle = {});
 
 // Writes a file so that an interruption at any moment leaves either the old

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -43,20 +44,46 @@ bool ReadJournalBytes(int Fd, std::string& Bytes) {
 }
 
 // A journal that must not be acted on stays for the sysop to look at, under
-// a name no run reads again.
-HealNote_T SetAside(const std::string& Path, const std::string& Why) {
+// a name no run reads again; the note says what the log may look like and
+// what to do. Only the journal this run opened is set aside.
+HealNote_T SetAside(const std::string& Path, int Fd, const std::string& Why,
+                    const std::string& State) {
     const std::string Aside = Path + ".BAD";
     HealNote_T Note;
     Note.Failed = true;
+    Note.SetAside = true;
+    if (!NameIsFile(Path, Fd)) {
+        Note.Failed = false;
+        Note.SetAside = false;
+        return Note; // another run's journal stands there now: it is its own
+    }
     if (::rename(Path.c_str(), Aside.c_str()) != 0) {
-        Note.Text =
-            Lang("Cut journal ignored: ", "Schnitt-Journal ignoriert: ") + Path + ": " + Why;
+        Note.Text = Lang("Cut journal ignored: ", "Schnitt-Journal ignoriert: ") + Path + ": " +
+                    Why + ". " + State;
         return Note;
     }
     Note.Text =
         Lang("Cut journal ignored (kept as ", "Schnitt-Journal ignoriert (aufbewahrt als ") +
-        Aside + "): " + Why;
+        Aside + "): " + Why + ". " + State +
+        Lang(" Delete the journal once the log is mended.",
+             " Das Journal l\x94schen, sobald das Log in Ordnung ist.");
     return Note;
+}
+
+// What a log whose journal cannot be acted on may hold.
+std::string StateOfLog(const CutJournal_T& J) {
+    const std::string Head =
+        J.CopyPath.empty()
+            ? Lang("its head was not archived", "sein Anfang wurde nicht archiviert")
+            : Lang("its removed head is in ", "sein entfernter Anfang steht in ") + J.CopyPath;
+    return Lang("The log ", "Das Log ") + J.LogPath +
+           Lang(" may hold the days kept at its front and then the rest of its old content "
+                "(the days kept twice); ",
+                " kann vorn die behaltenen Tage und danach den Rest seines alten Inhalts "
+                "enthalten (die behaltenen Tage doppelt); ") +
+           Head +
+           Lang(". Check the log by hand.", ". Das Log von Hand pr\x81"
+                                            "fen.");
 }
 
 // Cuts the archive copy back to its size before the interrupted append.
@@ -82,19 +109,28 @@ void HealOne(const std::string& Path, std::chrono::milliseconds LogWait,
     if (::fstat(Fd, &St) != 0 || St.st_nlink == 0) return; // its run has just removed it
     std::string Bytes;
     if (!ReadJournalBytes(Fd, Bytes)) {
-        Notes.push_back(SetAside(Path, Lang("unreadable", "nicht lesbar")));
+        Notes.push_back(SetAside(Path, Fd, Lang("unreadable", "nicht lesbar"),
+                                 Lang("The state of the cut log is unknown.",
+                                      "Der Zustand des gek\x81rzten Logs ist unbekannt.")));
         return;
     }
     JournalRead_T Read = ParseJournal(Bytes);
     if (!Read.Valid) {
-        Notes.push_back(SetAside(Path, Read.Problem));
+        Notes.push_back(SetAside(Path, Fd, Read.Problem,
+                                 Lang("The state of the cut log is unknown.",
+                                      "Der Zustand des gek\x81rzten Logs ist unbekannt.")));
         return;
     }
     CutJournal_T& J = Read.Journal;
     File.Adopt(Fd, Path, J.Sequence);
     const std::string& Log = J.LogPath;
 
-    if (J.Stage == CutStage_T::Archiving) {
+    // The log's lock, as a cut of it holds it, also while the copy is taken
+    // back: a cut of the same log from another program directory waits.
+    FileLock Lock;
+    const LockWait_T Wait = Lock.Take(Log, LogWait, false);
+    const bool Gone = !Wait.Taken && Wait.Errno == ENOENT;
+    if (J.Stage == CutStage_T::Archiving && (Wait.Taken || Gone)) {
         TakeBackCopy(J);
         File.Remove();
         Notes.push_back({Lang("The interrupted cut of ", "Das unterbrochene K\x81rzen von ") + Log +
@@ -104,11 +140,9 @@ void HealOne(const std::string& Path, std::chrono::milliseconds LogWait,
                          false, false});
         return;
     }
-
-    FileLock Lock;
-    const LockWait_T Wait = Lock.Take(Log, LogWait, false);
-    if (!Wait.Taken && Wait.Errno == ENOENT) {
-        Notes.push_back(SetAside(Path, Lang("the log is gone: ", "das Log fehlt: ") + Log));
+    if (Gone) {
+        Notes.push_back(
+            SetAside(Path, Fd, Lang("the log is gone: ", "das Log fehlt: ") + Log, StateOfLog(J)));
         return;
     }
     if (!Wait.Taken) {
@@ -130,14 +164,18 @@ void HealOne(const std::string& Path, std::chrono::milliseconds LogWait,
         return;
     }
     if (!(FileId_T{uint64_t(LogSt.st_dev), uint64_t(LogSt.st_ino)} == J.Log)) {
-        Notes.push_back(SetAside(Path, Log + Lang(" is no longer the file that was cut",
-                                                  " ist nicht mehr die gek\x81rzte Datei")));
+        Notes.push_back(SetAside(Path, Fd,
+                                 Log + Lang(" is no longer the file that was cut",
+                                            " ist nicht mehr die gek\x81rzte Datei"),
+                                 StateOfLog(J)));
         return;
     }
     const CutFileResult_T R = FinishCut(LogFd.Get(), J, Read.Saved, File, true);
     if (R.Status == CutFileStatus_T::Unverifiable) {
-        Notes.push_back(SetAside(Path, Log + Lang(" does not show what the journal records",
-                                                  " zeigt nicht, was das Journal festh\x84lt")));
+        Notes.push_back(SetAside(Path, Fd,
+                                 Log + Lang(" does not show what the journal records",
+                                            " zeigt nicht, was das Journal festh\x84lt"),
+                                 StateOfLog(J)));
         return;
     }
     if (R.Status != CutFileStatus_T::Done) {
@@ -147,10 +185,12 @@ void HealOne(const std::string& Path, std::chrono::milliseconds LogWait,
                          true, false});
         return;
     }
-    Notes.push_back({Lang("The interrupted cut of ", "Das unterbrochene K\x81rzen von ") + Log +
-                         Lang(" was finished (", " wurde beendet (") + std::to_string(R.Kept) +
-                         Lang(" bytes kept)", " Bytes bleiben)"),
-                     false, R.Archived});
+    HealNote_T Note{Lang("The interrupted cut of ", "Das unterbrochene K\x81rzen von ") + Log +
+                        Lang(" was finished (", " wurde beendet (") + std::to_string(R.Kept) +
+                        Lang(" bytes kept)", " Bytes bleiben)"),
+                    false, R.Archived};
+    Note.Changed = J.Log;
+    Notes.push_back(std::move(Note));
 }
 
 // A journal's temporary file whose creator died before it was renamed into
@@ -178,7 +218,51 @@ std::vector<HealNote_T> HealInterruptedCuts(const std::string& TempDir,
     }
     for (const std::string& Path : Journals)
         HealOne(Path, LogWait, Notes);
+    std::erase_if(Notes, [](const HealNote_T& Note) { return Note.Text.empty(); });
     return Notes;
+}
+
+std::string JournalDirOf(const std::string& LogName) {
+    const size_t Slash = LogName.rfind('/');
+    return Slash == std::string::npos ? std::string("./") : LogName.substr(0, Slash + 1);
+}
+
+std::vector<HealNote_T> HealCutOfLog(const std::string& LogName,
+                                     std::chrono::milliseconds LogWait) {
+    std::vector<HealNote_T> Notes;
+    const FileId_T Id = FileIdOf(LogName);
+    if (Id == FileId_T{}) return Notes;
+    const std::string Path = JournalDirOf(LogName) + JournalFileName(Id);
+    struct stat St {};
+    if (::lstat(Path.c_str(), &St) != 0) return Notes;
+    HealOne(Path, LogWait, Notes);
+    std::erase_if(Notes, [](const HealNote_T& Note) { return Note.Text.empty(); });
+    return Notes;
+}
+
+std::string SetAsideJournalOf(const std::string& LogName) {
+    const FileId_T Id = FileIdOf(LogName);
+    if (Id == FileId_T{}) return {};
+    const std::string Path = JournalDirOf(LogName) + JournalFileName(Id) + ".BAD";
+    struct stat St {};
+    return ::lstat(Path.c_str(), &St) == 0 ? Path : std::string();
+}
+
+CutLeftovers_T FindCutLeftovers(const std::string& Dir) {
+    CutLeftovers_T Found;
+    if (Dir.empty()) return Found;
+    std::error_code Error;
+    for (const auto& Entry : std::filesystem::directory_iterator(Dir, Error)) {
+        const std::string Name = Entry.path().filename().string();
+        if (IsJournalFileName(Name)) {
+            if (EndsWith(Name, ".BAD")) Found.SetAside.push_back(Entry.path().string());
+        } else if (Entry.is_regular_file(Error)) {
+            Found.Copies.push_back(Entry.path().string());
+        }
+    }
+    std::sort(Found.SetAside.begin(), Found.SetAside.end());
+    std::sort(Found.Copies.begin(), Found.Copies.end());
+    return Found;
 }
 
 } // namespace qv

@@ -259,9 +259,19 @@ int CutJournalFile::SaveBlock(std::string_view Bytes) {
     return ::fdatasync(fd_) == 0 ? 0 : errno;
 }
 
+bool NameIsFile(const std::string& Path, int Fd) {
+    struct stat Named {};
+    struct stat Opened {};
+    return ::lstat(Path.c_str(), &Named) == 0 && ::fstat(Fd, &Opened) == 0 &&
+           Named.st_dev == Opened.st_dev && Named.st_ino == Opened.st_ino;
+}
+
 int CutJournalFile::Remove() {
     if (fd_ < 0) return 0;
-    int Err = ::unlink(path_.c_str()) == 0 ? 0 : errno;
+    // The name may stand for another run's journal by now (this one was set
+    // aside or removed meanwhile, and a new cut of the log began): only the
+    // file this run holds is removed.
+    int Err = !NameIsFile(path_, fd_) ? 0 : ::unlink(path_.c_str()) == 0 ? 0 : errno;
     if (Err == 0) Err = SyncDir(DirOf(path_));
     ::close(fd_);
     fd_ = -1;

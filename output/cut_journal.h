@@ -86,6 +86,9 @@ std::string JournalFileName(const FileId_T& Log);
 // aside as damaged): never an archive copy for the packer.
 bool IsJournalFileName(std::string_view Name);
 
+// Whether Path names the file open as Fd (same device and inode).
+bool NameIsFile(const std::string& Path, int Fd);
+
 // An open journal, locked by this run, removed by Remove(); a journal not
 // removed (the run was interrupted) stays for the next run.
 class CutJournalFile {
@@ -103,8 +106,9 @@ class CutJournalFile {
     int Update(CutJournal_T& Journal);
     // Writes a block to be saved (before the slot that announces it); 0 or errno.
     int SaveBlock(std::string_view Bytes);
-    // Deletes the journal; 0 or errno.
+    // Deletes the journal (its name, when that still stands for this file); 0 or errno.
     int Remove();
+    int Fd() const { return fd_; }
     bool Open() const { return fd_ >= 0; }
 
   private:

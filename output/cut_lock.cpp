@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <thread>
 
+#include "platform/end_request.h"
+
 namespace qv {
 
 LockWait_T FileLock::Take(const std::string& Path, std::chrono::milliseconds Wait, bool Create) {
@@ -28,7 +30,8 @@ LockWait_T FileLock::Take(const std::string& Path, std::chrono::milliseconds Wai
             return Result;
         }
         Result.Waited = true;
-        if (Clock::now() - Start >= Wait) {
+        Result.Ended = platform::EndRequested();
+        if (Result.Ended || Clock::now() - Start >= Wait) {
             Result.Took =
                 std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - Start);
             return Result;

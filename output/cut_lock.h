@@ -19,14 +19,16 @@ struct LockWait_T {
     bool Taken = false;
     bool Waited = false; // another run held it for a while
     std::chrono::milliseconds Took{0};
-    int Errno = 0; // the file could not be opened (or locked)
+    int Errno = 0;      // the file could not be opened (or locked)
+    bool Ended = false; // a quit signal ended the wait
 };
 
 // An exclusive flock on a file, released when this goes out of scope.
 class FileLock {
   public:
     // Opens Path (created with mode 0644 when Create) and takes its lock,
-    // waiting at most Wait while another holds it.
+    // waiting at most Wait while another holds it; a quit signal (the end of
+    // the run requested) ends the wait at once.
     LockWait_T Take(const std::string& Path, std::chrono::milliseconds Wait, bool Create);
     bool Held() const { return fd_.Valid(); }
     void Release() { fd_.Close(); }

@@ -138,6 +138,23 @@ class WriterLock {
     bool fcntlLocked_ = false;
 };
 
+// A write that is under way (begun, but its bytes not yet counted in the
+// file's size - it may wait for the disk, as a write into a page being synced
+// does) holds the file's lock in the kernel: an fallocate that changes
+// nothing takes that lock too, and so returns only once such a write is
+// done and the size shows it. Without it a size looked at meanwhile misses
+// the write, and a truncation right after would drop its line. A file
+// system without fallocate leaves the size as it is.
+void WaitForWritesUnderWay(int Fd) {
+#ifdef FALLOC_FL_KEEP_SIZE
+    if (::fallocate(Fd, FALLOC_FL_KEEP_SIZE, 0, 1) != 0) {
+        // Not offered here: nothing to wait for by this means.
+    }
+#else
+    (void)Fd;
+#endif
+}
+
 // Bytes compared to tell what a journal records from what the log shows.
 constexpr int64_t CHECK_BYTES = 4096;
 
@@ -156,22 +173,40 @@ struct MoveResult_T {
 
 // Moves the kept part of the log to the front, from Journal.Moved on, and
 // cuts the log off after it. Reading always runs Offset bytes ahead of
-// writing, so no byte is overwritten before it was read. With a journal
-// (File open), the log is synced and the journal updated after every chunk;
-// a chunk never writes where a restart from the recorded point still reads:
-// either the cut removes more than a chunk, or the chunk is saved in the
-// journal before it is written.
+// writing, so no byte is overwritten before it was read.
+//
+// With a journal (File open) a restart from the recorded point J.Moved reads
+// its source from J.Moved + Offset on and compares the bytes just before it,
+// so writing may run ahead of the record by Offset less those bytes; then the
+// log is synced and the journal updated (a commit). A cut that removes more
+// than a chunk so commits once every Offset bytes; a smaller one saves each
+// chunk in the journal before it writes it over its own source.
+//
+// The end: a writer that appends without any lock (a mailer writing a
+// session's lines, a BBS) can only be kept from losing a line by cutting the
+// log off in the very moment after the end was seen standing still. So all
+// that takes time comes first - the moved bytes synced, the journal told
+// where the end stands - and then the end is looked at again: unchanged, the
+// log is cut off at once; moved on, the new bytes are moved as well (without
+// a further sync: like the writer's own lines they reach the disk with the
+// system's writeback) and the end is looked at again once it has stood still
+// for a quiet pause (until QUIET_LIMIT), so that the cut falls between two
+// of the writer's bursts.
 MoveResult_T MoveKeptPart(int Fd, CutJournal_T& J, CutJournalFile& File, bool LogLocked) {
     auto Fail = [](CutFileStatus_T Status, int Errno) { return MoveResult_T{Status, Errno}; };
     const bool Journal = File.Open();
     const int64_t Offset = J.Offset;
     const bool SaveChunks = Journal && Offset < int64_t(ChunkSize) + CHECK_BYTES;
+    // How far writing may run ahead of the recorded point.
+    const int64_t Reach = Offset - std::min(CHECK_BYTES, Offset);
     int64_t W = J.Moved;
     std::vector<char> Buf(SaveChunks ? ChunkSize : BlockSize);
-    // Puts what was moved on disk and records it.
+    // Puts what was moved on disk and records it; the journal is back in the
+    // stage of moving.
     auto Commit = [&]() -> int {
-        if (!Journal || W == J.Moved) return 0;
-        if (::fdatasync(Fd) != 0) return errno;
+        if (!Journal || (W == J.Moved && J.Stage == CutStage_T::Moving)) return 0;
+        if (W != J.Moved && ::fdatasync(Fd) != 0) return errno;
+        J.Stage = CutStage_T::Moving;
         J.Moved = W;
         J.SavedLength = 0;
         return File.Update(J);
@@ -181,16 +216,28 @@ MoveResult_T MoveKeptPart(int Fd, CutJournal_T& J, CutJournalFile& File, bool Lo
     // writer's burst of lines is over); one that never stops is waited for
     // until QUIET_LIMIT, then cut in the next gap.
     bool Quiet = false;
+    // The journal records the end as it stood (stage Truncating), and the
+    // moved bytes are on disk: from now on the log is cut off as soon as the
+    // end is seen unchanged.
+    bool Settled = false;
     std::chrono::steady_clock::time_point QuietLimit;
     struct stat St {};
     for (;;) {
-        if (SaveChunks) {
+        const int64_t Room = Journal ? J.Moved + Reach - W : int64_t(Buf.size());
+        if (Room <= 0 && W > J.Moved) {
+            // A restart would read what comes next: record the point first.
+            if (const int Err = Commit(); Err != 0) return Fail(CutFileStatus_T::JournalError, Err);
+            Settled = false;
+            continue;
+        }
+        if (SaveChunks && (!Settled || Room <= 0)) {
             const int64_t N = ReadFull(Fd, Buf.data(), Buf.size(), W + Offset);
             if (N < 0) return Fail(CutFileStatus_T::ReadError, errno);
             if (N > 0) {
                 const std::string_view Chunk(Buf.data(), size_t(N));
                 if (const int Err = File.SaveBlock(Chunk); Err != 0)
                     return Fail(CutFileStatus_T::JournalError, Err);
+                J.Stage = CutStage_T::Moving;
                 J.SavedLength = N;
                 J.SavedHash = HashBytes(Chunk);
                 if (const int Err = File.Update(J); Err != 0)
@@ -201,16 +248,11 @@ MoveResult_T MoveKeptPart(int Fd, CutJournal_T& J, CutJournalFile& File, bool Lo
                 if (const int Err = Commit(); Err != 0)
                     return Fail(CutFileStatus_T::JournalError, Err);
                 Quiet = false;
+                Settled = false;
                 continue;
             }
         } else {
-            if (Journal && W - J.Moved >= int64_t(ChunkSize)) {
-                if (const int Err = Commit(); Err != 0)
-                    return Fail(CutFileStatus_T::JournalError, Err);
-            }
-            size_t Want = Buf.size();
-            if (Journal)
-                Want = size_t(std::min<int64_t>(int64_t(Want), J.Moved + int64_t(ChunkSize) - W));
+            const size_t Want = size_t(std::min<int64_t>(std::min(BlockSize, Buf.size()), Room));
             const ssize_t N = ReadAt(Fd, Buf.data(), Want, W + Offset);
             if (N < 0) return Fail(CutFileStatus_T::ReadError, errno);
             if (N > 0) {
@@ -221,20 +263,25 @@ MoveResult_T MoveKeptPart(int Fd, CutJournal_T& J, CutJournalFile& File, bool Lo
                 continue;
             }
         }
-        // The end was reached: writers that lock are held back from now on;
-        // only when the end has stopped moving is the rest dropped, right
-        // away, so that a writer's line can hardly fall between.
+        // The end was reached: writers that lock are held back from now on.
         if (!Lock) {
             Lock.emplace(Fd, LogLocked);
             QuietLimit = std::chrono::steady_clock::now() + QUIET_LIMIT;
             continue;
         }
+        WaitForWritesUnderWay(Fd);
         if (::fstat(Fd, &St) != 0) return Fail(CutFileStatus_T::ReadError, errno);
         if (St.st_size > W + Offset) continue;
         if (!Quiet && std::chrono::steady_clock::now() < QuietLimit) {
             std::this_thread::sleep_for(QUIET_PAUSE);
             Quiet = true;
             continue;
+        }
+        if (Settled) {
+            // Unchanged since the journal was brought up to date (and, when
+            // lines came meanwhile, quiet again): cut now.
+            if (::ftruncate(Fd, W) != 0) return Fail(CutFileStatus_T::WriteError, errno);
+            break;
         }
         if (Journal) {
             if (const int Err = Commit(); Err != 0) return Fail(CutFileStatus_T::JournalError, Err);
@@ -250,8 +297,7 @@ MoveResult_T MoveKeptPart(int Fd, CutJournal_T& J, CutJournalFile& File, bool Lo
             if (const int Err = File.Update(J); Err != 0)
                 return Fail(CutFileStatus_T::JournalError, Err);
         }
-        if (::ftruncate(Fd, W) != 0) return Fail(CutFileStatus_T::WriteError, errno);
-        break;
+        Settled = true; // and the end is looked at once more
     }
     if (::fdatasync(Fd) != 0) return Fail(CutFileStatus_T::WriteError, errno);
     J.Moved = W;

@@ -17,12 +17,17 @@
 //      written and synced;
 //   3. the removed head is appended to the archive copy and flushed to disk
 //      (a failed append is taken back, so a later run archives it only once);
-//   4. only then the log changes. The move goes in chunks; after each the log
-//      is synced and the journal records how far it got, and no chunk writes
-//      over bytes a restart from the recorded point still has to read. When
-//      the cut removes less than a chunk (and so each chunk's target overlaps
-//      its source), the chunk is saved in the journal before it is written.
-//   5. the log is cut off after the kept part and the journal removed.
+//   4. only then the log changes. The kept part moves to the front; before
+//      the move would write over bytes a restart from the recorded point
+//      still has to read (once every Offset bytes), the log is synced and the
+//      journal records how far it got. When the cut removes less than a chunk
+//      (and so each chunk's target overlaps its source), each chunk is saved
+//      in the journal before it is written.
+//   5. at the end the moved bytes are synced and the journal records where
+//      the end stands; then the end is looked at once more, and only if it
+//      has not moved is the log cut off after the kept part, at once (bytes
+//      appended meanwhile are moved first, and the end looked at again); the
+//      journal is removed.
 // A cut interrupted in step 3 or later is finished, or in step 3 taken back,
 // by FinishCut from the journal (output/cut_heal.h), so the log holds its old
 // or its new content whole. Without a journal a cut cut short leaves the log

@@ -8,6 +8,8 @@
 
 #include "analysis/log_line.h"
 #include "analysis/log_reader.h"
+#include "analysis/log_state.h"
+#include "config/log_types.h"
 #include "foundation/dates.h"
 #include "foundation/unique_fd.h"
 
@@ -22,6 +24,9 @@ bool StoppedEarly(const LogReader& Reader, int64_t SizeAtStart) {
 }
 
 constexpr char EOF_MARK = '\x1a';
+
+// What begins every date line of FrontDoor, D'Bridge and InterMail logs.
+constexpr std::string_view DATE_DASHES = "----------";
 
 bool IsLineEnd(char C) {
     return C == '\r' || C == '\n';
@@ -96,8 +101,21 @@ CutOffset_T DayCutOffset(const std::string& Name, uint8_t TypeCode, int32_t CutD
     bool Stays = false;
     std::string_view Line;
     Date_T Date;
+    // The lines that cannot change the verdict are passed over as the day
+    // scan of the index passes them, not read one by one: in a log that
+    // writes its dates on dash lines of their own, every line without the
+    // dashes; in one that dates every line, the lines that repeat the date
+    // of the dated line before.
+    const bool Mailer = TypeCode < 50;
+    const bool DashDated = TypeCode == MAILER_FD || TypeCode == MAILER_MD || TypeCode == MAILER_IM;
+    const int64_t Limit = Reader.FileSize();
+    SameDateKey_T Key;
     while (Reader.ReadLine(Line)) {
-        if (ParseLineDate(Line, TypeCode, Date, Today)) {
+        uint8_t Column = MsgColumn;
+        const bool HasDate =
+            Mailer ? !Line.empty() && ParseMailerDate(Line, TypeCode, Date, Column, Today)
+                   : ParseLineDate(Line, TypeCode, Date, Today);
+        if (HasDate) {
             Dated = true;
             Stays = IsCalendarDate(Date.Day, Date.Month, Date.Year) &&
                     LogDayNumber(Date, Today) >= FirstKept;
@@ -105,6 +123,12 @@ CutOffset_T DayCutOffset(const std::string& Name, uint8_t TypeCode, int32_t CutD
         if (Dated && Stays) {
             Result.Offset = Reader.LineOffset();
             return Result;
+        }
+        if (DashDated) {
+            Reader.SkipLinesWithout(DATE_DASHES, 0, Limit);
+        } else if (Mailer && HasDate && MakeSameDateKey(Line, TypeCode, Column, Key)) {
+            int64_t Unused = -1;
+            Reader.SkipLinesRepeating(Key, {}, {}, Limit, Unused);
         }
     }
     if (StoppedEarly(Reader, Result.Size)) {

@@ -3,7 +3,10 @@
 // last days, and the line start from which about the last bytes stay.
 //
 // The log is read with the mailer-log reader (exact line-start offsets, a
-// 10 MB line or binary garbage costs no more than a short line). Lines are
+// 10 MB line or binary garbage costs no more than a short line); a cut by
+// days of a mailer log passes over the lines that cannot hold a new date as
+// the index scan does (the lines between two dash date lines, the lines that
+// repeat a date), a block of the reader's buffer at a time. Lines are
 // dated with ParseLineDate of the log's type code; the current mailer or BBS
 // log type must have been made current by the caller. A cut offset is always
 // a line start, so a log never begins with the broken rest of a line.

@@ -20,11 +20,14 @@
 #include "foundation/run_env.h"
 #include "output/archive_name.h"
 #include "output/cut_heal.h"
+#include "output/cut_index_drop.h"
 #include "output/cut_lock.h"
+#include "output/cut_log_list.h"
 #include "output/log_cut_file.h"
 #include "output/log_cut_offsets.h"
 #include "output/mailer_sleep.h"
 #include "platform/console.h"
+#include "platform/end_request.h"
 #include "platform/quit_signal_hold.h"
 
 namespace qv {
@@ -150,7 +153,16 @@ struct FrontCut_T {
     CutFileResult_T Result;
     std::string Copy;
     bool NoPrivateTemp = false; // archiving was asked, but the directory is not ours alone
+    bool Ended = false;         // a quit signal came first: not cut
 };
+
+// The journal lies beside the log, where every program directory that cuts
+// the log finds it; a directory this run cannot write takes it in the
+// temporary directory instead.
+std::string JournalDirFor(const std::string& Name) {
+    const std::string Dir = JournalDirOf(Name);
+    return ::access(Dir.c_str(), W_OK | X_OK) == 0 ? Dir : RunEnv.TempDir;
+}
 
 // Cuts the log's front up to the offset found, archiving it first when asked;
 // the caller holds the log's flock. The cut's journal lies beside the archive
@@ -168,16 +180,24 @@ FrontCut_T CutFront(const std::string& Name, const CutOffset_T& Scan, arc_t ArcM
     // A cut once begun is finished before a signal ends the program, so
     // Ctrl+C never leaves a cut for the next run to finish.
     platform::QuitSignalHold Hold;
+    // A quit signal that came before the cut began: nothing is cut.
+    if (platform::EndRequested()) {
+        Cut.Ended = true;
+        return Cut;
+    }
     CutFileOptions_T CutOptions;
     CutOptions.Expected = &Scan.File;
-    CutOptions.JournalDir = RunEnv.TempDir;
+    CutOptions.JournalDir = JournalDirFor(Name);
     CutOptions.LogLocked = true;
     Cut.Result = CutLogFile(Name, Scan.Offset, Cut.Copy, CutOptions);
     if (Cut.Result.Archived) Run.ArchiveCopiesMade = true;
+    if (Cut.Result.Status == CutFileStatus_T::Done && Cut.Result.Removed > 0)
+        Run.LogsChanged.push_back(Scan.File);
     return Cut;
 }
 
 void ReportFrontCut(const std::string& Name, const FrontCut_T& Cut, CutRun_T& Run) {
+    if (Cut.Ended) return;
     if (Cut.NoPrivateTemp) {
         Fail(Run, Lang("No private temporary directory for the archive copy and the journal; "
                        "not cut: ",
@@ -207,6 +227,49 @@ void FailLog(CutRun_T& Run, const std::string& Name, const std::string& Why) {
     Fail(Run, Lang("Unable to cut ", "Kann nicht k\x81rzen: ") + Name + ": " + Why);
 }
 
+// What a heal did goes to the console and the program log, and into the
+// run's result: a journal set aside or a cut that could not be finished is a
+// failure; a finished cut's log changed, a head copy it left is packed.
+void TellHealNotes(const std::vector<HealNote_T>& Notes, CutRun_T& Run) {
+    for (const HealNote_T& Note : Notes) {
+        if (Note.Failed)
+            WriteFailureLine(Note.Text);
+        else
+            Say(Note.Text);
+        WriteProgramLog(Note.Text, Note.Failed ? LOG_ERROR : LOG_INFO);
+        if (Note.Failed) Run.Failed = true;
+        if (Note.ArchiveCopy) Run.ArchiveCopiesMade = true;
+        if (!(Note.Changed == FileId_T{})) Run.LogsChanged.push_back(Note.Changed);
+    }
+}
+
+// Archive copies an earlier run left (a packer that failed, a cut finished
+// by a start that packs nothing) are packed by this run and named until then;
+// journals set aside are named until the sysop removes them.
+void TellLeftovers(const std::vector<std::string>& Logs, CutRun_T& Run) {
+    CutLeftovers_T Left = FindCutLeftovers(RunEnv.TempDir);
+    for (const std::string& Log : Logs)
+        if (std::string Aside = SetAsideJournalOf(Log); !Aside.empty())
+            Left.SetAside.push_back(std::move(Aside));
+    for (const std::string& Copy : Left.Copies) {
+        const std::string Text =
+            Lang("Archive copy left by an earlier run, packed now: ",
+                 "Archivkopie eines fr\x81heren Laufs, wird jetzt archiviert: ") +
+            Copy;
+        Say(Text);
+        WriteProgramLog(Text, LOG_INFO);
+        Run.ArchiveCopiesMade = true;
+    }
+    for (const std::string& Journal : Left.SetAside) {
+        const std::string Text =
+            Lang("A cut journal set aside waits for the sysop: ",
+                 "Ein beiseitegelegtes Schnitt-Journal wartet auf den Sysop: ") +
+            Journal;
+        WriteFailureLine(Text);
+        WriteProgramLog(Text, LOG_ERROR);
+    }
+}
+
 std::string Seconds(std::chrono::milliseconds Ms) {
     const int64_t Tenths = (Ms.count() + 50) / 100;
     return std::to_string(Tenths / 10) + "." + std::to_string(Tenths % 10) + " s";
@@ -216,6 +279,10 @@ std::string Seconds(std::chrono::milliseconds Ms) {
 // another program's cut of it is waited for. False when the log is to be
 // left alone (it could not be opened, or stayed locked too long: a failure).
 bool LockLog(const std::string& Name, FileLock& Lock, CutRun_T& Run) {
+    if (platform::EndRequested()) return false;
+    // A cut of this log that a run (of any program directory) left
+    // unfinished is finished first; its journal lies beside the log.
+    TellHealNotes(HealCutOfLog(Name, Run.LockWait), Run);
     // A writer that locks the log for each line holds it only for a moment.
     const auto Short = std::min(Run.LockWait, std::chrono::milliseconds(2000));
     LockWait_T Wait = Lock.Take(Name, Short, false);
@@ -227,6 +294,7 @@ bool LockLog(const std::string& Name, FileLock& Lock, CutRun_T& Run) {
         Wait = Lock.Take(Name, Run.LockWait - Short, false);
     }
     if (Wait.Taken) return true;
+    if (Wait.Ended) return false;
     if (Wait.Errno != 0) {
         FailLog(Run, Name, std::strerror(Wait.Errno));
         return false;
@@ -274,6 +342,7 @@ bool TakeRunLock(FileLock& Lock, std::chrono::milliseconds Wait, CutRun_T& Run) 
         }
     }
     if (Got.Taken) return true;
+    if (Got.Ended) return false; // a quit signal: the run ends with its code
     if (Got.Errno != 0)
         Fail(Run, Lang("Unable to lock ", "Kann nicht sperren: ") + Path + ErrText(Got.Errno) +
                       Lang("; no log was cut", "; kein Log gek\x81rzt"));
@@ -445,31 +514,29 @@ CutRun_T CutLogs(const CutHooks_T& Hooks, uint16_t ViewMonth, const Date_T& Toda
         Say("");
         return Run;
     }
-    for (const HealNote_T& Note : HealInterruptedCuts(RunEnv.TempDir, Hooks.LockWait)) {
-        if (Note.Failed)
-            WriteFailureLine(Note.Text);
-        else
-            Say(Note.Text);
-        WriteProgramLog(Note.Text, Note.Failed ? LOG_ERROR : LOG_INFO);
-        if (Note.Failed) Run.Failed = true;
-        if (Note.ArchiveCopy) Run.ArchiveCopiesMade = true;
-    }
+    TellHealNotes(HealInterruptedCuts(RunEnv.TempDir, Hooks.LockWait), Run);
+    // Beside every log, also one that is not due for a cut today.
+    const std::vector<std::string> Logs = LogsThatAreCut(ViewMonth);
+    for (const std::string& Log : Logs)
+        TellHealNotes(HealCutOfLog(Log, Hooks.LockWait), Run);
+    TellLeftovers(Logs, Run);
     const int First = Options.BeginCount;
     const int Last = std::min<int>(First + Options.MaxTasks - 1, LAST_TASK);
 
     if (Options.CutMailerLogs) {
-        // A mailer put to sleep is woken on every way out, a signal included.
-        platform::QuitSignalHold Hold;
+        // A mailer put to sleep is woken on every way out; a quit signal ends
+        // the wait for its answer and the run (a run killed outright leaves
+        // the sleep file to the next run, which wakes the mailer).
         MailerSleep_T Mailer;
         if (Mailer.Sleep(Hooks.Idle)) {
-            for (int Task = First; Task <= Last; ++Task) {
+            for (int Task = First; Task <= Last && !platform::EndRequested(); ++Task) {
                 const uint8_t Type = TaskCfg[Task].MailerType;
                 SetMailerLogType(Type);
                 CutLog(TaskMailerLogName(uint8_t(Task), ViewMonth), Type, TaskCfg[Task].MailerCut,
                        Run);
             }
             if (!Mailer.Wake()) Run.Failed = true;
-        } else {
+        } else if (!platform::EndRequested()) {
             // Which mailer: a system may run several, each with its files.
             for (const SuspendMailer_T& Item : SuspendMailerList)
                 Fail(Run, Lang("No mailer log was cut: the mailer was not put to sleep (",
@@ -482,7 +549,7 @@ CutRun_T CutLogs(const CutHooks_T& Hooks, uint16_t ViewMonth, const Date_T& Toda
     }
 
     if (Options.CutBbsLogs) {
-        for (int Task = First; Task <= Last; ++Task) {
+        for (int Task = First; Task <= Last && !platform::EndRequested(); ++Task) {
             const TaskCfg_T& Cfg = TaskCfg[Task];
             // An unknown BBS code has no dates to read; it is cut by size alone.
             const uint8_t TypeCode =
@@ -496,6 +563,7 @@ CutRun_T CutLogs(const CutHooks_T& Hooks, uint16_t ViewMonth, const Date_T& Toda
 
     if (Options.CutOtherLogs) {
         for (const LogListEntry_T& Entry : LogList) {
+            if (platform::EndRequested()) break;
             CutSettings_T Settings{Entry.CutAfterDays, Entry.CutDays, Entry.CutSizeAbove,
                                    Entry.CutToSize, Entry.ArcMode};
             switch (Entry.CutStyle) {
@@ -518,7 +586,15 @@ CutRun_T CutLogs(const CutHooks_T& Hooks, uint16_t ViewMonth, const Date_T& Toda
         }
     }
 
-    if (Run.ArchiveCopiesMade && Hooks.MoveLogsToArchive && !Hooks.MoveLogsToArchive())
+    // The day indexes of the logs that changed no longer describe them.
+    for (const std::string& Index : DropDayIndexes(Run.LogsChanged, ViewMonth))
+        WriteProgramLog(Lang("Day index dropped after the cut: ",
+                             "Tagesindex nach dem K\x81rzen gel\x94scht: ") +
+                            Index,
+                        LOG_INFO);
+    // After a quit signal the copies wait for the next run's packer.
+    if (Run.ArchiveCopiesMade && Hooks.MoveLogsToArchive && !platform::EndRequested() &&
+        !Hooks.MoveLogsToArchive())
         Run.Failed = true;
     Say("");
     return Run;

@@ -38,6 +38,7 @@ struct CutRun_T {
     bool Failed = false;
     std::vector<FileId_T> LogsCut;                      // the logs taken in hand, each once
     std::vector<std::string> LogsNotThere;              // named logs with no file: said once
+    std::vector<FileId_T> LogsChanged;                  // the logs cut (or whose cut was finished)
     std::chrono::milliseconds LockWait = CUT_LOCK_WAIT; // for a log another holds
 };
 

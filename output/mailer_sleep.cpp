@@ -9,7 +9,9 @@
 #include "foundation/path_macros.h"
 #include "foundation/program_log.h"
 #include "foundation/run_env.h"
+#include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/end_request.h"
 
 namespace qv {
 
@@ -33,6 +35,46 @@ bool Remove(const std::string& Name) {
 
 } // namespace
 
+namespace {
+
+// How long a mailer is given to see itself woken before it is put to sleep
+// again: mailers look at their files about once a second.
+constexpr int64_t MAILER_LOOK_MS = 2000;
+
+// Clears what an earlier run left for Item: the caller holds the program
+// directory's cut lock, so a sleep file that stands belongs to a run that
+// died under it (kill -9, power loss) and the mailer still sleeps; it is
+// woken. An answer file with no sleep file of a live run is stale, but a
+// mailer just woken may still be about to remove it itself: it is given a
+// moment first, so that it has seen itself awake before the new sleep file
+// comes. False when a file could not be removed.
+bool ClearLeftovers(const SuspendMailer_T& Item, const std::string& Sleep,
+                    const std::string& Wake) {
+    bool Woken = false;
+    if (FileExists(Sleep)) {
+        const std::string Text =
+            std::string(Lang("A run that ended early left the mailer asleep; waking it: ",
+                             "Ein vorzeitig beendeter Lauf lie\xE1 den Mailer schlafen; "
+                             "wecke ihn: ")) +
+            Sleep;
+        Say(Text);
+        WriteProgramLog(Text, LOG_INFO);
+        if (!Remove(Item.Mode == 2 ? Wake : Sleep)) return false;
+        if (Item.Mode == 2 && !Remove(Sleep)) return false;
+        Woken = true;
+    }
+    if (!Woken && !FileExists(Wake)) return true;
+    // A woken mailer must see itself awake before it is put to sleep again;
+    // an answer it removes on waking is waited for as long.
+    platform::Clock& Clock = platform::CurrentClock();
+    const int64_t Until = Clock.NowMs() + MAILER_LOOK_MS;
+    while ((Woken || FileExists(Wake)) && Clock.NowMs() < Until && !platform::EndRequested())
+        Clock.SleepMs(50);
+    return Remove(Wake);
+}
+
+} // namespace
+
 bool PutMailerToSleep(const std::function<void()>& Idle) {
     if (SuspendMailerList.empty()) return true;
     Say(Lang("Putting mailer to sleep...", "Schl\x84"
@@ -41,8 +83,10 @@ bool PutMailerToSleep(const std::function<void()>& Idle) {
         const std::string Sleep = SettingPath(Item.SleepSema);
         const std::string Wake = SettingPath(Item.WakeSema);
         bool Answered = false;
-        if (!Remove(Wake)) {
+        if (!ClearLeftovers(Item, Sleep, Wake)) {
             // A stale answer that stays would let the cut start at once.
+        } else if (platform::EndRequested()) {
+            // A quit signal: no mailer is put to sleep any more.
         } else if (!CreateEmptyFile(Sleep)) {
             const std::string Text =
                 std::string(Lang("Unable to create ", "Kann nicht erzeugen: ")) + Sleep;
@@ -52,10 +96,15 @@ bool PutMailerToSleep(const std::function<void()>& Idle) {
             Answered = WaitForFile(Wake, Item.WaitSeconds, Idle);
             if (!Answered) {
                 Remove(Sleep);
-                WriteFailureLine(Lang("Aborted: Time exceeded", "Abbruch: Zeit abgelaufen"));
+                if (!platform::EndRequested())
+                    WriteFailureLine(Lang("Aborted: Time exceeded", "Abbruch: Zeit abgelaufen"));
             }
         }
         if (Answered) continue;
+        if (platform::EndRequested()) {
+            WakeUpMailer();
+            return false;
+        }
         WriteProgramLog(Lang("Unable to put mailer to sleep", "Kann Mailer nicht einschl\x84"
                                                               "fern"),
                         LOG_ERROR);

@@ -3,9 +3,13 @@
 // every item a sleep file is created and the mailer's answer file awaited;
 // waking deletes the sleep file again (or, with DEL_SLEPT_SEMA, the answer).
 //
-// An answer file left over from an earlier run is deleted before the sleep
-// file is made, so only a fresh answer counts: the logs are never cut while
-// the mailer is still awake.
+// The caller holds the program directory's cut lock, so no live run's sleep
+// file stands: one that is there was left by a run that died under it, and
+// the mailer it keeps asleep is woken first. An answer file left over is
+// given a moment to go (a mailer just woken removes it itself), then deleted
+// before the sleep file is made, so only a fresh answer counts: the logs are
+// never cut while the mailer is still awake. A quit signal ends every wait;
+// the mailer is then woken and the result is false.
 #include <functional>
 #include <string>
 

@@ -1,5 +1,6 @@
 #include "viewer/log_archive.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@
 #include "foundation/screen.h"
 #include "output/archive_name.h"
 #include "output/cut_heal.h"
+#include "output/cut_index_drop.h"
+#include "output/cut_lock.h"
+#include "output/cut_log_list.h"
 #include "platform/console.h"
 #include "viewer/external_program.h"
 
@@ -47,17 +51,60 @@ bool MoveLogsToArchive() {
     return false;
 }
 
-void HealInterruptedCutsAtStart() {
+namespace {
+
+void Tell(const HealNote_T& Note, bool& Failed) {
+    WriteProgramLog(Note.Text, Note.Failed ? LOG_ERROR : LOG_INFO);
+    if (Note.Failed) {
+        Failed = true;
+        ShowMessage(Note.Text);
+    } else if (!console::IsOpen() && RunEnv.WorkMode == ModeAuto) {
+        console::WriteLn(Note.Text);
+    }
+}
+
+} // namespace
+
+bool HealInterruptedCutsAtStart(uint16_t Month) {
+    bool Failed = false;
+    // A run that cuts now heals what it meets itself; its journals are its
+    // own and must not be touched.
+    FileLock CutLock;
+    if (!CutLock.Take(RunEnv.ProgramDir + CUT_LOCK_FILE, std::chrono::milliseconds(0), true).Taken)
+        return Failed;
     // A log held by another program is not waited for long at the start; its
     // cut stays for a later run.
-    for (const HealNote_T& Note :
-         HealInterruptedCuts(RunEnv.TempDir, std::chrono::milliseconds(2000))) {
-        WriteProgramLog(Note.Text, Note.Failed ? LOG_ERROR : LOG_INFO);
-        if (Note.Failed)
-            ShowMessage(Note.Text);
-        else if (!console::IsOpen() && RunEnv.WorkMode == ModeAuto)
-            console::WriteLn(Note.Text);
+    constexpr std::chrono::milliseconds LOG_WAIT{2000};
+    std::vector<HealNote_T> Notes = HealInterruptedCuts(RunEnv.TempDir, LOG_WAIT);
+    const std::vector<std::string> Logs = LogsThatAreCut(Month);
+    for (const std::string& Log : Logs)
+        for (HealNote_T& Note : HealCutOfLog(Log, LOG_WAIT))
+            Notes.push_back(std::move(Note));
+    std::vector<FileId_T> Changed;
+    for (const HealNote_T& Note : Notes) {
+        Tell(Note, Failed);
+        if (!(Note.Changed == FileId_T{})) Changed.push_back(Note.Changed);
     }
+    DropDayIndexes(Changed, Month);
+    // What waits in the temporary directory is named at every start until a
+    // cut packs it or the sysop removes it.
+    CutLeftovers_T Left = FindCutLeftovers(RunEnv.TempDir);
+    for (const std::string& Log : Logs)
+        if (std::string Aside = SetAsideJournalOf(Log); !Aside.empty())
+            Left.SetAside.push_back(std::move(Aside));
+    for (const std::string& Copy : Left.Copies)
+        WriteProgramLog(Lang("Archive copy waits for the next cut's packer: ",
+                             "Archivkopie wartet auf den Packer des n\x84"
+                             "chsten K\x81rzens: ") +
+                            Copy,
+                        LOG_INFO);
+    for (const std::string& Journal : Left.SetAside)
+        Tell({Lang("A cut journal set aside waits for the sysop: ",
+                   "Ein beiseitegelegtes Schnitt-Journal wartet auf den Sysop: ") +
+                  Journal,
+              false, false},
+             Failed);
+    return Failed;
 }
 
 } // namespace qv

@@ -37,9 +37,9 @@ namespace qv {
 
 namespace {
 
-// True when no run of ProgramDir holds the cut lock (or none ever cut there).
-bool NoCutRunning(const std::string& ProgramDir) {
-    FileLock Lock;
+// True when no run of ProgramDir holds the cut lock (or none ever cut there);
+// Lock then keeps a cut from starting until it is let go.
+bool NoCutRunning(const std::string& ProgramDir, FileLock& Lock) {
     const LockWait_T Got =
         Lock.Take(ProgramDir + CUT_LOCK_FILE, std::chrono::milliseconds(0), false);
     return Got.Taken || Got.Errno == ENOENT;
@@ -231,8 +231,12 @@ void RunExitProcedure() {
     }
     // Removed only when empty, and not while another run of this program
     // directory cuts a log: its journal and archive copy are about to go there.
-    if (!RunEnv.TempDir.empty() && NoCutRunning(RunEnv.ProgramDir))
-        rmdir(DelBackslash(RunEnv.TempDir).c_str());
+    if (!RunEnv.TempDir.empty()) {
+        // Held over the rmdir: a cut that starts meanwhile makes its
+        // directory again only once the lock is let go.
+        FileLock CutLock;
+        if (NoCutRunning(RunEnv.ProgramDir, CutLock)) rmdir(DelBackslash(RunEnv.TempDir).c_str());
+    }
 
     const bool HadTerminal = console::IsOpen();
     ShutdownWatchers();

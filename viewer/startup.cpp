@@ -203,7 +203,6 @@ int StartAndRun(const std::vector<std::string>& Args, std::string_view Executabl
     if (Status != ConfigStatus::Ok) return ConfigExitCode(Status);
     LogStarted();
     DeleteSemaphores();
-    HealInterruptedCutsAtStart(); // before anything reads a log
     if (!ReadSoftwareDefinitions()) return EXIT_FATAL;
 
     const bool Interactive = RunEnv.WorkMode == ModeInteractive;
@@ -229,6 +228,9 @@ int StartAndRun(const std::vector<std::string>& Args, std::string_view Executabl
     FaxCallName = Lang("Fax call", "Fax-Anruf");
     ComputeMainHeaderLayout();
     SetStartDay(Pass1.ViewDate);
+    // Before anything reads a log. A run that cuts heals in its cut, where
+    // what the heal did counts in its result.
+    const bool HealFailed = !Options.BatchCut && HealInterruptedCutsAtStart(ViewDate.Month);
     if (!Interactive) WriteBatchBanner();
     AllocIndexTable();
     if (Interactive) RegisterReadingStatus();
@@ -241,7 +243,7 @@ int StartAndRun(const std::vector<std::string>& Args, std::string_view Executabl
 
     if (!Interactive) {
         const BatchResult_T Result = RunBatchWork();
-        return Result.Failed ? EXIT_BATCH_FAILED : EXIT_OK;
+        return Result.Failed || HealFailed ? EXIT_BATCH_FAILED : EXIT_OK;
     }
     if (Options.Intro) ShowTitleScreen();
     // Read for the interactive list only: a saved search must not filter what

@@ -422,3 +422,46 @@ TEST_F(CutHeal, ACutKilledAtRandomMomentsEndsWholeAfterTheNextRunWhenLittleIsRem
 
 } // namespace
 } // namespace qv
+
+namespace qv {
+namespace {
+
+// A cut's journal lies beside its log, so that a run of another program
+// directory (another temporary directory) finds and finishes it; a journal
+// whose name now stands for another run's journal is not removed by name.
+TEST_F(CutHeal, AJournalBesideTheLogIsFoundByAnyRunAndOnlyItsOwnFileIsRemoved) {
+    const std::string Original = NumberedLines(6000);
+    const int64_t Offset = 100000, Moved = 32768;
+    const std::string Log = Dir.write("LOGS/MAILER.LOG", HalfMoved(Original, Offset, Moved));
+    EXPECT_EQ(JournalDirOf(Log), Dir.dir() + "LOGS/");
+    CutJournal_T J;
+    J.LogPath = Log;
+    J.Log = FileIdOf(Log);
+    J.Offset = Offset;
+    J.Moved = Moved;
+    {
+        CutJournalFile File;
+        ASSERT_EQ(File.Create(JournalDirOf(Log), J), 0);
+    }
+    EXPECT_TRUE(Heal().empty()) << "not in this run's temporary directory";
+    const std::vector<HealNote_T> Notes = HealCutOfLog(Log, milliseconds(500));
+    ASSERT_EQ(Notes.size(), 1u);
+    EXPECT_FALSE(Notes[0].Failed) << Notes[0].Text;
+    EXPECT_TRUE(Notes[0].Changed == J.Log);
+    EXPECT_SAME(test::ReadFileBytes(Log), Original.substr(size_t(Offset)));
+    EXPECT_FALSE(fs::exists(JournalDirOf(Log) + JournalFileName(J.Log)));
+
+    // A journal replaced under its name (a new cut's) stays when the old
+    // one's holder removes "its" journal.
+    CutJournalFile Old;
+    ASSERT_EQ(Old.Create(Temp, J), 0);
+    const std::string Path = Temp + JournalFileName(J.Log);
+    const std::string Other = Path + ".other";
+    test::WriteFileBytes(Other, "another run's journal");
+    ASSERT_EQ(::rename(Other.c_str(), Path.c_str()), 0);
+    EXPECT_EQ(Old.Remove(), 0);
+    EXPECT_EQ(test::ReadFileBytes(Path), "another run's journal");
+}
+
+} // namespace
+} // namespace qv
