@@ -274,7 +274,7 @@ class BinkdPeer : public ::testing::Test {
     void SetUp() override {
         binkd = FindSbinProgram("binkd");
         if (binkd.empty())
-            GTEST_SKIP() << "binkd is not installed (scripts/install-deps.sh installs it)";
+            GTEST_SKIP() << "binkd is not installed (scripts/install-test-deps.sh installs it)";
         logstat = FindSbinProgram("binkdlogstat");
         a = {"2:5020/1", "Alpha Station", "Anna Alpha", "Kiel, Germany"};
         b = {"2:5020/2", "Beta Point", "Bert Beta", "Bonn, Germany"};
@@ -523,7 +523,7 @@ class BinkdHub : public ::testing::Test {
     void SetUp() override {
         binkd = FindSbinProgram("binkd");
         if (binkd.empty())
-            GTEST_SKIP() << "binkd is not installed (scripts/install-deps.sh installs it)";
+            GTEST_SKIP() << "binkd is not installed (scripts/install-test-deps.sh installs it)";
         logstat = FindSbinProgram("binkdlogstat");
         hub = {"2:5020/10", "Hub Central", "Hanna Hub", "Hamburg, Germany"};
         nodes = {{"2:5020/11", "Node One", "Otto One", "Essen, Germany"},

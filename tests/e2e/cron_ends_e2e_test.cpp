@@ -140,11 +140,12 @@ TEST_P(CronEndsE2E, TwoQuitSignalsDuringACutEndThroughTheExitProcedure) {
     ASSERT_EQ(::fcntl(Log, F_SETLK, &Lock), 0);
     test::CronProcess Cut(Job({"-K:1,M"}));
     ASSERT_TRUE(Cut.Started());
-    // The cut's journal shows it has begun.
+    // The cut's journal beside the log shows it has begun.
     ASSERT_TRUE(test::WaitUntil([&] {
         std::error_code Ec;
-        return fs::exists(Dir.file("TEMP/QUORVTMP"), Ec) &&
-               !fs::is_empty(Dir.file("TEMP/QUORVTMP"), Ec);
+        for (const auto& E : fs::directory_iterator(Dir.file("LOGS"), Ec))
+            if (E.path().filename().string().rfind("QUORVCUT.", 0) == 0) return true;
+        return false;
     }));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     ASSERT_EQ(::kill(Cut.Pid(), SIGTERM), 0);
