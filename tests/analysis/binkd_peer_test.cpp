@@ -6,12 +6,7 @@
 // statistics tool binkdlogstat. Skipped only where binkd is not installed.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,9 +33,8 @@
 #include "config/log_types.h"
 #include "foundation/dates.h"
 #include "tests/analysis/engine_defaults.h"
+#include "tests/support/binkd_nodes.h"
 #include "tests/support/temp_dir.h"
-
-extern char** environ;
 
 namespace qv {
 namespace {
@@ -48,129 +42,21 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// Debian puts binkd in /usr/sbin, which a user's PATH often lacks.
-std::string FindSbinProgram(const std::string& Name) {
-    std::string dirs = getenv("PATH") ? getenv("PATH") : "";
-    dirs += ":/usr/sbin:/sbin:/usr/local/sbin";
-    std::stringstream in(dirs);
-    std::string dir;
-    while (std::getline(in, dir, ':')) {
-        if (dir.empty()) continue;
-        const std::string path = dir + "/" + Name;
-        if (access(path.c_str(), X_OK) == 0) return path;
-    }
-    return {};
-}
+using Node = test::BinkdNode;
+using test::FindSbinProgram;
+using test::FreeLoopbackPort;
+using test::SpawnWithOutput;
+using test::WaitOrKill;
 
-// A loopback port that is free now: the kernel picks it, we let it go.
-int FreeLoopbackPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = 0;
-    socklen_t len = sizeof a;
-    int port = -1;
-    if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-        port = ntohs(a.sin_port);
-    if (fd >= 0) close(fd);
-    return port;
-}
-
-// Whether Log has a line that holds Text. Waiting for binkd's own word that it
-// listens: a probe connection would be a session in its log.
-bool LogHas(const std::string& Log, const std::string& Text) {
-    std::ifstream in(Log);
-    std::string line;
-    while (std::getline(in, line))
-        if (line.find(Text) != std::string::npos) return true;
-    return false;
-}
-
-// Starts Argv with its output in OutFile; 0 when it could not be started.
-pid_t Spawn(const std::vector<std::string>& Argv, const std::string& OutFile) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, OutFile.c_str(), O_WRONLY | O_CREAT | O_APPEND,
-                                     0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    std::vector<char*> args;
-    for (const std::string& a : Argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return rc == 0 ? pid : 0;
-}
-
-// Waits for Pid until Deadline; then ends it. True when it ended by itself.
-bool WaitUntil(pid_t Pid, Clock::time_point Deadline) {
-    while (Clock::now() < Deadline) {
-        int status = 0;
-        if (waitpid(Pid, &status, WNOHANG) == Pid) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    kill(Pid, SIGKILL);
-    waitpid(Pid, nullptr, 0);
-    return false;
-}
-
-struct Node {
-    std::string Address; // 2:5020/1
-    std::string System, Sysop, Location;
-    int Port = 0;
-    fs::path Dir;
-    std::string Config() const { return (Dir / "binkd.cfg").string(); }
-    std::string Log() const { return (Dir / "binkd.log").string(); }
-    std::string Outbound() const { return (Dir / "outbound").string(); }
-};
-
-// The name of a node's outbound flow file in binkd's outbound for zone 2.
-std::string FlowFile(const Node& To) {
-    unsigned net = 0, node = 0;
-    std::sscanf(To.Address.c_str(), "2:%u/%u", &net, &node);
-    char name[32];
-    std::snprintf(name, sizeof name, "%04x%04x.flo", net, node);
-    return name;
-}
-
-void WriteText(const fs::path& Path, const std::string& Text) {
-    std::ofstream(Path, std::ios::binary) << Text;
-}
-
-// Node's configuration: it listens on its own loopback port, knows Peer by
-// Password, and knows a third node at a port where nobody listens.
+// Node's configuration: it knows Peer by Password, and knows a third node at
+// a port where nobody listens.
 void WriteConfig(const Node& N, const Node& Peer, const std::string& Password, int DeadPort,
                  const std::string& File) {
-    std::ostringstream c;
-    c << "domain fidonet " << N.Outbound() << " 2\n"
-      << "address " << N.Address << "@fidonet\n"
-      << "sysname \"" << N.System << "\"\n"
-      << "sysop \"" << N.Sysop << "\"\n"
-      << "location \"" << N.Location << "\"\n"
-      << "nodeinfo 115200,TCP,BINKP\n"
-      << "listen 127.0.0.1:" << N.Port << "\n"
-      << "inbound " << (N.Dir / "inbound").string() << "\n"
-      << "inbound-nonsecure " << (N.Dir / "insecure").string() << "\n"
-      << "log " << N.Log() << "\n"
-      << "loglevel 4\nconlog 0\n"
-      << "node " << Peer.Address << "@fidonet 127.0.0.1:" << Peer.Port << " " << Password << "\n"
-      << "node 2:5020/3@fidonet 127.0.0.1:" << DeadPort << " -\n";
-    WriteText(N.Dir / File, c.str());
-}
-
-// Files to send: each gets its own size so that the totals tell them apart.
-void Queue(const Node& From, const Node& To,
-           const std::vector<std::pair<std::string, size_t>>& Files) {
-    std::ofstream flo(fs::path(From.Outbound()) / FlowFile(To), std::ios::app);
-    for (const auto& [name, size] : Files) {
-        const fs::path file = From.Dir / "send" / name;
-        WriteText(file, std::string(size, char('a' + size % 26)));
-        flo << "^" << file.string() << "\n"; // sent, then deleted
-    }
+    test::WriteBinkdConfig(
+        N,
+        "node " + Peer.Address + "@fidonet 127.0.0.1:" + std::to_string(Peer.Port) + " " +
+            Password + "\nnode 2:5020/3@fidonet 127.0.0.1:" + std::to_string(DeadPort) + " -\n",
+        0, File);
 }
 
 // Per session: outgoing?, files sent, files received, bytes sent, received.
@@ -278,17 +164,10 @@ class BinkdPeer : public ::testing::Test {
         logstat = FindSbinProgram("binkdlogstat");
         a = {"2:5020/1", "Alpha Station", "Anna Alpha", "Kiel, Germany"};
         b = {"2:5020/2", "Beta Point", "Bert Beta", "Bonn, Germany"};
-        a.Port = FreeLoopbackPort();
-        b.Port = FreeLoopbackPort();
+        ASSERT_TRUE(test::PrepareBinkdNode(a, dir.path() / "alpha"));
+        ASSERT_TRUE(test::PrepareBinkdNode(b, dir.path() / "beta"));
         deadPort = FreeLoopbackPort();
-        ASSERT_GT(a.Port, 0);
-        ASSERT_GT(b.Port, 0);
         ASSERT_GT(deadPort, 0);
-        a.Dir = dir.path() / "alpha";
-        b.Dir = dir.path() / "beta";
-        for (Node* n : {&a, &b})
-            for (const char* sub : {"outbound", "inbound", "insecure", "send"})
-                fs::create_directories(n->Dir / sub);
         WriteConfig(a, b, "secret", deadPort, "binkd.cfg");
         WriteConfig(b, a, "secret", deadPort, "binkd.cfg");
         // The same node with a password its peer does not know.
@@ -302,14 +181,9 @@ class BinkdPeer : public ::testing::Test {
     }
 
     void StartServer(const Node& N) {
-        const pid_t pid = Spawn({binkd, "-s", N.Config()}, (N.Dir / "server.out").string());
-        ASSERT_NE(pid, 0);
+        const pid_t pid = test::StartBinkdServer(binkd, N);
+        ASSERT_NE(pid, 0) << "binkd did not listen on port " << N.Port;
         servers.push_back(pid);
-        const std::string listening = "listen on 127.0.0.1:" + std::to_string(N.Port);
-        const auto deadline = Clock::now() + std::chrono::seconds(10);
-        while (!LogHas(N.Log(), listening) && Clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        ASSERT_TRUE(LogHas(N.Log(), listening)) << "binkd did not listen on port " << N.Port;
     }
     // One round of polls by N: binkd calls the nodes it has mail or a poll
     // for and ends when its queue is empty.
@@ -318,9 +192,9 @@ class BinkdPeer : public ::testing::Test {
         std::vector<std::string> argv{binkd, "-p"};
         argv.insert(argv.end(), Extra.begin(), Extra.end());
         argv.push_back((N.Dir / Config).string());
-        const pid_t pid = Spawn(argv, (N.Dir / "client.out").string());
+        const pid_t pid = SpawnWithOutput(argv, (N.Dir / "client.out").string());
         ASSERT_NE(pid, 0);
-        ASSERT_TRUE(WaitUntil(pid, Clock::now() + std::chrono::seconds(60)))
+        ASSERT_TRUE(WaitOrKill(pid, Clock::now() + std::chrono::seconds(60)))
             << "binkd -p did not end within a minute";
     }
     // A poll that failed stays queued; the next round must not repeat it.
@@ -332,7 +206,7 @@ class BinkdPeer : public ::testing::Test {
     void StopServers() {
         for (pid_t pid : servers) {
             kill(pid, SIGTERM);
-            if (!WaitUntil(pid, Clock::now() + std::chrono::seconds(10)))
+            if (!WaitOrKill(pid, Clock::now() + std::chrono::seconds(10)))
                 ADD_FAILURE() << "binkd did not end on SIGTERM";
         }
         servers.clear();
@@ -351,14 +225,14 @@ TEST_F(BinkdPeer, EveryLoggedCallIsASessionWithItsFilesAndTheRemotesIdentity) {
     StartServer(b);
 
     // 1: Alpha calls Beta; files both ways.
-    Queue(a, b, {{"one.pkt", 1234}, {"two.zip", 56789}});
-    Queue(b, a, {{"back.txt", 777}});
+    test::QueueFiles(a, b, {{"one.pkt", 1234}, {"two.zip", 56789}});
+    test::QueueFiles(b, a, {{"back.txt", 777}});
     Poll(a);
     // 2: Beta calls Alpha with more.
-    Queue(b, a, {{"three.pkt", 4321}, {"four.tic", 99}});
+    test::QueueFiles(b, a, {{"three.pkt", 4321}, {"four.tic", 99}});
     Poll(b);
     // 3: Alpha calls Beta again, files out only.
-    Queue(a, b, {{"five.zip", 100000}});
+    test::QueueFiles(a, b, {{"five.zip", 100000}});
     Poll(a);
     // 4: Alpha calls a node at a port nobody listens on: no session.
     Poll(a, {"-P", "2:5020/3"});
@@ -534,21 +408,17 @@ class BinkdHub : public ::testing::Test {
         std::vector<Node*> all{&hub};
         for (Node& n : nodes)
             all.push_back(&n);
-        for (Node* n : all) {
-            n->Port = FreeLoopbackPort();
-            ASSERT_GT(n->Port, 0);
-            n->Dir = dir.path() / n->Address.substr(7);
-            for (const char* sub : {"outbound", "inbound", "insecure", "send"})
-                fs::create_directories(n->Dir / sub);
-        }
+        for (Node* n : all)
+            ASSERT_TRUE(test::PrepareBinkdNode(*n, dir.path() / n->Address.substr(7)));
         std::ostringstream hubPeers;
         for (const Node& n : nodes)
             hubPeers << "node " << n.Address << "@fidonet 127.0.0.1:" << n.Port << " secret\n";
-        WriteNodeConfig(hub, hubPeers.str());
+        test::WriteBinkdConfig(hub, hubPeers.str());
         for (const Node& n : nodes)
-            WriteNodeConfig(n, "node " + hub.Address + "@fidonet 127.0.0.1:" +
-                                   std::to_string(hub.Port) + " secret\nnode 2:5020/9@fidonet " +
-                                   "127.0.0.1:" + std::to_string(deadPort) + " -\n");
+            test::WriteBinkdConfig(n, "node " + hub.Address +
+                                          "@fidonet 127.0.0.1:" + std::to_string(hub.Port) +
+                                          " secret\nnode 2:5020/9@fidonet " +
+                                          "127.0.0.1:" + std::to_string(deadPort) + " -\n");
     }
     void TearDown() override {
         if (server > 0) {
@@ -556,36 +426,10 @@ class BinkdHub : public ::testing::Test {
             waitpid(server, nullptr, 0);
         }
     }
-    void WriteNodeConfig(const Node& N, const std::string& Peers) {
-        std::ostringstream c;
-        c << "domain fidonet " << N.Outbound() << " 2\n"
-          << "address " << N.Address << "@fidonet\n"
-          << "sysname \"" << N.System << "\"\n"
-          << "sysop \"" << N.Sysop << "\"\n"
-          << "location \"" << N.Location << "\"\n"
-          << "nodeinfo 115200,TCP,BINKP\n"
-          << "listen 127.0.0.1:" << N.Port << "\n"
-          << "inbound " << (N.Dir / "inbound").string() << "\n"
-          << "inbound-nonsecure " << (N.Dir / "insecure").string() << "\n"
-          << "log " << N.Log() << "\n"
-          << "loglevel 4\nconlog 0\n"
-          << Peers;
-        WriteText(N.Dir / "binkd.cfg", c.str());
-    }
     // All nodes poll the hub at the same moment; each ends when its queue is empty.
-    void PollAtOnce(const std::vector<std::string>& Extra = {}) {
-        std::vector<pid_t> pids;
-        for (const Node& n : nodes) {
-            std::vector<std::string> argv{binkd, "-p"};
-            argv.insert(argv.end(), Extra.begin(), Extra.end());
-            argv.push_back(n.Config());
-            pids.push_back(Spawn(argv, (n.Dir / "client.out").string()));
-        }
-        const auto deadline = Clock::now() + std::chrono::seconds(60);
-        for (pid_t pid : pids) {
-            ASSERT_NE(pid, 0);
-            EXPECT_TRUE(WaitUntil(pid, deadline)) << "binkd -p did not end within a minute";
-        }
+    void PollAtOnce() {
+        EXPECT_TRUE(test::PollAtOnce(binkd, nodes, std::chrono::seconds(60)))
+            << "binkd -p did not end within a minute";
     }
 
     test::TempDir dir;
@@ -598,13 +442,8 @@ class BinkdHub : public ::testing::Test {
 
 TEST_F(BinkdHub, SessionsAtOnceEachHoldTheirOwnFilesAndTotalsEqualBinkdlogstat) {
     const Date_T firstDay = GetToday();
-    server = Spawn({binkd, "-s", hub.Config()}, (hub.Dir / "server.out").string());
-    ASSERT_NE(server, 0);
-    const std::string listening = "listen on 127.0.0.1:" + std::to_string(hub.Port);
-    const auto up = Clock::now() + std::chrono::seconds(10);
-    while (!LogHas(hub.Log(), listening) && Clock::now() < up)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_TRUE(LogHas(hub.Log(), listening)) << "binkd did not listen on port " << hub.Port;
+    server = test::StartBinkdServer(binkd, hub);
+    ASSERT_NE(server, 0) << "binkd did not listen on port " << hub.Port;
 
     // Three rounds; the files are large enough (a few MB in all) for the
     // sessions to last while the others run, and of sizes of their own.
@@ -614,8 +453,9 @@ TEST_F(BinkdHub, SessionsAtOnceEachHoldTheirOwnFilesAndTotalsEqualBinkdlogstat) 
             const std::string tag = std::to_string(round) + std::to_string(i);
             const size_t up1 = 900000 + 1000 * i + 7 * round, up2 = 4000 + 13 * round + i;
             const size_t down = 600000 + 3000 * i + 11 * round;
-            Queue(nodes[i], hub, {{"up" + tag + ".zip", up1}, {"up" + tag + ".pkt", up2}});
-            Queue(hub, nodes[i], {{"down" + tag + ".zip", down}});
+            test::QueueFiles(nodes[i], hub,
+                             {{"up" + tag + ".zip", up1}, {"up" + tag + ".pkt", up2}});
+            test::QueueFiles(hub, nodes[i], {{"down" + tag + ".zip", down}});
             queuedIn += int64_t(up1 + up2);
             queuedOut += int64_t(down);
         }
@@ -624,13 +464,13 @@ TEST_F(BinkdHub, SessionsAtOnceEachHoldTheirOwnFilesAndTotalsEqualBinkdlogstat) 
     // A call to a port nobody listens on.
     {
         const Node& n = nodes[0];
-        const pid_t pid =
-            Spawn({binkd, "-p", "-P", "2:5020/9", n.Config()}, (n.Dir / "client.out").string());
+        const pid_t pid = SpawnWithOutput({binkd, "-p", "-P", "2:5020/9", n.Config()},
+                                          (n.Dir / "client.out").string());
         ASSERT_NE(pid, 0);
-        EXPECT_TRUE(WaitUntil(pid, Clock::now() + std::chrono::seconds(60)));
+        EXPECT_TRUE(WaitOrKill(pid, Clock::now() + std::chrono::seconds(60)));
     }
     kill(server, SIGTERM);
-    EXPECT_TRUE(WaitUntil(server, Clock::now() + std::chrono::seconds(10)));
+    EXPECT_TRUE(WaitOrKill(server, Clock::now() + std::chrono::seconds(10)));
     server = 0;
     std::vector<Date_T> days{firstDay};
     if (!(GetToday() == firstDay)) days.push_back(GetToday()); // past midnight

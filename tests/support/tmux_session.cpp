@@ -50,7 +50,9 @@ CommandResult RunCommand(const std::vector<std::string>& Argv) {
     CommandResult result;
     if (Argv.empty()) return result;
     int fds[2];
-    if (::pipe(fds) != 0) return result;
+    // Close-on-exec: a program another thread of the test starts meanwhile
+    // must not hold the pipe open and keep this run waiting for its end.
+    if (::pipe2(fds, O_CLOEXEC) != 0) return result;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
