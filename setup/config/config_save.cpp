@@ -13,6 +13,7 @@
 #include "foundation/file_utils.h"
 #include "foundation/paths.h"
 #include "setup/config/config_backup.h"
+#include "setup/config/line_merge.h"
 
 namespace qv::setup {
 
@@ -124,44 +125,105 @@ struct Renderer {
         Out.push_back(std::move(Line));
     }
 
-    // An edited key's lines at its place: an entry the user left as it was
-    // keeps the line it was read from.
-    void AddFresh(std::vector<ConfigLine_T>& Out, const ConfigFile_T& File,
-                  const LineKey_T& Key) const {
+    // One entry of an edited key as it is to be written: the line it was
+    // read from (nullptr for a new entry) and its lines.
+    struct Planned {
+        const ConfigLine_T* Source = nullptr;
+        int Entry = -1;
+        std::vector<std::string> Lines;
+    };
+
+    // The entries of an edited key in the record's order: an entry the user
+    // left as it was keeps the line it was read from; an edited one is
+    // written over that line, keeping what was not edited.
+    std::vector<Planned> Plan(const LineKey_T& Key) const {
         const EntryLines Now = KeyLines(Config, Key, Texts);
         const EntryLines Before = KeyLines(Set.AsRead, Key, Texts);
         const auto Found = Sources.find(Key);
         std::vector<bool> Used(Before.size(), false);
-        const size_t FirstAt = Out.size();
+        const auto SourceOf = [&](size_t J) -> const ConfigLine_T* {
+            if (Found == Sources.end() || J >= Before.size() || Used[J] || Before[J].empty())
+                return nullptr;
+            const auto From = Found->second.find(static_cast<int>(J));
+            return From == Found->second.end() ? nullptr : From->second;
+        };
+        std::vector<Planned> Out(Now.size());
         for (size_t I = 0; I < Now.size(); ++I) {
+            Out[I].Entry = static_cast<int>(I);
             if (Now[I].empty()) continue;
-            const ConfigLine_T* Source = nullptr;
-            if (Found != Sources.end()) {
-                for (size_t J = 0; J < Before.size() && Source == nullptr; ++J) {
-                    if (Used[J] || Before[J] != Now[I]) continue;
-                    const auto From = Found->second.find(static_cast<int>(J));
-                    if (From == Found->second.end()) continue;
-                    Used[J] = true;
-                    Source = From->second;
-                }
-            }
-            if (Source != nullptr) {
-                Add(Out, Source->Text, Source->End.empty() ? File.NewLine : Source->End, Key,
-                    static_cast<int>(I), true);
-                continue;
-            }
-            for (size_t L = 0; L < Now[I].size(); ++L) {
-                const bool Last = L + 1 == Now[I].size();
-                Add(Out, Now[I][L], File.NewLine, Last ? Key : LineKey_T{},
-                    Last ? static_cast<int>(I) : -1, Last);
+            for (size_t J = 0; J < Before.size() && Out[I].Source == nullptr; ++J) {
+                if (Before[J] != Now[I] || SourceOf(J) == nullptr) continue;
+                Out[I].Source = SourceOf(J);
+                Out[I].Lines = {Out[I].Source->Text};
+                Used[J] = true;
             }
         }
+        for (size_t I = 0; I < Now.size(); ++I) {
+            if (Now[I].empty() || Out[I].Source != nullptr) continue;
+            if (const ConfigLine_T* Source = SourceOf(I)) {
+                if (const std::optional<std::string> Merged =
+                        MergeEditedLine(Key, Now[I].back(), Before[I].back(), Source->Text)) {
+                    Used[I] = true;
+                    Out[I].Source = Source;
+                    Out[I].Lines = {*Merged};
+                    continue;
+                }
+            }
+            Out[I].Lines = Now[I];
+        }
+        return Out;
+    }
+
+    // Whether the entries can stay where their lines stand: every line read
+    // is in this file, in the record's order, and new entries come last.
+    bool InPlace(const std::vector<Planned>& P, const ConfigFile_T& File) const {
+        const ConfigLine_T* Last = nullptr;
+        bool FreshSeen = false;
+        for (const Planned& E : P) {
+            if (E.Lines.empty()) continue;
+            if (E.Source == nullptr) {
+                FreshSeen = true;
+                continue;
+            }
+            if (FreshSeen || E.Source < File.Lines.data() ||
+                E.Source >= File.Lines.data() + File.Lines.size() ||
+                (Last != nullptr && E.Source < Last))
+                return false;
+            Last = E.Source;
+        }
+        return true;
+    }
+
+    void AddPlanned(std::vector<ConfigLine_T>& Out, const ConfigFile_T& File, const LineKey_T& Key,
+                    const Planned& E) const {
+        for (size_t L = 0; L < E.Lines.size(); ++L) {
+            const bool Last = L + 1 == E.Lines.size();
+            const std::string& End =
+                E.Source != nullptr && !E.Source->End.empty() ? E.Source->End : File.NewLine;
+            Add(Out, E.Lines[L], End, Last ? Key : LineKey_T{}, Last ? E.Entry : -1, Last);
+        }
+    }
+
+    // An edited key's lines at its first line, in the record's order.
+    void AddFresh(std::vector<ConfigLine_T>& Out, const ConfigFile_T& File,
+                  const LineKey_T& Key) const {
+        const size_t FirstAt = Out.size();
+        for (const Planned& E : Plan(Key))
+            AddPlanned(Out, File, Key, E);
         for (size_t At = FirstAt; At < Out.size(); ++At)
             if (Out[At].Key == Key) {
                 Out[At].First = true;
                 break;
             }
     }
+
+    struct KeyPlan {
+        std::vector<Planned> Entries;
+        bool InPlace = false;
+        std::map<const ConfigLine_T*, std::vector<const Planned*>> At;
+        std::vector<const Planned*> Fresh;
+        const ConfigLine_T* Last = nullptr;
+    };
 
     void AddBlock(std::vector<ConfigLine_T>& Out, const ConfigFile_T& File,
                   const LineKey_T& Key) const {
@@ -196,6 +258,25 @@ struct Renderer {
             for (std::string& Text : FileHeader())
                 Add(Out, std::move(Text), File.NewLine);
         std::map<LineKey_T, bool, KeyOrder> EditedKeys;
+        std::map<LineKey_T, KeyPlan, KeyOrder> Plans;
+        std::vector<LineKey_T> FirstKeys;
+        const auto PlanOf = [&](const LineKey_T& Key, const ConfigFile_T& In) -> const KeyPlan& {
+            auto [It, Inserted] = Plans.try_emplace(Key);
+            if (!Inserted) return It->second;
+            KeyPlan& P = It->second;
+            P.Entries = Plan(Key);
+            P.InPlace = InPlace(P.Entries, In);
+            for (const Planned& E : P.Entries) {
+                if (E.Lines.empty()) continue;
+                if (E.Source == nullptr) {
+                    P.Fresh.push_back(&E);
+                } else {
+                    P.At[E.Source].push_back(&E);
+                    P.Last = E.Source;
+                }
+            }
+            return P;
+        };
         const auto IsEdited = [&](const LineKey_T& Key) {
             auto [It, Inserted] = EditedKeys.try_emplace(Key, false);
             if (Inserted) It->second = Edited(Key);
@@ -231,8 +312,30 @@ struct Renderer {
                 Out.push_back(Line);
                 continue;
             }
-            if (Line.First) AddFresh(Out, File, Line.Key);
+            const KeyPlan& P = PlanOf(Line.Key, File);
+            if (P.InPlace) {
+                // Each entry at the line it was read from, new ones after the
+                // last of them (or at the first line when none is left).
+                if (const auto At = P.At.find(&Line); At != P.At.end())
+                    for (const Planned* E : At->second)
+                        AddPlanned(Out, File, Line.Key, *E);
+                if (&Line == P.Last || (P.Last == nullptr && Line.First))
+                    for (const Planned* E : P.Fresh)
+                        AddPlanned(Out, File, Line.Key, *E);
+                if (Line.First) FirstKeys.push_back(Line.Key);
+            } else if (Line.First) {
+                AddFresh(Out, File, Line.Key);
+            }
             if (!Line.Owned) AddKept(Line);
+        }
+        // The first line of a key edited in place is its first line again.
+        for (const LineKey_T& Key : FirstKeys) {
+            bool Seen = false;
+            for (ConfigLine_T& Line : Out)
+                if (Line.Key == Key && (Line.Owned || Line.First)) {
+                    Line.First = !Seen;
+                    Seen = true;
+                }
         }
         if (FileIndex == 0) {
             for (const LineKey_T& Key : AllKeys()) {

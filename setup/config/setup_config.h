@@ -77,7 +77,7 @@ struct SetupCostZone_T {
     uint8_t Zone = 0;
     std::string From;
     std::string To;
-    uint16_t UnitSeconds = 0;
+    double UnitSeconds = 0; // may hold a fraction ("22.5")
     uint8_t Days = DAYS_EVERY_DAY;
     std::string Price; // empty = COST UNIT
     uint8_t NameLine = 0;
@@ -123,12 +123,15 @@ struct HideLineEntry_T {
 };
 
 // HIGHLIGHT_LINE (with Pos), HIGHLIGHT_IF and HIGHLIGHT (Pos unused).
-// Attr = background * 16 + foreground.
+// Attr = background * 16 + foreground. Keep: the colours the rule leaves as
+// they are (a line without them), KEEP_FG and KEEP_BG.
+inline constexpr uint8_t KEEP_FG = 1, KEEP_BG = 2;
 struct HighlightEntry_T {
     std::string Text;
     uint8_t Pos = 1;
     uint8_t Attr = 0;
     uint8_t Plus = 0;
+    uint8_t Keep = 0;
     friend bool operator==(const HighlightEntry_T&, const HighlightEntry_T&) = default;
 };
 

@@ -231,7 +231,7 @@ class LogEditor {
     }
 
   private:
-    static constexpr size_t MAX_LOG_ENTRIES = 50;
+    static constexpr size_t MAX_LOG_ENTRIES = MAX_SETUP_LOGS; // as many as the viewer keeps
 
     // Which line is shown: the keyword for every task, or its "[n]" line.
     void TaskHeader() const {
