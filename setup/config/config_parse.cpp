@@ -206,8 +206,8 @@ ParseResult_T ParseSimple(SetupConfig_T& Config, int Index, const SimpleField_T&
                                                    : TrimTrailingBlanksView(Value);
         std::string Text = Cut(Value, Field.Width);
         if (Index == kw::MAILER || Index == kw::BBS) {
+            // A code the viewer does not know ("SD") stays as written.
             Text = UpCaseAscii(Text);
-            if (Text == "SD") Text = Index == kw::MAILER ? "MSD" : "BSD";
         } else if (Index == kw::LANGUAGE) {
             // Every word but one beginning with E means German to the viewer.
             Text = FirstLetterOf(Text) == 'E' ? "English" : "Deutsch";
@@ -290,7 +290,6 @@ ParseResult_T ParsePerTask(SetupConfig_T& Config, int Index, std::string_view Va
         auto& List = Index == kw::MAILER ? Config.MailerTasks : Config.BbsTasks;
         const int At = TaskEntry(List, Task);
         std::string Code = UpCaseAscii(Cut(TrimTrailingBlanksView(Value), 4));
-        if (Code == "SD") Code = Index == kw::MAILER ? "MSD" : "BSD";
         List[static_cast<size_t>(At)].Code = std::move(Code);
         Result.Entry = At + 1;
     }

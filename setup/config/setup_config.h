@@ -209,7 +209,7 @@ int LanguageChoice(const SetupConfig_T& Config);
 // the entry for a mailer described by a definition file.
 inline constexpr int MAILER_CHOICE_OTHER = 12;
 int MailerChoice(const SetupConfig_T& Config);
-// RA 1, MAX 2, PRO 3, SB 4, CC 5, SD/BSD 6 (by their first letters), else 7.
+// RA 1, MAX 2, PRO 3, SB 4, CC 5, BSD 6 (by their first letters), else 7.
 int BbsChoice(const SetupConfig_T& Config);
 
 // The language of the setup's own messages: 'D' German, 'E' English, 0 none

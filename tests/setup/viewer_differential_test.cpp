@@ -429,6 +429,29 @@ TEST_F(ViewerDifferential, AnEntryAddedToAListIsTheOnlyOneWritten) {
     EXPECT_EQ(ReadFileBytes(Main).find("2448"), std::string::npos);
 }
 
+// What the setup shows for a line is what the viewer uses from it.
+TEST_F(ViewerDifferential, ANumberIsShownAsTheViewerUsesIt) {
+    struct Shown {
+        std::string Lines;
+        std::function<bool(const SetupConfig_T&)> Holds;
+    };
+    const Shown Cases[] = {
+        {"SAVER 5\r\nSAVER off", [](const SetupConfig_T& C) { return C.Saver == 0; }},
+        {"SAVER 99", [](const SetupConfig_T& C) { return C.Saver == 59; }},
+        {"MAX_TASKS 60", [](const SetupConfig_T& C) { return C.MaxTasks == 50; }},
+        {"REREAD_INT -5", [](const SetupConfig_T& C) { return C.RereadInt == 1; }},
+        {"NEW_MAIL_INT never", [](const SetupConfig_T& C) { return C.NewMailInt == 255; }},
+        {"; CUT_LOGS absent", [](const SetupConfig_T& C) { return C.CutLogs == "MBL"; }},
+        {"MAILER SD", [](const SetupConfig_T& C) { return C.Mailer == "SD"; }},
+        {"COST READ_FROM_LOG +", [](const SetupConfig_T& C) { return C.CostReadFromLog == 0; }},
+    };
+    for (const Shown& Case : Cases) {
+        SCOPED_TRACE(Case.Lines);
+        ASSERT_EQ(Load(Base() + Case.Lines + "\r\n").Status, LoadStatus::Ok);
+        EXPECT_TRUE(Case.Holds(Config));
+    }
+}
+
 // ---- Edits typed into the dialogs, as a sysop makes them.
 //
 // A line written by hand in a form of its own, one field of it edited in its
