@@ -161,8 +161,12 @@ const ListEdit LIST_EDITS[] = {
 std::vector<std::string> LinesBesides(std::string_view Text, std::string_view Word) {
     if (!Text.empty() && Text.back() == '\x1A') Text.remove_suffix(1);
     std::vector<std::string> Out;
-    for (const std::string_view Line : fuzz::SplitLines(Text)) {
+    // A line of the edited keyword that the viewer might read over the edit
+    // becomes a comment that says so: it is still that keyword's line.
+    constexpr std::string_view Replaced = "; Replaced by the value edited in qv_setup: ";
+    for (std::string_view Line : fuzz::SplitLines(Text)) {
         std::string_view Rest = TrimLeadingBlanksView(Line);
+        if (Rest.starts_with(Replaced)) Rest.remove_prefix(Replaced.size());
         if (UpCaseAscii(TakeWord(Rest).substr(0, 40)) != Word) Out.emplace_back(Line);
     }
     return Out;

@@ -86,7 +86,10 @@ struct Reader {
             Set.Files[T.File].Lines[T.Line].Owned = false;
             return true;
         });
-        if (Parsed.Task >= 0) Lines.push_back({FileAt, LineNo, Parsed.Task});
+        // A later general log line ends what an earlier one said, too: the
+        // earlier one is no longer the line its entry is written over.
+        if (Parsed.Task >= 0 || Index == kw::MAILER_LOG || Index == kw::BBS_LOG)
+            Lines.push_back({FileAt, LineNo, Parsed.Task});
     }
 
     void Message(std::string_view German, std::string_view English, std::string_view Name,

@@ -174,10 +174,21 @@ struct Renderer {
         return Out;
     }
 
-    // Whether the entries can stay where their lines stand: every line read
-    // is in this file, in the record's order, and new entries come last.
-    bool InPlace(const std::vector<Planned>& P, const ConfigFile_T& File) const {
+    // The file a line of the set stands in; -1 for none.
+    int FileOf(const ConfigLine_T* Line) const {
+        for (size_t F = 0; F < Set.Files.size(); ++F) {
+            const std::vector<ConfigLine_T>& Lines = Set.Files[F].Lines;
+            if (!Lines.empty() && Line >= Lines.data() && Line < Lines.data() + Lines.size())
+                return static_cast<int>(F);
+        }
+        return -1;
+    }
+
+    // Whether the entries can stay where their lines stand: the lines read
+    // are all in one file, in the record's order, and new entries come last.
+    bool InPlace(const std::vector<Planned>& P) const {
         const ConfigLine_T* Last = nullptr;
+        int File = -1;
         bool FreshSeen = false;
         for (const Planned& E : P) {
             if (E.Lines.empty()) continue;
@@ -185,8 +196,8 @@ struct Renderer {
                 FreshSeen = true;
                 continue;
             }
-            if (FreshSeen || E.Source < File.Lines.data() ||
-                E.Source >= File.Lines.data() + File.Lines.size() ||
+            if (File < 0) File = FileOf(E.Source);
+            if (FreshSeen || File < 0 || FileOf(E.Source) != File ||
                 (Last != nullptr && E.Source < Last))
                 return false;
             Last = E.Source;
@@ -195,12 +206,13 @@ struct Renderer {
     }
 
     void AddPlanned(std::vector<ConfigLine_T>& Out, const ConfigFile_T& File, const LineKey_T& Key,
-                    const Planned& E) const {
+                    const Planned& E, bool First = false) const {
         for (size_t L = 0; L < E.Lines.size(); ++L) {
             const bool Last = L + 1 == E.Lines.size();
             const std::string& End =
                 E.Source != nullptr && !E.Source->End.empty() ? E.Source->End : File.NewLine;
             Add(Out, E.Lines[L], End, Last ? Key : LineKey_T{}, Last ? E.Entry : -1, Last);
+            if (Last) Out.back().First = First;
         }
     }
 
@@ -223,6 +235,7 @@ struct Renderer {
         std::map<const ConfigLine_T*, std::vector<const Planned*>> At;
         std::vector<const Planned*> Fresh;
         const ConfigLine_T* Last = nullptr;
+        const ConfigLine_T* FirstSource = nullptr;
     };
 
     void AddBlock(std::vector<ConfigLine_T>& Out, const ConfigFile_T& File,
@@ -259,19 +272,19 @@ struct Renderer {
                 Add(Out, std::move(Text), File.NewLine);
         std::map<LineKey_T, bool, KeyOrder> EditedKeys;
         std::map<LineKey_T, KeyPlan, KeyOrder> Plans;
-        std::vector<LineKey_T> FirstKeys;
-        const auto PlanOf = [&](const LineKey_T& Key, const ConfigFile_T& In) -> const KeyPlan& {
+        const auto PlanOf = [&](const LineKey_T& Key) -> const KeyPlan& {
             auto [It, Inserted] = Plans.try_emplace(Key);
             if (!Inserted) return It->second;
             KeyPlan& P = It->second;
             P.Entries = Plan(Key);
-            P.InPlace = InPlace(P.Entries, In);
+            P.InPlace = InPlace(P.Entries);
             for (const Planned& E : P.Entries) {
                 if (E.Lines.empty()) continue;
                 if (E.Source == nullptr) {
                     P.Fresh.push_back(&E);
                 } else {
                     P.At[E.Source].push_back(&E);
+                    if (P.FirstSource == nullptr) P.FirstSource = E.Source;
                     P.Last = E.Source;
                 }
             }
@@ -312,31 +325,24 @@ struct Renderer {
                 Out.push_back(Line);
                 continue;
             }
-            const KeyPlan& P = PlanOf(Line.Key, File);
+            const KeyPlan& P = PlanOf(Line.Key);
             if (P.InPlace) {
                 // Each entry at the line it was read from, new ones after the
-                // last of them (or at the first line when none is left).
+                // last of them (or at the first line when none is left). The
+                // key's first line is then the first of its entries.
                 if (const auto At = P.At.find(&Line); At != P.At.end())
                     for (const Planned* E : At->second)
-                        AddPlanned(Out, File, Line.Key, *E);
+                        AddPlanned(Out, File, Line.Key, *E, E->Source == P.FirstSource);
                 if (&Line == P.Last || (P.Last == nullptr && Line.First))
                     for (const Planned* E : P.Fresh)
-                        AddPlanned(Out, File, Line.Key, *E);
-                if (Line.First) FirstKeys.push_back(Line.Key);
+                        AddPlanned(Out, File, Line.Key, *E,
+                                   P.FirstSource == nullptr && E == P.Fresh.front());
             } else if (Line.First) {
                 AddFresh(Out, File, Line.Key);
             }
             if (!Line.Owned) AddKept(Line);
         }
-        // The first line of a key edited in place is its first line again.
-        for (const LineKey_T& Key : FirstKeys) {
-            bool Seen = false;
-            for (ConfigLine_T& Line : Out)
-                if (Line.Key == Key && (Line.Owned || Line.First)) {
-                    Line.First = !Seen;
-                    Seen = true;
-                }
-        }
+
         if (FileIndex == 0) {
             for (const LineKey_T& Key : AllKeys()) {
                 if (!ToAppend(Key)) continue;
