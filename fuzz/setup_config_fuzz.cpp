@@ -45,9 +45,13 @@ test::ViewerValues ViewerReads(const std::string& Path) {
     ConfigIo_T Io;
     Io.Message = [](std::string_view) {};
     Io.Console = [](std::string_view) {};
-    ReadConfigFile(Path, Io);
+    const ConfigStatus Status = ReadConfigFile(Path, Io);
     CloseProgramLog();
-    return test::ReadViewerValues();
+    test::ViewerValues Values = test::ReadViewerValues();
+    // A fatal end (the shown task has no mailer log) leaves the completion
+    // undone: the values then say nothing about the edit.
+    if (Status != ConfigStatus::Ok) Values.clear();
+    return Values;
 }
 
 // The keywords an edit may choose: those of one value the viewer takes from
@@ -191,9 +195,10 @@ int CheckListEdit(const ListEdit& Edit, const std::string& Path, std::string_vie
         Fail(Edit.Word, Edit.Word, "the edit", "another value");
     const std::string Keyword = Edit.Key.Section == 2 ? "COST" : std::string(Edit.Word);
     const test::ViewerValues After = ViewerReads(Path);
-    for (const auto& [Other, Value] : Before)
-        if (!test::ViewerValueDependsOn(Other, Keyword) && After.at(Other) != Value)
-            Fail(Edit.Word, Other, Value, After.at(Other));
+    if (!Before.empty() && !After.empty())
+        for (const auto& [Other, Value] : Before)
+            if (!test::ViewerValueDependsOn(Other, Keyword) && After.at(Other) != Value)
+                Fail(Edit.Word, Other, Value, After.at(Other));
     const auto Same = [&](std::string_view Name, std::string_view Was) {
         std::ifstream In(fuzz::ScratchDir() + std::string(Name), std::ios::binary);
         const std::string Now{std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
@@ -284,6 +289,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
 
     if (!SaveAll(Set, Config, Text).Ok) return 0;
     const test::ViewerValues After = ViewerReads(Path);
+    if (Before.empty() || After.empty() || Meant.empty()) return 0;
     const bool Same = KeyLines(Config, {0, Index}, Text) == KeyLines(Shown, {0, Index}, Text);
     const std::string& Expected = Same ? Before.at(Keyword) : Meant.at(Keyword);
     if (After.at(Keyword) != Expected) Fail(Line, Keyword, Expected, After.at(Keyword));

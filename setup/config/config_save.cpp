@@ -150,6 +150,17 @@ struct Renderer {
         std::vector<Planned> Out(Now.size());
         for (size_t I = 0; I < Now.size(); ++I) {
             Out[I].Entry = static_cast<int>(I);
+            // An entry the setup writes no line for, read from a line and
+            // left alone, keeps that line.
+            if (Now[I].empty() && I < Before.size() && Before[I].empty() &&
+                Found != Sources.end()) {
+                const auto From = Found->second.find(static_cast<int>(I));
+                if (From != Found->second.end()) {
+                    Out[I].Source = From->second;
+                    Out[I].Lines = {From->second->Text};
+                    Used[I] = true;
+                }
+            }
             if (Now[I].empty()) continue;
             for (size_t J = 0; J < Before.size() && Out[I].Source == nullptr; ++J) {
                 if (Before[J] != Now[I] || SourceOf(J) == nullptr) continue;
