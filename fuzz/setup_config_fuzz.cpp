@@ -108,6 +108,12 @@ struct ListEdit {
     bool (*Edit)(SetupConfig_T&);
 };
 
+// A letter typed at the start of a field: the field keeps its width, as the
+// dialogs keep it.
+void Prefix(std::string& Field, size_t Width) {
+    Field = ("x" + Field).substr(0, Width);
+}
+
 template <typename T> T* First(std::vector<T>& List) {
     return List.empty() ? nullptr : &List.front();
 }
@@ -115,31 +121,35 @@ template <typename T> T* First(std::vector<T>& List) {
 const ListEdit LIST_EDITS[] = {
     {{0, kw::REPORT_TO},
      "REPORT_TO",
-     [](SetupConfig_T& C) { return First(C.ReportTo) && (First(C.ReportTo)->Name += "x", true); }},
+     [](SetupConfig_T& C) {
+         return First(C.ReportTo) && (Prefix(First(C.ReportTo)->Name, 40), true);
+     }},
     {{0, kw::HIDE_LINE},
      "HIDE_LINE",
-     [](SetupConfig_T& C) { return First(C.HideLine) && (First(C.HideLine)->Text += "x", true); }},
+     [](SetupConfig_T& C) {
+         return First(C.HideLine) && (Prefix(First(C.HideLine)->Text, 80), true);
+     }},
     {{0, kw::HIGHLIGHT_LINE},
      "HIGHLIGHT_LINE",
      [](SetupConfig_T& C) {
-         return First(C.HighlightLine) && (First(C.HighlightLine)->Text += "x", true);
+         return First(C.HighlightLine) && (Prefix(First(C.HighlightLine)->Text, 80), true);
      }},
     {{0, kw::HIGHLIGHT},
      "HIGHLIGHT",
      [](SetupConfig_T& C) { return First(C.Highlight) && (First(C.Highlight)->Plus ^= 1, true); }},
     {{0, kw::LOG},
      "LOG",
-     [](SetupConfig_T& C) { return First(C.Log) && (First(C.Log)->Title += "x", true); }},
+     [](SetupConfig_T& C) { return First(C.Log) && (Prefix(First(C.Log)->Title, 255), true); }},
     {{0, kw::MAILER_LOG},
      "MAILER_LOG",
      [](SetupConfig_T& C) {
-         if (TaskLog_T* T = First(C.MailerLogTasks)) return T->Log.Title += "x", true;
-         return !C.MailerLog.Path.empty() && (C.MailerLog.Title += "x", true);
+         if (TaskLog_T* T = First(C.MailerLogTasks)) return Prefix(T->Log.Title, 255), true;
+         return !C.MailerLog.Path.empty() && (Prefix(C.MailerLog.Title, 255), true);
      }},
     {{0, kw::FAX_CALLER},
      "FAX_CALLER",
      [](SetupConfig_T& C) {
-         return First(C.FaxCaller) && (First(C.FaxCaller)->Number += "9", true);
+         return First(C.FaxCaller) && (Prefix(First(C.FaxCaller)->Number, 20), true);
      }},
     {{0, kw::BBS_SUBST},
      "BBS_SUBST",
