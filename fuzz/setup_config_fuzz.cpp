@@ -167,7 +167,9 @@ const ListEdit LIST_EDITS[] = {
      "COST",
      [](SetupConfig_T& C) {
          SetupCostZone_T* Z = First(C.CostZone);
-         return Z && Z->Days != DAYS_HOLIDAY && (Z->Days ^= 1, true);
+         // The zone editor edits bands of times it can show.
+         return Z && Z->Days != DAYS_HOLIDAY && Z->From.size() == 5 && Z->To.size() == 5 &&
+                (Z->Days ^= 1, true);
      }},
 };
 
