@@ -162,21 +162,6 @@ bool ParseHighlight(std::string_view Keyword, std::string_view Value, bool WithP
     return true;
 }
 
-// Keywords whose value the viewer takes up to its first blank.
-bool IsWordValue(int Index) {
-    static const int Words[] = {
-        KeywordIndex("SEMA"),       KeywordIndex("FAX_PATH"),    KeywordIndex("NETMAIL"),
-        KeywordIndex("NEWMAIL_NM"), KeywordIndex("REPORT_TEXT"), KeywordIndex("STATIST_TEXT"),
-        KeywordIndex("SAVE_FILE"),  KeywordIndex("PKT_AKA"),     KeywordIndex("MONTHLY_STAT_ON")};
-    return std::find(std::begin(Words), std::end(Words), Index) != std::end(Words);
-}
-
-// Keywords of which the viewer takes the first line that gives a value.
-bool IsFirstLineWins(int Index) {
-    static const int First[] = {KeywordIndex("EDITOR"), KeywordIndex("FAX_VIEWER")};
-    return std::find(std::begin(First), std::end(First), Index) != std::end(First);
-}
-
 template <typename T> bool StoreNumber(T& Field, std::string_view Keyword, std::string_view Value) {
     // A number the viewer reads by its row is held as the viewer uses it:
     // SAVER 99 is 59, REREAD_INT -5 is 1, SAVER off is 0.
@@ -200,7 +185,7 @@ ParseResult_T ParseSimple(SetupConfig_T& Config, int Index, const SimpleField_T&
                           std::string_view Value, bool& Seen) {
     switch (Field.Type) {
     case FieldType::Text: {
-        if (IsWordValue(Index)) Value = ValueWord(Value);
+        if (IsWordValueKeyword(Field.Keyword)) Value = ValueWord(Value);
         // A quoted text is what stands between its quotes, as the viewer reads it.
         Value = IsQuotedTextKeyword(Field.Keyword) ? QuotedTextValue(Value)
                                                    : TrimTrailingBlanksView(Value);
@@ -211,7 +196,7 @@ ParseResult_T ParseSimple(SetupConfig_T& Config, int Index, const SimpleField_T&
         } else if (Index == kw::LANGUAGE) {
             // Every word but one beginning with E means German to the viewer.
             Text = FirstLetterOf(Text) == 'E' ? "English" : "Deutsch";
-        } else if (IsFirstLineWins(Index)) {
+        } else if (IsFirstLineKeyword(Field.Keyword)) {
             // A line after one that gave a value is not read by the viewer.
             if (Seen && !(Config.*Field.Text).empty()) return {ParseOutcome::Kept};
             Seen = true;

@@ -231,6 +231,27 @@ TEST_F(ViewerDifferential, QuotedTextsAreHeldAndWrittenAsTheViewerReadsThem) {
     EXPECT_EQ(Quoted, 8);
 }
 
+// ---- Values the viewer takes up to their first blank.
+
+TEST_F(ViewerDifferential, WordValuesAreTheViewersOwn) {
+    int Words = 0;
+    for (size_t I = 0; I < MAIN_KEYWORD_COUNT; ++I) {
+        const SimpleField_T* Field = SimpleField(static_cast<int>(I));
+        if (Field == nullptr || Field->Type != FieldType::Text) continue;
+        const std::string Kw(KeywordTable()[I].Keyword);
+        SCOPED_TRACE(Kw);
+        const auto Read = [&](std::string_view Value) {
+            return ValuesOf(Base() + Kw + " " + std::string(Value) + "\r\n", "PROBE.CFG").at(Kw);
+        };
+        const std::string Plain = Read("/p/q");
+        if (Plain == Read("/p/o")) continue; // the value is not the text itself
+        const bool Word = Read("/p/q t") == Plain;
+        EXPECT_EQ(Word, IsWordValueKeyword(Kw));
+        Words += Word;
+    }
+    EXPECT_EQ(Words, 8);
+}
+
 // ---- The keywords with values of their own form.
 
 TEST_F(ViewerDifferential, PerTaskLinesAreHeldPerTaskAndEditedAsSuch) {
