@@ -21,7 +21,7 @@ namespace qv::setup {
 // Widths the reader cuts values to. Paths, commands and free texts keep the
 // viewer's path width, so a value the viewer reads whole stays whole here.
 inline constexpr size_t SETUP_TEXT_LEN = 255;
-inline constexpr size_t SETUP_ADDR_LEN = 23;
+inline constexpr size_t SETUP_ADDR_LEN = CFG_ADDRESS_LEN;
 inline constexpr size_t SETUP_RULE_TEXT_LEN = 80;
 
 inline constexpr size_t MAX_SETUP_AKAS = 50;
