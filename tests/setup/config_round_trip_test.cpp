@@ -91,8 +91,9 @@ TEST_F(RoundTrip, AnEditedListKeepsTheLinesOfEntriesLeftAlone) {
     ASSERT_TRUE(Save().Ok);
     const std::string After = ReadFileBytes(Main);
     EXPECT_NE(After.find("REPORT_TO   Erika Mustermann,2:240/1000.1@fidonet,-HLD\r\n"
-                         "REPORT_TO Max,2:240/5,-CRA,-DIR,-IMM,own.tpl\r\n"),
-              std::string::npos);
+                         "REPORT_TO   Max,2:240/5,-CRA,-DIR,-IMM,own.tpl\r\n"),
+              std::string::npos)
+        << After;
     EXPECT_NE(After.find("LOG         /var/log/fido/what.txt,What\r\n"
                          "LOG /var/log/new.log,New,SIZE_ONLY,ARC,5000,2000\r\n"),
               std::string::npos);
@@ -107,7 +108,9 @@ TEST_F(RoundTrip, LinesTheSetupDoesNotHoldSurviveAnEditOfTheirKeyword) {
     const std::string After = ReadFileBytes(Main);
     EXPECT_NE(After.find("MAILER BINK\r\nMAILER      [1] FD\r\nMAILER      [2] BINK\r\n"),
               std::string::npos);
-    EXPECT_NE(After.find("HIDE_LINE   *,1\r\nHIDE_LINE   \",+\"\r\nHIDE_LINE Ring,1\r\n"
+    // A new entry follows the last line the setup holds; the viewer drops
+    // the rule '",+"' (its text is a lone quote), the setup keeps it as written.
+    EXPECT_NE(After.find("HIDE_LINE   *,1\r\nHIDE_LINE Ring,1\r\nHIDE_LINE   \",+\"\r\n"
                          "HIDE_LINE   Password,5,+\r\n"),
               std::string::npos)
         << After;

@@ -107,6 +107,10 @@ inline const std::multimap<std::string, std::string, std::less<>>& ViewerValueDe
         {"CUT_AFTER_DAYS", "BBS_LOG"},
         {"CUT_SIZE_ABOVE", "BBS_LOG"},
         {"CUT_TO_SIZE", "BBS_LOG"},
+        {"AKA", "MAIN_AKA"},
+        {"PKT_AKA", "MAIN_AKA"},
+        {"BEGIN_COUNT", "TASK_LETTERS"},
+        {"MAILER_LOG", "TASK_LETTERS"},
     };
     return Dependents;
 }
@@ -253,6 +257,21 @@ inline ViewerValues ReadViewerValues() {
     for (const Holiday_T& H : Holidays)
         Cost += N(H.Day) + "." + N(H.Month) + ";";
     V["COST"] = Cost;
+    // Values of keywords the setup has no dialog for: no edit may change them.
+    std::string Suspend;
+    for (const SuspendMailer_T& M : SuspendMailerList)
+        Suspend += M.SleepSema + "," + M.WakeSema + "," + N(M.WaitSeconds) + "," + N(M.Mode) + "|";
+    V["SUSPEND_MAILER"] = Suspend + N(O.SuspendMailer);
+    V["MINUTES_ONLINE"] = N(O.MinutesOnline);
+    V["MAILER_SD"] = S.MailerSdFile;
+    V["BBS_SD"] = S.BbsSdFile;
+    V["TOSS_SEMA"] = S.TossSema;
+    V["USE_P2K"] = N(static_cast<int>(O.UseP2K));
+    V["MIX_TASKS"] = N(O.MixTasks);
+    V["DAILY_STAT_ALWAYS"] = N(O.DailyStatAlways);
+    V["ZQ_FEATURE"] = N(O.ShowClosingBanner);
+    V["MAIN_AKA"] = AkaTable[0];
+    V["TASK_LETTERS"] = N(O.TaskLetters) + "/" + N(O.MailerLogPerMonth);
     return V;
 }
 
