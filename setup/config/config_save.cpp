@@ -95,12 +95,18 @@ struct Renderer {
     const TextLookup& Texts;
     // The lines each entry of a key was read from.
     std::map<LineKey_T, std::map<int, const ConfigLine_T*>, KeyOrder> Sources;
+    // The first line that gave a single value: the place of its value when
+    // edited (the last such line is the one the value was read from).
+    std::map<LineKey_T, const ConfigLine_T*, KeyOrder> SingleFirst;
 
     Renderer(const ConfigSet_T& S, const SetupConfig_T& C, const TextLookup& T)
         : Set(S), Config(C), Texts(T) {
         for (const ConfigFile_T& File : Set.Files)
             for (const ConfigLine_T& Line : File.Lines)
-                if (Line.Owned) Sources[Line.Key][std::max(Line.Entry, 0)] = &Line;
+                if (Line.Owned) {
+                    Sources[Line.Key][std::max(Line.Entry, 0)] = &Line;
+                    if (Line.Entry < 0) SingleFirst.try_emplace(Line.Key, &Line);
+                }
     }
 
     bool Edited(const LineKey_T& Key) const {
@@ -174,13 +180,19 @@ struct Renderer {
         for (size_t I = 0; I < Now.size(); ++I) {
             if (Now[I].empty() || Out[I].Source != nullptr) continue;
             if (const ConfigLine_T* Source = SourceOf(I)) {
-                if (const std::optional<std::string> Merged =
-                        MergeEditedLine(Key, Now[I].back(), Before[I].back(), Source->Text)) {
-                    Used[I] = true;
-                    Out[I].Source = Source;
+                // An edited entry takes the place of its line. A list entry
+                // keeps the fields that were not edited as written; a single
+                // value is written as the setup writes it, at the first of
+                // its lines.
+                Used[I] = true;
+                Out[I].Source = Source;
+                Out[I].Lines = Now[I];
+                if (Source->Entry < 0)
+                    Out[I].Source = SingleFirst.at(Key);
+                else if (const std::optional<std::string> Merged =
+                             MergeEditedLine(Key, Now[I].back(), Before[I].back(), Source->Text))
                     Out[I].Lines = {*Merged};
-                    continue;
-                }
+                continue;
             }
             // The same entry in the same place as read, which no line gave
             // (a colour element, or the general MAILER line the file does not
@@ -203,9 +215,21 @@ struct Renderer {
         return -1;
     }
 
+    // Colour elements do not depend on each other's place: each line stands
+    // for its own element wherever it is.
+    static bool OrderFree(const LineKey_T& Key) { return Key.Section == 1; }
+
+    // Whether A stands before B in the set: by file, then by line.
+    bool ReadBefore(const ConfigLine_T* A, const ConfigLine_T* B) const {
+        const int FileA = FileOf(A), FileB = FileOf(B);
+        return FileA != FileB ? FileA < FileB : A < B;
+    }
+
     // Whether the entries can stay where their lines stand: the lines read
     // are all in one file, in the record's order, and new entries come last.
-    bool InPlace(const std::vector<Planned>& P) const {
+    // Colour elements always can.
+    bool InPlace(const LineKey_T& Key, const std::vector<Planned>& P) const {
+        if (OrderFree(Key)) return true;
         const ConfigLine_T* Last = nullptr;
         int File = -1;
         bool FreshSeen = false;
@@ -296,15 +320,16 @@ struct Renderer {
             if (!Inserted) return It->second;
             KeyPlan& P = It->second;
             P.Entries = Plan(Key);
-            P.InPlace = InPlace(P.Entries);
+            P.InPlace = InPlace(Key, P.Entries);
             for (const Planned& E : P.Entries) {
                 if (E.Lines.empty()) continue;
                 if (E.Source == nullptr) {
                     P.Fresh.push_back(&E);
                 } else {
                     P.At[E.Source].push_back(&E);
-                    if (P.FirstSource == nullptr) P.FirstSource = E.Source;
-                    P.Last = E.Source;
+                    if (P.FirstSource == nullptr || ReadBefore(E.Source, P.FirstSource))
+                        P.FirstSource = E.Source;
+                    if (P.Last == nullptr || ReadBefore(P.Last, E.Source)) P.Last = E.Source;
                 }
             }
             return P;
@@ -345,17 +370,25 @@ struct Renderer {
                 continue;
             }
             const KeyPlan& P = PlanOf(Line.Key);
+            const auto AddNew = [&] {
+                for (const Planned* E : P.Fresh)
+                    AddPlanned(Out, File, Line.Key, *E,
+                               P.FirstSource == nullptr && E == P.Fresh.front());
+            };
             if (P.InPlace) {
                 // Each entry at the line it was read from, new ones after the
-                // last of them (or at the first line when none is left). The
-                // key's first line is then the first of its entries.
+                // last of them (or at the first line when none is left); new
+                // colour elements join the area right after its first line.
+                // The key's first line is then the first of its entries.
                 if (const auto At = P.At.find(&Line); At != P.At.end())
                     for (const Planned* E : At->second)
                         AddPlanned(Out, File, Line.Key, *E, E->Source == P.FirstSource);
-                if (&Line == P.Last || (P.Last == nullptr && Line.First))
-                    for (const Planned* E : P.Fresh)
-                        AddPlanned(Out, File, Line.Key, *E,
-                                   P.FirstSource == nullptr && E == P.Fresh.front());
+                if (OrderFree(Line.Key)) {
+                    if (!Line.Owned) AddKept(Line);
+                    if (Line.First) AddNew();
+                    continue;
+                }
+                if (&Line == P.Last || (P.Last == nullptr && Line.First)) AddNew();
             } else if (Line.First) {
                 AddFresh(Out, File, Line.Key);
             }
