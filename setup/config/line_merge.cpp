@@ -95,7 +95,11 @@ std::optional<std::string> MergeEditedLine(const LineKey_T& Key, std::string_vie
     // A line whose value began right after the keyword needs the blank back.
     if (!Line.empty() && Line.back() != ' ' && Line.back() != '\t') Line += ' ';
     Line += JoinRowFields(*Row, Fields);
-    if (ReadsAs(Key, Line) != ReadsAs(Key, Now)) return std::nullopt;
+    // A value the setup holds as read may have no line of its own that reads
+    // back as it (an address cut at its width just after a blank): the
+    // merged line, which keeps what followed, then reads as Now itself.
+    const std::string Reads = ReadsAs(Key, Line);
+    if (Reads != Now && Reads != ReadsAs(Key, Now)) return std::nullopt;
     return Line;
 }
 

@@ -14,7 +14,8 @@ namespace qv::setup {
 // Every field (by the keyword's row) whose written form is the same in Now
 // and Before is taken from Source as written: its spelling, a -1 or an empty
 // field, a comment after it. Nullopt for a keyword without a row, or when
-// the merged line would not read back as Now; the caller writes Now then.
+// the merged line would read back neither as Now nor as Now's own line does;
+// the caller writes Now then.
 std::optional<std::string> MergeEditedLine(const LineKey_T& Key, std::string_view Now,
                                            std::string_view Before, std::string_view Source);
 

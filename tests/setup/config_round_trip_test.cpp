@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "config/config_reader_state.h"
+#include "config/config_records.h"
 #include "foundation/strings.h"
 #include "tests/setup/setup_test_support.h"
 
@@ -97,6 +98,25 @@ TEST_F(RoundTrip, AnEditedListKeepsTheLinesOfEntriesLeftAlone) {
     EXPECT_NE(After.find("LOG         /var/log/fido/what.txt,What\r\n"
                          "LOG /var/log/new.log,New,SIZE_ONLY,ARC,5000,2000\r\n"),
               std::string::npos);
+}
+
+// The viewer takes an address up to its width, here ending in a blank: no
+// line of the address alone reads back so. An edit of the name keeps the
+// address as written, and the file read again holds the edit.
+TEST_F(RoundTrip, ANameEditedBesideAnAddressCutAfterABlankKeepsTheAddressAsWritten) {
+    const std::string Address = "2:240/2000OST CURRENCY EUR";
+    ASSERT_EQ(Address[CFG_ADDRESS_LEN - 1], ' ');
+    const std::string Path =
+        Temp.write("QUORV.CFG", "REPORT_TO Hans," + Address + "\r\nREPORT_TO Mona,2:240/7\r\n");
+    ASSERT_EQ(LoadPath(Path).Status, LoadStatus::Ok);
+    ASSERT_EQ(Config.ReportTo.size(), 2u);
+    EXPECT_EQ(Config.ReportTo[0].Address, Address.substr(0, CFG_ADDRESS_LEN));
+    Config.ReportTo[0].Name = "xHans";
+    const SetupConfig_T Edited = Config;
+    ASSERT_TRUE(Save().Ok);
+    EXPECT_EQ(ReadFileBytes(Path), "REPORT_TO xHans," + Address + "\r\nREPORT_TO Mona,2:240/7\r\n");
+    ASSERT_EQ(LoadPath(Path).Status, LoadStatus::Ok);
+    EXPECT_EQ(Config.ReportTo, Edited.ReportTo);
 }
 
 TEST_F(RoundTrip, LinesTheSetupDoesNotHoldSurviveAnEditOfTheirKeyword) {
