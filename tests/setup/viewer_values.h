@@ -3,6 +3,8 @@
 // every keyword the setup edits, as text, read from the viewer's records after
 // its reader ran. The differential tests and the setup's fuzz target compare
 // these, so that the viewer's reading is the oracle for what the setup wrote.
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -25,6 +27,16 @@ namespace viewer_values {
 
 inline std::string N(int64_t V) {
     return std::to_string(V);
+}
+
+// A fraction in whole parts of Scale (what lies below them does not count);
+// one too large for that, as a number the file can give, as its digits.
+inline std::string Scaled(double V, double Scale) {
+    const double Parts = V * Scale;
+    if (std::isfinite(Parts) && std::fabs(Parts) < 9.0e18) return N(static_cast<int64_t>(Parts));
+    char Buf[40];
+    std::snprintf(Buf, sizeof Buf, "%.17g", V);
+    return Buf;
 }
 
 inline std::string Cut(const CutSettings_T& C) {
@@ -247,13 +259,13 @@ inline ViewerValues ReadViewerValues() {
     V["HIGHLIGHT_IF"] = Rules(HighlightIfRules);
     V["HIGHLIGHT_LINE"] = Rules(HighlightLineRules);
     V["COLOR"] = std::string(reinterpret_cast<const char*>(&Colors), sizeof(Colors));
-    std::string Cost = N(static_cast<int64_t>(UnitPrice * 1000000)) + "," + CostCurrency + "," +
-                       N(ReadCostFromLog) + "|";
+    std::string Cost =
+        Scaled(UnitPrice, 1000000) + "," + CostCurrency + "," + N(ReadCostFromLog) + "|";
     for (const TariffNode_T& T : TariffNodes)
         Cost += T.Pattern + "," + N(T.Zone) + ";";
     for (const TariffZone_T& Z : TariffZones)
-        Cost += N(Z.Zone) + Z.From + Z.To + N(static_cast<int64_t>(Z.UnitSeconds * 1000)) + Z.Days +
-                N(static_cast<int64_t>(Z.Price * 1000000)) + ";";
+        Cost += N(Z.Zone) + Z.From + Z.To + Scaled(Z.UnitSeconds, 1000) + Z.Days +
+                Scaled(Z.Price, 1000000) + ";";
     for (const Holiday_T& H : Holidays)
         Cost += N(H.Day) + "." + N(H.Month) + ";";
     V["COST"] = Cost;
