@@ -169,6 +169,21 @@ struct Renderer {
                     Used[I] = true;
                 }
             }
+        }
+        // An entry left as it was in its place keeps its own line, before an
+        // equal entry elsewhere could take that line.
+        for (size_t I = 0; I < Now.size(); ++I) {
+            if (Now[I].empty() || Out[I].Source != nullptr || I >= Before.size() ||
+                Before[I] != Now[I])
+                continue;
+            if (const ConfigLine_T* Source = SourceOf(I)) {
+                Out[I].Source = Source;
+                Out[I].Lines = {Source->Text};
+                Used[I] = true;
+            }
+        }
+        // One that moved keeps the line of an equal entry read.
+        for (size_t I = 0; I < Now.size(); ++I) {
             if (Now[I].empty()) continue;
             for (size_t J = 0; J < Before.size() && Out[I].Source == nullptr; ++J) {
                 if (Before[J] != Now[I] || SourceOf(J) == nullptr) continue;

@@ -119,6 +119,18 @@ TEST_F(RoundTrip, ANameEditedBesideAnAddressCutAfterABlankKeepsTheAddressAsWritt
     EXPECT_EQ(Config.ReportTo, Edited.ReportTo);
 }
 
+// Two equal entries, the first edited: each is written over its own line,
+// and the edited one keeps the fields that were not edited as written.
+TEST_F(RoundTrip, OfTwoEqualEntriesTheOneEditedIsWrittenOverItsOwnLine) {
+    const std::string Line = "REPORT_TO Hans,2:240/1000,-CRASH\r\n";
+    const std::string Main = Temp.write("QUORV.CFG", "; two\r\n" + Line + Line);
+    ASSERT_EQ(LoadPath(Main).Status, LoadStatus::Ok);
+    ASSERT_EQ(Config.ReportTo.size(), 2u);
+    Config.ReportTo[0].Name = "xHans";
+    ASSERT_TRUE(Save().Ok);
+    EXPECT_EQ(ReadFileBytes(Main), "; two\r\nREPORT_TO xHans,2:240/1000,-CRASH\r\n" + Line);
+}
+
 TEST_F(RoundTrip, LinesTheSetupDoesNotHoldSurviveAnEditOfTheirKeyword) {
     const std::string Main = CopyFixtures({"ALLKEYS.CFG", "COLORS.CFG", "COSTS.CFG"});
     ASSERT_EQ(LoadPath(Main).Status, LoadStatus::Ok);
