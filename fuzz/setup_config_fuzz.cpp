@@ -178,11 +178,14 @@ std::vector<std::string> LinesBesides(std::string_view Text, std::string_view Wo
     if (!Text.empty() && Text.back() == '\x1A') Text.remove_suffix(1);
     std::vector<std::string> Out;
     // A line of the edited keyword that the viewer might read over the edit
-    // becomes a comment that says so: it is still that keyword's line.
-    constexpr std::string_view Replaced = "; Replaced by the value edited in qv_setup: ";
+    // becomes a comment that says so, in the file's language: it is still
+    // that keyword's line.
+    constexpr std::string_view Replaced[] = {"; Replaced by the value edited in qv_setup: ",
+                                             "; Durch den in qv_setup bearbeiteten Wert ersetzt: "};
     for (std::string_view Line : fuzz::SplitLines(Text)) {
         std::string_view Rest = TrimLeadingBlanksView(Line);
-        if (Rest.starts_with(Replaced)) Rest.remove_prefix(Replaced.size());
+        for (const std::string_view Note : Replaced)
+            if (Rest.starts_with(Note)) Rest.remove_prefix(Note.size());
         if (UpCaseAscii(TakeWord(Rest).substr(0, 40)) != Word) Out.emplace_back(Line);
     }
     return Out;
