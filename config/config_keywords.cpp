@@ -9,6 +9,7 @@
 #include "config/colors.h"
 #include "config/config_reader_state.h"
 #include "config/highlight_rules.h"
+#include "config/keyword_rows.h"
 #include "config/tariffs.h"
 #include "config/value_forms.h"
 #include "foundation/file_utils.h"
@@ -93,18 +94,30 @@ int64_t Ranged(const State_T& State, std::string_view Value, int64_t Low, int64_
     return Number;
 }
 
-// The same where a value past either end is clamped to it.
-int64_t Clamped(const State_T& State, std::string_view Value, int64_t Low, int64_t High,
-                int64_t NotSet) {
-    return Ranged(State, Value, Low, High, NotSet, Low, High);
-}
-
 char FirstLetter(std::string_view Value) {
     return FirstLetterOf(Value);
 }
 
 bool SplitTask(std::string_view& Value, int& Task) {
     return SplitTaskValue(Value, Task);
+}
+
+// The field of a keyword's row: its width and range.
+const FieldRow_T& RowFieldOf(std::string_view Keyword, size_t Index) {
+    return RowField(*FindKeywordRow(Keyword), Index);
+}
+
+// A keyword of one number read by its row: its range and what a value out
+// of it or no number gives.
+int64_t ByRow(const State_T& State, std::string_view Keyword, std::string_view Value,
+              int64_t Unchanged) {
+    const FieldRow_T& F = *NumberRow(Keyword);
+    const std::string_view Given = Word(Value);
+    const int32_t Number = StrToLong(Given);
+    const std::optional<int32_t> Used = NumberByRow(F, Given);
+    if (Number != NOT_SET_LONG && (Number < F.Min || Number > F.Max))
+        OutOfRange(State, Given, F.Min, F.Max, Used.value_or(Unchanged));
+    return Used.value_or(Unchanged);
 }
 
 // ---- Handlers -----------------------------------------------------------------
@@ -135,7 +148,7 @@ QUOTED(Sysop, SysopName)
 
 void Aka(State_T&, std::string_view Value) {
     if (AkaCount > MAX_AKA_LINES) return;
-    AkaTable[AkaCount + 1] = CutTo(Word(Value), 23);
+    AkaTable[AkaCount + 1] = ReadTextField(RowFieldOf("AKA", 0), Word(Value));
     ++AkaCount;
 }
 
@@ -143,8 +156,7 @@ SWITCH(MultiLine, MultiLine)
 
 void MaxTasks(State_T& State, std::string_view Value) {
     // 0 and not a number stay "not set" for the completion step.
-    Options.MaxTasks =
-        static_cast<uint8_t>(Clamped(State, Word(Value), 0, MAX_TASK_SLOTS, CFG_NOT_SET_BYTE));
+    Options.MaxTasks = static_cast<uint8_t>(ByRow(State, "MAX_TASKS", Value, Options.MaxTasks));
 }
 
 void ForTasks(int Task, auto&& Set) {
@@ -255,10 +267,13 @@ SWITCH(ReportToSysop, ReportToSysop)
 void ReportToLine(State_T& State, std::string_view Value) {
     if (ReportTo.size() >= MAX_REPORT_TO_LINES) return;
     ReportRecipient_T R;
-    R.Name = CutTo(TakeField(Value, ','), 40);
-    R.Address = CutTo(TrimTrailingBlanksView(TakeField(Value, ',')), 23);
-    while (!Value.empty()) {
-        const std::string_view Field = TrimTrailingBlanksView(TakeField(Value, ','));
+    const KeywordRow_T& Row = *FindKeywordRow("REPORT_TO");
+    const std::vector<std::string_view> Fields = SplitRowFields(Row, Value);
+    // The name keeps its trailing blanks, as it always did.
+    if (!Fields.empty()) R.Name = CutTo(Fields[0], RowField(Row, 0).Width);
+    if (Fields.size() > 1) R.Address = ReadTextField(RowField(Row, 1), Fields[1]);
+    for (size_t I = 2; I < Fields.size(); ++I) {
+        const std::string_view Field = TrimTrailingBlanksView(Fields[I]);
         if (Field.empty()) continue;
         const std::string Upper = UpCaseAscii(Field);
         // DOS configurations mark flags with '/' too ("/CRA"), but a template
@@ -301,16 +316,21 @@ void Language(State_T&, std::string_view Value) {
 void FaxCaller(State_T&, std::string_view Value) {
     if (FaxCallers.size() >= MAX_FAX_CALLERS) return;
     FaxCaller_T C;
-    C.Number = CutTo(TrimTrailingBlanksView(TakeField(Value, ',')), 20);
-    C.Name = CutTo(Value, 35);
+    const KeywordRow_T& Row = *FindKeywordRow("FAX_CALLER");
+    const std::vector<std::string_view> Fields = SplitRowFields(Row, Value);
+    if (!Fields.empty()) C.Number = ReadTextField(RowField(Row, 0), Fields[0]);
+    // The name is the rest of the line, blanks and all.
+    if (Fields.size() > 1) C.Name = CutTo(Fields[1], RowField(Row, 1).Width);
     FaxCallers.push_back(std::move(C));
 }
 
 void ReplaceInFaxNr(State_T&, std::string_view Value) {
     if (FaxNrReplace.size() >= MAX_FAX_NR_REPLACE) return;
     FaxNrReplace_T R;
-    R.From = CutTo(TakeField(Value, ','), 10);
-    R.To = CutTo(Value, 10);
+    const KeywordRow_T& Row = *FindKeywordRow("REPLACE_IN_FAXNR");
+    const std::vector<std::string_view> Fields = SplitRowFields(Row, Value);
+    if (!Fields.empty()) R.From = CutTo(Fields[0], RowField(Row, 0).Width);
+    if (Fields.size() > 1) R.To = CutTo(Fields[1], RowField(Row, 1).Width);
     FaxNrReplace.push_back(std::move(R));
 }
 
@@ -439,11 +459,12 @@ void Lines(State_T& State, std::string_view Value) {
         return;
     }
     const std::string_view Given = Word(Value);
+    const FieldRow_T& F = *NumberRow("LINES");
     if (StrToLong(Given) == NOT_SET_LONG) {
-        OutOfRange(State, Given, 25, 75, RunEnv.ScreenLines);
+        OutOfRange(State, Given, F.Min, F.Max, RunEnv.ScreenLines);
         return;
     }
-    RunEnv.ScreenLines = static_cast<uint8_t>(Clamped(State, Given, 25, 75, 25));
+    RunEnv.ScreenLines = static_cast<uint8_t>(ByRow(State, "LINES", Value, RunEnv.ScreenLines));
     RunEnv.DetectLines = 0;
 }
 
@@ -464,14 +485,14 @@ SWITCH(ArcChgLogExt, ArcChgLogExt)
 SWITCH(SaveLast, SaveLast)
 
 void Saver(State_T& State, std::string_view Value) {
-    Options.SaverMinutes = static_cast<uint8_t>(Clamped(State, Word(Value), 0, 59, 0));
+    Options.SaverMinutes = static_cast<uint8_t>(ByRow(State, "SAVER", Value, Options.SaverMinutes));
 }
 
 QUOTED(SaverText, SaverText)
 
-// Watcher intervals in seconds; not a number gives 255 as it always did.
+// Watcher intervals in seconds.
 uint16_t Interval(const State_T& State, std::string_view Value) {
-    return static_cast<uint16_t>(Ranged(State, Word(Value), 0, 65535, 255, 1, 65535));
+    return static_cast<uint16_t>(ByRow(State, State.Keyword, Value, 255));
 }
 
 PATH(RereadSema, RereadSema)
@@ -520,7 +541,7 @@ PATH(PktPath, PktPath)
 TEXT(PktOrigin, PktOrigin)
 
 void PktAka(State_T&, std::string_view Value) {
-    AkaTable[1] = CutTo(Word(Value), 23);
+    AkaTable[1] = CutTo(Word(Value), CFG_ADDRESS_LEN);
 }
 void PktPassword(State_T&, std::string_view Value) {
     Options.PktPassword = PacketPasswordValue(Value);
@@ -530,7 +551,7 @@ PATH(QvLog, OwnLogPath)
 
 void WeeklyStatOn(State_T& State, std::string_view Value) {
     Options.WeeklyStatOn =
-        static_cast<uint8_t>(Ranged(State, Word(Value), 0, 7, CFG_NOT_SET_BYTE, 0, 0));
+        static_cast<uint8_t>(ByRow(State, "WEEKLY_STAT_ON", Value, Options.WeeklyStatOn));
 }
 
 void MonthlyStatOn(State_T& State, std::string_view Value) {

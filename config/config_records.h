@@ -42,6 +42,7 @@ inline constexpr size_t CFG_FAX_CALLER_NUMBER_LEN = 20; // FAX_CALLER number
 inline constexpr size_t CFG_FAX_CALLER_NAME_LEN = 35;   // FAX_CALLER name
 inline constexpr size_t CFG_FAX_NR_PART_LEN = 10;       // either side of REPLACE_IN_FAXNR
 inline constexpr size_t CFG_PKT_PASSWORD_LEN = 8;       // PKT_PASSWORD
+inline constexpr size_t CFG_ADDRESS_LEN = 23;           // an address or address mask
 
 // Packet format for echomail and netmail-as-packet.
 enum class PKT_T : uint8_t { PKT = 0, P2K = 1 };

@@ -4,6 +4,7 @@
 
 #include "config/cfg_text.h"
 #include "config/colors.h"
+#include "config/keyword_rows.h"
 #include "foundation/numbers.h"
 
 namespace qv {
@@ -16,8 +17,6 @@ uint8_t LastShownLineEmpty = 0;
 
 namespace {
 
-constexpr size_t RULE_TEXT_LEN = 80;
-
 enum RuleFields { WithPos = 1, WithColors = 2 };
 
 // Reads "text[,pos][,fg,bg][,+]" into a rule; false when the rule is useless.
@@ -25,16 +24,14 @@ bool ParseRule(std::string_view Value, int Fields, HighlightRule_T& Rule) {
     std::string_view Rest = Value;
     const std::string_view Text = StripQuotesView(TakeField(Rest, ','));
     if (Text.empty()) return false;
-    Rule.Text = cfg::CutTo(Text, RULE_TEXT_LEN);
+    const KeywordRow_T& Row = *FindKeywordRow("HIGHLIGHT_LINE");
+    Rule.Text = cfg::CutTo(Text, RowField(Row, 0).Width);
     if (Fields & WithPos) {
-        const int32_t Pos = StrToLong(TakeField(Rest, ','));
-        if (Pos == NOT_SET_LONG || Pos == 0) {
-            Rule.Pos = RULE_ANYWHERE;
-        } else if (Pos < 0 || Pos > 254) {
-            return false; // no log line reaches that column
-        } else {
-            Rule.Pos = static_cast<uint8_t>(Pos);
-        }
+        const NumberField_T Pos = ReadNumberField(RowField(Row, 1), TakeField(Rest, ','));
+        if (Pos.Status == NumberRead::OutOfRange) return false; // no log line reaches that column
+        Rule.Pos = Pos.Status == NumberRead::NotGiven || Pos.Value == 0
+                       ? RULE_ANYWHERE
+                       : static_cast<uint8_t>(Pos.Value);
     }
     if (Fields & WithColors) {
         Rule.Fg = FgColorByName(TrimTrailingBlanksView(TakeField(Rest, ',')));

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "config/cfg_text.h"
+#include "config/keyword_rows.h"
 #include "foundation/dates.h"
 #include "foundation/ftn_address.h"
 #include "foundation/money.h"
@@ -141,17 +142,18 @@ void ParseCostLine(std::string_view Value) {
     if (Item == "NODES") {
         if (TariffNodes.size() >= MAX_TARIFF_NODES) return;
         TariffNode_T Node;
-        Node.Pattern = cfg::CutTo(TakeWord(Rest), 23);
+        Node.Pattern = cfg::CutTo(TakeWord(Rest), RowField(*FindKeywordRow("COST NODES"), 0).Width);
         Node.Zone = StrToByte(Rest);
         TariffNodes.push_back(std::move(Node));
     } else if (Item == "ZONE") {
         if (TariffZones.size() >= MAX_TARIFF_ZONES) return;
+        const KeywordRow_T& Row = *FindKeywordRow("COST ZONE");
         TariffZone_T Window;
         Window.Zone = StrToByte(TakeWord(Rest));
-        Window.From = cfg::CutTo(TakeWord(Rest), 5);
-        Window.To = cfg::CutTo(TakeWord(Rest), 5);
+        Window.From = cfg::CutTo(TakeWord(Rest), RowField(Row, 1).Width);
+        Window.To = cfg::CutTo(TakeWord(Rest), RowField(Row, 2).Width);
         Window.UnitSeconds = StrToReal(TakeWord(Rest));
-        Window.Days = cfg::CutTo(TakeWord(Rest), 7);
+        Window.Days = cfg::CutTo(TakeWord(Rest), RowField(Row, 4).Width);
         Window.Price = StrToReal(TakeWord(Rest));
         if (Window.From >= Window.To) {
             TariffZone_T Morning = Window;

@@ -58,6 +58,21 @@ std::string QuotedTextForm(std::string_view Text) {
     return "\"" + std::string(Text) + "\"";
 }
 
+bool IsWordValueKeyword(std::string_view Keyword) {
+    static constexpr std::string_view Words[] = {
+        "SEMA",         "FAX_PATH",  "NETMAIL", "NEWMAIL_NM", "REPORT_TEXT",
+        "STATIST_TEXT", "SAVE_FILE", "PKT_AKA", "AKA",        "MONTHLY_STAT_ON"};
+    const std::string Upper = UpCaseAscii(Keyword);
+    for (const std::string_view W : Words)
+        if (Upper == W) return true;
+    return false;
+}
+
+bool IsFirstLineKeyword(std::string_view Keyword) {
+    const std::string Upper = UpCaseAscii(Keyword);
+    return Upper == "EDITOR" || Upper == "FAX_VIEWER";
+}
+
 bool DetectLinesValue(std::string_view Value) {
     return Value.size() >= 6 && UpCaseAscii(Value.substr(0, 6)) == "DETECT";
 }

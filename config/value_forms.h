@@ -44,6 +44,12 @@ struct CutLogKinds_T {
     bool Other = true;
 };
 CutLogKinds_T CutLogKindsValue(std::string_view Value);
+// The keywords whose value the viewer takes up to its first blank (paths
+// and addresses: "SEMA /srv/flags ; here" is "/srv/flags").
+bool IsWordValueKeyword(std::string_view Keyword);
+// The keywords of which the viewer takes the first line that gives a value
+// (EDITOR, FAX_VIEWER): a later line is not read.
+bool IsFirstLineKeyword(std::string_view Keyword);
 
 // LINES: a value beginning with DETECT (any case) keeps the terminal's own
 // number of lines.

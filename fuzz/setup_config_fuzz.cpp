@@ -1,6 +1,8 @@
 // The setup program against the viewer, on any configuration: the first two
 // bytes choose an edit (a keyword of one text, switch or number, and its new
-// value), the rest is QUORV.CFG. Read and saved unchanged, the file keeps its
+// value; with the first byte's high bit, one field of the first entry of a
+// list or COST item, and QUORV.CFG includes the input after its first NUL),
+// the rest is QUORV.CFG. Read and saved unchanged, the file keeps its
 // bytes. Edited and saved by the setup, the file gives the viewer the edited
 // value, as the original with that one line in place of the keyword's lines
 // would, and every keyword the edit does not bear on keeps the value the
@@ -9,6 +11,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,9 +45,13 @@ test::ViewerValues ViewerReads(const std::string& Path) {
     ConfigIo_T Io;
     Io.Message = [](std::string_view) {};
     Io.Console = [](std::string_view) {};
-    ReadConfigFile(Path, Io);
+    const ConfigStatus Status = ReadConfigFile(Path, Io);
     CloseProgramLog();
-    return test::ReadViewerValues();
+    test::ViewerValues Values = test::ReadViewerValues();
+    // A fatal end (the shown task has no mailer log) leaves the completion
+    // undone: the values then say nothing about the edit.
+    if (Status != ConfigStatus::Ok) Values.clear();
+    return Values;
 }
 
 // The keywords an edit may choose: those of one value the viewer takes from
@@ -92,6 +100,131 @@ constexpr std::string_view TEXTS[] = {
     "/srv/fido/new", "Erika", "2:240/5", "L", "DD.MM.YY", "", "\"Erika\" Jr", "Erika \"E\"", " E "};
 constexpr int32_t NUMBERS[] = {0, 1, 7, 30, 255, 1000, -1};
 
+// The lists and COST items a list edit may choose, and the edit of one field
+// of their first entry; false when the list is empty.
+struct ListEdit {
+    LineKey_T Key;
+    std::string_view Word; // what its lines begin with
+    bool (*Edit)(SetupConfig_T&);
+};
+
+// A letter typed at the start of a field: the field keeps its width, as the
+// dialogs keep it.
+void Prefix(std::string& Field, size_t Width) {
+    Field = ("x" + Field).substr(0, Width);
+}
+
+template <typename T> T* First(std::vector<T>& List) {
+    return List.empty() ? nullptr : &List.front();
+}
+
+const ListEdit LIST_EDITS[] = {
+    {{0, kw::REPORT_TO},
+     "REPORT_TO",
+     [](SetupConfig_T& C) {
+         return First(C.ReportTo) && (Prefix(First(C.ReportTo)->Name, 40), true);
+     }},
+    {{0, kw::HIDE_LINE},
+     "HIDE_LINE",
+     [](SetupConfig_T& C) {
+         return First(C.HideLine) && (Prefix(First(C.HideLine)->Text, 80), true);
+     }},
+    {{0, kw::HIGHLIGHT_LINE},
+     "HIGHLIGHT_LINE",
+     [](SetupConfig_T& C) {
+         return First(C.HighlightLine) && (Prefix(First(C.HighlightLine)->Text, 80), true);
+     }},
+    {{0, kw::HIGHLIGHT},
+     "HIGHLIGHT",
+     [](SetupConfig_T& C) { return First(C.Highlight) && (First(C.Highlight)->Plus ^= 1, true); }},
+    {{0, kw::LOG},
+     "LOG",
+     [](SetupConfig_T& C) { return First(C.Log) && (Prefix(First(C.Log)->Title, 255), true); }},
+    {{0, kw::MAILER_LOG},
+     "MAILER_LOG",
+     [](SetupConfig_T& C) {
+         if (TaskLog_T* T = First(C.MailerLogTasks)) return Prefix(T->Log.Title, 255), true;
+         return !C.MailerLog.Path.empty() && (Prefix(C.MailerLog.Title, 255), true);
+     }},
+    {{0, kw::FAX_CALLER},
+     "FAX_CALLER",
+     [](SetupConfig_T& C) {
+         return First(C.FaxCaller) && (Prefix(First(C.FaxCaller)->Number, 20), true);
+     }},
+    {{0, kw::BBS_SUBST},
+     "BBS_SUBST",
+     [](SetupConfig_T& C) {
+         BbsSubst_T* P = First(C.BbsSubst);
+         return P && (P->To = P->To == SUBST_NONE ? 1 : SUBST_NONE, true);
+     }},
+    {{2, COST_NODES},
+     "COST",
+     [](SetupConfig_T& C) {
+         CostNode_T* N = First(C.CostNodes);
+         return N && (N->Zone = static_cast<uint8_t>(N->Zone % 9 + 1), true);
+     }},
+    {{2, COST_ZONE},
+     "COST",
+     [](SetupConfig_T& C) {
+         SetupCostZone_T* Z = First(C.CostZone);
+         // The zone editor edits bands of times it can show.
+         return Z && Z->Days != DAYS_HOLIDAY && Z->From.size() == 5 && Z->To.size() == 5 &&
+                (Z->Days ^= 1, true);
+     }},
+};
+
+// The lines of Text in order, without those that begin with Word (any case).
+std::vector<std::string> LinesBesides(std::string_view Text, std::string_view Word) {
+    if (!Text.empty() && Text.back() == '\x1A') Text.remove_suffix(1);
+    std::vector<std::string> Out;
+    // A line of the edited keyword that the viewer might read over the edit
+    // becomes a comment that says so, in the file's language: it is still
+    // that keyword's line.
+    constexpr std::string_view Replaced[] = {"; Replaced by the value edited in qv_setup: ",
+                                             "; Durch den in qv_setup bearbeiteten Wert ersetzt: "};
+    for (std::string_view Line : fuzz::SplitLines(Text)) {
+        std::string_view Rest = TrimLeadingBlanksView(Line);
+        for (const std::string_view Note : Replaced)
+            if (Rest.starts_with(Note)) Rest.remove_prefix(Note.size());
+        if (UpCaseAscii(TakeWord(Rest).substr(0, 40)) != Word) Out.emplace_back(Line);
+    }
+    return Out;
+}
+
+// A list entry edited in the setup: read again, the set holds the edit; the
+// viewer takes every other keyword's value as before; every line of the
+// files that is not the list's stays as it was.
+int CheckListEdit(const ListEdit& Edit, const std::string& Path, std::string_view Main,
+                  std::string_view Included, const test::ViewerValues& Before) {
+    SetupConfig_T Config;
+    SetDefaults(Config, true);
+    ConfigSet_T Set;
+    if (LoadConfigSet(Set, Config, Path, fuzz::ScratchDir()).Status != LoadStatus::Ok) return 0;
+    if (!Edit.Edit(Config)) return 0;
+    if (!SaveAll(Set, Config, Text).Ok) return 0;
+    SetupConfig_T Again;
+    SetDefaults(Again, true);
+    ConfigSet_T AgainSet;
+    LoadConfigSet(AgainSet, Again, Path, fuzz::ScratchDir());
+    if (KeyLines(Again, Edit.Key, Text) != KeyLines(Config, Edit.Key, Text))
+        Fail(Edit.Word, Edit.Word, "the edit", "another value");
+    const std::string Keyword = Edit.Key.Section == 2 ? "COST" : std::string(Edit.Word);
+    const test::ViewerValues After = ViewerReads(Path);
+    if (!Before.empty() && !After.empty())
+        for (const auto& [Other, Value] : Before)
+            if (!test::ViewerValueDependsOn(Other, Keyword) && After.at(Other) != Value)
+                Fail(Edit.Word, Other, Value, After.at(Other));
+    const auto Same = [&](std::string_view Name, std::string_view Was) {
+        std::ifstream In(fuzz::ScratchDir() + std::string(Name), std::ios::binary);
+        const std::string Now{std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
+        if (LinesBesides(Now, Edit.Word) != LinesBesides(Was, Edit.Word))
+            Fail(Edit.Word, Name, "its other lines as they were", "other lines");
+    };
+    Same("QUORV.CFG", Main);
+    if (!Included.empty()) Same("INC.CFG", Included);
+    return 0;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
@@ -104,10 +237,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     for (const std::string_view Word : {"QV_LOG", "INCLUDE"})
         for (size_t At = Upper.find(Word); At != std::string::npos; At = Upper.find(Word, At + 1))
             Input[At + Word.size() - 1] = 'X';
-    const std::string_view Bytes = Input;
     RunEnv.ProgramDir = fuzz::ScratchDir();
     RunEnv.TempDir = fuzz::ScratchDir() + "QUORVTMP/";
     RunEnv.WorkMode = ModeInteractive;
+    if (Data[0] & 0x80) {
+        const ListEdit& Edit = LIST_EDITS[(Data[0] & 0x7F) % std::size(LIST_EDITS)];
+        const size_t Nul = Input.find('\0');
+        const std::string Included =
+            Nul == std::string::npos ? std::string() : Input.substr(Nul + 1);
+        std::string Main = Input.substr(0, Nul);
+        if (Nul != std::string::npos) {
+            fuzz::WriteScratchFile("INC.CFG", Included);
+            Main = "INCLUDE INC.CFG\r\n" + Main;
+        }
+        const std::string Path = fuzz::WriteScratchFile("QUORV.CFG", Main);
+        return CheckListEdit(Edit, Path, Main, Included, ViewerReads(Path));
+    }
+    const std::string_view Bytes = Input;
 
     static const std::vector<int> Editable = EditableKeywords();
     const int Index = Editable[Data[0] % Editable.size()];
@@ -158,6 +304,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
 
     if (!SaveAll(Set, Config, Text).Ok) return 0;
     const test::ViewerValues After = ViewerReads(Path);
+    if (Before.empty() || After.empty() || Meant.empty()) return 0;
     const bool Same = KeyLines(Config, {0, Index}, Text) == KeyLines(Shown, {0, Index}, Text);
     const std::string& Expected = Same ? Before.at(Keyword) : Meant.at(Keyword);
     if (After.at(Keyword) != Expected) Fail(Line, Keyword, Expected, After.at(Keyword));

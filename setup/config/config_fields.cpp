@@ -75,7 +75,7 @@ constexpr SimpleField_T Fields[] = {
     T("MONTHLY_STAT_ON", 4, &C::MonthlyStatOn),
     T("OLUSER_SHOW_LOG", 7, &C::OluserShowLog),
     T("LANGUAGE", 7, &C::Language),
-    T("PKT_AKA", 23, &C::PktAka),
+    T("PKT_AKA", CFG_ADDRESS_LEN, &C::PktAka),
     T("PKT_PASSWORD", CFG_PKT_PASSWORD_LEN, &C::PktPassword),
     F("APPEND", &C::Append),
     F("ARC_LOGS", &C::ArcLogs),

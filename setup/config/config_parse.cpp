@@ -7,7 +7,10 @@
 
 #include "config/colors.h"
 #include "config/config_reader.h"
+#include "config/highlight_rules.h"
+#include "config/keyword_rows.h"
 #include "config/value_forms.h"
+#include "foundation/money.h"
 #include "foundation/numbers.h"
 #include "foundation/strings.h"
 #include "setup/config/config_fields.h"
@@ -25,14 +28,18 @@ std::string Cut(std::string_view S, size_t Width) {
     return std::string(S.substr(0, Width));
 }
 
-template <typename T> T ParseWhole(std::string_view S) {
-    S = TrimBlanksView(S);
-    if (S.empty() || (!IsAsciiDigit(S.front()) && S.front() != '-')) return 0;
-    T Value{};
-    const auto [End, Error] = std::from_chars(S.data(), S.data() + S.size(), Value);
-    if (Error != std::errc() || End != S.data() + S.size()) return 0;
-    return Value;
-}
+// The fields of Value by the keyword's row, and the row itself.
+struct RowValue {
+    const KeywordRow_T& Row;
+    std::vector<std::string_view> Fields;
+    RowValue(std::string_view Keyword, std::string_view Value)
+        : Row(*FindKeywordRow(Keyword)), Fields(SplitRowFields(Row, Value)) {}
+    std::string_view At(size_t I) const {
+        return I < Fields.size() ? Fields[I] : std::string_view();
+    }
+    std::string Text(size_t I) const { return ReadTextField(RowField(Row, I), At(I)); }
+    NumberField_T Number(size_t I) const { return ReadNumberField(RowField(Row, I), At(I)); }
+};
 
 // A list keyword's list is emptied at its first line of a reading; a line
 // beyond the capacity gives nothing and stays in the file as written.
@@ -50,55 +57,33 @@ bool RoomFor(std::vector<T>& List, size_t Capacity, bool& Seen, ParseResult_T& R
     return true;
 }
 
-// The comma-separated fields of Value, as many as there are.
-std::vector<std::string> Fields(std::string_view Value, size_t Max) {
-    std::vector<std::string> Out;
-    std::string Rest(Value);
-    while (Out.size() < Max && (!Rest.empty() || Out.empty()))
-        Out.push_back(TakeWordSep(Rest, ','));
-    return Out;
+uint8_t ArcModeOf(arc_t Mode) {
+    return Mode == arc_t::arc ? ARC_YES : Mode == arc_t::noarc ? ARC_NO : ARC_DEFAULT;
 }
 
-std::string FieldAt(const std::vector<std::string>& F, size_t I) {
-    return I < F.size() ? F[I] : std::string();
+// A cut number the line does not give is held as -1.
+int32_t CutNumberOf(int32_t N) {
+    return N == NOT_SET_LONG ? -1 : N;
 }
 
-int32_t CutNumber(std::string_view Field) {
-    const std::string_view S = TrimBlanksView(Field);
-    if (S.empty()) return -1;
-    int32_t Value = 0;
-    const auto [End, Error] = std::from_chars(S.data(), S.data() + S.size(), Value);
-    return Error == std::errc() && End == S.data() + S.size() ? Value : -1;
-}
-
-uint8_t ArcModeOf(std::string_view Field) {
-    const std::string Upper = UpCaseAscii(TrimBlanksView(Field));
-    if (Upper == "ARC") return ARC_YES;
-    if (Upper == "NO_ARC") return ARC_NO;
-    return ARC_DEFAULT;
-}
-
-uint8_t CutStyleOf(std::string_view Field) {
-    const std::string Upper = UpCaseAscii(TrimBlanksView(Field));
-    if (Upper == "FD") return CUT_FD;
-    if (Upper == "BINK") return CUT_BINK;
-    if (Upper == "SIZE_ONLY") return CUT_SIZE_ONLY;
-    return CUT_NONE;
-}
-
-// LOG: path, [title], cut style, archive word, four numbers.
+// LOG as the viewer reads it: path, title (always the second field, even
+// when it reads like a cut style), then the cut style, the archive word and
+// four numbers.
 SetupLog_T ParseLogEntry(std::string_view Value) {
-    std::vector<std::string> F = Fields(Value, 8);
-    if (CutStyleOf(FieldAt(F, 1)) != CUT_NONE) F.insert(F.begin() + 1, std::string());
     SetupLog_T Log;
-    Log.Path = Cut(FieldAt(F, 0), SETUP_TEXT_LEN);
-    Log.Title = Cut(FieldAt(F, 1), SETUP_TEXT_LEN);
-    Log.CutStyle = CutStyleOf(FieldAt(F, 2));
-    Log.ArcMode = ArcModeOf(FieldAt(F, 3));
-    Log.Cut1 = CutNumber(FieldAt(F, 4));
-    Log.Cut2 = CutNumber(FieldAt(F, 5));
-    Log.Cut3 = CutNumber(FieldAt(F, 6));
-    Log.Cut4 = CutNumber(FieldAt(F, 7));
+    Log.Path = Cut(TrimTrailingBlanksView(TakeField(Value, ',')), SETUP_TEXT_LEN);
+    Log.Title = Cut(StripQuotesView(TrimTrailingBlanksView(TakeField(Value, ','))), SETUP_TEXT_LEN);
+    LogListEntry_T Settings;
+    ParseLogCutSettings(Value, Settings);
+    Log.CutStyle = Settings.CutStyle == cutstyle_t::fdstyle     ? CUT_FD
+                   : Settings.CutStyle == cutstyle_t::binkstyle ? CUT_BINK
+                   : Settings.CutStyle == cutstyle_t::sizeonly  ? CUT_SIZE_ONLY
+                                                                : CUT_NONE;
+    Log.ArcMode = ArcModeOf(Settings.ArcMode);
+    Log.Cut1 = CutNumberOf(Settings.CutSizeAbove);
+    Log.Cut2 = CutNumberOf(Settings.CutToSize);
+    Log.Cut3 = CutNumberOf(Settings.CutAfterDays);
+    Log.Cut4 = CutNumberOf(Settings.CutDays);
     return Log;
 }
 
@@ -112,79 +97,83 @@ SetupLog_T ParseTaskLog(std::string_view Value) {
     Log.Title = Cut(TrimTrailingBlanksView(TakeField(Value, ',')), SETUP_TEXT_LEN);
     CutSettings_T Settings;
     ParseCutSettings(Value, Settings);
-    const auto Number = [](int32_t N) { return N == NOT_SET_LONG ? -1 : N; };
-    Log.ArcMode = Settings.ArcMode == arc_t::arc     ? ARC_YES
-                  : Settings.ArcMode == arc_t::noarc ? ARC_NO
-                                                     : ARC_DEFAULT;
-    Log.Cut1 = Number(Settings.CutSizeAbove);
-    Log.Cut2 = Number(Settings.CutToSize);
-    Log.Cut3 = Number(Settings.CutAfterDays);
-    Log.Cut4 = Number(Settings.CutDays);
+    Log.ArcMode = ArcModeOf(Settings.ArcMode);
+    Log.Cut1 = CutNumberOf(Settings.CutSizeAbove);
+    Log.Cut2 = CutNumberOf(Settings.CutToSize);
+    Log.Cut3 = CutNumberOf(Settings.CutAfterDays);
+    Log.Cut4 = CutNumberOf(Settings.CutDays);
     const bool AnyCut = Log.ArcMode != ARC_DEFAULT || Log.Cut1 != -1 || Log.Cut2 != -1 ||
                         Log.Cut3 != -1 || Log.Cut4 != -1;
     Log.CutStyle = AnyCut ? CUT_FD : CUT_NONE;
     return Log;
 }
 
+// REPORT_TO as the viewer reads it: name, address, then flags ("-CRA",
+// "-crash", "/HLD") and the template in any order; the last template wins.
 SetupRecipient_T ParseRecipient(std::string_view Value) {
+    const RowValue F("REPORT_TO", Value);
     SetupRecipient_T R;
-    std::string Rest(Value);
-    R.Hold = TakeFlagToken(Rest, "-HLD", ',');
-    R.Crash = TakeFlagToken(Rest, "-CRA", ',');
-    R.Direct = TakeFlagToken(Rest, "-DIR", ',');
-    R.Immediate = TakeFlagToken(Rest, "-IMM", ',');
-    std::vector<std::string> Parts;
-    while (Parts.size() < 3 && !Rest.empty())
-        Parts.push_back(TakeWordSep(Rest, ','));
-    R.Name = Cut(FieldAt(Parts, 0), SETUP_TEXT_LEN);
-    R.Address = "0:0/0.0";
-    // An address may carry a domain ("2:240/1000@fidonet"), as the viewer
-    // reads it.
-    auto Place = [&R](const std::string& Part, std::string_view AddressChars) {
-        const std::string_view Number = std::string_view(Part).substr(0, Part.find('@'));
-        if (!Number.empty() && AllCharsIn(Number, AddressChars))
-            R.Address = Cut(Part, SETUP_ADDR_LEN);
-        else
-            R.Template = Cut(Part, SETUP_TEXT_LEN);
-    };
-    if (Parts.size() >= 2) Place(Parts[1], "0123456789/.:*");
-    if (Parts.size() >= 3) Place(Parts[2], "0123456789/.:");
+    R.Name = Cut(F.At(0), RowField(F.Row, 0).Width);
+    R.Address = F.Text(1);
+    for (size_t I = 2; I < F.Fields.size(); ++I) {
+        const std::string_view Field = TrimTrailingBlanksView(F.Fields[I]);
+        if (Field.empty()) continue;
+        const std::string Upper = UpCaseAscii(Field);
+        const bool SlashFlag =
+            Upper == "/CRA" || Upper == "/HLD" || Upper == "/IMM" || Upper == "/DIR";
+        if (Field.front() != '-' && !SlashFlag) {
+            R.Template = Cut(Field, SETUP_TEXT_LEN);
+            continue;
+        }
+        const std::string Flag = Upper.substr(1, 3);
+        if (Flag == "CRA") R.Crash = 1;
+        if (Flag == "HLD") R.Hold = 1;
+        if (Flag == "IMM") R.Immediate = 1;
+        if (Flag == "DIR") R.Direct = 1;
+    }
     return R;
 }
 
-// A highlight rule: text[,pos],fg,bg,flag. False when a colour is no colour
-// the setup can name.
-bool ParseHighlight(std::string_view Value, bool WithPos, HighlightEntry_T& Entry) {
-    std::string Rest(Value);
-    Entry.Text = Cut(TakeWordSep(Rest, ','), SETUP_RULE_TEXT_LEN);
-    if (WithPos) Entry.Pos = ParseByte(TakeWordSep(Rest, ','));
-    // The colours as the viewer reads them; one it leaves unchanged (no
-    // colour at all) the entry cannot hold.
-    const uint8_t Fg = FgColorByName(TrimBlanksView(TakeWordSep(Rest, ',')));
-    const uint8_t Bg = BgColorByName(TrimBlanksView(TakeWordSep(Rest, ',')));
-    if (Fg > 15 || Bg > 15) return false;
-    Entry.Attr = static_cast<uint8_t>(Fg + 16 * Bg);
-    // Only a "+" makes the rule case-sensitive to the viewer.
-    Entry.Plus = !Rest.empty() && Rest.front() == '+';
+// A rule's column as the viewer reads it: none or 0 is anywhere (held as
+// 0); false for a column no log line reaches, which the viewer drops.
+bool ReadRulePos(const RowValue& F, size_t I, uint8_t& Pos) {
+    const NumberField_T N = F.Number(I);
+    if (N.Status == NumberRead::OutOfRange) return false;
+    Pos = N.Status == NumberRead::Ok ? static_cast<uint8_t>(N.Value) : 0;
     return true;
 }
 
-// Keywords whose value the viewer takes up to its first blank.
-bool IsWordValue(int Index) {
-    static const int Words[] = {
-        KeywordIndex("SEMA"),       KeywordIndex("FAX_PATH"),    KeywordIndex("NETMAIL"),
-        KeywordIndex("NEWMAIL_NM"), KeywordIndex("REPORT_TEXT"), KeywordIndex("STATIST_TEXT"),
-        KeywordIndex("SAVE_FILE"),  KeywordIndex("PKT_AKA"),     KeywordIndex("MONTHLY_STAT_ON")};
-    return std::find(std::begin(Words), std::end(Words), Index) != std::end(Words);
+// A highlight rule: text[,pos],fg,bg,flag, read by its row. A colour the
+// viewer leaves unchanged (none given, or a word that is no colour) is held
+// as such. False for a rule the viewer drops.
+bool ParseHighlight(std::string_view Keyword, std::string_view Value, bool WithPos,
+                    HighlightEntry_T& Entry) {
+    const RowValue F(Keyword, Value);
+    Entry.Text = Cut(StripQuotesView(F.At(0)), SETUP_RULE_TEXT_LEN);
+    if (Entry.Text.empty()) return false;
+    size_t I = 1;
+    if (WithPos && !ReadRulePos(F, I++, Entry.Pos)) return false;
+    const uint8_t Fg = FgColorByName(TrimTrailingBlanksView(F.At(I++)));
+    const uint8_t Bg = BgColorByName(TrimTrailingBlanksView(F.At(I++)));
+    Entry.Keep = static_cast<uint8_t>((Fg > 15 ? KEEP_FG : 0) | (Bg > 15 ? KEEP_BG : 0));
+    Entry.Attr = static_cast<uint8_t>((Fg > 15 ? 0 : Fg) + 16 * (Bg > 15 ? 0 : Bg));
+    // Only a "+" makes the rule case-sensitive to the viewer.
+    Entry.Plus = F.At(I).starts_with('+');
+    return true;
 }
 
-// Keywords of which the viewer takes the first line that gives a value.
-bool IsFirstLineWins(int Index) {
-    static const int First[] = {KeywordIndex("EDITOR"), KeywordIndex("FAX_VIEWER")};
-    return std::find(std::begin(First), std::end(First), Index) != std::end(First);
-}
-
-template <typename T> bool StoreNumber(T& Field, std::string_view Value) {
+template <typename T> bool StoreNumber(T& Field, std::string_view Keyword, std::string_view Value) {
+    // A number the viewer reads by its row is held as the viewer uses it:
+    // SAVER 99 is 59, REREAD_INT -5 is 1, SAVER off is 0.
+    if (const FieldRow_T* Row = NumberRow(Keyword)) {
+        if (Row->NotGiven != NOT_SET_LONG) {
+            const std::optional<int32_t> Used = NumberByRow(*Row, Value);
+            if (!Used) return false;
+            Field = static_cast<T>(std::clamp<int64_t>(*Used, std::numeric_limits<T>::min(),
+                                                       std::numeric_limits<T>::max()));
+            return true;
+        }
+    }
     const int32_t Number = NumberValue(Value);
     if (Number == NOT_SET_LONG) return false;
     Field = static_cast<T>(
@@ -196,18 +185,18 @@ ParseResult_T ParseSimple(SetupConfig_T& Config, int Index, const SimpleField_T&
                           std::string_view Value, bool& Seen) {
     switch (Field.Type) {
     case FieldType::Text: {
-        if (IsWordValue(Index)) Value = ValueWord(Value);
+        if (IsWordValueKeyword(Field.Keyword)) Value = ValueWord(Value);
         // A quoted text is what stands between its quotes, as the viewer reads it.
         Value = IsQuotedTextKeyword(Field.Keyword) ? QuotedTextValue(Value)
                                                    : TrimTrailingBlanksView(Value);
         std::string Text = Cut(Value, Field.Width);
         if (Index == kw::MAILER || Index == kw::BBS) {
+            // A code the viewer does not know ("SD") stays as written.
             Text = UpCaseAscii(Text);
-            if (Text == "SD") Text = Index == kw::MAILER ? "MSD" : "BSD";
         } else if (Index == kw::LANGUAGE) {
             // Every word but one beginning with E means German to the viewer.
             Text = FirstLetterOf(Text) == 'E' ? "English" : "Deutsch";
-        } else if (IsFirstLineWins(Index)) {
+        } else if (IsFirstLineKeyword(Field.Keyword)) {
             // A line after one that gave a value is not read by the viewer.
             if (Seen && !(Config.*Field.Text).empty()) return {ParseOutcome::Kept};
             Seen = true;
@@ -236,13 +225,13 @@ ParseResult_T ParseSimple(SetupConfig_T& Config, int Index, const SimpleField_T&
             Config.Lines = LINES_DETECT;
             break;
         }
-        if (!StoreNumber(Config.*Field.Byte, Value)) return {ParseOutcome::Kept};
+        if (!StoreNumber(Config.*Field.Byte, Field.Keyword, Value)) return {ParseOutcome::Kept};
         break;
     case FieldType::Word:
-        if (!StoreNumber(Config.*Field.Word, Value)) return {ParseOutcome::Kept};
+        if (!StoreNumber(Config.*Field.Word, Field.Keyword, Value)) return {ParseOutcome::Kept};
         break;
     case FieldType::Long:
-        if (!StoreNumber(Config.*Field.Long, Value)) return {ParseOutcome::Kept};
+        if (!StoreNumber(Config.*Field.Long, Field.Keyword, Value)) return {ParseOutcome::Kept};
         break;
     }
     return {};
@@ -269,6 +258,8 @@ ParseResult_T ParsePerTask(SetupConfig_T& Config, int Index, std::string_view Va
         if (IsLog) {
             (Index == kw::MAILER_LOG ? Config.MailerLog : Config.BbsLog) = ParseTaskLog(Value);
             (Index == kw::MAILER_LOG ? Config.MailerLogTasks : Config.BbsLogTasks).clear();
+            // The general line is the first of the log's lines.
+            Result.Entry = 0;
         } else {
             ParseSimple(Config, Index, *SimpleField(Index), Value, Seen);
             (Index == kw::MAILER ? Config.MailerTasks : Config.BbsTasks).clear();
@@ -284,7 +275,6 @@ ParseResult_T ParsePerTask(SetupConfig_T& Config, int Index, std::string_view Va
         auto& List = Index == kw::MAILER ? Config.MailerTasks : Config.BbsTasks;
         const int At = TaskEntry(List, Task);
         std::string Code = UpCaseAscii(Cut(TrimTrailingBlanksView(Value), 4));
-        if (Code == "SD") Code = Index == kw::MAILER ? "MSD" : "BSD";
         List[static_cast<size_t>(At)].Code = std::move(Code);
         Result.Entry = At + 1;
     }
@@ -292,50 +282,6 @@ ParseResult_T ParsePerTask(SetupConfig_T& Config, int Index, std::string_view Va
 }
 
 } // namespace
-
-std::string TakeWordSep(std::string& S, char Sep) {
-    const std::string_view Trimmed = TrimLeadingBlanksView(S);
-    const size_t At = Trimmed.find(Sep);
-    std::string Word(Trimmed.substr(0, At));
-    S = At == std::string_view::npos ? std::string()
-                                     : std::string(TrimLeadingBlanksView(Trimmed.substr(At + 1)));
-    return Word;
-}
-
-bool TakeFlagToken(std::string& S, std::string_view Token, char Sep) {
-    size_t At = S.find(Token);
-    if (At == std::string::npos) return false;
-    size_t Length = Token.size();
-    if (At > 0 && S[At - 1] == Sep) {
-        --At;
-        ++Length;
-    }
-    S.erase(At, Length);
-    if (!S.empty() && S.front() == Sep) S.erase(0, 1);
-    return true;
-}
-
-bool AllCharsIn(std::string_view S, std::string_view Chars) {
-    return S.find_first_not_of(Chars) == std::string_view::npos;
-}
-
-bool ParseYesNo(std::string_view S) {
-    if (S.empty()) return false;
-    const char C = S.front();
-    return C == '+' || C == 'J' || C == 'Y' || C == 'j' || C == 'y';
-}
-
-uint8_t ParseByte(std::string_view S) {
-    return ParseWhole<uint8_t>(S);
-}
-
-uint16_t ParseWord(std::string_view S) {
-    return ParseWhole<uint16_t>(S);
-}
-
-int32_t ParseLong(std::string_view S) {
-    return ParseWhole<int32_t>(S);
-}
 
 int ColourNumber(std::string_view Word) {
     const uint8_t Colour = FgColorByName(Word);
@@ -379,16 +325,22 @@ ParseResult_T ParseKeywordValue(SetupConfig_T& Config, int Index, std::string_vi
         if (RoomFor(Config.Aka, MAX_SETUP_AKAS, Seen, Result))
             Config.Aka.push_back(Cut(ValueWord(Value), SETUP_ADDR_LEN));
         break;
-    case kw::BBS_SUBST:
-        if (RoomFor(Config.BbsSubst, MAX_SETUP_BBS_SUBST, Seen, Result)) {
-            std::string Rest(Value);
-            BbsSubst_T Pair;
-            Pair.From = ParseByte(TakeWordSep(Rest, ' '));
-            const std::string To = TakeWordSep(Rest, ' ');
-            Pair.To = UpCaseAscii(To) == "NO" ? SUBST_NONE : ParseByte(To);
-            Config.BbsSubst.push_back(Pair);
-        }
+    case kw::BBS_SUBST: {
+        // As the viewer reads it: a task that is none, or a substitute that
+        // is no task, leaves the line without effect; a substitute that is
+        // no number ("NO", "NONE") means no BBS log.
+        const RowValue F("BBS_SUBST", Value);
+        const NumberField_T From = F.Number(0);
+        const NumberField_T To = F.Number(1);
+        if (From.Status != NumberRead::Ok ||
+            (To.Status == NumberRead::OutOfRange && To.Value != NO_TASK))
+            return {ParseOutcome::Kept};
+        if (RoomFor(Config.BbsSubst, MAX_SETUP_BBS_SUBST, Seen, Result))
+            Config.BbsSubst.push_back(
+                {static_cast<uint8_t>(From.Value),
+                 To.Status == NumberRead::Ok ? static_cast<uint8_t>(To.Value) : SUBST_NONE});
         break;
+    }
     case kw::LOG:
         if (RoomFor(Config.Log, MAX_SETUP_LOGS, Seen, Result))
             Config.Log.push_back(ParseLogEntry(Value));
@@ -404,41 +356,33 @@ ParseResult_T ParseKeywordValue(SetupConfig_T& Config, int Index, std::string_vi
     }
     case kw::FAX_CALLER:
         if (RoomFor(Config.FaxCaller, MAX_SETUP_FAX_CALLERS, Seen, Result)) {
-            std::string Rest(Value);
-            FaxCallerEntry_T E;
-            E.Number = Cut(TakeWordSep(Rest, ','), 32);
-            E.Name = Cut(Rest, SETUP_TEXT_LEN);
-            Config.FaxCaller.push_back(std::move(E));
+            const RowValue F("FAX_CALLER", Value);
+            Config.FaxCaller.push_back({F.Text(0), Cut(F.At(1), RowField(F.Row, 1).Width)});
         }
         break;
     case kw::REPLACE_IN_FAXNR:
         if (RoomFor(Config.ReplaceInFaxNr, MAX_SETUP_FAX_REPLACE, Seen, Result)) {
-            std::string Rest(Value);
-            FaxReplaceEntry_T E;
-            E.From = Cut(TakeWordSep(Rest, ','), 32);
-            E.To = Cut(Rest, 32);
-            Config.ReplaceInFaxNr.push_back(std::move(E));
+            const RowValue F("REPLACE_IN_FAXNR", Value);
+            Config.ReplaceInFaxNr.push_back(
+                {Cut(F.At(0), RowField(F.Row, 0).Width), Cut(F.At(1), RowField(F.Row, 1).Width)});
         }
         break;
     case kw::REPORT_TO:
         if (RoomFor(Config.ReportTo, MAX_SETUP_RECIPIENTS, Seen, Result))
             Config.ReportTo.push_back(ParseRecipient(Value));
         break;
-    case kw::HIDE_LINE:
-        if (RoomFor(Config.HideLine, MAX_SETUP_RULES, Seen, Result)) {
-            std::string Rest(Value);
-            HideLineEntry_T E;
-            E.Text = Cut(TakeWordSep(Rest, ','), SETUP_RULE_TEXT_LEN);
-            E.Pos = ParseByte(Rest);
-            // The viewer's third field (",+") has no place in the setup's
-            // entry: the line stays as written.
-            if (Rest.find(',') != std::string::npos) {
-                Result = {ParseOutcome::Kept};
-                break;
-            }
+    case kw::HIDE_LINE: {
+        const RowValue F("HIDE_LINE", Value);
+        HideLineEntry_T E;
+        E.Text = Cut(StripQuotesView(F.At(0)), SETUP_RULE_TEXT_LEN);
+        // A rule the viewer drops, and one whose third field (",+") has no
+        // place in the setup's entry, stay as written.
+        if (E.Text.empty() || !ReadRulePos(F, 1, E.Pos) || F.Fields.size() > 2)
+            return {ParseOutcome::Kept};
+        if (RoomFor(Config.HideLine, MAX_SETUP_RULES, Seen, Result))
             Config.HideLine.push_back(std::move(E));
-        }
         break;
+    }
     case kw::HIGHLIGHT_LINE:
     case kw::HIGHLIGHT_IF:
     case kw::HIGHLIGHT: {
@@ -446,7 +390,9 @@ ParseResult_T ParseKeywordValue(SetupConfig_T& Config, int Index, std::string_vi
                                               : Index == kw::HIGHLIGHT_IF ? Config.HighlightIf
                                                                           : Config.Highlight;
         HighlightEntry_T E;
-        if (!ParseHighlight(Value, Index == kw::HIGHLIGHT_LINE, E)) return {ParseOutcome::Kept};
+        if (!ParseHighlight(KeywordTable()[static_cast<size_t>(Index)].Keyword, Value,
+                            Index == kw::HIGHLIGHT_LINE, E))
+            return {ParseOutcome::Kept};
         if (RoomFor(List, MAX_SETUP_RULES, Seen, Result)) List.push_back(std::move(E));
         break;
     }
@@ -457,13 +403,13 @@ ParseResult_T ParseKeywordValue(SetupConfig_T& Config, int Index, std::string_vi
 }
 
 ParseResult_T ParseColorValue(SetupConfig_T& Config, std::string_view Value, LineKey_T& Key) {
-    std::string Rest(Value);
-    const int Area = ColorAreaNumber(TakeWordSep(Rest, ' '));
+    std::string_view Rest = Value;
+    const int Area = ColorAreaNumber(TakeWord(Rest));
     Key = {};
     if (Area < 0) return {ParseOutcome::Kept};
     Key = {1, Area};
     const ColorArea_T& A = ColorAreas()[static_cast<size_t>(Area)];
-    const std::string Element = UpCaseAscii(TakeWordSep(Rest, ' ').substr(0, 20));
+    const std::string Element = UpCaseAscii(TakeWord(Rest).substr(0, 20));
     for (size_t I = 0; I < A.Elements.size(); ++I) {
         if (A.Elements[I] != Element) continue;
         // The colours as the viewer reads them: a missing or unknown one is 0.
@@ -475,8 +421,8 @@ ParseResult_T ParseColorValue(SetupConfig_T& Config, std::string_view Value, Lin
 
 ParseResult_T ParseCostValue(SetupConfig_T& Config, std::string_view Value, LineKey_T& Key,
                              std::string_view LastComment, ListFirstSeen_T& Lists) {
-    std::string Rest(Value);
-    const int Item = CostItemNumber(TakeWordSep(Rest, ' '));
+    std::string_view Rest = Value;
+    const int Item = CostItemNumber(TakeWord(Rest));
     Key = {};
     if (Item < 0) return {ParseOutcome::Kept};
     Key = {2, Item};
@@ -485,10 +431,10 @@ ParseResult_T ParseCostValue(SetupConfig_T& Config, std::string_view Value, Line
     switch (Item) {
     case COST_NODES:
         if (RoomFor(Config.CostNodes, MAX_SETUP_COST_NODES, Seen, Result)) {
-            CostNode_T Node;
-            Node.Pattern = Cut(TakeWordSep(Rest, ' '), SETUP_ADDR_LEN);
-            Node.Zone = ParseByte(Rest);
-            Config.CostNodes.push_back(std::move(Node));
+            // The zone is the number the rest of the line begins with.
+            const RowValue F("COST NODES", Rest);
+            Config.CostNodes.push_back(
+                {F.Text(0), StrToByte(Rest.substr(std::min(Rest.size(), F.At(0).size())))});
         }
         break;
     case COST_UNIT:
@@ -499,34 +445,38 @@ ParseResult_T ParseCostValue(SetupConfig_T& Config, std::string_view Value, Line
         break;
     case COST_HOLIDAY:
         if (RoomFor(Config.CostHoliday, MAX_SETUP_HOLIDAYS, Seen, Result))
-            Config.CostHoliday.push_back(Cut(Rest, 4));
+            Config.CostHoliday.push_back(RowValue("COST HOLIDAY", Rest).Text(0));
         break;
     case COST_ZONE:
         if (RoomFor(Config.CostZone, MAX_SETUP_ZONES, Seen, Result)) {
+            const RowValue F("COST ZONE", Rest);
             SetupCostZone_T Z;
-            Z.Zone = ParseByte(TakeWordSep(Rest, ' '));
-            Z.From = Cut(TakeWordSep(Rest, ' '), 5);
-            Z.To = Cut(TakeWordSep(Rest, ' '), 5);
-            Z.UnitSeconds = ParseWord(TakeWordSep(Rest, ' '));
-            const std::string Days = TakeWordSep(Rest, ' ').substr(0, 7);
+            Z.Zone = StrToByte(F.At(0));
+            Z.From = F.Text(1);
+            Z.To = F.Text(2);
+            Z.UnitSeconds = StrToReal(F.At(3));
+            const std::string Days = F.Text(4);
             if (Days.empty()) {
                 Z.Days = DAYS_EVERY_DAY;
             } else {
                 Z.Days = 0;
-                if (UpCaseAsciiChar(Days.front()) == 'H') {
+                if (UpCaseAscii(Days) == "HOLIDAY") {
                     Z.Days = DAYS_HOLIDAY;
                 } else {
                     for (size_t K = 0; K < Days.size(); ++K)
                         if (Days[K] == '+') Z.Days |= static_cast<uint8_t>(1u << (6 - K));
                 }
-                Z.Price = Cut(TakeWordSep(Rest, ' '), 10);
+                Z.Price = Cut(F.At(5), 10);
             }
+            // A zone's later bands carry the name of its first.
             Z.Name = Cut(LastComment, 10);
+            for (const SetupCostZone_T& Earlier : Config.CostZone)
+                if (Z.Name.empty() && Earlier.Zone == Z.Zone) Z.Name = Earlier.Name;
             Config.CostZone.push_back(std::move(Z));
         }
         break;
     case COST_READ_FROM_LOG:
-        Config.CostReadFromLog = ParseYesNo(Rest);
+        Config.CostReadFromLog = SwitchValue(Rest);
         break;
     }
     return Result;

@@ -9,21 +9,6 @@
 
 namespace qv::setup {
 
-// The text before the first Sep (all of S without one), leading blanks of S
-// removed first; S keeps what follows the Sep, without leading blanks.
-std::string TakeWordSep(std::string& S, char Sep);
-// When Token occurs in S: a Sep right before it, the token and a Sep then
-// standing first are removed, and the result is true.
-bool TakeFlagToken(std::string& S, std::string_view Token, char Sep);
-// Every character of S is in Chars (true for an empty S).
-bool AllCharsIn(std::string_view S, std::string_view Chars);
-// First character "+", "J", "Y", "j" or "y".
-bool ParseYesNo(std::string_view S);
-// The decimal value of the whole S (blanks around it allowed); 0 when S is
-// not entirely a number or the number does not fit.
-uint8_t ParseByte(std::string_view S);
-uint16_t ParseWord(std::string_view S);
-int32_t ParseLong(std::string_view S);
 // The colour 0..15 of a name (BLACK..WHITE, any case) or of a number as the
 // viewer also takes it; -1 for neither.
 int ColourNumber(std::string_view Word);

@@ -87,7 +87,10 @@ struct Reader {
             Set.Files[T.File].Lines[T.Line].Owned = false;
             return true;
         });
-        if (Parsed.Task >= 0) Lines.push_back({FileAt, LineNo, Parsed.Task});
+        // A later general log line ends what an earlier one said, too: the
+        // earlier one is no longer the line its entry is written over.
+        if (Parsed.Task >= 0 || Index == kw::MAILER_LOG || Index == kw::BBS_LOG)
+            Lines.push_back({FileAt, LineNo, Parsed.Task});
     }
 
     void Message(std::string_view German, std::string_view English, std::string_view Name,
@@ -157,6 +160,10 @@ struct Reader {
         }
         const std::string_view Trimmed = TrimLeadingBlanksView(Text);
         if (Trimmed.empty()) return;
+        // A zone's name is the comment right above its first line, never a
+        // comment further up or in another file.
+        const std::string Comment = std::move(LastComment);
+        LastComment.clear();
         const size_t Blank = Trimmed.find(' ');
         const std::string_view Written = Trimmed.substr(0, Blank);
         const std::string_view Value = Blank == std::string_view::npos
@@ -170,7 +177,7 @@ struct Reader {
             return;
         }
         if (Upper == "COST") {
-            const ParseResult_T Parsed = ParseCostValue(Config, Value, Key, LastComment, Lists);
+            const ParseResult_T Parsed = ParseCostValue(Config, Value, Key, Comment, Lists);
             if (Key.Section >= 0) Place(Line, Key, Parsed);
             return;
         }
@@ -204,6 +211,7 @@ struct Reader {
         Set.Files[At].Name = Name;
         Set.Files[At].Path = Path;
         SplitLines(Content, Set.Files[At]);
+        LastComment.clear();
         // INCLUDE adds files behind this one: reach it by position.
         for (size_t I = 0; I < Set.Files[At].Lines.size(); ++I)
             ReadLine(At, I, InMain);

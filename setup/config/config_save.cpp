@@ -15,6 +15,7 @@
 #include "foundation/paths.h"
 #include "foundation/strings.h"
 #include "setup/config/config_backup.h"
+#include "setup/config/line_merge.h"
 
 namespace qv::setup {
 
@@ -94,14 +95,18 @@ struct Renderer {
     const TextLookup& Texts;
     // The lines each entry of a key was read from.
     std::map<LineKey_T, std::map<int, const ConfigLine_T*>, KeyOrder> Sources;
+    // The first line that gave a single value: the place of its value when
+    // edited (the last such line is the one the value was read from).
+    std::map<LineKey_T, const ConfigLine_T*, KeyOrder> SingleFirst;
 
     Renderer(const ConfigSet_T& S, const SetupConfig_T& C, const TextLookup& T)
         : Set(S), Config(C), Texts(T) {
         for (const ConfigFile_T& File : Set.Files)
             for (const ConfigLine_T& Line : File.Lines)
-                // A single value's line (the general MAILER line among them)
-                // gives the key's first entry.
-                if (Line.Owned) Sources[Line.Key][std::max(Line.Entry, 0)] = &Line;
+                if (Line.Owned) {
+                    Sources[Line.Key][std::max(Line.Entry, 0)] = &Line;
+                    if (Line.Entry < 0) SingleFirst.try_emplace(Line.Key, &Line);
+                }
     }
 
     bool Edited(const LineKey_T& Key) const {
@@ -128,48 +133,153 @@ struct Renderer {
         Out.push_back(std::move(Line));
     }
 
-    // An edited key's lines at its place: an entry the user left as it was
-    // keeps the line it was read from, and one that no line gave (a colour
-    // element or the general MAILER line the file does not have) stays
-    // without a line.
-    void AddFresh(std::vector<ConfigLine_T>& Out, const ConfigFile_T& File,
-                  const LineKey_T& Key) const {
+    // One entry of an edited key as it is to be written: the line it was
+    // read from (nullptr for a new entry) and its lines.
+    struct Planned {
+        const ConfigLine_T* Source = nullptr;
+        int Entry = -1;
+        std::vector<std::string> Lines;
+    };
+
+    // The entries of an edited key in the record's order: an entry the user
+    // left as it was keeps the line it was read from; an edited one is
+    // written over that line, keeping what was not edited.
+    std::vector<Planned> Plan(const LineKey_T& Key) const {
         const EntryLines Now = KeyLines(Config, Key, Texts);
         const EntryLines Before = KeyLines(Set.AsRead, Key, Texts);
         const auto Found = Sources.find(Key);
+        std::vector<bool> Used(Before.size(), false);
         const auto SourceOf = [&](size_t J) -> const ConfigLine_T* {
-            if (Found == Sources.end()) return nullptr;
+            if (Found == Sources.end() || J >= Before.size() || Used[J] || Before[J].empty())
+                return nullptr;
             const auto From = Found->second.find(static_cast<int>(J));
             return From == Found->second.end() ? nullptr : From->second;
         };
-        std::vector<bool> Used(Before.size(), false);
-        const size_t FirstAt = Out.size();
+        std::vector<Planned> Out(Now.size());
         for (size_t I = 0; I < Now.size(); ++I) {
-            if (Now[I].empty()) continue;
-            const ConfigLine_T* Source = nullptr;
-            for (size_t J = 0; J < Before.size() && Source == nullptr; ++J) {
-                if (Used[J] || Before[J] != Now[I] || SourceOf(J) == nullptr) continue;
-                Used[J] = true;
-                Source = SourceOf(J);
-            }
-            // The same entry in the same place as read, which no line gave:
-            // what the viewer uses without a line.
-            if (Source == nullptr && I < Before.size() && !Used[I] && Before[I] == Now[I] &&
-                SourceOf(I) == nullptr) {
-                Used[I] = true;
-                continue;
-            }
-            if (Source != nullptr) {
-                Add(Out, Source->Text, Source->End.empty() ? File.NewLine : Source->End, Key,
-                    static_cast<int>(I), true);
-                continue;
-            }
-            for (size_t L = 0; L < Now[I].size(); ++L) {
-                const bool Last = L + 1 == Now[I].size();
-                Add(Out, Now[I][L], File.NewLine, Last ? Key : LineKey_T{},
-                    Last ? static_cast<int>(I) : -1, Last);
+            Out[I].Entry = static_cast<int>(I);
+            // An entry the setup writes no line for, read from a line and
+            // left alone, keeps that line.
+            if (Now[I].empty() && I < Before.size() && Before[I].empty() &&
+                Found != Sources.end()) {
+                const auto From = Found->second.find(static_cast<int>(I));
+                if (From != Found->second.end()) {
+                    Out[I].Source = From->second;
+                    Out[I].Lines = {From->second->Text};
+                    Used[I] = true;
+                }
             }
         }
+        // An entry left as it was in its place keeps its own line, before an
+        // equal entry elsewhere could take that line.
+        for (size_t I = 0; I < Now.size(); ++I) {
+            if (Now[I].empty() || Out[I].Source != nullptr || I >= Before.size() ||
+                Before[I] != Now[I])
+                continue;
+            if (const ConfigLine_T* Source = SourceOf(I)) {
+                Out[I].Source = Source;
+                Out[I].Lines = {Source->Text};
+                Used[I] = true;
+            }
+        }
+        // One that moved keeps the line of an equal entry read.
+        for (size_t I = 0; I < Now.size(); ++I) {
+            if (Now[I].empty()) continue;
+            for (size_t J = 0; J < Before.size() && Out[I].Source == nullptr; ++J) {
+                if (Before[J] != Now[I] || SourceOf(J) == nullptr) continue;
+                Out[I].Source = SourceOf(J);
+                Out[I].Lines = {Out[I].Source->Text};
+                Used[J] = true;
+            }
+        }
+        for (size_t I = 0; I < Now.size(); ++I) {
+            if (Now[I].empty() || Out[I].Source != nullptr) continue;
+            if (const ConfigLine_T* Source = SourceOf(I)) {
+                // An edited entry takes the place of its line. A list entry
+                // keeps the fields that were not edited as written; a single
+                // value is written as the setup writes it, at the first of
+                // its lines.
+                Used[I] = true;
+                Out[I].Source = Source;
+                Out[I].Lines = Now[I];
+                if (Source->Entry < 0)
+                    Out[I].Source = SingleFirst.at(Key);
+                else if (const std::optional<std::string> Merged =
+                             MergeEditedLine(Key, Now[I].back(), Before[I].back(), Source->Text))
+                    Out[I].Lines = {*Merged};
+                continue;
+            }
+            // The same entry in the same place as read, which no line gave
+            // (a colour element, or the general MAILER line the file does not
+            // have): the viewer uses it without a line, so it gets none.
+            if (I < Before.size() && Before[I] == Now[I] &&
+                (Found == Sources.end() || !Found->second.contains(static_cast<int>(I))))
+                continue;
+            Out[I].Lines = Now[I];
+        }
+        return Out;
+    }
+
+    // The file a line of the set stands in; -1 for none.
+    int FileOf(const ConfigLine_T* Line) const {
+        for (size_t F = 0; F < Set.Files.size(); ++F) {
+            const std::vector<ConfigLine_T>& Lines = Set.Files[F].Lines;
+            if (!Lines.empty() && Line >= Lines.data() && Line < Lines.data() + Lines.size())
+                return static_cast<int>(F);
+        }
+        return -1;
+    }
+
+    // Colour elements do not depend on each other's place: each line stands
+    // for its own element wherever it is.
+    static bool OrderFree(const LineKey_T& Key) { return Key.Section == 1; }
+
+    // Whether A stands before B in the set: by file, then by line.
+    bool ReadBefore(const ConfigLine_T* A, const ConfigLine_T* B) const {
+        const int FileA = FileOf(A), FileB = FileOf(B);
+        return FileA != FileB ? FileA < FileB : A < B;
+    }
+
+    // Whether the entries can stay where their lines stand: the lines read
+    // are all in one file, in the record's order, and new entries come last.
+    // Colour elements always can.
+    bool InPlace(const LineKey_T& Key, const std::vector<Planned>& P) const {
+        if (OrderFree(Key)) return true;
+        const ConfigLine_T* Last = nullptr;
+        int File = -1;
+        bool FreshSeen = false;
+        for (const Planned& E : P) {
+            if (E.Lines.empty()) continue;
+            if (E.Source == nullptr) {
+                FreshSeen = true;
+                continue;
+            }
+            if (File < 0) File = FileOf(E.Source);
+            if (FreshSeen || File < 0 || FileOf(E.Source) != File ||
+                (Last != nullptr && E.Source < Last))
+                return false;
+            Last = E.Source;
+        }
+        return true;
+    }
+
+    void AddPlanned(std::vector<ConfigLine_T>& Out, const ConfigFile_T& File, const LineKey_T& Key,
+                    const Planned& E, bool First = false) const {
+        for (size_t L = 0; L < E.Lines.size(); ++L) {
+            const bool Last = L + 1 == E.Lines.size();
+            const std::string& End =
+                E.Source != nullptr && !E.Source->End.empty() ? E.Source->End : File.NewLine;
+            Add(Out, E.Lines[L], End, Last ? Key : LineKey_T{}, Last ? E.Entry : -1, Last);
+            if (Last) Out.back().First = First;
+        }
+    }
+
+    // An edited key's lines at its first line, in the record's order.
+    void AddFresh(std::vector<ConfigLine_T>& Out, const ConfigFile_T& File,
+                  const LineKey_T& Key) const {
+        const size_t FirstAt = Out.size();
+        for (const Planned& E : Plan(Key))
+            AddPlanned(Out, File, Key, E);
         for (size_t At = FirstAt; At < Out.size(); ++At)
             if (Out[At].Key == Key) {
                 Out[At].First = true;
@@ -177,62 +287,14 @@ struct Renderer {
             }
     }
 
-    // An edited key whose lines stay where they stand: each line that gave
-    // an entry is kept as it is, or written anew in its place when its entry
-    // changed; only entries that no line gave get lines of their own.
-    struct InPlace_T {
-        EntryLines Now, Before;
-        std::map<const ConfigLine_T*, size_t> EntryOf; // a line's entry in Now
-        std::vector<size_t> Added;                     // entries that get new lines
+    struct KeyPlan {
+        std::vector<Planned> Entries;
+        bool InPlace = false;
+        std::map<const ConfigLine_T*, std::vector<const Planned*>> At;
+        std::vector<const Planned*> Fresh;
+        const ConfigLine_T* Last = nullptr;
+        const ConfigLine_T* FirstSource = nullptr;
     };
-
-    // nullopt where the key's lines are written together at its first place.
-    std::optional<InPlace_T> PlanInPlace(const LineKey_T& Key) const {
-        // Colour elements do not depend on each other's place. MAILER and BBS
-        // hold a general line and one per task, whose order the viewer reads:
-        // they stay in place only while no line has to be added.
-        const bool OrderFree = Key.Section == 1;
-        if (!OrderFree && Key != LineKey_T{0, kw::MAILER} && Key != LineKey_T{0, kw::BBS})
-            return std::nullopt;
-        InPlace_T Plan;
-        Plan.Now = KeyLines(Config, Key, Texts);
-        Plan.Before = KeyLines(Set.AsRead, Key, Texts);
-        if (Plan.Now.size() != Plan.Before.size()) return std::nullopt;
-        const auto Found = Sources.find(Key);
-        for (size_t I = 0; I < Plan.Now.size(); ++I) {
-            const ConfigLine_T* Source = nullptr;
-            if (Found != Sources.end())
-                if (const auto From = Found->second.find(static_cast<int>(I));
-                    From != Found->second.end())
-                    Source = From->second;
-            if (Source != nullptr) {
-                Plan.EntryOf[Source] = I;
-                continue;
-            }
-            if (Plan.Now[I].empty() || Plan.Before[I] == Plan.Now[I]) continue;
-            if (!OrderFree) return std::nullopt;
-            Plan.Added.push_back(I);
-        }
-        // A value read from two lines of the key: the lines go together.
-        size_t Owned = 0;
-        for (const ConfigFile_T& File : Set.Files)
-            for (const ConfigLine_T& Line : File.Lines)
-                Owned += Line.Owned && Line.Key == Key;
-        if (Owned != Plan.EntryOf.size()) return std::nullopt;
-        return Plan;
-    }
-
-    // An entry's lines; the last ends as the line it takes the place of.
-    static void AddEntry(std::vector<ConfigLine_T>& Out, const ConfigFile_T& File,
-                         const LineKey_T& Key, size_t Entry, const std::vector<std::string>& Texts,
-                         bool First, const std::string& End) {
-        for (size_t L = 0; L < Texts.size(); ++L) {
-            const bool Last = L + 1 == Texts.size();
-            Add(Out, Texts[L], Last && !End.empty() ? End : File.NewLine, Last ? Key : LineKey_T{},
-                Last ? static_cast<int>(Entry) : -1, Last);
-            Out.back().First = Last && First;
-        }
-    }
 
     void AddBlock(std::vector<ConfigLine_T>& Out, const ConfigFile_T& File,
                   const LineKey_T& Key) const {
@@ -267,16 +329,30 @@ struct Renderer {
             for (std::string& Text : FileHeader())
                 Add(Out, std::move(Text), File.NewLine);
         std::map<LineKey_T, bool, KeyOrder> EditedKeys;
+        std::map<LineKey_T, KeyPlan, KeyOrder> Plans;
+        const auto PlanOf = [&](const LineKey_T& Key) -> const KeyPlan& {
+            auto [It, Inserted] = Plans.try_emplace(Key);
+            if (!Inserted) return It->second;
+            KeyPlan& P = It->second;
+            P.Entries = Plan(Key);
+            P.InPlace = InPlace(Key, P.Entries);
+            for (const Planned& E : P.Entries) {
+                if (E.Lines.empty()) continue;
+                if (E.Source == nullptr) {
+                    P.Fresh.push_back(&E);
+                } else {
+                    P.At[E.Source].push_back(&E);
+                    if (P.FirstSource == nullptr || ReadBefore(E.Source, P.FirstSource))
+                        P.FirstSource = E.Source;
+                    if (P.Last == nullptr || ReadBefore(P.Last, E.Source)) P.Last = E.Source;
+                }
+            }
+            return P;
+        };
         const auto IsEdited = [&](const LineKey_T& Key) {
             auto [It, Inserted] = EditedKeys.try_emplace(Key, false);
             if (Inserted) It->second = Edited(Key);
             return It->second;
-        };
-        std::map<LineKey_T, std::optional<InPlace_T>, KeyOrder> Plans;
-        const auto PlanOf = [&](const LineKey_T& Key) -> const InPlace_T* {
-            auto [It, Inserted] = Plans.try_emplace(Key);
-            if (Inserted) It->second = PlanInPlace(Key);
-            return It->second ? &*It->second : nullptr;
         };
         // A line of an edited key whose value the setup does not hold.
         const auto AddKept = [&](const ConfigLine_T& Line) {
@@ -308,25 +384,32 @@ struct Renderer {
                 Out.push_back(Line);
                 continue;
             }
-            if (const InPlace_T* Plan = PlanOf(Line.Key)) {
-                if (Line.Owned) {
-                    const size_t I = Plan->EntryOf.at(&Line);
-                    if (Plan->Now[I] == Plan->Before[I])
-                        Out.push_back(Line);
-                    else
-                        AddEntry(Out, File, Line.Key, I, Plan->Now[I], Line.First, Line.End);
+            const KeyPlan& P = PlanOf(Line.Key);
+            const auto AddNew = [&] {
+                for (const Planned* E : P.Fresh)
+                    AddPlanned(Out, File, Line.Key, *E,
+                               P.FirstSource == nullptr && E == P.Fresh.front());
+            };
+            if (P.InPlace) {
+                // Each entry at the line it was read from, new ones after the
+                // last of them (or at the first line when none is left); new
+                // colour elements join the area right after its first line.
+                // The key's first line is then the first of its entries.
+                if (const auto At = P.At.find(&Line); At != P.At.end())
+                    for (const Planned* E : At->second)
+                        AddPlanned(Out, File, Line.Key, *E, E->Source == P.FirstSource);
+                if (OrderFree(Line.Key)) {
+                    if (!Line.Owned) AddKept(Line);
+                    if (Line.First) AddNew();
+                    continue;
                 }
-                if (Line.First && !Plan->Added.empty()) {
-                    if (!Out.empty() && Out.back().End.empty()) Out.back().End = File.NewLine;
-                    for (const size_t I : Plan->Added)
-                        AddEntry(Out, File, Line.Key, I, Plan->Now[I], false, "");
-                }
-                if (!Line.Owned) AddKept(Line);
-                continue;
+                if (&Line == P.Last || (P.Last == nullptr && Line.First)) AddNew();
+            } else if (Line.First) {
+                AddFresh(Out, File, Line.Key);
             }
-            if (Line.First) AddFresh(Out, File, Line.Key);
             if (!Line.Owned) AddKept(Line);
         }
+
         if (FileIndex == 0) {
             for (const LineKey_T& Key : AllKeys()) {
                 if (!ToAppend(Key)) continue;

@@ -1,5 +1,7 @@
 #include "setup/config/config_write.h"
 
+#include <cstdio>
+
 #include "config/value_forms.h"
 #include "foundation/national_case.h"
 #include "foundation/strings.h"
@@ -66,7 +68,13 @@ std::string TaskLogLine(std::string_view Prefix, const SetupLog_T& Log) {
 std::string HighlightLine(std::string_view Keyword, const HighlightEntry_T& E, bool WithPos) {
     std::string Line = std::string(Keyword) + " " + E.Text;
     if (WithPos) Line += "," + Num(E.Pos);
-    return Line + ColourPair(E.Attr, ',') + "," + PlusMinus(E.Plus);
+    // A colour the rule leaves as it is stays an empty field.
+    const uint8_t Bg = static_cast<uint8_t>(E.Attr >> 4);
+    Line += "," + (E.Keep & KEEP_FG ? std::string() : std::string(ColourName(E.Attr & 15)));
+    Line += "," + (E.Keep & KEEP_BG ? std::string()
+                   : Bg <= 7        ? std::string(ColourName(Bg))
+                                    : Num(Bg));
+    return Line + "," + PlusMinus(E.Plus);
 }
 
 // An entry the user emptied in a list editor gives no line ("AKA " or
@@ -244,6 +252,13 @@ EntryLines AreaLines(const SetupConfig_T& C, int Area) {
     return Out;
 }
 
+// A fraction as short as it is exact: "90", "22.5".
+std::string FractionText(double Value) {
+    char Buf[32];
+    std::snprintf(Buf, sizeof Buf, "%.6g", Value);
+    return Buf;
+}
+
 std::string ZoneDays(uint8_t Days) {
     if (Days == DAYS_HOLIDAY) return "HOLIDAY";
     std::string Mask;
@@ -278,7 +293,8 @@ EntryLines CostLines(const SetupConfig_T& C, int Item, const TextLookup& Texts) 
                 Lines.push_back(";;" + Z.Name);
             }
             std::string Line = Prefix + Num(Z.Zone) + " " + Z.From + " " + Z.To + " " +
-                               PadToWidth(Num(Z.UnitSeconds), 4, true) + " " + ZoneDays(Z.Days);
+                               PadToWidth(FractionText(Z.UnitSeconds), 4, true) + " " +
+                               ZoneDays(Z.Days);
             if (!Z.Price.empty()) Line += " " + Z.Price;
             Lines.push_back(std::move(Line));
             Out.push_back(std::move(Lines));

@@ -244,6 +244,8 @@ void SetViewerDefaults(SetupConfig_T& Config, bool WithLanguage) {
     Config.CutToSize = -1;
     // Texts; every one not named here is empty.
     Config.BeginCount = "1";
+    // Without CUT_LOGS, -K cuts every kind of log.
+    Config.CutLogs = "MBL";
     Config.Bbs = "RA";
     Config.Mailer = "MD";
     Config.MonthlyStatOn = "0";
@@ -288,7 +290,7 @@ int BbsChoice(const SetupConfig_T& Config) {
     if (B.starts_with("PRO")) return 3;
     if (B.starts_with("SB")) return 4;
     if (B.starts_with("CC")) return 5;
-    if (B.starts_with("SD") || B.starts_with("BSD")) return 6;
+    if (B.starts_with("BSD")) return 6;
     return 7;
 }
 

@@ -21,7 +21,7 @@ namespace qv::setup {
 // Widths the reader cuts values to. Paths, commands and free texts keep the
 // viewer's path width, so a value the viewer reads whole stays whole here.
 inline constexpr size_t SETUP_TEXT_LEN = 255;
-inline constexpr size_t SETUP_ADDR_LEN = 23;
+inline constexpr size_t SETUP_ADDR_LEN = CFG_ADDRESS_LEN;
 inline constexpr size_t SETUP_RULE_TEXT_LEN = 80;
 
 inline constexpr size_t MAX_SETUP_AKAS = 50;
@@ -77,7 +77,7 @@ struct SetupCostZone_T {
     uint8_t Zone = 0;
     std::string From;
     std::string To;
-    uint16_t UnitSeconds = 0;
+    double UnitSeconds = 0; // may hold a fraction ("22.5")
     uint8_t Days = DAYS_EVERY_DAY;
     std::string Price; // empty = COST UNIT
     uint8_t NameLine = 0;
@@ -123,12 +123,15 @@ struct HideLineEntry_T {
 };
 
 // HIGHLIGHT_LINE (with Pos), HIGHLIGHT_IF and HIGHLIGHT (Pos unused).
-// Attr = background * 16 + foreground.
+// Attr = background * 16 + foreground. Keep: the colours the rule leaves as
+// they are (a line without them), KEEP_FG and KEEP_BG.
+inline constexpr uint8_t KEEP_FG = 1, KEEP_BG = 2;
 struct HighlightEntry_T {
     std::string Text;
     uint8_t Pos = 1;
     uint8_t Attr = 0;
     uint8_t Plus = 0;
+    uint8_t Keep = 0;
     friend bool operator==(const HighlightEntry_T&, const HighlightEntry_T&) = default;
 };
 
@@ -206,7 +209,7 @@ int LanguageChoice(const SetupConfig_T& Config);
 // the entry for a mailer described by a definition file.
 inline constexpr int MAILER_CHOICE_OTHER = 12;
 int MailerChoice(const SetupConfig_T& Config);
-// RA 1, MAX 2, PRO 3, SB 4, CC 5, SD/BSD 6 (by their first letters), else 7.
+// RA 1, MAX 2, PRO 3, SB 4, CC 5, BSD 6 (by their first letters), else 7.
 int BbsChoice(const SetupConfig_T& Config);
 
 // The language of the setup's own messages: 'D' German, 'E' English, 0 none

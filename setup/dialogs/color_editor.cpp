@@ -1,5 +1,7 @@
 #include "setup/dialogs/color_editor.h"
 
+#include "config/keyword_rows.h"
+
 #include <string>
 
 #include "platform/console.h"
@@ -331,15 +333,21 @@ void EditRuleList(std::vector<HighlightEntry_T>& List, bool WithPos) {
             }
             Entry().Text = Text;
         } else if (Kind == 2) {
+            // The columns the viewer takes; 0 is anywhere in the line.
+            const FieldRow_T& Column = RowField(*FindKeywordRow("HIGHLIGHT_LINE"), 1);
             int32_t Pos = E.Pos;
-            EditNumber(FieldX, Layout.HelpY + PosRow, ValueAttr, FieldEditAttr, FieldMarkerAttr, 2,
-                       1, 80, Pos, Result);
+            EditNumber(FieldX, Layout.HelpY + PosRow, ValueAttr, FieldEditAttr, FieldMarkerAttr, 3,
+                       Column.Min, Column.Max, Pos, Result);
             E.Pos = static_cast<uint8_t>(Pos);
         } else if (Kind == 3) {
             PaintColourKeyHelp(7, false);
             const bool Was = Editor.PreviewOn;
             Editor.PreviewOn = false;
+            const uint8_t Before = E.Attr;
             EditColour(FieldX, Layout.HelpY + AttrRow, HelpFrameAttr, E.Attr, Result);
+            // A colour chosen here is given from now on.
+            if ((E.Attr ^ Before) & 0x0F) E.Keep &= static_cast<uint8_t>(~KEEP_FG);
+            if ((E.Attr ^ Before) & 0xF0) E.Keep &= static_cast<uint8_t>(~KEEP_BG);
             Editor.PreviewOn = Was;
             PaintColourKeyHelp(3, false);
         } else {

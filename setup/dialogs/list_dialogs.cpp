@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "config/keyword_rows.h"
 #include "platform/console.h"
 #include "setup/config/config_write.h"
 #include "setup/config/setting_rules.h"
@@ -61,6 +62,11 @@ ListField_T Flag(std::string_view Label, int Col) {
 // The label text of the first AKA entry, the main address.
 constexpr int TEXT_MAIN_ADDRESS = 253;
 
+// The columns a HIDE_LINE rule may name, as the viewer takes them.
+const FieldRow_T& HideColumn() {
+    return RowField(*FindKeywordRow("HIDE_LINE"), 1);
+}
+
 const ListDialogKind_T* FindListKind(std::string_view Keyword) {
     static const ListDialogKind_T ListKinds[] = {
         {"AKA", MAX_SETUP_AKAS, 4, {{252, 20, 1, 23, 23, 24, ADDRESS, true}}, {""}},
@@ -92,7 +98,7 @@ const ListDialogKind_T* FindListKind(std::string_view Keyword) {
          MAX_SETUP_RULES,
          3,
          {{265, 14, 1, 49, static_cast<int>(SETUP_RULE_TEXT_LEN), 50, "", false, false, 0, 0, true},
-          {266, 14, 2, 2, 2, 3, "", false, true, 0, 80}},
+          {266, 14, 2, 3, 3, 4, "", false, true, HideColumn().Min, HideColumn().Max}},
          {"", "1"}},
     };
     for (const ListDialogKind_T& Kind : ListKinds)
@@ -151,7 +157,8 @@ void Store(std::string_view Keyword, const std::vector<Entry>& Rows) {
         for (const Entry& E : Rows) {
             int Pos = 1;
             std::from_chars(E[1].data(), E[1].data() + E[1].size(), Pos);
-            C.HideLine.push_back({E[0], static_cast<uint8_t>(std::clamp(Pos, 0, 80))});
+            C.HideLine.push_back(
+                {E[0], static_cast<uint8_t>(std::clamp(Pos, HideColumn().Min, HideColumn().Max))});
         }
     }
 }

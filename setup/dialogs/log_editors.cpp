@@ -21,6 +21,12 @@ namespace qv::setup {
 
 namespace {
 
+// Whether the log is archived when it is cut: a line without an archive
+// word leaves it to ARC_LOGS, as the viewer does.
+bool Archived(const SetupLog_T& Log) {
+    return Log.ArcMode == ARC_YES || (Log.ArcMode == ARC_DEFAULT && Setup.Config.ArcLogs);
+}
+
 constexpr std::string_view PATH =
     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_#\\:.-&%^@/$";
 constexpr uint8_t EXIT_F8 = EXIT_F1 + 7;
@@ -81,7 +87,7 @@ void PaintCutRows(uint8_t Style) {
         ClearRowsFrom(4);
         return;
     }
-    PaintTextLine(Label(349), 4, ArcModeWords()[Shown.ArcMode == ARC_YES ? 1 : 0], 12, false);
+    PaintTextLine(Label(349), 4, ArcModeWords()[Archived(Shown) ? 1 : 0], 12, false);
     PaintNumberLine(Label(350), 6, Shown.Cut1, 12, false);
     PaintNumberLine(Label(351), 7, Shown.Cut2, 12, false);
     if (Style == CUT_SIZE_ONLY) {
@@ -145,7 +151,7 @@ uint8_t EditField(int F) {
         return Exit;
     case 4: {
         SetChoices(ArcModeWords());
-        const uint8_t Before = Shown.ArcMode == ARC_YES ? 2 : 1;
+        const uint8_t Before = Archived(Shown) ? 2 : 1;
         uint8_t Choice = Before;
         EditChoice(X, Y, ValueAttr, FieldEditAttr, 12, Choice, Exit);
         // A line without an archive word keeps it so until a word is chosen.
@@ -231,7 +237,7 @@ class LogEditor {
     }
 
   private:
-    static constexpr size_t MAX_LOG_ENTRIES = 50;
+    static constexpr size_t MAX_LOG_ENTRIES = MAX_SETUP_LOGS; // as many as the viewer keeps
 
     // Which line is shown: the keyword for every task, or its "[n]" line.
     void TaskHeader() const {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "config/keyword_rows.h"
 #include "config/value_forms.h"
 #include "setup/config/config_fields.h"
 #include "setup/config/config_write.h"
@@ -68,8 +69,7 @@ constexpr SettingDialog_T Dialogs[] = {
     Of(8, "BBS", K::Submenu, 22, 1, 18),
     Of(9, "BBS_SUBST", K::Compound),
     YesNo(10, "MULTI_LINE", 28),
-    // The viewer keeps at most MAX_TASK_SLOTS tasks.
-    Number(11, "MAX_TASKS", 28, 2, 0, MAX_TASK_SLOTS),
+    Number(11, "MAX_TASKS", 28, 2, 0, 0),
     Text(12, "BEGIN_COUNT", COUNT, 28, 1, 3),
     Text(13, "EXT_MAILER"),
     Of(14, "MAILER_LOG", K::Compound),
@@ -84,10 +84,10 @@ constexpr SettingDialog_T Dialogs[] = {
     Text(23, "REREAD_SEMA", PATH, 28, 1),
     Text(24, "REINDEX_SEMA", PATH, 28, 1),
     Text(25, "TERMINATE_SEMA", PATH, 28, 1),
-    Number(26, "REREAD_INT", 25, 3, 1, 120),
-    Number(27, "REINDEX_INT", 25, 3, 1, 120),
-    Number(28, "TERMINATE_INT", 25, 3, 1, 120),
-    Number(29, "NEW_MAIL_INT", 25, 3, 1, 120),
+    Number(26, "REREAD_INT", 25, 5, 0, 0),
+    Number(27, "REINDEX_INT", 25, 5, 0, 0),
+    Number(28, "TERMINATE_INT", 25, 5, 0, 0),
+    Number(29, "NEW_MAIL_INT", 25, 5, 0, 0),
     // Viewers and editors are commands: they may take arguments.
     Text(30, "FAX_VIEWER"),
     Text(31, "FAX_VIEWER/2"),
@@ -129,13 +129,12 @@ constexpr SettingDialog_T Dialogs[] = {
     YesNo(67, "SHOW_EMPTY_REPORT", 23),
     Text(68, "REP_NM_SUBJ"),
     Text(69, "REP_EM_SUBJ"),
-    // -1: logs are not cut by their age; the viewer takes any number of days.
-    Number(70, "CUT_DAYS", 39, 3, -1, 999),
+    Number(70, "CUT_DAYS", 39, 9, 0, 0),
     Of(71, "CUT_LOGS", K::CutLogs, 33, 2),
     // The lower bound is the current CUT_DAYS (see RunNumber).
-    Number(72, "CUT_AFTER_DAYS", 35, 2, 0, 50),
-    Number(73, "CUT_TO_SIZE", 35, 9, 0, 999999999),
-    Number(74, "CUT_SIZE_ABOVE", 35, 9, 0, 999999999),
+    Number(72, "CUT_AFTER_DAYS", 35, 9, 0, 0),
+    Number(73, "CUT_TO_SIZE", 35, 9, 0, 0),
+    Number(74, "CUT_SIZE_ABOVE", 35, 9, 0, 0),
     YesNo(75, "ARC_LOGS", 28),
     Text(76, "ARC_NAME", ARCHIVE_NAME),
     Text(77, "ARC_PACKER"),
@@ -150,9 +149,8 @@ constexpr SettingDialog_T Dialogs[] = {
     YesNo(86, "SHOW_ALL", 31),
     YesNo(87, "SAVE_LAST", 31),
     YesNo(88, "INTRO", 31),
-    Number(89, "LINES", 28, 2, 25, 75),
-    // Minutes; 0 never starts the screen saver, 59 is the viewer's most.
-    Number(90, "SAVER", 31, 2, 0, 59),
+    Number(89, "LINES", 28, 2, 0, 0),
+    Number(90, "SAVER", 31, 2, 0, 0),
     Text(91, "SAVER_TEXT"),
     YesNo(92, "NEW_MAIL_FLAG", 31),
     Of(93, "HIDE_LINE", K::List),
@@ -232,12 +230,16 @@ void RunNumber(const SettingDialog_T& D) {
     if (!F) return;
     SetupConfig_T& C = Setup.Config;
     int32_t Value = F->Byte ? C.*(F->Byte) : F->Word ? C.*(F->Word) : F->Long ? C.*(F->Long) : 0;
-    int32_t Min = D.Min;
-    if (D.Keyword == "CUT_AFTER_DAYS") Min = std::min<int32_t>(C.CutDays, D.Max);
+    // The range the viewer reads the keyword with.
+    const FieldRow_T* Row = NumberRow(D.Keyword);
+    int32_t Min = Row ? Row->Min : D.Min;
+    const int32_t Max = Row ? Row->Max : D.Max;
+    if (D.Keyword == "CUT_AFTER_DAYS")
+        Min = std::max<int32_t>(Min, std::min<int32_t>(C.CutDays, Max));
     ShowKeyHelp(1);
     const uint8_t Exit = Repeat([&](uint8_t& Result) {
         EditNumber(FieldX(D), FieldY(D), ValueAttr, FieldEditAttr, FieldMarkerAttr, D.MaxLen, Min,
-                   D.Max, Value, Result);
+                   Max, Value, Result);
     });
     if (Exit != EXIT_ENTER) return;
     if (F->Byte) C.*(F->Byte) = static_cast<uint8_t>(std::clamp<int32_t>(Value, 0, 255));

@@ -434,7 +434,10 @@ std::vector<SetupCostZone_T> WriteBack(const ZoneEditor_T& E) {
             } else {
                 R.From = TimeText(B.FromHour, B.FromMinute);
                 R.To = TimeText(B.ToHour, B.ToMinute);
-                R.UnitSeconds = static_cast<uint16_t>(B.Seconds);
+                // A fraction the sysop did not change stays as it was.
+                R.UnitSeconds = B.Source && static_cast<int>(B.Source->UnitSeconds) == B.Seconds
+                                    ? B.Source->UnitSeconds
+                                    : B.Seconds;
                 R.Days = B.Days;
                 R.Price = B.Price;
             }
@@ -512,7 +515,7 @@ bool RunZoneEditor(SetupConfig_T& Config) {
         B.FromMinute = ParseTwo(R.From, 3);
         B.ToHour = ParseTwo(R.To, 0);
         B.ToMinute = ParseTwo(R.To, 3);
-        B.Seconds = R.UnitSeconds;
+        B.Seconds = static_cast<int>(R.UnitSeconds);
         B.Days = R.Days;
         B.Price = R.Price;
         B.Source = R;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -107,6 +108,44 @@ TEST_F(SetupE2E, AMailerChosenForOneLineChangesThatLineAlone) {
     ASSERT_NO_FATAL_FAILURE(
         ExpectEndedAndTerminalRestored(S, TmuxSession::DEFAULT_TIMEOUT_MS, Screen));
     EXPECT_EQ(Dir.read("QUORV.CFG"), Meant);
+}
+
+// A recipient written by hand, its name edited in its dialog: the address,
+// the flag in its own spelling and the other recipient's template stay as
+// they were written.
+TEST_F(SetupE2E, ARecipientsNameEditedInItsDialogLeavesItsOtherFieldsAsWritten) {
+    const std::string Lines = "MAILER_LOG " + Dir.file("line.log") +
+                              ",Line\r\nREPORT_TO Hans,2:240/1000,-CRASH\r\n"
+                              "REPORT_TO Mona,2:240/7,-hld,MONA.TPL\r\n";
+    { std::ofstream(Dir.file("line.log")); }
+    { std::ofstream(Dir.file("QUORV.CFG"), std::ios::binary | std::ios::trunc) << Lines; }
+    TmuxSession S(Command(), 80, 25);
+    ASSERT_TRUE(S.Started());
+    ASSERT_TRUE(S.WaitForText("Reports and netmail")) << S.ScreenText();
+    S.SendKeys({"Down", "Down", "Down", "Enter"});
+    ASSERT_TRUE(S.WaitForText("Report subjects")) << S.ScreenText();
+    S.SendKeys({"Enter"});
+    ASSERT_TRUE(S.WaitForText("Report recipients")) << S.ScreenText();
+    S.SendKeys({"Down", "Enter"});
+    ASSERT_TRUE(S.WaitForText("2:240/1000")) << S.ScreenText();
+    ASSERT_TRUE(S.WaitForText("-CRA:Yes")) << S.ScreenText();
+    S.SendText("i");
+    ASSERT_TRUE(S.WaitForText("Hansi")) << S.ScreenText();
+    S.SendKeys({"Enter"});
+    ASSERT_TRUE(S.WaitForTextGone("-CRA:Yes")) << S.ScreenText();
+    S.SendKeys({"Escape"});
+    ASSERT_TRUE(S.WaitForTextGone("Report recipients")) << S.ScreenText();
+    S.SendKeys({"Escape"});
+    ASSERT_TRUE(S.WaitForTextGone("Report subjects")) << S.ScreenText();
+    S.SendKeys({"Escape"});
+    ASSERT_TRUE(S.WaitForText("The configuration was changed.")) << S.ScreenText();
+    S.SendText("y");
+    std::string Screen;
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectEndedAndTerminalRestored(S, TmuxSession::DEFAULT_TIMEOUT_MS, Screen));
+    std::string Edited = Lines;
+    Edited.replace(Edited.find("Hans,"), 5, "Hansi,");
+    EXPECT_EQ(Dir.read("QUORV.CFG"), Edited);
 }
 
 // Polls until the screen differs from (or equals) Screen.

@@ -27,8 +27,9 @@ TEST_F(SingleLine, EachLineGivesItsValueAndIsWrittenInTheViewersForm) {
          "REP_NM_SUBJ Line $TASK$; day $DATE$"},
         {"ARC_PATH /var/Archive", [](auto& C) { return C.ArcPath == "/var/Archive"; },
          "ARC_PATH /var/Archive"},
-        {"MAILER sd", [](auto& C) { return C.Mailer == "MSD"; }, "MAILER MSD"},
-        {"BBS SD", [](auto& C) { return C.Bbs == "BSD"; }, "BBS BSD"},
+        // The viewer knows MSD and BSD, not SD: the code stays as written.
+        {"MAILER sd", [](auto& C) { return C.Mailer == "SD"; }, "MAILER SD"},
+        {"BBS SD", [](auto& C) { return C.Bbs == "SD"; }, "BBS SD"},
         {"LANGUAGE german", [](auto& C) { return C.Language == "Deutsch"; }, "LANGUAGE Deutsch"},
         {"PKT_PASSWORD geheim", [](auto& C) { return C.PktPassword == "geheim"; },
          "PKT_PASSWORD geheim"},
@@ -53,7 +54,14 @@ TEST_F(SingleLine, EachLineGivesItsValueAndIsWrittenInTheViewersForm) {
         {"BBS_SUBST 3 NO",
          [](auto& C) { return C.BbsSubst.size() == 1 && C.BbsSubst[0].To == 255; },
          "BBS_SUBST 3 NO"},
+        // The second field is the title, whatever it reads like.
         {"LOG C:\\X.LOG,FD,ARC,100,50,3,2",
+         [](auto& C) {
+             return C.Log.size() == 1 &&
+                    C.Log[0] == SetupLog_T{"C:\\X.LOG", "FD", CUT_NONE, ARC_DEFAULT, 50, 3, 2, -1};
+         },
+         "LOG C:\\X.LOG,FD"},
+        {"LOG C:\\X.LOG,,FD,ARC,100,50,3,2",
          [](auto& C) {
              return C.Log.size() == 1 &&
                     C.Log[0] == SetupLog_T{"C:\\X.LOG", "", CUT_FD, 1, 100, 50, 3, 2};
@@ -105,7 +113,10 @@ TEST_F(SingleLine, EachLineGivesItsValueAndIsWrittenInTheViewersForm) {
          "HIGHLIGHT_LINE +,1,LGREEN,BLACK,-"},
         {"HIGHLIGHT ERROR,10,4,+", [](auto& C) { return C.Highlight[0].Attr == 0x4A; },
          "HIGHLIGHT ERROR,LGREEN,RED,+"},
-        {"HIGHLIGHT ERROR,PINK,RED,+", nullptr, nullptr},
+        // A word that is no colour leaves the colour as it is, as no colour does.
+        {"HIGHLIGHT ERROR,PINK,RED,+",
+         [](auto& C) { return C.Highlight[0].Keep == KEEP_FG && C.Highlight[0].Attr == 0x40; },
+         "HIGHLIGHT ERROR,,RED,+"},
         {"FAX_LOG ZFAX,fax.log,Fax", [](auto& C) { return C.FaxLogKind == 3; },
          "FAX_LOG ZFAX,fax.log,Fax"},
         {"FAX_LOG internal", [](auto& C) { return C.FaxLogKind == 0; }, "FAX_LOG internal"},

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "config/config_reader_state.h"
+#include "config/config_records.h"
 #include "foundation/strings.h"
 #include "tests/setup/setup_test_support.h"
 
@@ -91,11 +92,43 @@ TEST_F(RoundTrip, AnEditedListKeepsTheLinesOfEntriesLeftAlone) {
     ASSERT_TRUE(Save().Ok);
     const std::string After = ReadFileBytes(Main);
     EXPECT_NE(After.find("REPORT_TO   Erika Mustermann,2:240/1000.1@fidonet,-HLD\r\n"
-                         "REPORT_TO Max,2:240/5,-CRA,-DIR,-IMM,own.tpl\r\n"),
-              std::string::npos);
+                         "REPORT_TO   Max,2:240/5,-CRA,-DIR,-IMM,own.tpl\r\n"),
+              std::string::npos)
+        << After;
     EXPECT_NE(After.find("LOG         /var/log/fido/what.txt,What\r\n"
                          "LOG /var/log/new.log,New,SIZE_ONLY,ARC,5000,2000\r\n"),
               std::string::npos);
+}
+
+// The viewer takes an address up to its width, here ending in a blank: no
+// line of the address alone reads back so. An edit of the name keeps the
+// address as written, and the file read again holds the edit.
+TEST_F(RoundTrip, ANameEditedBesideAnAddressCutAfterABlankKeepsTheAddressAsWritten) {
+    const std::string Address = "2:240/2000OST CURRENCY EUR";
+    ASSERT_EQ(Address[CFG_ADDRESS_LEN - 1], ' ');
+    const std::string Path =
+        Temp.write("QUORV.CFG", "REPORT_TO Hans," + Address + "\r\nREPORT_TO Mona,2:240/7\r\n");
+    ASSERT_EQ(LoadPath(Path).Status, LoadStatus::Ok);
+    ASSERT_EQ(Config.ReportTo.size(), 2u);
+    EXPECT_EQ(Config.ReportTo[0].Address, Address.substr(0, CFG_ADDRESS_LEN));
+    Config.ReportTo[0].Name = "xHans";
+    const SetupConfig_T Edited = Config;
+    ASSERT_TRUE(Save().Ok);
+    EXPECT_EQ(ReadFileBytes(Path), "REPORT_TO xHans," + Address + "\r\nREPORT_TO Mona,2:240/7\r\n");
+    ASSERT_EQ(LoadPath(Path).Status, LoadStatus::Ok);
+    EXPECT_EQ(Config.ReportTo, Edited.ReportTo);
+}
+
+// Two equal entries, the first edited: each is written over its own line,
+// and the edited one keeps the fields that were not edited as written.
+TEST_F(RoundTrip, OfTwoEqualEntriesTheOneEditedIsWrittenOverItsOwnLine) {
+    const std::string Line = "REPORT_TO Hans,2:240/1000,-CRASH\r\n";
+    const std::string Main = Temp.write("QUORV.CFG", "; two\r\n" + Line + Line);
+    ASSERT_EQ(LoadPath(Main).Status, LoadStatus::Ok);
+    ASSERT_EQ(Config.ReportTo.size(), 2u);
+    Config.ReportTo[0].Name = "xHans";
+    ASSERT_TRUE(Save().Ok);
+    EXPECT_EQ(ReadFileBytes(Main), "; two\r\nREPORT_TO xHans,2:240/1000,-CRASH\r\n" + Line);
 }
 
 TEST_F(RoundTrip, LinesTheSetupDoesNotHoldSurviveAnEditOfTheirKeyword) {
@@ -107,7 +140,9 @@ TEST_F(RoundTrip, LinesTheSetupDoesNotHoldSurviveAnEditOfTheirKeyword) {
     const std::string After = ReadFileBytes(Main);
     EXPECT_NE(After.find("MAILER BINK\r\nMAILER      [1] FD\r\nMAILER      [2] BINK\r\n"),
               std::string::npos);
-    EXPECT_NE(After.find("HIDE_LINE   *,1\r\nHIDE_LINE   \",+\"\r\nHIDE_LINE Ring,1\r\n"
+    // A new entry follows the last line the setup holds; the viewer drops
+    // the rule '",+"' (its text is a lone quote), the setup keeps it as written.
+    EXPECT_NE(After.find("HIDE_LINE   *,1\r\nHIDE_LINE Ring,1\r\nHIDE_LINE   \",+\"\r\n"
                          "HIDE_LINE   Password,5,+\r\n"),
               std::string::npos)
         << After;

@@ -132,26 +132,41 @@ TEST_F(SettingDialogTest, TextRulesOfSingleFields) {
 }
 
 TEST_F(SettingDialogTest, NumberFieldsKeepTheirBoundsAndTheFullRange) {
+    // The ranges are the viewer's: an interval up to 65535 seconds, a bigger
+    // number is brought down to it.
     State.Config.RereadInt = 5;
-    // 0 is below the minimum: refused with the bell, the field stays open.
-    Con.Keys(Erase(3)).Keys("0").Keys(keys::Enter);
-    Con.Then([&] { EXPECT_EQ(Con.Term().Beeps(), 1); })
-        .Keys(Erase(1))
-        .Keys("500")
-        .Keys(keys::Enter);
+    Con.Keys(Erase(5)).Keys("99999").Keys(keys::Enter);
     Run(26);
-    EXPECT_EQ(State.Config.RereadInt, 120);
+    EXPECT_EQ(State.Config.RereadInt, 65535);
     EXPECT_TRUE(Changed("REREAD_INT"));
 
     Con.Keys(Erase(9)).Keys("999999999").Keys(keys::Enter);
     Run(73);
     EXPECT_EQ(State.Config.CutToSize, 999999999);
 
+    // SAVER 0 (never) and MAX_TASKS up to the viewer's 50 tasks.
+    Con.Keys(Erase(3)).Keys("0").Keys(keys::Enter);
+    Run(90);
+    EXPECT_EQ(State.Config.Saver, 0);
+    Con.Keys(Erase(3)).Keys("99").Keys(keys::Enter);
+    Run(90);
+    EXPECT_EQ(State.Config.Saver, 59);
+    Con.Keys(Erase(3)).Keys("60").Keys(keys::Enter);
+    Run(11);
+    EXPECT_EQ(State.Config.MaxTasks, 50);
+    // CUT_DAYS beyond a month, and emptied: -1, "do not cut".
+    Con.Keys(Erase(9)).Keys("45").Keys(keys::Enter);
+    Run(70);
+    EXPECT_EQ(State.Config.CutDays, 45);
+    Con.Keys(Erase(9)).Keys(keys::Enter);
+    Run(70);
+    EXPECT_EQ(State.Config.CutDays, -1);
+
     // CUT_AFTER_DAYS never falls below CUT_DAYS.
     State.Config.CutDays = 14;
     State.Config.CutAfterDays = 20;
     Con.Keys(Erase(2)).Keys("7").Keys(keys::Enter);
-    Con.Then([&] { EXPECT_EQ(Con.Term().Beeps(), 2); }).Keys(keys::Esc);
+    Con.Then([&] { EXPECT_EQ(Con.Term().Beeps(), 1); }).Keys(keys::Esc);
     Run(72);
     EXPECT_EQ(State.Config.CutAfterDays, 20);
     EXPECT_FALSE(Changed("CUT_AFTER_DAYS"));

@@ -66,7 +66,7 @@ TEST(SetupChoices, MailerBbsAndLanguagePositions) {
     }
     const std::pair<const char*, int> Bbses[] = {{"RA", 1},  {"RAX", 1}, {"MAX", 2},
                                                  {"PRO", 3}, {"SB", 4},  {"CC", 5},
-                                                 {"BSD", 6}, {"SD", 6},  {"WWIV", 7}};
+                                                 {"BSD", 6}, {"SD", 7},  {"WWIV", 7}};
     for (const auto& [Code, Choice] : Bbses) {
         C.Bbs = Code;
         EXPECT_EQ(BbsChoice(C), Choice) << Code;

@@ -14,14 +14,25 @@
 #include "setup/config/config_fields.h"
 #include "setup/config/config_write.h"
 #include "setup/config/keyword_table.h"
+#include "setup/dialogs/color_editor.h"
+#include "setup/dialogs/node_mask_editor.h"
+#include "setup/dialogs/setting_dialogs.h"
+#include "setup/dialogs/tariff_zone_editor.h"
+#include "setup/menus/field_widgets.h"
+#include "setup/menus/main_menu.h"
+#include "setup/menus/setup_state.h"
+#include "setup/program/setup_main.h"
+#include "setup/tools/assistant_mode.h"
 #include "tests/setup/editor_test_support.h"
 #include "tests/setup/setup_test_support.h"
 #include "tests/setup/viewer_values.h"
+#include "tests/support/headless_console.h"
 
 namespace qv::test {
 namespace {
 
 using namespace qv::setup;
+namespace keys = test::keys;
 
 struct DiffCase {
     std::string Form;                         // the keyword's lines in the file
@@ -220,6 +231,27 @@ TEST_F(ViewerDifferential, QuotedTextsAreHeldAndWrittenAsTheViewerReadsThem) {
     EXPECT_EQ(Quoted, 8);
 }
 
+// ---- Values the viewer takes up to their first blank.
+
+TEST_F(ViewerDifferential, WordValuesAreTheViewersOwn) {
+    int Words = 0;
+    for (size_t I = 0; I < MAIN_KEYWORD_COUNT; ++I) {
+        const SimpleField_T* Field = SimpleField(static_cast<int>(I));
+        if (Field == nullptr || Field->Type != FieldType::Text) continue;
+        const std::string Kw(KeywordTable()[I].Keyword);
+        SCOPED_TRACE(Kw);
+        const auto Read = [&](std::string_view Value) {
+            return ValuesOf(Base() + Kw + " " + std::string(Value) + "\r\n", "PROBE.CFG").at(Kw);
+        };
+        const std::string Plain = Read("/p/q");
+        if (Plain == Read("/p/o")) continue; // the value is not the text itself
+        const bool Word = Read("/p/q t") == Plain;
+        EXPECT_EQ(Word, IsWordValueKeyword(Kw));
+        Words += Word;
+    }
+    EXPECT_EQ(Words, 8);
+}
+
 // ---- The keywords with values of their own form.
 
 TEST_F(ViewerDifferential, PerTaskLinesAreHeldPerTaskAndEditedAsSuch) {
@@ -416,6 +448,222 @@ TEST_F(ViewerDifferential, AnEntryAddedToAListIsTheOnlyOneWritten) {
     EXPECT_EQ(LogList[0].Title, "A");
     EXPECT_EQ(Holidays.size(), 1u);
     EXPECT_EQ(ReadFileBytes(Main).find("2448"), std::string::npos);
+}
+
+// What the setup shows for a line is what the viewer uses from it.
+TEST_F(ViewerDifferential, ANumberIsShownAsTheViewerUsesIt) {
+    struct Shown {
+        std::string Lines;
+        std::function<bool(const SetupConfig_T&)> Holds;
+    };
+    const Shown Cases[] = {
+        {"SAVER 5\r\nSAVER off", [](const SetupConfig_T& C) { return C.Saver == 0; }},
+        {"SAVER 99", [](const SetupConfig_T& C) { return C.Saver == 59; }},
+        {"MAX_TASKS 60", [](const SetupConfig_T& C) { return C.MaxTasks == 50; }},
+        {"REREAD_INT -5", [](const SetupConfig_T& C) { return C.RereadInt == 1; }},
+        {"NEW_MAIL_INT never", [](const SetupConfig_T& C) { return C.NewMailInt == 255; }},
+        {"; CUT_LOGS absent", [](const SetupConfig_T& C) { return C.CutLogs == "MBL"; }},
+        {"MAILER SD", [](const SetupConfig_T& C) { return C.Mailer == "SD"; }},
+        {"COST READ_FROM_LOG +", [](const SetupConfig_T& C) { return C.CostReadFromLog == 0; }},
+    };
+    for (const Shown& Case : Cases) {
+        SCOPED_TRACE(Case.Lines);
+        ASSERT_EQ(Load(Base() + Case.Lines + "\r\n").Status, LoadStatus::Ok);
+        EXPECT_TRUE(Case.Holds(Config));
+    }
+}
+
+// ---- Edits typed into the dialogs, as a sysop makes them.
+//
+// A line written by hand in a form of its own, one field of it edited in its
+// dialog, then saved: the viewer reads the edited value and every other value
+// as before, and the file is byte for byte what the sysop would have written
+// by hand (every line and field not edited as it stood).
+
+struct DialogCase {
+    std::string Form;           // the lines as written by hand
+    std::function<void()> Edit; // the keys typed and the dialog they go to
+    std::string Meant;          // the same lines with the edit made by hand
+};
+
+// The program's record (a fixture's own Setup() hides the name).
+SetupState_T& State = qv::setup::Setup;
+
+class DialogEditBase : public SetupConfigTest {};
+
+class DialogEdit : public ViewerReadsBack<DialogEditBase> {
+  protected:
+    void SetUp() override {
+        SetupConfigTest::SetUp();
+        RunViewerHere();
+        ASSERT_NO_FATAL_FAILURE(OpenSetupScreen("MAIN"));
+        State.Config = SetupConfig_T{};
+        SetDefaults(State.Config, true);
+        State.Set = ConfigSet_T{};
+        AssistantMode = 0;
+        State.MainMenu = Menu_T();
+        RebuildMainMenu();
+        State.ProgramDir = Temp.dir();
+        for (const char* Log : {"a.log", "one.log", "line0.log", "line1.log", "line2.log"})
+            Temp.write(Log, "");
+    }
+    void TearDown() override {
+        State.MainMenuRoot.reset();
+        State.Choices = MainMenuChoices_T{};
+        State.MainMenu = Menu_T();
+        FreeTextModule();
+        ViewerReadsBack<DialogEditBase>::TearDown();
+    }
+
+    std::string Base() const {
+        return "MAILER_LOG " + Temp.dir() +
+               "line$TASK$.log,Line $TASK$\r\nMULTI_LINE Y\r\nMAX_TASKS 3\r\n"
+               "SHOW_ALL Y\r\nARC_PACKER pack @archive@ @files@\r\n"
+               "SUSPEND_MAILER sleep.sem,wake.sem,90\r\nMINUTES_ONLINE 500\r\n";
+    }
+
+    ViewerValues ValuesOf(const std::string& Text, const std::string& Name) {
+        const std::string Path = Temp.write(Name, Text);
+        ResetConfiguration();
+        Messages.clear();
+        ViewerReads(Path);
+        CloseProgramLog();
+        return ReadViewerValues();
+    }
+
+    // A main menu command, as the menu runs it.
+    static void Command(uint16_t Number) {
+        MenuGlobals.Command = Number;
+        DispatchCommand();
+    }
+    // An editor of another language module, run on the setup's record.
+    static void InModule(std::string_view Module, const std::function<void()>& Run) {
+        ASSERT_EQ(LoadTextModule(Module, SETUP_TEXT_DIR).Status, TextModuleLoad::Loaded);
+        SelectTextBlock(TextLanguage::English);
+        for (int I = 0; I < 16; ++I)
+            FieldGlobals.ColourNames[static_cast<size_t>(I)] = GetText(314 + I);
+        Run();
+    }
+
+    void Check(const DialogCase& Case) {
+        SCOPED_TRACE(Case.Form);
+        const std::string Original = Base() + Case.Form + "\r\n";
+        const std::string Meant = Base() + Case.Meant + "\r\n";
+        const ViewerValues Before = ValuesOf(Original, "ORIGINAL.CFG");
+        const ViewerValues Wanted = ValuesOf(Meant, "MEANT.CFG");
+        const std::string Main = Temp.write("QUORV.CFG", Original);
+        ASSERT_TRUE(ReadConfiguration(Main, true));
+        SyncMenuChoices(State.Choices, State.Config);
+        Case.Edit();
+        ASSERT_TRUE(SaveConfiguration());
+        const std::string Saved = Temp.read("QUORV.CFG");
+        EXPECT_EQ(Saved, Meant);
+        const ViewerValues After = ValuesOf(Saved, "QUORV.CFG");
+        // The edit changed what the viewer uses, and nothing else changed.
+        EXPECT_NE(Wanted, Before);
+        for (const auto& [Keyword, Value] : Wanted)
+            EXPECT_EQ(After.at(Keyword), Value) << Keyword << "; saved as:\n" << Saved;
+    }
+
+    HeadlessConsole Con;
+};
+
+TEST_F(DialogEdit, LinesWrittenByHandKeepEveryFieldNotEdited) {
+    const std::string D = Temp.dir();
+    const DialogCase Cases[] = {
+        // A log that is never cut: its -1 fields stay -1 (an empty field would
+        // take the global CUT_* values).
+        {"MAILER_LOG [1] " + D + "one.log,Line 1,NO_ARC,-1,-1,-1,-1",
+         [this] {
+             Con.Keys(keys::PgDn).Keys(keys::Tab).Keys("x").Keys(keys::Enter);
+             Command(14);
+         },
+         "MAILER_LOG [1] " + D + "one.log,Line 1x,NO_ARC,-1,-1,-1,-1"},
+        {"REPORT_TO Hans,2:240/1000,-CRASH",
+         [this] {
+             Con.Keys("i").Keys(keys::Enter);
+             Command(63);
+         },
+         "REPORT_TO Hansi,2:240/1000,-CRASH"},
+        {"REPORT_TO Erika,2:240/1000.1,/HLD,ERIKA.TPL",
+         [this] {
+             Con.Keys("a").Keys(keys::Enter);
+             Command(63);
+         },
+         "REPORT_TO Erikaa,2:240/1000.1,/HLD,ERIKA.TPL"},
+        {"REPORT_TO Mona,2:240/7,-hld,MONA.TPL",
+         [this] {
+             Con.Keys("x").Keys(keys::Enter);
+             Command(63);
+         },
+         "REPORT_TO Monax,2:240/7,-hld,MONA.TPL"},
+        {"REPORT_TO Ann,2:240/7,/srv/x-DIRECT.tpl",
+         [this] {
+             Con.Keys("e").Keys(keys::Enter);
+             Command(63);
+         },
+         "REPORT_TO Anne,2:240/7,/srv/x-DIRECT.tpl"},
+        {"HIDE_LINE Rescan,5 ; x",
+         [this] {
+             Con.Keys("s").Keys(keys::Enter);
+             Command(93);
+         },
+         "HIDE_LINE Rescans,5 ; x"},
+        {"BBS_SUBST 2x 1",
+         [this] {
+             Con.Keys(keys::Tab).Keys(keys::Tab).Keys(keys::Backspace).Keys("3").Keys(keys::Enter);
+             Command(9);
+         },
+         "BBS_SUBST 2x 3"},
+        {"LOG " + D + "a.log,BINK",
+         [this] {
+             Con.Keys(keys::Tab).Keys("x").Keys(keys::Enter);
+             Command(17);
+         },
+         "LOG " + D + "a.log,BINKx"},
+        {"FAX_CALLER 0421 ,Joe, Jr.",
+         [this] {
+             Con.Keys("9").Keys(keys::Enter);
+             Command(34);
+         },
+         "FAX_CALLER 04219,Joe, Jr."},
+        {"HIGHLIGHT_LINE CONNECT,3x,LGREEN,BLACK",
+         [this] {
+             Con.Keys(keys::Down).Keys(keys::Enter).Keys("S").Keys(keys::Enter).Keys(keys::Esc);
+             InModule("COLOR", [] { RunColorEditor(State.Config, SETUP_TEXT_DIR); });
+         },
+         "HIGHLIGHT_LINE CONNECTS,3x,LGREEN,BLACK"},
+        // A rule without a background leaves the background as it is.
+        {"HIGHLIGHT ERROR,LRED",
+         [this] {
+             Con.Keys(keys::Down).Keys(keys::Down).Keys(keys::Down).Keys(keys::Enter);
+             Con.Keys("S").Keys(keys::Enter).Keys(keys::Esc);
+             InModule("COLOR", [] { RunColorEditor(State.Config, SETUP_TEXT_DIR); });
+         },
+         "HIGHLIGHT ERRORS,LRED"},
+        {"COST ZONE 1 00:00 24:00 60\r\nCOST ZONE 3 00:00 24:00 30\r\n"
+         "COST NODES 2:240/* 3 ; Germany",
+         [this] {
+             Con.Keys(keys::Down).Keys(keys::Down).Keys(keys::Tab).Keys(" ");
+             Con.Keys(keys::Backspace).Keys(keys::Backspace).Keys(keys::Backspace);
+             Con.Keys("1/*").Keys(keys::Enter).Keys(keys::Enter);
+             InModule("COST", [] { RunNodeEditor(State.Config); });
+         },
+         "COST ZONE 1 00:00 24:00 60\r\nCOST ZONE 3 00:00 24:00 30\r\n"
+         "COST NODES 2:241/* 3 ; Germany"},
+        // Saturday added to a band whose unit is a fraction of seconds.
+        {"COST ZONE 1 08:00 18:00 22.5 +++++-- 0",
+         [this] {
+             Con.Keys(keys::Right);
+             for (int I = 2; I < 14; ++I)
+                 Con.Keys(keys::Right);
+             Con.Keys(" ").Keys(keys::Enter);
+             InModule("COST", [] { RunZoneEditor(State.Config); });
+         },
+         "COST ZONE 1 08:00 18:00 22.5 ++++++- 0"},
+    };
+    for (const DialogCase& Case : Cases)
+        Check(Case);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // every keyword the setup edits, as text, read from the viewer's records after
 // its reader ran. The differential tests and the setup's fuzz target compare
 // these, so that the viewer's reading is the oracle for what the setup wrote.
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -25,6 +27,16 @@ namespace viewer_values {
 
 inline std::string N(int64_t V) {
     return std::to_string(V);
+}
+
+// A fraction in whole parts of Scale (what lies below them does not count);
+// one too large for that, as a number the file can give, as its digits.
+inline std::string Scaled(double V, double Scale) {
+    const double Parts = V * Scale;
+    if (std::isfinite(Parts) && std::fabs(Parts) < 9.0e18) return N(static_cast<int64_t>(Parts));
+    char Buf[40];
+    std::snprintf(Buf, sizeof Buf, "%.17g", V);
+    return Buf;
 }
 
 inline std::string Cut(const CutSettings_T& C) {
@@ -107,6 +119,10 @@ inline const std::multimap<std::string, std::string, std::less<>>& ViewerValueDe
         {"CUT_AFTER_DAYS", "BBS_LOG"},
         {"CUT_SIZE_ABOVE", "BBS_LOG"},
         {"CUT_TO_SIZE", "BBS_LOG"},
+        {"AKA", "MAIN_AKA"},
+        {"PKT_AKA", "MAIN_AKA"},
+        {"BEGIN_COUNT", "TASK_LETTERS"},
+        {"MAILER_LOG", "TASK_LETTERS"},
     };
     return Dependents;
 }
@@ -243,16 +259,31 @@ inline ViewerValues ReadViewerValues() {
     V["HIGHLIGHT_IF"] = Rules(HighlightIfRules);
     V["HIGHLIGHT_LINE"] = Rules(HighlightLineRules);
     V["COLOR"] = std::string(reinterpret_cast<const char*>(&Colors), sizeof(Colors));
-    std::string Cost = N(static_cast<int64_t>(UnitPrice * 1000000)) + "," + CostCurrency + "," +
-                       N(ReadCostFromLog) + "|";
+    std::string Cost =
+        Scaled(UnitPrice, 1000000) + "," + CostCurrency + "," + N(ReadCostFromLog) + "|";
     for (const TariffNode_T& T : TariffNodes)
         Cost += T.Pattern + "," + N(T.Zone) + ";";
     for (const TariffZone_T& Z : TariffZones)
-        Cost += N(Z.Zone) + Z.From + Z.To + N(static_cast<int64_t>(Z.UnitSeconds * 1000)) + Z.Days +
-                N(static_cast<int64_t>(Z.Price * 1000000)) + ";";
+        Cost += N(Z.Zone) + Z.From + Z.To + Scaled(Z.UnitSeconds, 1000) + Z.Days +
+                Scaled(Z.Price, 1000000) + ";";
     for (const Holiday_T& H : Holidays)
         Cost += N(H.Day) + "." + N(H.Month) + ";";
     V["COST"] = Cost;
+    // Values of keywords the setup has no dialog for: no edit may change them.
+    std::string Suspend;
+    for (const SuspendMailer_T& M : SuspendMailerList)
+        Suspend += M.SleepSema + "," + M.WakeSema + "," + N(M.WaitSeconds) + "," + N(M.Mode) + "|";
+    V["SUSPEND_MAILER"] = Suspend + N(O.SuspendMailer);
+    V["MINUTES_ONLINE"] = N(O.MinutesOnline);
+    V["MAILER_SD"] = S.MailerSdFile;
+    V["BBS_SD"] = S.BbsSdFile;
+    V["TOSS_SEMA"] = S.TossSema;
+    V["USE_P2K"] = N(static_cast<int>(O.UseP2K));
+    V["MIX_TASKS"] = N(O.MixTasks);
+    V["DAILY_STAT_ALWAYS"] = N(O.DailyStatAlways);
+    V["ZQ_FEATURE"] = N(O.ShowClosingBanner);
+    V["MAIN_AKA"] = AkaTable[0];
+    V["TASK_LETTERS"] = N(O.TaskLetters) + "/" + N(O.MailerLogPerMonth);
     return V;
 }
 
