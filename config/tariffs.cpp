@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 #include "config/cfg_text.h"
@@ -205,8 +206,9 @@ double CalcSessionCost(std::string_view StartTime, std::string_view Duration,
         if (End <= T) break; // the window's end is no time: nothing more can be charged
         const int32_t Part = std::min<int32_t>(Remaining, End - T);
         if (Window->UnitSeconds > 0) {
-            const double Units =
-                static_cast<double>(static_cast<int64_t>(Part / Window->UnitSeconds)) + 1;
+            // Whole units begun; std::floor, as a unit of a millionth of a
+            // second gives more units than an integer holds.
+            const double Units = std::floor(Part / Window->UnitSeconds) + 1;
             Cost += Units * (Window->Price != 0 ? Window->Price : UnitPrice);
         } else {
             MetFree = true;

@@ -180,5 +180,13 @@ TEST_F(TariffsTest, LongCallsEnd) {
     EXPECT_EQ(FormatCost(CalcSessionCost("00:00:00", "99:59:59", "1:1/1", "", Monday)), "6009.00");
 }
 
+// A unit of a millionth of a second: more units than an integer holds, still
+// counted (the conversion to an integer overflowed before).
+TEST_F(TariffsTest, TinyUnitsAreCountedWithoutOverflow) {
+    ParseCostLine("NODES 1:1/1 1");
+    ParseCostLine("ZONE 1 00:00 24:00 0.000001 +++++++ 1");
+    EXPECT_DOUBLE_EQ(CalcSessionCost("10:00:00", "01:00:00", "1:1/1", "", Monday), 3600e6 + 1);
+}
+
 } // namespace
 } // namespace qv
