@@ -15,9 +15,10 @@ LockWait_T FileLock::Take(const std::string& Path, std::chrono::milliseconds Wai
     using Clock = std::chrono::steady_clock;
     LockWait_T Result;
     fd_.Close();
-    const int Flags =
-        O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW | (Create ? O_CREAT : 0);
-    UniqueFd Fd(::open(Path.c_str(), Flags, 0644));
+    const int Flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW | (Create ? O_CREAT : 0);
+    UniqueFd Fd(::open(Path.c_str(), Flags | O_RDWR, 0644));
+    if (!Fd && (errno == EACCES || errno == EROFS || errno == ETXTBSY || errno == EISDIR))
+        Fd = UniqueFd(::open(Path.c_str(), Flags | O_RDONLY, 0644));
     if (!Fd) {
         Result.Errno = errno;
         return Result;

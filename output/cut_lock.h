@@ -31,6 +31,10 @@ class FileLock {
     // the run requested) ends the wait at once.
     LockWait_T Take(const std::string& Path, std::chrono::milliseconds Wait, bool Create);
     bool Held() const { return fd_.Valid(); }
+    // The descriptor the lock is held on: opened for reading and writing
+    // where the file allows it, so that the cut of a log can work through
+    // this one open file alone (the lease of its last step needs that).
+    int Fd() const { return fd_.Get(); }
     void Release() { fd_.Close(); }
 
   private:

@@ -1,6 +1,7 @@
 #include "output/log_cut_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "foundation/unique_fd.h"
@@ -155,6 +157,50 @@ void WaitForWritesUnderWay(int Fd) {
 #endif
 }
 
+// A write lease on the log for its cut-off. It is granted only while no
+// other open file of the log exists, and while it is held every other
+// program's open of the log waits for it: for a writer that opens its log
+// for each line (binkd does; so do many mailers and BBSs), the last look at
+// the end and the cut-off become one step. A writer that keeps its log open
+// leaves no moment for it; not being the log's owner, or a file system
+// without leases, neither: the cut-off then follows the look at once, as
+// before. The lease's break is told by SIGIO, whose default would end the
+// run: it is ignored while the lease stands.
+class CutOffLease {
+  public:
+    explicit CutOffLease(int Fd) : fd_(Fd) {
+        struct sigaction Ignore {};
+        Ignore.sa_handler = SIG_IGN;
+        ::sigemptyset(&Ignore.sa_mask);
+        if (::sigaction(SIGIO, &Ignore, &saved_) != 0) return;
+        restore_ = true;
+        // An opener that is there only for a line is gone within
+        // microseconds; a few tries give it the room.
+        for (int Try = 0; Try < LEASE_TRIES; ++Try) {
+            if (::fcntl(fd_, F_SETLEASE, F_WRLCK) == 0) {
+                held_ = true;
+                return;
+            }
+            if (errno != EAGAIN && errno != EBUSY) return;
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+    }
+    ~CutOffLease() {
+        if (held_) ::fcntl(fd_, F_SETLEASE, F_UNLCK);
+        if (restore_) ::sigaction(SIGIO, &saved_, nullptr);
+    }
+    CutOffLease(const CutOffLease&) = delete;
+    CutOffLease& operator=(const CutOffLease&) = delete;
+    bool Held() const { return held_; }
+
+  private:
+    static constexpr int LEASE_TRIES = 40;
+    int fd_;
+    bool held_ = false;
+    bool restore_ = false;
+    struct sigaction saved_ {};
+};
+
 // Bytes compared to tell what a journal records from what the log shows.
 constexpr int64_t CHECK_BYTES = 4096;
 
@@ -220,6 +266,7 @@ MoveResult_T MoveKeptPart(int Fd, CutJournal_T& J, CutJournalFile& File, bool Lo
     // moved bytes are on disk: from now on the log is cut off as soon as the
     // end is seen unchanged.
     bool Settled = false;
+    bool TryLease = true;
     std::chrono::steady_clock::time_point QuietLimit;
     struct stat St {};
     for (;;) {
@@ -279,7 +326,22 @@ MoveResult_T MoveKeptPart(int Fd, CutJournal_T& J, CutJournalFile& File, bool Lo
         }
         if (Settled) {
             // Unchanged since the journal was brought up to date (and, when
-            // lines came meanwhile, quiet again): cut now.
+            // lines came meanwhile, quiet again): cut now - under the lease
+            // where it can be had, the end looked at once more within it.
+            // A lease refused once is not tried again: a writer that keeps
+            // the log open would refuse it to every further try as well.
+            const std::optional<CutOffLease> Lease =
+                TryLease ? std::make_optional<CutOffLease>(Fd) : std::nullopt;
+            TryLease = Lease && Lease->Held();
+            if (TryLease) {
+                if (::fstat(Fd, &St) != 0) return Fail(CutFileStatus_T::ReadError, errno);
+                if (St.st_size > W + Offset) continue;
+            } else if (Lease) {
+                // The tries took time: the end is looked at again.
+                WaitForWritesUnderWay(Fd);
+                if (::fstat(Fd, &St) != 0) return Fail(CutFileStatus_T::ReadError, errno);
+                if (St.st_size > W + Offset) continue;
+            }
             if (::ftruncate(Fd, W) != 0) return Fail(CutFileStatus_T::WriteError, errno);
             break;
         }
@@ -303,6 +365,20 @@ MoveResult_T MoveKeptPart(int Fd, CutJournal_T& J, CutJournalFile& File, bool Lo
     J.Moved = W;
     if (const int Err = File.Remove(); Err != 0) return Fail(CutFileStatus_T::JournalError, Err);
     return {};
+}
+
+// The caller's descriptor of the log, shared (one open file, so the lease
+// below can be had), when it is open for writing and Name still names it.
+UniqueFd SharedLogFd(int Fd, const std::string& Name) {
+    if (Fd < 0) return {};
+    const int Flags = ::fcntl(Fd, F_GETFL);
+    struct stat Open {
+    }, Named{};
+    if (Flags < 0 || (Flags & O_ACCMODE) != O_RDWR || ::fstat(Fd, &Open) != 0 ||
+        ::stat(Name.c_str(), &Named) != 0 || Open.st_dev != Named.st_dev ||
+        Open.st_ino != Named.st_ino)
+        return {};
+    return UniqueFd(::fcntl(Fd, F_DUPFD_CLOEXEC, 0));
 }
 
 std::string AbsolutePath(const std::string& Name) {
@@ -336,7 +412,8 @@ CutFileResult_T CutLogFile(const std::string& Name, int64_t Offset, const std::s
         return Result;
     };
 
-    UniqueFd Log(::open(Name.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    UniqueFd Log = SharedLogFd(Options.LogFd, Name);
+    if (!Log) Log = UniqueFd(::open(Name.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!Log) return Fail(CutFileStatus_T::NotWritable, errno);
     struct stat St {};
     if (::fstat(Log.Get(), &St) != 0) return Fail(CutFileStatus_T::ReadError, errno);

@@ -80,6 +80,10 @@ struct CutFileOptions_T {
     // The caller holds an flock on the log (so writers that take one are
     // held back already).
     bool LogLocked = false;
+    // The caller's descriptor of the log (its flock's), used in place of one
+    // of the cut's own when it is open for writing: a process that holds
+    // the log open once can take its lease for the cut-off.
+    int LogFd = -1;
 };
 
 // Removes the first Offset bytes of the log Name. With a non-empty

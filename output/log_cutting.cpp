@@ -167,7 +167,7 @@ std::string JournalDirFor(const std::string& Name) {
 // Cuts the log's front up to the offset found, archiving it first when asked;
 // the caller holds the log's flock. The cut's journal lies beside the archive
 // copies, so the temporary directory must be ours alone either way.
-FrontCut_T CutFront(const std::string& Name, const CutOffset_T& Scan, arc_t ArcMode,
+FrontCut_T CutFront(const std::string& Name, const CutOffset_T& Scan, arc_t ArcMode, int LogFd,
                     CutRun_T& Run) {
     FrontCut_T Cut;
     // Made again here: a run that ended meanwhile removes it while it is empty.
@@ -189,6 +189,7 @@ FrontCut_T CutFront(const std::string& Name, const CutOffset_T& Scan, arc_t ArcM
     CutOptions.Expected = &Scan.File;
     CutOptions.JournalDir = JournalDirFor(Name);
     CutOptions.LogLocked = true;
+    CutOptions.LogFd = LogFd;
     Cut.Result = CutLogFile(Name, Scan.Offset, Cut.Copy, CutOptions);
     if (Cut.Result.Archived) Run.ArchiveCopiesMade = true;
     if (Cut.Result.Status == CutFileStatus_T::Done && Cut.Result.Removed > 0)
@@ -375,7 +376,7 @@ CutStep_T CutByDays(const std::string& Name, uint8_t TypeCode, int32_t Age, int3
     if (!Own.Own()) WriteProgramLog(Lang("Cutting ", "K\x81rze ") + What, LOG_INFO);
     std::optional<FrontCut_T> Cut;
     if (Scan.Status == ScanStatus_T::Ok && Scan.Offset > MIN_DAYS_CUT)
-        Cut = CutFront(Name, Scan, ArcMode, Run);
+        Cut = CutFront(Name, Scan, ArcMode, Lock.Fd(), Run);
     Lock.Release();
     Own.Resume();
     if (Own.Own()) WriteProgramLog(Lang("Cutting ", "K\x81rze ") + What, LOG_INFO);
@@ -420,7 +421,7 @@ CutStep_T CutBySize(const std::string& Name, int64_t Size, int32_t CutSizeAbove,
                         LOG_INFO);
     std::optional<FrontCut_T> Cut;
     if (Scan.Status == ScanStatus_T::Ok && Scan.Offset > 0)
-        Cut = CutFront(Name, Scan, ArcMode, Run);
+        Cut = CutFront(Name, Scan, ArcMode, Lock.Fd(), Run);
     Lock.Release();
     Own.Resume();
     if (Own.Own())

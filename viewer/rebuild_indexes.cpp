@@ -1,6 +1,5 @@
 #include "viewer/rebuild_indexes.h"
 
-#include <exception>
 #include <string>
 
 #include "analysis/day_loader.h"
@@ -30,7 +29,8 @@ class IndexesNotRebuiltOnEnd {
     // The old index of Task was deleted: it is rebuilt once it is there again.
     void Deleted(int Task) { deleted_ = Task; }
     ~IndexesNotRebuiltOnEnd() {
-        if (std::uncaught_exceptions() == unwinding_ || !platform::EndRequested()) return;
+        // Whether the end unwound the loop or a load gave up for it.
+        if (!platform::EndRequested()) return;
         RecreatingIndexes = false;
         for (int T = task_; T <= last_ && T < MAX_TASK_SLOTS; ++T) {
             const std::string Name = TaskIndexFileName(static_cast<uint8_t>(T), true);
@@ -53,7 +53,6 @@ class IndexesNotRebuiltOnEnd {
     const int& task_;
     int last_;
     int deleted_ = -1;
-    int unwinding_ = std::uncaught_exceptions();
 };
 
 } // namespace

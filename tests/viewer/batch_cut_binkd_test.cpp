@@ -152,14 +152,7 @@ class BatchCutBinkd : public ::testing::Test {
     pid_t server = 0;
 };
 
-// Not run by default: on a loaded machine (the full test suite in parallel)
-// it lost one line in one run of 26 cuts - binkd's "incoming from" line,
-// written between the cut's last look at the end of the log and its
-// truncate. binkd takes no lock and the system offers no truncate that
-// fails when the file grew, so that window is still open; the test stays
-// as it is, to be run by hand (--gtest_also_run_disabled_tests) until the
-// window is closed.
-TEST_F(BatchCutBinkd, DISABLED_CutsBySizeLoseNoLineOfBinkdAnsweringCallsAtOnce) {
+TEST_F(BatchCutBinkd, CutsBySizeLoseNoLineOfBinkdAnsweringCallsAtOnce) {
     server = test::StartBinkdServer(binkd, hub);
     ASSERT_NE(server, 0) << "binkd did not listen on port " << hub.Port;
 
