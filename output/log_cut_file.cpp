@@ -175,14 +175,16 @@ class CutOffLease {
         if (::sigaction(SIGIO, &Ignore, &saved_) != 0) return;
         restore_ = true;
         // An opener that is there only for a line is gone within
-        // microseconds; a few tries give it the room.
+        // microseconds; a few short tries give it the room, and cost a
+        // writer that keeps the log open (which refuses every try) no more
+        // than a millisecond before the end is looked at again.
         for (int Try = 0; Try < LEASE_TRIES; ++Try) {
             if (::fcntl(fd_, F_SETLEASE, F_WRLCK) == 0) {
                 held_ = true;
                 return;
             }
             if (errno != EAGAIN && errno != EBUSY) return;
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
     }
     ~CutOffLease() {
@@ -194,7 +196,7 @@ class CutOffLease {
     bool Held() const { return held_; }
 
   private:
-    static constexpr int LEASE_TRIES = 40;
+    static constexpr int LEASE_TRIES = 8;
     int fd_;
     bool held_ = false;
     bool restore_ = false;
