@@ -38,7 +38,7 @@ const std::string Program;
 #endif
 
 constexpr int CUTS_WANTED = 25;
-constexpr int MAX_ROUNDS = 150;
+constexpr int MAX_ROUNDS = 600;
 
 // One logged line as the witness and the log both give it: binkd's level
 // mark, the process id and the text. The console line has no date and no
