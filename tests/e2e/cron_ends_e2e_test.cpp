@@ -31,20 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::SLOW_MS;
-
-bool UnderSanitizer() {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-    return true;
-#else
-    return false;
-#endif
-#else
-    return false;
-#endif
-}
+using test::UnderSanitizer;
 
 class CronEndsE2E : public test::EachViewerSampleTest {
   protected:

@@ -28,20 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::SLOW_MS;
 using test::TmuxSession;
-
-bool UnderSanitizer() {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-    return true;
-#else
-    return false;
-#endif
-#else
-    return false;
-#endif
-}
+using test::UnderSanitizer;
 
 // The exit procedure ran once: the run's own scratch file is gone and the
 // end line stands once in the program log.

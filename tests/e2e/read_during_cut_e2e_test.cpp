@@ -279,7 +279,9 @@ TEST_F(ReadDuringCutE2E, StatisticsBesideARealCutGiveTheUncutFigures) {
     const pid_t StatPid = Start("stat2", Statistics("STAT2.TXT"));
     EXPECT_EQ(Wait(RepPid), 0) << Dir.read("OUT-rep2.TXT");
     EXPECT_EQ(Wait(StatPid), 0) << Dir.read("OUT-stat2.TXT");
-    if (!CutEnded) EXPECT_EQ(Wait(Cut), 0) << Dir.read("OUT-cut.TXT");
+    if (!CutEnded) {
+        EXPECT_EQ(Wait(Cut), 0) << Dir.read("OUT-cut.TXT");
+    }
     const std::string After = Dir.read("MAILER.LOG");
     EXPECT_EQ(After.size(), Log.size() - Keep) << Dir.read("OUT-cut.TXT");
     EXPECT_TRUE(After == Log.substr(Keep)) << "the log is not its kept days";

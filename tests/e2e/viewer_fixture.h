@@ -17,6 +17,22 @@
 
 namespace qv::test {
 
+// Whether the programs under test carry a sanitizer, which needs more address
+// space than a test's limits allow.
+inline bool UnderSanitizer() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    return true;
+#else
+    return false;
+#endif
+#else
+    return false;
+#endif
+}
+
 // Every wait polls for what it expects and gives up only after this long: a
 // loaded two-core machine running a sanitizer build may take seconds for what
 // takes milliseconds elsewhere, and a passing test never waits it out.
