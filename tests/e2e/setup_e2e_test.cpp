@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/viewer_fixture.h"
+#include "tests/support/cron_process.h"
 
 namespace qv::test {
 namespace {
@@ -312,6 +313,70 @@ TEST_F(SetupE2E, AFaxLogChangedToZfaxIsTheLogTheViewerUses) {
     V.SendKeys({"F9"});
     ASSERT_TRUE(V.WaitForText("Choose one of these log files")) << V.ScreenText();
     EXPECT_TRUE(V.WaitForText("ZFAX fax log")) << V.ScreenText();
+}
+
+// A mailer log written "never cut" (-1 in every cut field) whose title is
+// edited in its record: the real cut that follows leaves the log whole,
+// where the same line with the cut fields empty (the global CUT_* values)
+// is cut.
+TEST_F(SetupE2E, ALogWrittenNeverCutStaysUncutAfterItsTitleIsEdited) {
+    const std::string Log = std::string(QV_SOURCE_DIR) + "/examples/LOGS/LINE2.LOG";
+    std::filesystem::copy_file(Log, Dir.file("one.log"));
+    std::filesystem::copy_file(Log, Dir.file("two.log"));
+    std::filesystem::copy_file(Log, Dir.file("two.log.orig"));
+    const auto Config = [&](const std::string& Name, const std::string& Fields) {
+        return "MULTI_LINE Y\r\nMAX_TASKS 2\r\nMAILER [1] BINK\r\nMAILER_LOG [1] " +
+               Dir.file(Name) + ",Line 1,NO_ARC" + Fields +
+               "\r\nCUT_SIZE_ABOVE 1000\r\nCUT_TO_SIZE 500\r\nCUT_LOGS M\r\n";
+    };
+    Dir.write("QUORV.CFG", Config("one.log", ",-1,-1,-1,-1"));
+    Dir.write("GLOBAL.CFG", Config("two.log", ",,,,"));
+    {
+        TmuxSession S(Command(), 80, 25);
+        ASSERT_TRUE(S.Started());
+        ASSERT_TRUE(S.WaitForText("General")) << S.ScreenText();
+        // Files and paths > Log files > Mailer log, the record of line 1.
+        S.SendKeys({"Down", "Down", "Enter"});
+        ASSERT_TRUE(S.WaitForText("Log files")) << S.ScreenText();
+        S.SendKeys({"Enter"});
+        ASSERT_TRUE(S.WaitForText("Mailer log")) << S.ScreenText();
+        S.SendKeys({"Enter"});
+        ASSERT_TRUE(S.WaitForText("MAILER_LOG  1/2")) << S.ScreenText();
+        S.SendKeys({"PgDn"});
+        ASSERT_TRUE(S.WaitForText("MAILER_LOG [1]  2/2")) << S.ScreenText();
+        ASSERT_TRUE(S.WaitForText("Days to keep        : -1")) << S.ScreenText();
+        S.SendKeys({"Tab"});
+        S.SendText("x");
+        ASSERT_TRUE(S.WaitForText("Line 1x")) << S.ScreenText();
+        S.SendKeys({"Enter"});
+        ASSERT_TRUE(S.WaitForTextGone("MAILER_LOG [1]")) << S.ScreenText();
+        for (const char* Gone : {"Mailer log", "Log files"}) {
+            S.SendKeys({"Escape"});
+            ASSERT_TRUE(S.WaitForTextGone(Gone)) << S.ScreenText();
+        }
+        S.SendKeys({"Escape"});
+        ASSERT_TRUE(S.WaitForText("The configuration was changed.")) << S.ScreenText();
+        S.SendText("y");
+        std::string Screen;
+        ASSERT_NO_FATAL_FAILURE(
+            ExpectEndedAndTerminalRestored(S, TmuxSession::DEFAULT_TIMEOUT_MS, Screen));
+    }
+    EXPECT_NE(Dir.read("QUORV.CFG").find(",Line 1x,NO_ARC,-1,-1,-1,-1\r\n"), std::string::npos)
+        << Dir.read("QUORV.CFG");
+
+    const std::string Viewer = ViewerPrograms().front().Path;
+    const auto Cut = [&](const std::string& Cfg) {
+        test::CronJob J;
+        J.Argv = {Viewer, "-C:" + Dir.file(Cfg), "-K:M"};
+        J.Env = {"PATH=/usr/bin:/bin", "QUORVEL_HOME=" + Dir.path().string()};
+        return test::RunCronJob(J, 20000);
+    };
+    const test::CronOutcome Global = Cut("GLOBAL.CFG");
+    EXPECT_EQ(Global.ExitCode, 0) << Global.Out << Global.Err;
+    EXPECT_LT(Dir.read("two.log").size(), 1000u) << Global.Out;
+    const test::CronOutcome Never = Cut("QUORV.CFG");
+    EXPECT_EQ(Never.ExitCode, 0) << Never.Out << Never.Err;
+    EXPECT_EQ(Dir.read("one.log"), Dir.read("two.log.orig")) << Never.Out;
 }
 
 } // namespace
