@@ -297,8 +297,9 @@ void Space(ZoneEditor_T& E) {
         return;
     }
     if (F >= F_PRICE) E.DigitPos = 1;
-    // A band without any weekday applies on holidays.
-    if (B.Days == 0) B.Days = DAYS_HOLIDAY;
+    // A band whose last weekday was taken away applies on holidays; one read
+    // as applying on no day ("+++++") stays so while its price is edited.
+    if (F >= F_MONDAY && B.Days == 0) B.Days = DAYS_HOLIDAY;
     E.StoreBand();
 }
 

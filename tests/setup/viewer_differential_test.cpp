@@ -691,6 +691,16 @@ TEST_F(DialogEdit, LinesWrittenByHandKeepEveryFieldNotEdited) {
              InModule("COST", [] { RunZoneEditor(State.Config); });
          },
          "COST ZONE 1 08:00 18:00 60 -----+- 0.12"},
+        // The price of a band on no day given back to COST UNIT: the band
+        // still applies on no day.
+        {"COST ZONE 1 08:00 18:00 60 +++++ 0.12",
+         [this] {
+             for (int I = 1; I < 8; ++I)
+                 Con.Keys(keys::Right);
+             Con.Keys(" ").Keys(keys::Enter);
+             InModule("COST", [] { RunZoneEditor(State.Config); });
+         },
+         "COST ZONE 1 08:00 18:00 60 +++++"},
         // HOLIDAY in lower case is the holidays; a price with a comma stays.
         {"COST ZONE 1 08:00 18:00 60 holiday 0,25",
          [this] {
