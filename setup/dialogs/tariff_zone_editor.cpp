@@ -473,7 +473,9 @@ bool FindEmptyBand(const ZoneEditor_T& E, int& Zone, int& Slot) {
 } // namespace
 
 std::string BandDaysText(uint8_t Days) {
-    if (Days == DAYS_HOLIDAY || (Days & DAYS_EVERY_DAY) == 0) return GetText(319);
+    // A band read as applying on no day ("+++++") names no day: the viewer
+    // does not apply it on holidays either.
+    if (Days == DAYS_HOLIDAY) return GetText(319);
     std::string Out;
     auto Name = [](int D) { return GetText(312 + D).substr(0, 2); };
     int D = 0;
