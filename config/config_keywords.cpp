@@ -10,6 +10,7 @@
 #include "config/config_reader_state.h"
 #include "config/highlight_rules.h"
 #include "config/keyword_rows.h"
+#include "config/list_fields.h"
 #include "config/tariffs.h"
 #include "config/value_forms.h"
 #include "foundation/file_utils.h"
@@ -237,10 +238,10 @@ void BbsLog(State_T& State, std::string_view Value) {
 }
 
 void FaxLog(State_T& State, std::string_view Value) {
-    if (const std::optional<FaxLog_T> Kind = FaxLogKindByName(TakeField(Value, ',')))
-        Options.FaxLogType = *Kind;
-    if (!ConvertPath(State, TakeField(Value, ','), CfgStrings.FaxLogPath)) return;
-    State.FaxLogTitle = CutTo(TrimTrailingBlanksView(TakeField(Value, ',')), CFG_TEXT_LEN);
+    FaxLogFields_T Fields = ReadFaxLogFields(Value);
+    if (Fields.Kind) Options.FaxLogType = *Fields.Kind;
+    if (!ConvertPath(State, Fields.Path, CfgStrings.FaxLogPath)) return;
+    State.FaxLogTitle = std::move(Fields.Title);
 }
 
 WORD_PATH(FaxPath, FaxPath)
@@ -266,31 +267,15 @@ SWITCH(ReportToSysop, ReportToSysop)
 
 void ReportToLine(State_T& State, std::string_view Value) {
     if (ReportTo.size() >= MAX_REPORT_TO_LINES) return;
+    ReportToFields_T Fields = ReadReportToFields(Value);
     ReportRecipient_T R;
-    const KeywordRow_T& Row = *FindKeywordRow("REPORT_TO");
-    const std::vector<std::string_view> Fields = SplitRowFields(Row, Value);
-    // The name keeps its trailing blanks, as it always did.
-    if (!Fields.empty()) R.Name = CutTo(Fields[0], RowField(Row, 0).Width);
-    if (Fields.size() > 1) R.Address = ReadTextField(RowField(Row, 1), Fields[1]);
-    for (size_t I = 2; I < Fields.size(); ++I) {
-        const std::string_view Field = TrimTrailingBlanksView(Fields[I]);
-        if (Field.empty()) continue;
-        const std::string Upper = UpCaseAscii(Field);
-        // DOS configurations mark flags with '/' too ("/CRA"), but a template
-        // path may begin with '/': with '/' only the four flag words
-        // themselves are flags.
-        const bool SlashFlag =
-            Upper == "/CRA" || Upper == "/HLD" || Upper == "/IMM" || Upper == "/DIR";
-        if (Field.front() == '-' || SlashFlag) {
-            const std::string Flag = Upper.substr(1, 3);
-            if (Flag == "CRA") R.Crash = 1;
-            if (Flag == "HLD") R.Hold = 1;
-            if (Flag == "IMM") R.Immediate = 1;
-            if (Flag == "DIR") R.Direct = 1;
-        } else {
-            ConvertPath(State, Field, R.Text);
-        }
-    }
+    R.Name = std::move(Fields.Name);
+    R.Address = std::move(Fields.Address);
+    R.Crash = Fields.Crash;
+    R.Hold = Fields.Hold;
+    R.Immediate = Fields.Immediate;
+    R.Direct = Fields.Direct;
+    if (!Fields.Template.empty()) ConvertPath(State, Fields.Template, R.Text);
     ReportTo.push_back(std::move(R));
 }
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "config/cfg_text.h"
-#include "config/keyword_rows.h"
+#include "config/cost_fields.h"
 #include "foundation/dates.h"
 #include "foundation/ftn_address.h"
 #include "foundation/money.h"
@@ -68,11 +68,10 @@ bool IsHoliday(const Date_T& Date) {
 
 bool WindowValidOn(const TariffZone_T& Window, const Date_T& Date) {
     if (Window.Days.empty()) return true;
-    if (Window.Days.size() == 7 && Window.Days.find_first_not_of("+-") == std::string::npos) {
-        const uint8_t Weekday = GetWeekday(Date.Day, Date.Month, Date.Year); // 1 = Monday
-        return Weekday >= 1 && Weekday <= 7 && Window.Days[Weekday - 1] == '+';
-    }
-    return UpCaseAscii(Window.Days) == "HOLIDAY" && IsHoliday(Date);
+    const uint8_t Days = ZoneDaysOf(Window.Days);
+    if (Days == ZONE_HOLIDAY) return IsHoliday(Date);
+    const uint8_t Weekday = GetWeekday(Date.Day, Date.Month, Date.Year); // 1 = Monday
+    return Weekday >= 1 && Weekday <= 7 && ((Days >> (7 - Weekday)) & 1) != 0;
 }
 
 const TariffNode_T* FindNode(std::string_view Address, std::string_view AltText) {
@@ -142,20 +141,13 @@ void ParseCostLine(std::string_view Value) {
     const std::string Item = UpCaseAscii(TakeWord(Rest));
     if (Item == "NODES") {
         if (TariffNodes.size() >= MAX_TARIFF_NODES) return;
-        TariffNode_T Node;
-        Node.Pattern = cfg::CutTo(TakeWord(Rest), RowField(*FindKeywordRow("COST NODES"), 0).Width);
-        Node.Zone = StrToByte(Rest);
-        TariffNodes.push_back(std::move(Node));
+        CostNodeFields_T Node = ReadCostNodeFields(Rest);
+        TariffNodes.push_back({std::move(Node.Pattern), Node.Zone});
     } else if (Item == "ZONE") {
         if (TariffZones.size() >= MAX_TARIFF_ZONES) return;
-        const KeywordRow_T& Row = *FindKeywordRow("COST ZONE");
-        TariffZone_T Window;
-        Window.Zone = StrToByte(TakeWord(Rest));
-        Window.From = cfg::CutTo(TakeWord(Rest), RowField(Row, 1).Width);
-        Window.To = cfg::CutTo(TakeWord(Rest), RowField(Row, 2).Width);
-        Window.UnitSeconds = StrToReal(TakeWord(Rest));
-        Window.Days = cfg::CutTo(TakeWord(Rest), RowField(Row, 4).Width);
-        Window.Price = StrToReal(TakeWord(Rest));
+        CostZoneFields_T Fields = ReadCostZoneFields(Rest);
+        TariffZone_T Window{Fields.Zone,        std::move(Fields.From), std::move(Fields.To),
+                            Fields.UnitSeconds, std::move(Fields.Days), Fields.Price};
         if (Window.From >= Window.To) {
             TariffZone_T Morning = Window;
             Morning.From = "00:00";
@@ -167,11 +159,9 @@ void ParseCostLine(std::string_view Value) {
         }
     } else if (Item == "HOLIDAY") {
         if (Holidays.size() >= MAX_HOLIDAYS) return;
-        const std::string_view DayMonth = TakeWord(Rest);
-        const uint8_t Day = StrToByte(DayMonth.substr(0, 2));
-        const uint8_t Month = StrToByte(DayMonth.substr(std::min<size_t>(2, DayMonth.size()), 2));
-        if (Day == NOT_SET_BYTE || Month == NOT_SET_BYTE) return;
-        Holidays.push_back({Day, Month});
+        const CostHolidayFields_T Holiday = ReadCostHolidayFields(Rest);
+        if (!Holiday.Valid) return;
+        Holidays.push_back({Holiday.Day, Holiday.Month});
     } else if (Item == "UNIT") {
         UnitPrice = StrictReal(Rest);
     } else if (Item == "CURRENCY") {

@@ -7,8 +7,10 @@
 
 #include "config/colors.h"
 #include "config/config_reader.h"
+#include "config/cost_fields.h"
 #include "config/highlight_rules.h"
 #include "config/keyword_rows.h"
+#include "config/list_fields.h"
 #include "config/value_forms.h"
 #include "foundation/money.h"
 #include "foundation/numbers.h"
@@ -108,29 +110,17 @@ SetupLog_T ParseTaskLog(std::string_view Value) {
     return Log;
 }
 
-// REPORT_TO as the viewer reads it: name, address, then flags ("-CRA",
-// "-crash", "/HLD") and the template in any order; the last template wins.
+// REPORT_TO as the viewer reads it; the template's text is kept as written.
 SetupRecipient_T ParseRecipient(std::string_view Value) {
-    const RowValue F("REPORT_TO", Value);
+    ReportToFields_T F = ReadReportToFields(Value);
     SetupRecipient_T R;
-    R.Name = Cut(F.At(0), RowField(F.Row, 0).Width);
-    R.Address = F.Text(1);
-    for (size_t I = 2; I < F.Fields.size(); ++I) {
-        const std::string_view Field = TrimTrailingBlanksView(F.Fields[I]);
-        if (Field.empty()) continue;
-        const std::string Upper = UpCaseAscii(Field);
-        const bool SlashFlag =
-            Upper == "/CRA" || Upper == "/HLD" || Upper == "/IMM" || Upper == "/DIR";
-        if (Field.front() != '-' && !SlashFlag) {
-            R.Template = Cut(Field, SETUP_TEXT_LEN);
-            continue;
-        }
-        const std::string Flag = Upper.substr(1, 3);
-        if (Flag == "CRA") R.Crash = 1;
-        if (Flag == "HLD") R.Hold = 1;
-        if (Flag == "IMM") R.Immediate = 1;
-        if (Flag == "DIR") R.Direct = 1;
-    }
+    R.Template = Cut(F.Template, SETUP_TEXT_LEN);
+    R.Name = std::move(F.Name);
+    R.Address = std::move(F.Address);
+    R.Hold = F.Hold;
+    R.Crash = F.Crash;
+    R.Direct = F.Direct;
+    R.Immediate = F.Immediate;
     return R;
 }
 
@@ -347,11 +337,10 @@ ParseResult_T ParseKeywordValue(SetupConfig_T& Config, int Index, std::string_vi
         break;
     case kw::FAX_LOG: {
         // Another word keeps the kind as it was, as the viewer does.
-        std::string_view Rest = Value;
-        if (const std::optional<FaxLog_T> Kind = FaxLogKindByName(TakeField(Rest, ',')))
-            Config.FaxLogKind = static_cast<uint8_t>(*Kind);
-        Config.FaxLogPath = Cut(TrimTrailingBlanksView(TakeField(Rest, ',')), SETUP_TEXT_LEN);
-        Config.FaxLogTitle = Cut(TrimTrailingBlanksView(TakeField(Rest, ',')), SETUP_TEXT_LEN);
+        FaxLogFields_T F = ReadFaxLogFields(Value);
+        if (F.Kind) Config.FaxLogKind = static_cast<uint8_t>(*F.Kind);
+        Config.FaxLogPath = Cut(F.Path, SETUP_TEXT_LEN);
+        Config.FaxLogTitle = std::move(F.Title);
         break;
     }
     case kw::FAX_CALLER:
@@ -431,10 +420,8 @@ ParseResult_T ParseCostValue(SetupConfig_T& Config, std::string_view Value, Line
     switch (Item) {
     case COST_NODES:
         if (RoomFor(Config.CostNodes, MAX_SETUP_COST_NODES, Seen, Result)) {
-            // The zone is the number the rest of the line begins with.
-            const RowValue F("COST NODES", Rest);
-            Config.CostNodes.push_back(
-                {F.Text(0), StrToByte(Rest.substr(std::min(Rest.size(), F.At(0).size())))});
+            CostNodeFields_T F = ReadCostNodeFields(Rest);
+            Config.CostNodes.push_back({std::move(F.Pattern), F.Zone});
         }
         break;
     case COST_UNIT:
@@ -445,29 +432,18 @@ ParseResult_T ParseCostValue(SetupConfig_T& Config, std::string_view Value, Line
         break;
     case COST_HOLIDAY:
         if (RoomFor(Config.CostHoliday, MAX_SETUP_HOLIDAYS, Seen, Result))
-            Config.CostHoliday.push_back(RowValue("COST HOLIDAY", Rest).Text(0));
+            Config.CostHoliday.push_back(ReadCostHolidayFields(Rest).DayMonth);
         break;
     case COST_ZONE:
         if (RoomFor(Config.CostZone, MAX_SETUP_ZONES, Seen, Result)) {
-            const RowValue F("COST ZONE", Rest);
+            CostZoneFields_T F = ReadCostZoneFields(Rest);
             SetupCostZone_T Z;
-            Z.Zone = StrToByte(F.At(0));
-            Z.From = F.Text(1);
-            Z.To = F.Text(2);
-            Z.UnitSeconds = StrToReal(F.At(3));
-            const std::string Days = F.Text(4);
-            if (Days.empty()) {
-                Z.Days = DAYS_EVERY_DAY;
-            } else {
-                Z.Days = 0;
-                if (UpCaseAscii(Days) == "HOLIDAY") {
-                    Z.Days = DAYS_HOLIDAY;
-                } else {
-                    for (size_t K = 0; K < Days.size(); ++K)
-                        if (Days[K] == '+') Z.Days |= static_cast<uint8_t>(1u << (6 - K));
-                }
-                Z.Price = Cut(F.At(5), 10);
-            }
+            Z.Zone = F.Zone;
+            Z.From = std::move(F.From);
+            Z.To = std::move(F.To);
+            Z.UnitSeconds = F.UnitSeconds;
+            Z.Days = ZoneDaysOf(F.Days);
+            Z.Price = std::move(F.PriceText);
             // A zone's later bands carry the name of its first.
             Z.Name = Cut(LastComment, 10);
             for (const SetupCostZone_T& Earlier : Config.CostZone)

@@ -86,7 +86,10 @@ std::optional<std::string> MergeEditedLine(const LineKey_T& Key, std::string_vie
     // as an empty field, a comment) stays.
     for (size_t I = Count; I < SourceF.size(); ++I)
         Fields.emplace_back(SourceF[I]);
-    while (Fields.size() > SourceF.size() && Fields.back().empty())
+    // Between words an empty field is no field at all: a price the edit
+    // took away leaves no blank at the line's end.
+    while (!Fields.empty() && Fields.back().empty() &&
+           (Fields.size() > SourceF.size() || Row->Separator == ' '))
         Fields.pop_back();
     const std::string_view Prefix = Now.substr(0, NowAt) == Before.substr(0, BeforeAt)
                                         ? Source.substr(0, SourceAt)

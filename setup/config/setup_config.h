@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "config/config_records.h"
+#include "config/cost_fields.h"
 #include "config/tariffs.h"
 
 namespace qv::setup {
@@ -37,8 +38,9 @@ inline constexpr size_t MAX_SETUP_HOLIDAYS = MAX_HOLIDAYS;
 inline constexpr size_t MAX_SETUP_ZONES = 100;
 
 inline constexpr uint8_t SUBST_NONE = 255; // BBS_SUBST "NO"
-inline constexpr uint8_t DAYS_HOLIDAY = 128;
-inline constexpr uint8_t DAYS_EVERY_DAY = 127;
+// A zone's days as the viewer reads them (ZoneDaysOf).
+inline constexpr uint8_t DAYS_HOLIDAY = ZONE_HOLIDAY;
+inline constexpr uint8_t DAYS_EVERY_DAY = ZONE_EVERY_DAY;
 
 enum SetupCutStyle : uint8_t { CUT_NONE = 0, CUT_FD = 1, CUT_BINK = 2, CUT_SIZE_ONLY = 3 };
 // The archive choice of a log line: NO_ARC, ARC, or no word at all, which

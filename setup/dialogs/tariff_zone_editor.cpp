@@ -297,8 +297,9 @@ void Space(ZoneEditor_T& E) {
         return;
     }
     if (F >= F_PRICE) E.DigitPos = 1;
-    // A band without any weekday applies on holidays.
-    if (B.Days == 0) B.Days = DAYS_HOLIDAY;
+    // A band whose last weekday was taken away applies on holidays; one read
+    // as applying on no day ("+++++") stays so while its price is edited.
+    if (F >= F_MONDAY && B.Days == 0) B.Days = DAYS_HOLIDAY;
     E.StoreBand();
 }
 
@@ -472,7 +473,9 @@ bool FindEmptyBand(const ZoneEditor_T& E, int& Zone, int& Slot) {
 } // namespace
 
 std::string BandDaysText(uint8_t Days) {
-    if (Days == DAYS_HOLIDAY || (Days & DAYS_EVERY_DAY) == 0) return GetText(319);
+    // A band read as applying on no day ("+++++") names no day: the viewer
+    // does not apply it on holidays either.
+    if (Days == DAYS_HOLIDAY) return GetText(319);
     std::string Out;
     auto Name = [](int D) { return GetText(312 + D).substr(0, 2); };
     int D = 0;

@@ -149,6 +149,44 @@ TEST_F(SetupE2E, ARecipientsNameEditedInItsDialogLeavesItsOtherFieldsAsWritten) 
     EXPECT_EQ(Dir.read("QUORV.CFG"), Edited);
 }
 
+// A tariff band written with a mask shorter than a week applies on no day:
+// the zone editor shows it without a day, Saturday added makes it a
+// Saturday band, and the other band keeps its lower-case HOLIDAY and its
+// price with a comma.
+TEST_F(SetupE2E, ABandOnNoDayGainsOnlyTheDayAddedInTheZoneEditor) {
+    const std::string Lines = "MAILER_LOG " + Dir.file("line.log") +
+                              ",Line\r\nCOST ZONE 1 08:00 18:00 60 +++++ 0.12\r\n"
+                              "COST ZONE 1 18:00 24:00 60 holiday 0,25\r\n"
+                              "COST NODES 2:240/* 1\r\n";
+    { std::ofstream(Dir.file("line.log")); }
+    { std::ofstream(Dir.file("QUORV.CFG"), std::ios::binary | std::ios::trunc) << Lines; }
+    TmuxSession S(Command(), 80, 25);
+    ASSERT_TRUE(S.Started());
+    ASSERT_TRUE(S.WaitForText("Cost editor")) << S.ScreenText();
+    S.SendKeys({"Down", "Down", "Down", "Down", "Down", "Down", "Enter"});
+    ASSERT_TRUE(S.WaitForText("Tariff zones")) << S.ScreenText();
+    S.SendKeys({"Down", "Down", "Down", "Down", "Down", "Enter"});
+    ASSERT_TRUE(S.WaitForText("08:00-18:00             60 sec  0.12")) << S.ScreenText();
+    ASSERT_TRUE(S.WaitForText("18:00-24:00 Holiday     60 sec  0,25")) << S.ScreenText();
+    for (int I = 0; I < 13; ++I)
+        S.SendKeys({"Right"});
+    S.SendKeys({"Space"});
+    ASSERT_TRUE(S.WaitForText("08:00-18:00 Sa          60 sec  0.12")) << S.ScreenText();
+    S.SendKeys({"Enter"});
+    ASSERT_TRUE(S.WaitForTextGone("Bands")) << S.ScreenText();
+    S.SendKeys({"Escape"});
+    ASSERT_TRUE(S.WaitForTextGone("Tariff zones")) << S.ScreenText();
+    S.SendKeys({"Escape"});
+    ASSERT_TRUE(S.WaitForText("The configuration was changed.")) << S.ScreenText();
+    S.SendText("y");
+    std::string Screen;
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectEndedAndTerminalRestored(S, TmuxSession::DEFAULT_TIMEOUT_MS, Screen));
+    std::string Edited = Lines;
+    Edited.replace(Edited.find("+++++ "), 6, "-----+- ");
+    EXPECT_EQ(Dir.read("QUORV.CFG"), Edited);
+}
+
 // Polls until the screen differs from (or equals) Screen.
 bool WaitForScreen(TmuxSession& S, const std::string& Screen, bool Equal) {
     const auto Until = std::chrono::steady_clock::now() +

@@ -211,6 +211,7 @@ TEST_F(ZoneEditorTest, DaysAreShownAsRunsOfWeekdays) {
     EXPECT_EQ(BandDaysText(0x03), "Sa,Su");
     EXPECT_EQ(BandDaysText(0x5D), "Mo,We-Fr,Su");
     EXPECT_EQ(BandDaysText(DAYS_HOLIDAY), "Holiday");
+    EXPECT_EQ(BandDaysText(0), "");
 }
 
 } // namespace

@@ -603,6 +603,26 @@ TEST_F(DialogEdit, LinesWrittenByHandKeepEveryFieldNotEdited) {
              Command(63);
          },
          "REPORT_TO Anne,2:240/7,/srv/x-DIRECT.tpl"},
+        // A flag after the template, a flag word after '/' in lower case,
+        // and a template path beginning with a flag word.
+        {"REPORT_TO Joe,2:1/2.3,T.TPL,-CRA",
+         [this] {
+             Con.Keys("y").Keys(keys::Enter);
+             Command(63);
+         },
+         "REPORT_TO Joey,2:1/2.3,T.TPL,-CRA"},
+        {"REPORT_TO Ann,2:240/7,/dir",
+         [this] {
+             Con.Keys("e").Keys(keys::Enter);
+             Command(63);
+         },
+         "REPORT_TO Anne,2:240/7,/dir"},
+        {"REPORT_TO Ann,2:240/7,/DIRECT/r.tpl",
+         [this] {
+             Con.Keys("e").Keys(keys::Enter);
+             Command(63);
+         },
+         "REPORT_TO Anne,2:240/7,/DIRECT/r.tpl"},
         {"HIDE_LINE Rescan,5 ; x",
          [this] {
              Con.Keys("s").Keys(keys::Enter);
@@ -661,6 +681,35 @@ TEST_F(DialogEdit, LinesWrittenByHandKeepEveryFieldNotEdited) {
              InModule("COST", [] { RunZoneEditor(State.Config); });
          },
          "COST ZONE 1 08:00 18:00 22.5 ++++++- 0"},
+        // A mask shorter than a week applies on no day: Saturday added, the
+        // band applies on Saturdays alone.
+        {"COST ZONE 1 08:00 18:00 60 +++++ 0.12",
+         [this] {
+             for (int I = 1; I < 14; ++I)
+                 Con.Keys(keys::Right);
+             Con.Keys(" ").Keys(keys::Enter);
+             InModule("COST", [] { RunZoneEditor(State.Config); });
+         },
+         "COST ZONE 1 08:00 18:00 60 -----+- 0.12"},
+        // The price of a band on no day given back to COST UNIT: the band
+        // still applies on no day.
+        {"COST ZONE 1 08:00 18:00 60 +++++ 0.12",
+         [this] {
+             for (int I = 1; I < 8; ++I)
+                 Con.Keys(keys::Right);
+             Con.Keys(" ").Keys(keys::Enter);
+             InModule("COST", [] { RunZoneEditor(State.Config); });
+         },
+         "COST ZONE 1 08:00 18:00 60 +++++"},
+        // HOLIDAY in lower case is the holidays; a price with a comma stays.
+        {"COST ZONE 1 08:00 18:00 60 holiday 0,25",
+         [this] {
+             for (int I = 1; I < 14; ++I)
+                 Con.Keys(keys::Right);
+             Con.Keys(" ").Keys(keys::Enter);
+             InModule("COST", [] { RunZoneEditor(State.Config); });
+         },
+         "COST ZONE 1 08:00 18:00 60 -----+- 0,25"},
     };
     for (const DialogCase& Case : Cases)
         Check(Case);

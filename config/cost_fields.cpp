@@ -1,0 +1,70 @@
+#include "config/cost_fields.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "config/cfg_text.h"
+#include "config/keyword_rows.h"
+#include "foundation/money.h"
+#include "foundation/numbers.h"
+#include "foundation/strings.h"
+
+namespace qv {
+
+namespace {
+
+// The value's words by the item's row.
+struct RowWords {
+    const KeywordRow_T& Row;
+    std::vector<std::string_view> Fields;
+    RowWords(std::string_view Item, std::string_view Value)
+        : Row(*FindKeywordRow(Item)), Fields(SplitRowFields(Row, Value)) {}
+    std::string_view At(size_t I) const {
+        return I < Fields.size() ? Fields[I] : std::string_view();
+    }
+    std::string Cut(size_t I) const { return cfg::CutTo(At(I), RowField(Row, I).Width); }
+};
+
+} // namespace
+
+CostNodeFields_T ReadCostNodeFields(std::string_view Value) {
+    const RowWords W("COST NODES", Value);
+    return {W.Cut(0), StrToByte(W.At(1))};
+}
+
+CostZoneFields_T ReadCostZoneFields(std::string_view Value) {
+    const RowWords W("COST ZONE", Value);
+    CostZoneFields_T Z;
+    Z.Zone = StrToByte(W.At(0));
+    Z.From = W.Cut(1);
+    Z.To = W.Cut(2);
+    Z.UnitSeconds = StrToReal(W.At(3));
+    Z.Days = W.Cut(4);
+    Z.PriceText = std::string(W.At(5));
+    Z.Price = StrToReal(Z.PriceText);
+    return Z;
+}
+
+uint8_t ZoneDaysOf(std::string_view Days) {
+    if (Days.empty()) return ZONE_EVERY_DAY;
+    if (Days.size() == 7 && Days.find_first_not_of("+-") == std::string_view::npos) {
+        uint8_t Mask = 0;
+        for (size_t I = 0; I < 7; ++I)
+            if (Days[I] == '+') Mask |= static_cast<uint8_t>(1u << (6 - I));
+        return Mask;
+    }
+    return UpCaseAscii(Days) == "HOLIDAY" ? ZONE_HOLIDAY : 0;
+}
+
+CostHolidayFields_T ReadCostHolidayFields(std::string_view Value) {
+    const RowWords W("COST HOLIDAY", Value);
+    const std::string_view Word = W.At(0);
+    CostHolidayFields_T H;
+    H.DayMonth = W.Cut(0);
+    H.Day = StrToByte(Word.substr(0, 2));
+    H.Month = StrToByte(Word.substr(std::min<size_t>(2, Word.size()), 2));
+    H.Valid = H.Day != NOT_SET_BYTE && H.Month != NOT_SET_BYTE;
+    return H;
+}
+
+} // namespace qv

@@ -1,0 +1,55 @@
+#include "config/list_fields.h"
+
+#include <vector>
+
+#include "config/cfg_text.h"
+#include "config/keyword_rows.h"
+#include "config/value_forms.h"
+#include "foundation/strings.h"
+
+namespace qv {
+
+namespace {
+
+std::string_view FieldAt(const std::vector<std::string_view>& Fields, size_t Index) {
+    return Index < Fields.size() ? Fields[Index] : std::string_view();
+}
+
+} // namespace
+
+ReportToFields_T ReadReportToFields(std::string_view Value) {
+    const KeywordRow_T& Row = *FindKeywordRow("REPORT_TO");
+    const std::vector<std::string_view> Fields = SplitRowFields(Row, Value);
+    ReportToFields_T R;
+    R.Name = cfg::CutTo(FieldAt(Fields, 0), RowField(Row, 0).Width);
+    R.Address = ReadTextField(RowField(Row, 1), FieldAt(Fields, 1));
+    for (size_t I = 2; I < Fields.size(); ++I) {
+        const std::string_view Field = TrimTrailingBlanksView(Fields[I]);
+        if (Field.empty()) continue;
+        const std::string Upper = UpCaseAscii(Field);
+        const bool SlashFlag =
+            Upper == "/CRA" || Upper == "/HLD" || Upper == "/IMM" || Upper == "/DIR";
+        if (Field.front() != '-' && !SlashFlag) {
+            R.Template = std::string(Field);
+            continue;
+        }
+        const std::string Flag = Upper.substr(1, 3);
+        if (Flag == "CRA") R.Crash = 1;
+        if (Flag == "HLD") R.Hold = 1;
+        if (Flag == "IMM") R.Immediate = 1;
+        if (Flag == "DIR") R.Direct = 1;
+    }
+    return R;
+}
+
+FaxLogFields_T ReadFaxLogFields(std::string_view Value) {
+    const KeywordRow_T& Row = *FindKeywordRow("FAX_LOG");
+    const std::vector<std::string_view> Fields = SplitRowFields(Row, Value);
+    FaxLogFields_T F;
+    F.Kind = FaxLogKindByName(FieldAt(Fields, 0));
+    F.Path = std::string(TrimTrailingBlanksView(FieldAt(Fields, 1)));
+    F.Title = ReadTextField(RowField(Row, 2), FieldAt(Fields, 2));
+    return F;
+}
+
+} // namespace qv
