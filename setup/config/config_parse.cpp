@@ -61,9 +61,11 @@ uint8_t ArcModeOf(arc_t Mode) {
     return Mode == arc_t::arc ? ARC_YES : Mode == arc_t::noarc ? ARC_NO : ARC_DEFAULT;
 }
 
-// A cut number the line does not give is held as -1.
-int32_t CutNumberOf(int32_t N) {
-    return N == NOT_SET_LONG ? -1 : N;
+// A cut number the line leaves empty (or gives no number) is held empty: the
+// viewer takes the global CUT_* value for it, where -1 would never cut.
+CutNumber_T CutNumberOf(int32_t N) {
+    if (N == NOT_SET_LONG) return std::nullopt;
+    return N;
 }
 
 // LOG as the viewer reads it: path, title (always the second field, even
@@ -102,8 +104,7 @@ SetupLog_T ParseTaskLog(std::string_view Value) {
     Log.Cut2 = CutNumberOf(Settings.CutToSize);
     Log.Cut3 = CutNumberOf(Settings.CutAfterDays);
     Log.Cut4 = CutNumberOf(Settings.CutDays);
-    const bool AnyCut = Log.ArcMode != ARC_DEFAULT || Log.Cut1 != -1 || Log.Cut2 != -1 ||
-                        Log.Cut3 != -1 || Log.Cut4 != -1;
+    const bool AnyCut = Log.ArcMode != ARC_DEFAULT || Log.Cut1 || Log.Cut2 || Log.Cut3 || Log.Cut4;
     Log.CutStyle = AnyCut ? CUT_FD : CUT_NONE;
     return Log;
 }

@@ -96,8 +96,11 @@ SetupLog_T Log(const char* Path, const char* Title, uint8_t CutStyle) {
     L.Path = Path;
     L.Title = Title;
     L.CutStyle = CutStyle;
-    // A log that is not cut has no archive word in its line.
-    L.ArcMode = CutStyle == CUT_NONE ? ARC_DEFAULT : ARC_NO;
+    // A log that is not cut has no archive word nor numbers in its line; one
+    // that is cut gives them all, -1 for "do not cut".
+    if (CutStyle == CUT_NONE) return L;
+    L.ArcMode = ARC_NO;
+    L.Cut1 = L.Cut2 = L.Cut3 = L.Cut4 = -1;
     return L;
 }
 

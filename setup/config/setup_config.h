@@ -8,6 +8,7 @@
 // list line the viewer reads is never lost). Texts hold CP437 bytes.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -49,17 +50,23 @@ inline constexpr uint8_t NEW_MAIL_LASTREAD = 2;
 // LINES DETECT: the terminal's own number of lines.
 inline constexpr uint8_t LINES_DETECT = 0;
 
+// A cut number of a log line as the viewer reads it: a number (-1, or any
+// number below 0, means "do not cut"), or an empty field (nullopt), which
+// takes the global CUT_* value.
+using CutNumber_T = std::optional<int32_t>;
+
 // One log of LOG, MAILER_LOG or BBS_LOG. The four cut numbers in the order
-// they are written; -1 where the line does not give one.
+// they are written: size above, to size, after days, days. A new entry
+// holds what a line with a path and a title alone gives.
 struct SetupLog_T {
     std::string Path;
     std::string Title;
     uint8_t CutStyle = CUT_NONE;
     uint8_t ArcMode = ARC_DEFAULT; // SetupArcMode
-    int32_t Cut1 = -1;
-    int32_t Cut2 = -1;
-    int32_t Cut3 = -1;
-    int32_t Cut4 = -1;
+    CutNumber_T Cut1;
+    CutNumber_T Cut2;
+    CutNumber_T Cut3;
+    CutNumber_T Cut4;
     friend bool operator==(const SetupLog_T&, const SetupLog_T&) = default;
 };
 

@@ -58,7 +58,8 @@ TEST_F(SingleLine, EachLineGivesItsValueAndIsWrittenInTheViewersForm) {
         {"LOG C:\\X.LOG,FD,ARC,100,50,3,2",
          [](auto& C) {
              return C.Log.size() == 1 &&
-                    C.Log[0] == SetupLog_T{"C:\\X.LOG", "FD", CUT_NONE, ARC_DEFAULT, 50, 3, 2, -1};
+                    C.Log[0] == SetupLog_T{"C:\\X.LOG", "FD", CUT_NONE, ARC_DEFAULT,
+                                           50,          3,    2,        std::nullopt};
          },
          "LOG C:\\X.LOG,FD"},
         {"LOG C:\\X.LOG,,FD,ARC,100,50,3,2",

@@ -666,5 +666,74 @@ TEST_F(DialogEdit, LinesWrittenByHandKeepEveryFieldNotEdited) {
         Check(Case);
 }
 
+// The cut numbers of a log line: -1 never cuts, an empty field takes the
+// global CUT_* value. The log editor shows each as it stands, takes either
+// as typed, and the viewer then reads what was typed.
+class LogCutEdit : public DialogEdit {
+  protected:
+    static constexpr const char* GLOBAL_CUTS =
+        "CUT_SIZE_ABOVE 300000\r\nCUT_TO_SIZE 200000\r\nCUT_AFTER_DAYS 20\r\nCUT_DAYS 10\r\n";
+    // The four cut numbers as the editor shows them (size above, to size,
+    // after days, days), "" for an empty field.
+    std::vector<std::string> CutCells() const {
+        std::vector<std::string> Cells;
+        for (const auto& [Row, Width] : {std::pair{16, 12}, {17, 12}, {19, 2}, {20, 2}})
+            Cells.push_back(std::string(TrimBlanksView(Con.Text(26, Row, Width))));
+        return Cells;
+    }
+    using Cells = std::vector<std::string>;
+};
+
+TEST_F(LogCutEdit, AMailerLogLineShowsAndTakesNeverAndGlobalAsTyped) {
+    const std::string D = Temp.dir();
+    Check({GLOBAL_CUTS + ("MAILER_LOG [1] " + D + "one.log,Line 1,NO_ARC,-1,-1,,"),
+           [this] {
+               // Task 1's line; the limit emptied, "never" typed for the days.
+               Con.Keys(keys::PgDn).Then([this] {
+                   EXPECT_EQ(CutCells(), (Cells{"-1", "-1", "", ""}));
+               });
+               for (int I = 0; I < 4; ++I)
+                   Con.Keys(keys::Tab);
+               Con.Keys(keys::Backspace).Keys(keys::Backspace);
+               Con.Keys(keys::Tab).Keys(keys::Tab).Keys("-1").Keys(keys::Tab).Then([this] {
+                   // Each pair goes with the number edited.
+                   EXPECT_EQ(CutCells(), (Cells{"", "", "-1", "-1"}));
+               });
+               Con.Keys(keys::Enter);
+               Command(14);
+           },
+           GLOBAL_CUTS + ("MAILER_LOG [1] " + D + "one.log,Line 1,NO_ARC,,,-1,-1")});
+    // The sizes are the global ones now; the days are never cut.
+    const CutSettings_T& Cut = TaskCfg[1].MailerCut;
+    EXPECT_EQ(Cut.CutSizeAbove, 300000);
+    EXPECT_EQ(Cut.CutToSize, 200000);
+    EXPECT_EQ(Cut.CutAfterDays, -1);
+    EXPECT_EQ(Cut.CutDays, -1);
+}
+
+TEST_F(LogCutEdit, ALogEntryShowsAndTakesNeverAndGlobalAsTyped) {
+    const std::string D = Temp.dir();
+    Check({GLOBAL_CUTS + ("LOG " + D + "a.log,A,BINK,ARC,,-1,30,"),
+           [this] {
+               Con.Then([this] { EXPECT_EQ(CutCells(), (Cells{"", "-1", "30", ""})); });
+               // The to-size emptied, "never" typed for the days kept.
+               for (int I = 0; I < 5; ++I)
+                   Con.Keys(keys::Tab);
+               Con.Keys(keys::Backspace).Keys(keys::Backspace);
+               Con.Keys(keys::Tab).Keys(keys::Tab).Keys("-1").Keys(keys::Tab).Then([this] {
+                   EXPECT_EQ(CutCells(), (Cells{"", "", "-1", "-1"}));
+               });
+               Con.Keys(keys::Enter);
+               Command(17);
+           },
+           GLOBAL_CUTS + ("LOG " + D + "a.log,A,BINK,ARC,,,-1,-1")});
+    ASSERT_FALSE(LogList.empty());
+    EXPECT_EQ(LogList[0].Path, D + "a.log");
+    EXPECT_EQ(LogList[0].CutSizeAbove, 300000);
+    EXPECT_EQ(LogList[0].CutToSize, 200000);
+    EXPECT_EQ(LogList[0].CutAfterDays, -1);
+    EXPECT_EQ(LogList[0].CutDays, -1);
+}
+
 } // namespace
 } // namespace qv::test
