@@ -1,5 +1,7 @@
 #include "setup/config/setup_config.h"
 
+#include "config/config_reader.h"
+#include "config/log_types.h"
 #include "foundation/strings.h"
 
 namespace qv::setup {
@@ -286,15 +288,11 @@ int MailerChoice(const SetupConfig_T& Config) {
 }
 
 int BbsChoice(const SetupConfig_T& Config) {
-    const std::string Upper = UpCaseAscii(Config.Bbs);
-    const std::string_view B = Upper;
-    if (B.starts_with("RA")) return 1;
-    if (B.starts_with("MAX")) return 2;
-    if (B.starts_with("PRO")) return 3;
-    if (B.starts_with("SB")) return 4;
-    if (B.starts_with("CC")) return 5;
-    if (B.starts_with("BSD")) return 6;
-    return 7;
+    const uint8_t Type = BbsTypeByName(Config.Bbs);
+    for (size_t I = 0; I < BBS_MENU_CODES.size(); ++I)
+        if (Type != UNKNOWN_LOG_TYPE && BbsTypeByName(BBS_MENU_CODES[I]) == Type)
+            return static_cast<int>(I) + 1;
+    return static_cast<int>(BBS_MENU_CODES.size()) + 1;
 }
 
 } // namespace qv::setup

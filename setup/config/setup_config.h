@@ -216,7 +216,12 @@ int LanguageChoice(const SetupConfig_T& Config);
 // the entry for a mailer described by a definition file.
 inline constexpr int MAILER_CHOICE_OTHER = 12;
 int MailerChoice(const SetupConfig_T& Config);
-// RA 1, MAX 2, PRO 3, SB 4, CC 5, BSD 6 (by their first letters), else 7.
+// The BBS menu's entries in their order: every program the viewer reads
+// the log of, then BSD, a BBS described by a definition file.
+inline constexpr std::array<std::string_view, 9> BBS_MENU_CODES = {"RA",  "MAX", "PRO", "SB", "CC",
+                                                                   "PCB", "SG",  "ELE", "BSD"};
+// The entry of BBS_MENU_CODES (1-based) the viewer reads the BBS code as;
+// a code the viewer does not know gives the entry after the last.
 int BbsChoice(const SetupConfig_T& Config);
 
 // The language of the setup's own messages: 'D' German, 'E' English, 0 none

@@ -20,8 +20,10 @@
 #include "setup/dialogs/tariff_zone_editor.h"
 #include "setup/menus/field_widgets.h"
 #include "setup/menus/main_menu.h"
+#include "setup/menus/menu.h"
 #include "setup/menus/setup_state.h"
 #include "setup/program/setup_main.h"
+#include "setup/screen/screen_layout.h"
 #include "setup/tools/assistant_mode.h"
 #include "tests/setup/editor_test_support.h"
 #include "tests/setup/setup_test_support.h"
@@ -733,6 +735,59 @@ TEST_F(LogCutEdit, ALogEntryShowsAndTakesNeverAndGlobalAsTyped) {
     EXPECT_EQ(LogList[0].CutToSize, 200000);
     EXPECT_EQ(LogList[0].CutAfterDays, -1);
     EXPECT_EQ(LogList[0].CutDays, -1);
+}
+
+// Every BBS code the viewer takes is a choice of the BBS menu, reached with
+// the keys of the main menu.
+class BbsMenuEdit : public DialogEdit {
+  protected:
+    // The main menu as the program runs it, until it is left with Esc.
+    static void MainMenu() {
+        MenuGlobals.IdleHook = DispatchCommand;
+        MenuGlobals.HighlightHook = MainMenuHighlight;
+        MenuGlobals.Leave = false;
+        State.MainMenu.SetBounds(Layout.MenuX, Layout.MenuY, 40, Layout.HelpY - 3);
+        MenuRun("", true, State.MainMenu);
+        MenuGlobals.IdleHook = NoOperation;
+        MenuGlobals.HighlightHook = NoOperation;
+    }
+    bool ScreenHas(std::string_view Text) const {
+        for (int Y = 1; Y <= 25; ++Y)
+            if (Con.Row(Y).find(Text) != std::string::npos) return true;
+        return false;
+    }
+};
+
+TEST_F(BbsMenuEdit, ShotgunChosenForOneTaskWritesThatTasksLineAlone) {
+    Check({"BBS RA\r\nBBS [2] PRO",
+           [this] {
+               // Mailer and BBS, BBS, Shotgun; then the line of task 2.
+               Con.Keys("m").Keys("b").Keys("h").Then([this] {
+                   EXPECT_TRUE(ScreenHas("Line to change: BBS"));
+               });
+               Con.Keys(keys::PgDn).Keys(keys::Enter);
+               Con.Keys(keys::Esc);
+               Con.Keys(keys::Esc);
+               Con.Keys(keys::Esc);
+               MainMenu();
+           },
+           "BBS RA\r\nBBS [2] SG"});
+}
+
+TEST_F(BbsMenuEdit, ACodeOfTheNewChoicesShowsItsEntry) {
+    ASSERT_TRUE(ReadConfiguration(Temp.write("QUORV.CFG", Base() + "BBS PCB\r\n"), true));
+    SyncMenuChoices(State.Choices, State.Config);
+    // Mailer and BBS, the BBS entry: its value; then its submenu opens at PCBoard.
+    Con.Keys("m").Keys(keys::Down).Then([this] {
+        EXPECT_TRUE(ScreenHas("BBS                : PCBoard"));
+        EXPECT_TRUE(ScreenHas("\"PCBoard\" (PCB)"));
+    });
+    Con.Keys("b").Then([this] { EXPECT_TRUE(ScreenHas("Use \"PCBoard\" (PCB) as the BBS")); });
+    Con.Keys(keys::Esc);
+    Con.Keys(keys::Esc);
+    Con.Keys(keys::Esc);
+    MainMenu();
+    EXPECT_EQ(Temp.read("QUORV.CFG"), Base() + "BBS PCB\r\n");
 }
 
 } // namespace
