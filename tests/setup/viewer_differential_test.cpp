@@ -762,9 +762,8 @@ TEST_F(BbsMenuEdit, ShotgunChosenForOneTaskWritesThatTasksLineAlone) {
     Check({"BBS RA\r\nBBS [2] PRO",
            [this] {
                // Mailer and BBS, BBS, Shotgun; then the line of task 2.
-               Con.Keys("m").Keys("b").Keys("h").Then([this] {
-                   EXPECT_TRUE(ScreenHas("Line to change: BBS"));
-               });
+               Con.Keys("m").Keys("b").Keys("h").Then(
+                   [this] { EXPECT_TRUE(ScreenHas("Line to change: BBS")); });
                Con.Keys(keys::PgDn).Keys(keys::Enter);
                Con.Keys(keys::Esc);
                Con.Keys(keys::Esc);
