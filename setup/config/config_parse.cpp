@@ -90,9 +90,10 @@ SetupLog_T ParseLogEntry(std::string_view Value) {
 }
 
 // MAILER_LOG and BBS_LOG as the viewer reads them: path, title, then the
-// archive word and four numbers, each of which may be left empty. A line
-// with any of those is held with a cut style, so that the writer gives
-// them back.
+// archive word and four numbers, each of which may be left empty. The
+// viewer cuts such a log in the date form of its mailer or BBS, by the
+// numbers the line gives and the global ones for those it leaves empty: the
+// log is held with a dated cut style whatever fields the line has.
 SetupLog_T ParseTaskLog(std::string_view Value) {
     SetupLog_T Log;
     Log.Path = Cut(TrimTrailingBlanksView(TakeField(Value, ',')), SETUP_TEXT_LEN);
@@ -104,8 +105,7 @@ SetupLog_T ParseTaskLog(std::string_view Value) {
     Log.Cut2 = CutNumberOf(Settings.CutToSize);
     Log.Cut3 = CutNumberOf(Settings.CutAfterDays);
     Log.Cut4 = CutNumberOf(Settings.CutDays);
-    const bool AnyCut = Log.ArcMode != ARC_DEFAULT || Log.Cut1 || Log.Cut2 || Log.Cut3 || Log.Cut4;
-    Log.CutStyle = AnyCut ? CUT_FD : CUT_NONE;
+    Log.CutStyle = CUT_FD;
     return Log;
 }
 

@@ -61,10 +61,11 @@ std::string LogLine(std::string_view Keyword, const SetupLog_T& Log) {
     return Line;
 }
 
-// The viewer reads the archive word right after the title of these two.
+// The viewer reads the archive word right after the title of these two. It
+// cuts every such log: one that is not to be cut says -1 in all four.
 std::string TaskLogLine(std::string_view Prefix, const SetupLog_T& Log) {
-    std::string Line = std::string(Prefix) + Log.Path + "," + Log.Title;
-    if (Log.CutStyle == CUT_NONE) return Line;
+    const std::string Line = std::string(Prefix) + Log.Path + "," + Log.Title;
+    if (Log.CutStyle == CUT_NONE) return Line + CutFields(Log, {-1, -1, -1, -1});
     return Line + CutFields(Log, {Log.Cut1, Log.Cut2, Log.Cut3, Log.Cut4});
 }
 

@@ -93,6 +93,16 @@ constexpr const char* ZoneNames[] = {"City",  "R50",   "R200",  "Fern",  "Euro1"
 
 constexpr const char* SAMPLE_AKA = "2:2448/4000";
 
+// A mailer or BBS log line of a path and a title alone: the viewer cuts it
+// by the global CUT_* values.
+SetupLog_T TaskLog(const char* Path, const char* Title) {
+    SetupLog_T L;
+    L.Path = Path;
+    L.Title = Title;
+    L.CutStyle = CUT_FD;
+    return L;
+}
+
 SetupLog_T Log(const char* Path, const char* Title, uint8_t CutStyle) {
     SetupLog_T L;
     L.Path = Path;
@@ -164,8 +174,8 @@ void SetDefaults(SetupConfig_T& Config, bool WithLanguage) {
     Config.UserNmTemplate = "USERNM.TPL";
     Config.QvLog = "QV.LOG";
     Config.EmsiLog = "E:\\LOG\\EMSI.LOG";
-    Config.BbsLog = Log("E:\\ALOG\\RA$TASK$.LOG", "", CUT_NONE);
-    Config.MailerLog = Log("E:\\ALOG\\MD$TASK$.LOG", "Mailer log of task $TASK$", CUT_NONE);
+    Config.BbsLog = TaskLog("E:\\ALOG\\RA$TASK$.LOG", "");
+    Config.MailerLog = TaskLog("E:\\ALOG\\MD$TASK$.LOG", "Mailer log of task $TASK$");
     Config.FaxLogKind = 1;
     Config.FaxLogPath = "E:\\FAXE\\BGFAX.LOG";
     Config.FaxLogTitle = "Bgfax-logfile";
@@ -247,6 +257,9 @@ void SetViewerDefaults(SetupConfig_T& Config, bool WithLanguage) {
     Config.CutAfterDays = 0;
     Config.CutSizeAbove = 0;
     Config.CutToSize = -1;
+    // A mailer or BBS log typed into an empty record is cut as the viewer
+    // cuts one whose line has no cut fields.
+    Config.MailerLog.CutStyle = Config.BbsLog.CutStyle = CUT_FD;
     // Texts; every one not named here is empty.
     Config.BeginCount = "1";
     // Without CUT_LOGS, -K cuts every kind of log.

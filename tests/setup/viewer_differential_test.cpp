@@ -713,6 +713,26 @@ TEST_F(LogCutEdit, AMailerLogLineShowsAndTakesNeverAndGlobalAsTyped) {
     EXPECT_EQ(Cut.CutDays, -1);
 }
 
+// The viewer cuts every mailer log, by the global values where its line
+// gives none: the editor shows that, and "no cutting" is written as -1.
+TEST_F(LogCutEdit, AMailerLogWithoutCutFieldsShowsTheGlobalValuesUntilNoCuttingIsChosen) {
+    const std::string D = Temp.dir();
+    Check({GLOBAL_CUTS + ("MAILER_LOG [1] " + D + "one.log,Line 1"),
+           [this] {
+               Con.Keys(keys::PgDn).Then([this] {
+                   EXPECT_EQ(TrimBlanksView(Con.Text(26, 13, 12)), "FrontDoor");
+                   EXPECT_EQ(CutCells(), (Cells{"", "", "", ""}));
+               });
+               // The cut style, from FrontDoor round to none.
+               Con.Keys(keys::Tab).Keys(keys::Tab).Keys(" ").Keys(" ").Keys(" ");
+               Con.Keys(keys::Enter);
+               Command(14);
+           },
+           GLOBAL_CUTS + ("MAILER_LOG [1] " + D + "one.log,Line 1,,-1,-1,-1,-1")});
+    EXPECT_EQ(TaskCfg[1].MailerCut.CutSizeAbove, -1);
+    EXPECT_EQ(TaskCfg[1].MailerCut.CutAfterDays, -1);
+}
+
 TEST_F(LogCutEdit, ALogEntryShowsAndTakesNeverAndGlobalAsTyped) {
     const std::string D = Temp.dir();
     Check({GLOBAL_CUTS + ("LOG " + D + "a.log,A,BINK,ARC,,-1,30,"),
