@@ -63,9 +63,11 @@ uint8_t ArcModeOf(arc_t Mode) {
     return Mode == arc_t::arc ? ARC_YES : Mode == arc_t::noarc ? ARC_NO : ARC_DEFAULT;
 }
 
-// A cut number the line does not give is held as -1.
-int32_t CutNumberOf(int32_t N) {
-    return N == NOT_SET_LONG ? -1 : N;
+// A cut number the line leaves empty (or gives no number) is held empty: the
+// viewer takes the global CUT_* value for it, where -1 would never cut.
+CutNumber_T CutNumberOf(int32_t N) {
+    if (N == NOT_SET_LONG) return std::nullopt;
+    return N;
 }
 
 // LOG as the viewer reads it: path, title (always the second field, even
@@ -90,9 +92,10 @@ SetupLog_T ParseLogEntry(std::string_view Value) {
 }
 
 // MAILER_LOG and BBS_LOG as the viewer reads them: path, title, then the
-// archive word and four numbers, each of which may be left empty. A line
-// with any of those is held with a cut style, so that the writer gives
-// them back.
+// archive word and four numbers, each of which may be left empty. The
+// viewer cuts such a log in the date form of its mailer or BBS, by the
+// numbers the line gives and the global ones for those it leaves empty: the
+// log is held with a dated cut style whatever fields the line has.
 SetupLog_T ParseTaskLog(std::string_view Value) {
     SetupLog_T Log;
     Log.Path = Cut(TrimTrailingBlanksView(TakeField(Value, ',')), SETUP_TEXT_LEN);
@@ -104,9 +107,7 @@ SetupLog_T ParseTaskLog(std::string_view Value) {
     Log.Cut2 = CutNumberOf(Settings.CutToSize);
     Log.Cut3 = CutNumberOf(Settings.CutAfterDays);
     Log.Cut4 = CutNumberOf(Settings.CutDays);
-    const bool AnyCut = Log.ArcMode != ARC_DEFAULT || Log.Cut1 != -1 || Log.Cut2 != -1 ||
-                        Log.Cut3 != -1 || Log.Cut4 != -1;
-    Log.CutStyle = AnyCut ? CUT_FD : CUT_NONE;
+    Log.CutStyle = CUT_FD;
     return Log;
 }
 

@@ -1,6 +1,7 @@
 #include "setup/config/config_write.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 #include "config/value_forms.h"
 #include "foundation/national_case.h"
@@ -21,29 +22,38 @@ std::string PlusMinus(uint8_t Flag) {
     return Flag == 1 ? "+" : Flag == 0 ? "-" : "";
 }
 
-// The four cut numbers; a 0 in the first two of a dated style is written
-// as "not set".
-std::string CutNumbers(const SetupLog_T& Log, bool ZeroIsUnset) {
-    const int32_t C1 = ZeroIsUnset && Log.Cut1 == 0 ? -1 : Log.Cut1;
-    const int32_t C2 = ZeroIsUnset && Log.Cut2 == 0 ? -1 : Log.Cut2;
-    return "," + Num(C1) + "," + Num(C2) + "," + Num(Log.Cut3) + "," + Num(Log.Cut4);
+// A cut number as its field: -1 stays -1 ("do not cut"), an empty field
+// stays empty (the global CUT_* value).
+std::string CutText(const CutNumber_T& N) {
+    return N ? Num(*N) : std::string();
 }
 
-std::string ArcWord(const SetupLog_T& Log) {
-    return Log.ArcMode == ARC_YES ? ",ARC" : Log.ArcMode == ARC_NO ? ",NO_ARC" : ",";
+// The fields after the cut style: the archive word, then the numbers; the
+// empty fields at the end are left away, which the viewer reads the same.
+std::string CutFields(const SetupLog_T& Log, std::initializer_list<CutNumber_T> Numbers) {
+    std::string Fields = Log.ArcMode == ARC_YES ? ",ARC" : Log.ArcMode == ARC_NO ? ",NO_ARC" : ",";
+    for (const CutNumber_T& N : Numbers)
+        Fields += "," + CutText(N);
+    while (!Fields.empty() && Fields.back() == ',')
+        Fields.pop_back();
+    return Fields;
+}
+
+// A 0 in the first two numbers of a dated style is written as "not set".
+CutNumber_T ZeroIsUnset(const CutNumber_T& N) {
+    return N == 0 ? CutNumber_T(-1) : N;
 }
 
 std::string LogLine(std::string_view Keyword, const SetupLog_T& Log) {
     std::string Line = std::string(Keyword) + " " + Log.Path + "," + Log.Title;
     switch (Log.CutStyle) {
     case CUT_FD:
-        Line += ",FD" + ArcWord(Log) + CutNumbers(Log, true);
-        break;
     case CUT_BINK:
-        Line += ",BINK" + ArcWord(Log) + CutNumbers(Log, true);
+        Line += (Log.CutStyle == CUT_FD ? ",FD" : ",BINK") +
+                CutFields(Log, {ZeroIsUnset(Log.Cut1), ZeroIsUnset(Log.Cut2), Log.Cut3, Log.Cut4});
         break;
     case CUT_SIZE_ONLY:
-        Line += ",SIZE_ONLY" + ArcWord(Log) + "," + Num(Log.Cut1) + "," + Num(Log.Cut2);
+        Line += ",SIZE_ONLY" + CutFields(Log, {Log.Cut1, Log.Cut2});
         break;
     default:
         break;
@@ -51,18 +61,12 @@ std::string LogLine(std::string_view Keyword, const SetupLog_T& Log) {
     return Line;
 }
 
-// The viewer reads the archive word right after the title of these two, and
-// an empty field as "not given": a number the line does not give stays
-// empty, so the global CUT_* value still applies to the log.
+// The viewer reads the archive word right after the title of these two. It
+// cuts every such log: one that is not to be cut says -1 in all four.
 std::string TaskLogLine(std::string_view Prefix, const SetupLog_T& Log) {
-    std::string Line = std::string(Prefix) + Log.Path + "," + Log.Title;
-    if (Log.CutStyle == CUT_NONE) return Line;
-    const auto Field = [](int32_t N) { return N == -1 ? std::string() : Num(N); };
-    std::string Cut = ArcWord(Log) + "," + Field(Log.Cut1) + "," + Field(Log.Cut2) + "," +
-                      Field(Log.Cut3) + "," + Field(Log.Cut4);
-    while (!Cut.empty() && Cut.back() == ',')
-        Cut.pop_back();
-    return Line + Cut;
+    const std::string Line = std::string(Prefix) + Log.Path + "," + Log.Title;
+    if (Log.CutStyle == CUT_NONE) return Line + CutFields(Log, {-1, -1, -1, -1});
+    return Line + CutFields(Log, {Log.Cut1, Log.Cut2, Log.Cut3, Log.Cut4});
 }
 
 std::string HighlightLine(std::string_view Keyword, const HighlightEntry_T& E, bool WithPos) {

@@ -82,8 +82,8 @@ std::optional<std::string> MergeEditedLine(const LineKey_T& Key, std::string_vie
                             : I < SourceF.size() ? SourceF[I]
                                                  : std::string_view());
     }
-    // What the file has beyond what the setup writes (a -1 the setup writes
-    // as an empty field, a comment) stays.
+    // What the file has beyond what the setup writes (empty fields at the
+    // end of a log line, a comment) stays.
     for (size_t I = Count; I < SourceF.size(); ++I)
         Fields.emplace_back(SourceF[I]);
     // Between words an empty field is no field at all: a price the edit

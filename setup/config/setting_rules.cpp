@@ -10,19 +10,25 @@ namespace {
 
 constexpr int LAST_TASK_NUMBER = 49;
 
-// The pair (Larger, Smaller) after Edited changed: -1 empties both.
-void FitPair(int32_t& Larger, int32_t& Smaller, bool LargerEdited) {
-    if (LargerEdited) {
-        if (Larger == -1)
-            Smaller = -1;
-        else if (Larger < Smaller)
-            Larger = Smaller;
+// The pair (Larger, Smaller) after one of them was edited. Both numbers
+// of a pair belong together: -1 ("do not cut") or an empty field (the
+// global values) given to one is given to the other; two own numbers keep
+// their order. A number beside an empty one stays: its global partner is
+// not known here, and the viewer cuts to the smaller of the two.
+void FitPair(CutNumber_T& Larger, CutNumber_T& Smaller, bool LargerEdited) {
+    CutNumber_T& Edited = LargerEdited ? Larger : Smaller;
+    CutNumber_T& Other = LargerEdited ? Smaller : Larger;
+    if (!Edited) {
+        Other = std::nullopt;
         return;
     }
-    if (Smaller == -1)
-        Larger = -1;
-    else if (Smaller > Larger)
-        Smaller = Larger;
+    if (*Edited < 0) {
+        Other = -1;
+        return;
+    }
+    if (!Other) return;
+    if (LargerEdited && *Larger < *Smaller) Larger = Smaller;
+    if (!LargerEdited && *Smaller > *Larger) Smaller = Larger;
 }
 
 int BeginNumber(std::string_view BeginCount) {

@@ -13,8 +13,9 @@ namespace qv::setup {
 // The cut numbers of a log entry come in two pairs: the size above which a
 // log is cut and the size it is cut to, the days after which it is cut and
 // the days it keeps. After an edit of one number its pair is made to fit:
-// emptying (-1) either number of a pair empties both; otherwise the larger
-// of the pair never falls below the smaller.
+// -1 ("do not cut") or an empty field (the global CUT_* values) in either
+// number of a pair is given to both; otherwise the larger of two numbers
+// never falls below the smaller.
 enum class CutField : uint8_t { SizeAbove, ToSize, AfterDays, Days };
 void ApplyCutPairRule(SetupLog_T& Log, CutField Edited);
 

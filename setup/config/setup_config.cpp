@@ -1,5 +1,7 @@
 #include "setup/config/setup_config.h"
 
+#include "config/config_reader.h"
+#include "config/log_types.h"
 #include "foundation/strings.h"
 
 namespace qv::setup {
@@ -91,13 +93,26 @@ constexpr const char* ZoneNames[] = {"City",  "R50",   "R200",  "Fern",  "Euro1"
 
 constexpr const char* SAMPLE_AKA = "2:2448/4000";
 
+// A mailer or BBS log line of a path and a title alone: the viewer cuts it
+// by the global CUT_* values.
+SetupLog_T TaskLog(const char* Path, const char* Title) {
+    SetupLog_T L;
+    L.Path = Path;
+    L.Title = Title;
+    L.CutStyle = CUT_FD;
+    return L;
+}
+
 SetupLog_T Log(const char* Path, const char* Title, uint8_t CutStyle) {
     SetupLog_T L;
     L.Path = Path;
     L.Title = Title;
     L.CutStyle = CutStyle;
-    // A log that is not cut has no archive word in its line.
-    L.ArcMode = CutStyle == CUT_NONE ? ARC_DEFAULT : ARC_NO;
+    // A log that is not cut has no archive word nor numbers in its line; one
+    // that is cut gives them all, -1 for "do not cut".
+    if (CutStyle == CUT_NONE) return L;
+    L.ArcMode = ARC_NO;
+    L.Cut1 = L.Cut2 = L.Cut3 = L.Cut4 = -1;
     return L;
 }
 
@@ -159,8 +174,8 @@ void SetDefaults(SetupConfig_T& Config, bool WithLanguage) {
     Config.UserNmTemplate = "USERNM.TPL";
     Config.QvLog = "QV.LOG";
     Config.EmsiLog = "E:\\LOG\\EMSI.LOG";
-    Config.BbsLog = Log("E:\\ALOG\\RA$TASK$.LOG", "", CUT_NONE);
-    Config.MailerLog = Log("E:\\ALOG\\MD$TASK$.LOG", "Mailer log of task $TASK$", CUT_NONE);
+    Config.BbsLog = TaskLog("E:\\ALOG\\RA$TASK$.LOG", "");
+    Config.MailerLog = TaskLog("E:\\ALOG\\MD$TASK$.LOG", "Mailer log of task $TASK$");
     Config.FaxLogKind = 1;
     Config.FaxLogPath = "E:\\FAXE\\BGFAX.LOG";
     Config.FaxLogTitle = "Bgfax-logfile";
@@ -242,6 +257,9 @@ void SetViewerDefaults(SetupConfig_T& Config, bool WithLanguage) {
     Config.CutAfterDays = 0;
     Config.CutSizeAbove = 0;
     Config.CutToSize = -1;
+    // A mailer or BBS log typed into an empty record is cut as the viewer
+    // cuts one whose line has no cut fields.
+    Config.MailerLog.CutStyle = Config.BbsLog.CutStyle = CUT_FD;
     // Texts; every one not named here is empty.
     Config.BeginCount = "1";
     // Without CUT_LOGS, -K cuts every kind of log.
@@ -283,15 +301,11 @@ int MailerChoice(const SetupConfig_T& Config) {
 }
 
 int BbsChoice(const SetupConfig_T& Config) {
-    const std::string Upper = UpCaseAscii(Config.Bbs);
-    const std::string_view B = Upper;
-    if (B.starts_with("RA")) return 1;
-    if (B.starts_with("MAX")) return 2;
-    if (B.starts_with("PRO")) return 3;
-    if (B.starts_with("SB")) return 4;
-    if (B.starts_with("CC")) return 5;
-    if (B.starts_with("BSD")) return 6;
-    return 7;
+    const uint8_t Type = BbsTypeByName(Config.Bbs);
+    for (size_t I = 0; I < BBS_MENU_CODES.size(); ++I)
+        if (Type != UNKNOWN_LOG_TYPE && BbsTypeByName(BBS_MENU_CODES[I]) == Type)
+            return static_cast<int>(I) + 1;
+    return static_cast<int>(BBS_MENU_CODES.size()) + 1;
 }
 
 } // namespace qv::setup

@@ -8,6 +8,7 @@
 // list line the viewer reads is never lost). Texts hold CP437 bytes.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -51,17 +52,23 @@ inline constexpr uint8_t NEW_MAIL_LASTREAD = 2;
 // LINES DETECT: the terminal's own number of lines.
 inline constexpr uint8_t LINES_DETECT = 0;
 
+// A cut number of a log line as the viewer reads it: a number (-1, or any
+// number below 0, means "do not cut"), or an empty field (nullopt), which
+// takes the global CUT_* value.
+using CutNumber_T = std::optional<int32_t>;
+
 // One log of LOG, MAILER_LOG or BBS_LOG. The four cut numbers in the order
-// they are written; -1 where the line does not give one.
+// they are written: size above, to size, after days, days. A new entry
+// holds what a line with a path and a title alone gives.
 struct SetupLog_T {
     std::string Path;
     std::string Title;
     uint8_t CutStyle = CUT_NONE;
     uint8_t ArcMode = ARC_DEFAULT; // SetupArcMode
-    int32_t Cut1 = -1;
-    int32_t Cut2 = -1;
-    int32_t Cut3 = -1;
-    int32_t Cut4 = -1;
+    CutNumber_T Cut1;
+    CutNumber_T Cut2;
+    CutNumber_T Cut3;
+    CutNumber_T Cut4;
     friend bool operator==(const SetupLog_T&, const SetupLog_T&) = default;
 };
 
@@ -211,7 +218,12 @@ int LanguageChoice(const SetupConfig_T& Config);
 // the entry for a mailer described by a definition file.
 inline constexpr int MAILER_CHOICE_OTHER = 12;
 int MailerChoice(const SetupConfig_T& Config);
-// RA 1, MAX 2, PRO 3, SB 4, CC 5, BSD 6 (by their first letters), else 7.
+// The BBS menu's entries in their order: every program the viewer reads
+// the log of, then BSD, a BBS described by a definition file.
+inline constexpr std::array<std::string_view, 9> BBS_MENU_CODES = {"RA",  "MAX", "PRO", "SB", "CC",
+                                                                   "PCB", "SG",  "ELE", "BSD"};
+// The entry of BBS_MENU_CODES (1-based) the viewer reads the BBS code as;
+// a code the viewer does not know gives the entry after the last.
 int BbsChoice(const SetupConfig_T& Config);
 
 // The language of the setup's own messages: 'D' German, 'E' English, 0 none

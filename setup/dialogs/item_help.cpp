@@ -32,8 +32,8 @@ constexpr ChoiceName_T MailerNames[] = {
     {"Argus", "ARG"},   {"FX.UUCICO", "UU"}, {"UUPC", "UUPC"},
 };
 constexpr ChoiceName_T BbsNames[] = {
-    {"RemoteAccess", "RA"}, {"Maximus", "MAX"}, {"Proboard", "PRO"},
-    {"SBBS", "SB"},         {"Concord", "CC"},
+    {"RemoteAccess", "RA"}, {"Maximus", "MAX"}, {"Proboard", "PRO"}, {"SBBS", "SB"},
+    {"Concord", "CC"},      {"PCBoard", "PCB"}, {"Shotgun", "SG"},   {"ELE", "ELE"},
 };
 
 // The text and code of the mailer and BBS entries, as their explanations name them.
@@ -233,9 +233,9 @@ void ShowMailer(const C& X) {
 }
 
 void ShowBbs(const C& X) {
-    SetPaddedChoices({50, 51, 52, 53, 54, 26}, 18, true);
+    SetPaddedChoices({50, 51, 52, 53, 54, 449, 450, 451, 26}, 18, true);
     int Index = BbsChoice(X);
-    if (Index > 6) {
+    if (Index > static_cast<int>(BBS_MENU_CODES.size())) {
         FieldGlobals.ChoiceTexts[SHOWN_AS_IS] = X.Bbs;
         Index = SHOWN_AS_IS;
     }

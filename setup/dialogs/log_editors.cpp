@@ -82,20 +82,28 @@ void ClearRowsFrom(int Row) {
                    Layout.HelpY + Layout.HelpHeight, HelpFillAttr);
 }
 
+// A cut number as the line gives it: -1 as -1, an empty field empty.
+void PaintCutNumber(std::string_view LabelText, int Row, const CutNumber_T& Value, int Width) {
+    if (Value)
+        PaintNumberLine(LabelText, Row, *Value, Width, false);
+    else
+        PaintTextLine(LabelText, Row, "", Width, false);
+}
+
 void PaintCutRows(uint8_t Style) {
     if (Style == CUT_NONE) {
         ClearRowsFrom(4);
         return;
     }
     PaintTextLine(Label(349), 4, ArcModeWords()[Archived(Shown) ? 1 : 0], 12, false);
-    PaintNumberLine(Label(350), 6, Shown.Cut1, 12, false);
-    PaintNumberLine(Label(351), 7, Shown.Cut2, 12, false);
+    PaintCutNumber(Label(350), 6, Shown.Cut1, 12);
+    PaintCutNumber(Label(351), 7, Shown.Cut2, 12);
     if (Style == CUT_SIZE_ONLY) {
         ClearRowsFrom(9);
         return;
     }
-    PaintNumberLine(Label(352), 9, Shown.Cut3, 2, false);
-    PaintNumberLine(Label(353), 10, Shown.Cut4, 2, false);
+    PaintCutNumber(Label(352), 9, Shown.Cut3, 2);
+    PaintCutNumber(Label(353), 10, Shown.Cut4, 2);
 }
 
 void CutStyleHook() {
@@ -161,13 +169,17 @@ uint8_t EditField(int F) {
     default: {
         static constexpr std::array<CutField, 4> Pair{CutField::SizeAbove, CutField::ToSize,
                                                       CutField::AfterDays, CutField::Days};
-        const std::array<int32_t*, 4> Values{&Shown.Cut1, &Shown.Cut2, &Shown.Cut3, &Shown.Cut4};
+        const std::array<CutNumber_T*, 4> Values{&Shown.Cut1, &Shown.Cut2, &Shown.Cut3,
+                                                 &Shown.Cut4};
         const size_t I = static_cast<size_t>(F - 5);
         const bool Size = I < 2;
-        int32_t Value = *Values[I];
-        EditNumber(X, Y, ValueAttr, FieldEditAttr, FieldMarkerAttr, Size ? 10 : 2, -1,
-                   Size ? 999999999 : 99, Value, Exit);
-        if (Exit == EXIT_ESC) return Exit;
+        // -1 never cuts; an emptied field takes the global CUT_* value.
+        CutNumber_T Value = *Values[I];
+        EditNumberOrEmpty(X, Y, ValueAttr, FieldEditAttr, FieldMarkerAttr, Size ? 10 : 2, -1,
+                          Size ? 999999999 : 99, Value, Exit);
+        if (Exit == EXIT_ESC || Value == *Values[I]) return Exit;
+        // Only an edit makes the pair fit: a pair read as it stands (an own
+        // number beside an empty field) is not changed by passing through.
         *Values[I] = Value;
         ApplyCutPairRule(Shown, Pair[I]);
         return Exit;

@@ -273,6 +273,36 @@ void EditNumber(int X, int Y, uint8_t NormalAttr, uint8_t EditAttr, uint8_t Mark
     VideoWriteStr(X + 1, Y, NormalAttr, PadCut(std::to_string(Value), Digits));
 }
 
+void EditNumberOrEmpty(int X, int Y, uint8_t NormalAttr, uint8_t EditAttr, uint8_t MarkerAttr,
+                       int Digits, int32_t Min, int32_t Max, std::optional<int32_t>& Value,
+                       uint8_t& Result) {
+    if (Digits <= 0) return;
+    const std::string Shown = Value ? std::to_string(*Value) : std::string();
+    Digits = std::max(Digits, static_cast<int>(Shown.size()));
+    std::string Text = Shown;
+    for (;;) {
+        RunTextField(X, Y, NormalAttr, EditAttr, MarkerAttr, Digits, Digits + 1, false,
+                     Min < 0 ? "-1234567890" : "1234567890", Text, Result);
+        if (Result == EXIT_ESC) return;
+        if (Text == Shown) break;
+        if (Text.empty()) {
+            Value = std::nullopt;
+            break;
+        }
+        int64_t Number = 0;
+        const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Number);
+        if (Error == std::errc::result_out_of_range && Text.front() != '-') {
+            Number = INT64_MAX;
+        } else if (Error != std::errc() || End != Text.data() + Text.size() || Number < Min) {
+            console::Beep(); // "-", "1-2" or below the range: the field stays open
+            continue;
+        }
+        Value = static_cast<int32_t>(std::min<int64_t>(Number, Max));
+        break;
+    }
+    VideoWriteStr(X + 1, Y, NormalAttr, PadCut(Value ? std::to_string(*Value) : "", Digits));
+}
+
 void EditString(int X, int Y, uint8_t NormalAttr, uint8_t EditAttr, uint8_t MarkerAttr, int MaxLen,
                 std::string_view Charset, std::string& Text, uint8_t& Result) {
     RunTextField(X, Y, NormalAttr, EditAttr, MarkerAttr, MaxLen, MaxLen + 1, false, Charset, Text,

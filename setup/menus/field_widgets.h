@@ -6,6 +6,7 @@
 // ended it, so one dialog loop can move between fields.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -65,6 +66,14 @@ void LineEdit(const LineEditParams_T& P, std::string& Text, uint8_t& Result);
 // typed value below Min is refused with the bell and the field stays open.
 void EditNumber(int X, int Y, uint8_t NormalAttr, uint8_t EditAttr, uint8_t MarkerAttr, int Digits,
                 int32_t Min, int32_t Max, int32_t& Value, uint8_t& Result);
+// A number field that may also be left empty (nullopt), for values whose
+// empty field means something of its own. As EditNumber, but the field is
+// shown empty for nullopt, an emptied field gives nullopt, and with Min
+// below 0 a minus sign can be typed; text that is no number in the range
+// (a lone "-", "1-2", below Min) is refused with the bell.
+void EditNumberOrEmpty(int X, int Y, uint8_t NormalAttr, uint8_t EditAttr, uint8_t MarkerAttr,
+                       int Digits, int32_t Min, int32_t Max, std::optional<int32_t>& Value,
+                       uint8_t& Result);
 // Text fields: the whole text visible (EditString*) or scrolling in
 // FieldWidth - 1 cells (EditStringWide*); the Upper forms upper-case what is typed.
 void EditString(int X, int Y, uint8_t NormalAttr, uint8_t EditAttr, uint8_t MarkerAttr, int MaxLen,

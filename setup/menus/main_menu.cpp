@@ -59,6 +59,9 @@ constexpr MainMenuRow_T Rows[] = {
     Cmd(3, 52, 8, 8),
     Cmd(3, 53, 8, 8),
     Cmd(3, 54, 8, 8),
+    Cmd(3, 449, 8, 8),
+    Cmd(3, 450, 8, 8),
+    Cmd(3, 451, 8, 8),
     Cmd(3, 26, 8, 9),
     Cmd(2, 91, 9, 65),
     Cmd(2, 17, 10, 47),
@@ -246,7 +249,7 @@ uint8_t StatDayItem(uint8_t WeeklyStatOn) {
 
 uint8_t BbsItem(const SetupConfig_T& Config) {
     // An unknown code opens at the last entry, the one for other programs.
-    return static_cast<uint8_t>(std::min(BbsChoice(Config), 6));
+    return static_cast<uint8_t>(std::min<int>(BbsChoice(Config), BBS_MENU_CODES.size()));
 }
 
 void SyncMenuChoices(const MainMenuChoices_T& Choices, const SetupConfig_T& Config) {

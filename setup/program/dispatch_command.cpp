@@ -70,7 +70,6 @@ void ChooseLanguage() {
 // The mailer submenu's entries: only codes the viewer knows.
 constexpr std::string_view MailerCodes[] = {"MD", "FD", "BINK", "TM", "MM",   "IM",
                                             "CL", "XM", "ARG",  "UU", "UUPC", "MSD"};
-constexpr std::string_view BbsCodes[] = {"RA", "MAX", "PRO", "SB", "CC", "BSD"};
 
 constexpr int TEXT_TASK_LINE = 447;
 constexpr int NO_LINE = -1;
@@ -135,8 +134,8 @@ void ChooseBbs(const SettingDialog_T& D) {
     MenuNode_T* Submenu = Setup.Choices.Bbs;
     if (!Submenu || !EditSubmenuValue(D, *Submenu)) return;
     const uint8_t P = Submenu->Selected;
-    if (P < 1 || P > std::size(BbsCodes)) return;
-    const std::string_view Code = BbsCodes[P - 1];
+    if (P < 1 || P > BBS_MENU_CODES.size()) return;
+    const std::string_view Code = BBS_MENU_CODES[P - 1];
     const int Line = ChooseTaskLine("BBS", Setup.Config.BbsTasks);
     if (Line != 0) {
         if (Line > 0)
@@ -204,7 +203,7 @@ std::span<const std::string_view> MailerSubmenuCodes() {
     return MailerCodes;
 }
 std::span<const std::string_view> BbsSubmenuCodes() {
-    return BbsCodes;
+    return BBS_MENU_CODES;
 }
 
 void DispatchCommand() {

@@ -58,7 +58,8 @@ TEST_F(SingleLine, EachLineGivesItsValueAndIsWrittenInTheViewersForm) {
         {"LOG C:\\X.LOG,FD,ARC,100,50,3,2",
          [](auto& C) {
              return C.Log.size() == 1 &&
-                    C.Log[0] == SetupLog_T{"C:\\X.LOG", "FD", CUT_NONE, ARC_DEFAULT, 50, 3, 2, -1};
+                    C.Log[0] == SetupLog_T{"C:\\X.LOG", "FD", CUT_NONE, ARC_DEFAULT,
+                                           50,          3,    2,        std::nullopt};
          },
          "LOG C:\\X.LOG,FD"},
         {"LOG C:\\X.LOG,,FD,ARC,100,50,3,2",
@@ -75,7 +76,11 @@ TEST_F(SingleLine, EachLineGivesItsValueAndIsWrittenInTheViewersForm) {
                     SetupLog_T{"m$TASK$.log", "Mailer", CUT_FD, 1, 200000, 100000, 7, 30};
          },
          "MAILER_LOG m$TASK$.log,Mailer,ARC,200000,100000,7,30"},
-        {"BBS_LOG ra.log,RA", [](auto& C) { return C.BbsLog.CutStyle == CUT_NONE; },
+        // Cut by the global values: a dated style with every number empty.
+        {"BBS_LOG ra.log,RA",
+         [](auto& C) {
+             return C.BbsLog == SetupLog_T{"ra.log", "RA", CUT_FD, ARC_DEFAULT};
+         },
          "BBS_LOG ra.log,RA"},
         {"MAILER_LOG [1] one.log,One",
          [](auto& C) {

@@ -92,6 +92,40 @@ TEST_F(FieldTest, NumberFieldTakesTenDigitsAndRefusesValuesBelowTheMinimum) {
     EXPECT_EQ(Result, EXIT_ENTER);
 }
 
+// A number that may be empty: -1 and an empty field are two values, either
+// can be typed, and what is not a number in the range keeps the field open.
+TEST_F(FieldTest, NumberOrEmptyFieldTakesMinusOneAndEmptyAsTwoValues) {
+    struct Case {
+        std::optional<int32_t> Before;
+        std::string Keys;
+        std::optional<int32_t> After;
+        int Beeps;
+    };
+    const std::string Back = keys::Backspace;
+    const Case Cases[] = {
+        {std::nullopt, "-1\r", -1, 0},             // shown empty, -1 typed
+        {-1, Back + Back + "\r", std::nullopt, 0}, // -1 emptied
+        {7, "\r", 7, 0},
+        {std::nullopt, "\r", std::nullopt, 0},
+        {std::nullopt, "-\r" + Back + "5\r", 5, 1},         // a lone minus: the bell
+        {std::nullopt, "1-2\r" + Back + Back + "\r", 1, 1}, // a minus inside
+        {std::nullopt, "-2\r" + Back + "1\r", -1, 1},       // below the minimum
+        {std::nullopt, "999\r", 500, 0},                    // above: the maximum
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Keys);
+        const int Beeps = Con.Term().Beeps();
+        std::optional<int32_t> Value = C.Before;
+        const std::string Shown = C.Before ? std::to_string(*C.Before) : "";
+        Con.Then([&] { EXPECT_EQ(Con.Text(11, 5, 3), Shown + std::string(3 - Shown.size(), ' ')); })
+            .Keys(C.Keys);
+        EditNumberOrEmpty(10, 5, NORMAL, EDIT, MARKER, 3, -1, 500, Value, Result);
+        EXPECT_EQ(Value, C.After);
+        EXPECT_EQ(Result, EXIT_ENTER);
+        EXPECT_EQ(Con.Term().Beeps() - Beeps, C.Beeps);
+    }
+}
+
 TEST_F(FieldTest, DigitsZeroDoesNothing) {
     int32_t Value = 8;
     EditNumber(10, 5, NORMAL, EDIT, MARKER, 0, 0, 9, Value, Result);

@@ -93,7 +93,7 @@ TEST_F(ItemHelpTest, TheChoiceSubmenusOpenAtTheStoredValue) {
     Config.Language = "Deutsch";
     SyncMenuChoices(Choices, Config);
     EXPECT_EQ(Choices.Mailer->Selected, 3);
-    EXPECT_EQ(Choices.Bbs->Selected, 6);
+    EXPECT_EQ(Choices.Bbs->Selected, 9);
     EXPECT_EQ(Choices.StatDay->Selected, 3);
     EXPECT_EQ(Choices.Language->Selected, 1);
     Config.Mailer = "XYZ";

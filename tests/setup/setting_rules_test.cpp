@@ -9,27 +9,39 @@ namespace {
 using namespace qv::setup;
 
 struct PairCase {
-    int32_t Above, To;
+    CutNumber_T Above, To;
     CutField Edited;
-    int32_t WantAbove, WantTo;
+    CutNumber_T WantAbove, WantTo;
 };
 
-TEST(CutPairRule, EachPairStaysOrderedAndEmptiesTogether) {
+TEST(CutPairRule, EachPairStaysOrderedAndTakesNeverOrGlobalTogether) {
+    constexpr std::nullopt_t Global = std::nullopt;
     const PairCase Cases[] = {
         {4000, 5000, CutField::ToSize, 4000, 4000},    // to-size above the limit
         {3000, 5000, CutField::SizeAbove, 5000, 5000}, // limit below the to-size
-        {-1, 100000, CutField::SizeAbove, -1, -1},     // emptying the limit empties both
-        {200000, -1, CutField::ToSize, -1, -1},        // emptying the to-size empties both
+        {-1, 100000, CutField::SizeAbove, -1, -1},     // "never" for the limit is for both
+        {200000, -1, CutField::ToSize, -1, -1},        // "never" for the to-size is for both
         {200000, 100000, CutField::SizeAbove, 200000, 100000},
         {-1, 5000, CutField::ToSize, -1, -1}, // no to-size without a limit
+        // An emptied field takes the global value, and so does its partner.
+        {Global, 100000, CutField::SizeAbove, Global, Global},
+        {200000, Global, CutField::ToSize, Global, Global},
+        {Global, -1, CutField::SizeAbove, Global, Global},
+        // A number beside a global one: the global value is not known here.
+        {3000, Global, CutField::SizeAbove, 3000, Global},
+        {Global, 5000, CutField::ToSize, Global, 5000},
+        // A number typed beside "never" in the file.
+        {200000, -1, CutField::SizeAbove, 200000, -1},
     };
     for (const PairCase& Case : Cases) {
+        SCOPED_TRACE(::testing::PrintToString(Case.Above) + " " +
+                     ::testing::PrintToString(Case.To));
         SetupLog_T Log;
         Log.Cut1 = Case.Above;
         Log.Cut2 = Case.To;
         ApplyCutPairRule(Log, Case.Edited);
-        EXPECT_EQ(Log.Cut1, Case.WantAbove) << Case.Above << " " << Case.To;
-        EXPECT_EQ(Log.Cut2, Case.WantTo) << Case.Above << " " << Case.To;
+        EXPECT_EQ(Log.Cut1, Case.WantAbove);
+        EXPECT_EQ(Log.Cut2, Case.WantTo);
         // The days pair follows the same rule.
         SetupLog_T Days;
         Days.Cut3 = Case.Above;

@@ -64,9 +64,10 @@ TEST(SetupChoices, MailerBbsAndLanguagePositions) {
         C.Mailer = Code;
         EXPECT_EQ(MailerChoice(C), Choice) << Code;
     }
-    const std::pair<const char*, int> Bbses[] = {{"RA", 1},  {"RAX", 1}, {"MAX", 2},
-                                                 {"PRO", 3}, {"SB", 4},  {"CC", 5},
-                                                 {"BSD", 6}, {"SD", 7},  {"WWIV", 7}};
+    // As the viewer reads the code: the first four letters, in any case.
+    const std::pair<const char*, int> Bbses[] = {
+        {"RA", 1}, {"ra", 1},  {"MAX", 2}, {"PRO", 3},  {"SB", 4},  {"CC", 5},   {"PCB", 6},
+        {"SG", 7}, {"ELE", 8}, {"BSD", 9}, {"RAX", 10}, {"SD", 10}, {"WWIV", 10}};
     for (const auto& [Code, Choice] : Bbses) {
         C.Bbs = Code;
         EXPECT_EQ(BbsChoice(C), Choice) << Code;

@@ -20,8 +20,10 @@
 #include "setup/dialogs/tariff_zone_editor.h"
 #include "setup/menus/field_widgets.h"
 #include "setup/menus/main_menu.h"
+#include "setup/menus/menu.h"
 #include "setup/menus/setup_state.h"
 #include "setup/program/setup_main.h"
+#include "setup/screen/screen_layout.h"
 #include "setup/tools/assistant_mode.h"
 #include "tests/setup/editor_test_support.h"
 #include "tests/setup/setup_test_support.h"
@@ -713,6 +715,147 @@ TEST_F(DialogEdit, LinesWrittenByHandKeepEveryFieldNotEdited) {
     };
     for (const DialogCase& Case : Cases)
         Check(Case);
+}
+
+// The cut numbers of a log line: -1 never cuts, an empty field takes the
+// global CUT_* value. The log editor shows each as it stands, takes either
+// as typed, and the viewer then reads what was typed.
+class LogCutEdit : public DialogEdit {
+  protected:
+    static constexpr const char* GLOBAL_CUTS =
+        "CUT_SIZE_ABOVE 300000\r\nCUT_TO_SIZE 200000\r\nCUT_AFTER_DAYS 20\r\nCUT_DAYS 10\r\n";
+    // The four cut numbers as the editor shows them (size above, to size,
+    // after days, days), "" for an empty field.
+    std::vector<std::string> CutCells() const {
+        std::vector<std::string> Cells;
+        for (const auto& [Row, Width] : {std::pair{16, 12}, {17, 12}, {19, 2}, {20, 2}})
+            Cells.push_back(std::string(TrimBlanksView(Con.Text(26, Row, Width))));
+        return Cells;
+    }
+    using Cells = std::vector<std::string>;
+};
+
+TEST_F(LogCutEdit, AMailerLogLineShowsAndTakesNeverAndGlobalAsTyped) {
+    const std::string D = Temp.dir();
+    Check({GLOBAL_CUTS + ("MAILER_LOG [1] " + D + "one.log,Line 1,NO_ARC,-1,-1,,"),
+           [this] {
+               // Task 1's line; the limit emptied, "never" typed for the days.
+               Con.Keys(keys::PgDn).Then([this] {
+                   EXPECT_EQ(CutCells(), (Cells{"-1", "-1", "", ""}));
+               });
+               for (int I = 0; I < 4; ++I)
+                   Con.Keys(keys::Tab);
+               Con.Keys(keys::Backspace).Keys(keys::Backspace);
+               Con.Keys(keys::Tab).Keys(keys::Tab).Keys("-1").Keys(keys::Tab).Then([this] {
+                   // Each pair goes with the number edited.
+                   EXPECT_EQ(CutCells(), (Cells{"", "", "-1", "-1"}));
+               });
+               Con.Keys(keys::Enter);
+               Command(14);
+           },
+           GLOBAL_CUTS + ("MAILER_LOG [1] " + D + "one.log,Line 1,NO_ARC,,,-1,-1")});
+    // The sizes are the global ones now; the days are never cut.
+    const CutSettings_T& Cut = TaskCfg[1].MailerCut;
+    EXPECT_EQ(Cut.CutSizeAbove, 300000);
+    EXPECT_EQ(Cut.CutToSize, 200000);
+    EXPECT_EQ(Cut.CutAfterDays, -1);
+    EXPECT_EQ(Cut.CutDays, -1);
+}
+
+// The viewer cuts every mailer log, by the global values where its line
+// gives none: the editor shows that, and "no cutting" is written as -1.
+TEST_F(LogCutEdit, AMailerLogWithoutCutFieldsShowsTheGlobalValuesUntilNoCuttingIsChosen) {
+    const std::string D = Temp.dir();
+    Check({GLOBAL_CUTS + ("MAILER_LOG [1] " + D + "one.log,Line 1"),
+           [this] {
+               Con.Keys(keys::PgDn).Then([this] {
+                   EXPECT_EQ(TrimBlanksView(Con.Text(26, 13, 12)), "FrontDoor");
+                   EXPECT_EQ(CutCells(), (Cells{"", "", "", ""}));
+               });
+               // The cut style, from FrontDoor round to none.
+               Con.Keys(keys::Tab).Keys(keys::Tab).Keys(" ").Keys(" ").Keys(" ");
+               Con.Keys(keys::Enter);
+               Command(14);
+           },
+           GLOBAL_CUTS + ("MAILER_LOG [1] " + D + "one.log,Line 1,,-1,-1,-1,-1")});
+    EXPECT_EQ(TaskCfg[1].MailerCut.CutSizeAbove, -1);
+    EXPECT_EQ(TaskCfg[1].MailerCut.CutAfterDays, -1);
+}
+
+TEST_F(LogCutEdit, ALogEntryShowsAndTakesNeverAndGlobalAsTyped) {
+    const std::string D = Temp.dir();
+    Check({GLOBAL_CUTS + ("LOG " + D + "a.log,A,BINK,ARC,,-1,30,"),
+           [this] {
+               Con.Then([this] { EXPECT_EQ(CutCells(), (Cells{"", "-1", "30", ""})); });
+               // The to-size emptied, "never" typed for the days kept.
+               for (int I = 0; I < 5; ++I)
+                   Con.Keys(keys::Tab);
+               Con.Keys(keys::Backspace).Keys(keys::Backspace);
+               Con.Keys(keys::Tab).Keys(keys::Tab).Keys("-1").Keys(keys::Tab).Then([this] {
+                   EXPECT_EQ(CutCells(), (Cells{"", "", "-1", "-1"}));
+               });
+               Con.Keys(keys::Enter);
+               Command(17);
+           },
+           GLOBAL_CUTS + ("LOG " + D + "a.log,A,BINK,ARC,,,-1,-1")});
+    ASSERT_FALSE(LogList.empty());
+    EXPECT_EQ(LogList[0].Path, D + "a.log");
+    EXPECT_EQ(LogList[0].CutSizeAbove, 300000);
+    EXPECT_EQ(LogList[0].CutToSize, 200000);
+    EXPECT_EQ(LogList[0].CutAfterDays, -1);
+    EXPECT_EQ(LogList[0].CutDays, -1);
+}
+
+// Every BBS code the viewer takes is a choice of the BBS menu, reached with
+// the keys of the main menu.
+class BbsMenuEdit : public DialogEdit {
+  protected:
+    // The main menu as the program runs it, until it is left with Esc.
+    static void MainMenu() {
+        MenuGlobals.IdleHook = DispatchCommand;
+        MenuGlobals.HighlightHook = MainMenuHighlight;
+        MenuGlobals.Leave = false;
+        State.MainMenu.SetBounds(Layout.MenuX, Layout.MenuY, 40, Layout.HelpY - 3);
+        MenuRun("", true, State.MainMenu);
+        MenuGlobals.IdleHook = NoOperation;
+        MenuGlobals.HighlightHook = NoOperation;
+    }
+    bool ScreenHas(std::string_view Text) const {
+        for (int Y = 1; Y <= 25; ++Y)
+            if (Con.Row(Y).find(Text) != std::string::npos) return true;
+        return false;
+    }
+};
+
+TEST_F(BbsMenuEdit, ShotgunChosenForOneTaskWritesThatTasksLineAlone) {
+    Check({"BBS RA\r\nBBS [2] PRO",
+           [this] {
+               // Mailer and BBS, BBS, Shotgun; then the line of task 2.
+               Con.Keys("m").Keys("b").Keys("h").Then(
+                   [this] { EXPECT_TRUE(ScreenHas("Line to change: BBS")); });
+               Con.Keys(keys::PgDn).Keys(keys::Enter);
+               Con.Keys(keys::Esc);
+               Con.Keys(keys::Esc);
+               Con.Keys(keys::Esc);
+               MainMenu();
+           },
+           "BBS RA\r\nBBS [2] SG"});
+}
+
+TEST_F(BbsMenuEdit, ACodeOfTheNewChoicesShowsItsEntry) {
+    ASSERT_TRUE(ReadConfiguration(Temp.write("QUORV.CFG", Base() + "BBS PCB\r\n"), true));
+    SyncMenuChoices(State.Choices, State.Config);
+    // Mailer and BBS, the BBS entry: its value; then its submenu opens at PCBoard.
+    Con.Keys("m").Keys(keys::Down).Then([this] {
+        EXPECT_TRUE(ScreenHas("BBS                : PCBoard"));
+        EXPECT_TRUE(ScreenHas("\"PCBoard\" (PCB)"));
+    });
+    Con.Keys("b").Then([this] { EXPECT_TRUE(ScreenHas("Use \"PCBoard\" (PCB) as the BBS")); });
+    Con.Keys(keys::Esc);
+    Con.Keys(keys::Esc);
+    Con.Keys(keys::Esc);
+    MainMenu();
+    EXPECT_EQ(Temp.read("QUORV.CFG"), Base() + "BBS PCB\r\n");
 }
 
 } // namespace
