@@ -7,6 +7,7 @@
 
 #include "config/cfg_text.h"
 #include "config/keyword_rows.h"
+#include "config/value_rows.h"
 #include "foundation/dates.h"
 #include "foundation/ftn_address.h"
 #include "foundation/money.h"
@@ -173,9 +174,9 @@ void ParseCostLine(std::string_view Value) {
         if (Day == NOT_SET_BYTE || Month == NOT_SET_BYTE) return;
         Holidays.push_back({Day, Month});
     } else if (Item == "UNIT") {
-        UnitPrice = StrictReal(Rest);
+        UnitPrice = StrictReal(CutByField(*CostValueField(Item), Rest));
     } else if (Item == "CURRENCY") {
-        CostCurrency = cfg::CutTo(Rest, 4);
+        CostCurrency = CutByField(*CostValueField(Item), Rest);
     } else if (Item == "READ_FROM_LOG") {
         ReadCostFromLog = IsSwitchOn(Rest);
     }

@@ -15,6 +15,7 @@
 
 #include "config/config_records.h"
 #include "config/tariffs.h"
+#include "config/value_rows.h"
 
 namespace qv::setup {
 
@@ -45,9 +46,9 @@ enum SetupCutStyle : uint8_t { CUT_NONE = 0, CUT_FD = 1, CUT_BINK = 2, CUT_SIZE_
 // leaves the choice to ARC_LOGS.
 enum SetupArcMode : uint8_t { ARC_NO = 0, ARC_YES = 1, ARC_DEFAULT = 2 };
 // NEW_MAIL_FLAG L: the check is on and compares with the lastread file.
-inline constexpr uint8_t NEW_MAIL_LASTREAD = 2;
+inline constexpr uint8_t NEW_MAIL_LASTREAD = NEW_MAIL_BY_LASTREAD;
 // LINES DETECT: the terminal's own number of lines.
-inline constexpr uint8_t LINES_DETECT = 0;
+inline constexpr uint8_t LINES_DETECT = LINES_BY_TERMINAL;
 
 // One log of LOG, MAILER_LOG or BBS_LOG. The four cut numbers in the order
 // they are written; -1 where the line does not give one.

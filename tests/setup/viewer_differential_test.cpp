@@ -213,7 +213,7 @@ TEST_F(ViewerDifferential, QuotedTextsAreHeldAndWrittenAsTheViewerReadsThem) {
         };
         const std::string Plain = Read("probe");
         const bool Strips = Plain != Read("other") && Read("\"probe\"") == Plain;
-        EXPECT_EQ(Strips, IsQuotedTextKeyword(Kw));
+        EXPECT_EQ(Strips, Field->Row->Form == ValueForm::Quoted);
         if (!Strips) continue;
         ++Quoted;
         ASSERT_EQ(Load(Base() + Kw + " \"Hans Mustermann\"  \r\n").Status, LoadStatus::Ok);
@@ -246,7 +246,8 @@ TEST_F(ViewerDifferential, WordValuesAreTheViewersOwn) {
         const std::string Plain = Read("/p/q");
         if (Plain == Read("/p/o")) continue; // the value is not the text itself
         const bool Word = Read("/p/q t") == Plain;
-        EXPECT_EQ(Word, IsWordValueKeyword(Kw));
+        EXPECT_EQ(Word,
+                  Field->Row->Form == ValueForm::WordPath || Field->Row->Form == ValueForm::Word);
         Words += Word;
     }
     EXPECT_EQ(Words, 8);
