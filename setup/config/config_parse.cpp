@@ -4,6 +4,7 @@
 #include <charconv>
 #include <limits>
 #include <optional>
+#include <type_traits>
 
 #include "config/colors.h"
 #include "config/config_reader.h"
@@ -165,13 +166,26 @@ bool ParseHighlight(std::string_view Keyword, std::string_view Value, bool WithP
 
 // A number held as the viewer uses it (SAVER 99 is 59, REREAD_INT -5 is 1,
 // SAVER off is 0), within what the member can hold. False when the line
-// changes nothing (LINES four).
-template <typename T> bool StoreNumber(T& Field, const ValueRow_T& Row, std::string_view Value) {
+// changes nothing (LINES four). A value the line leaves not set is held as
+// what means the same to the viewer: a cut value as -1 (no cut, as the log
+// entries hold it), MAX_TASKS and WEEKLY_STAT_ON as without the line (one
+// task; no weekly statistics).
+template <typename T>
+bool StoreNumber(T& Field, T SetupConfig_T::*Member, const ValueRow_T& Row,
+                 std::string_view Value) {
     std::optional<int32_t> Used = NumberByValueRow(Row, Value);
     if (!Used) return false;
-    // A cut value that is no number leaves the viewer's value not set, which
-    // cuts nothing: held as -1, as the log entries hold it.
     if (*Used == NOT_SET_LONG) Used = -1;
+    // (The intervals' 255 for no number is 255 seconds, a word's value.)
+    if (std::is_same_v<T, uint8_t> && *Used == CFG_NOT_SET_BYTE &&
+        NumberRow(Row.Keyword)->NotGiven == CFG_NOT_SET_BYTE) {
+        static const SetupConfig_T Without = [] {
+            SetupConfig_T C;
+            SetViewerDefaults(C, false);
+            return C;
+        }();
+        Used = Without.*Member;
+    }
     Field = static_cast<T>(
         std::clamp<int64_t>(*Used, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
     return true;
@@ -202,13 +216,13 @@ ParseResult_T ParseSimple(SetupConfig_T& Config, const SimpleField_T& Field, std
         Config.*Field.Byte = SwitchByRow(Row, Value);
         break;
     case FieldType::Byte:
-        if (!StoreNumber(Config.*Field.Byte, Row, Value)) return {ParseOutcome::Kept};
+        if (!StoreNumber(Config.*Field.Byte, Field.Byte, Row, Value)) return {ParseOutcome::Kept};
         break;
     case FieldType::Word:
-        if (!StoreNumber(Config.*Field.Word, Row, Value)) return {ParseOutcome::Kept};
+        if (!StoreNumber(Config.*Field.Word, Field.Word, Row, Value)) return {ParseOutcome::Kept};
         break;
     case FieldType::Long:
-        if (!StoreNumber(Config.*Field.Long, Row, Value)) return {ParseOutcome::Kept};
+        if (!StoreNumber(Config.*Field.Long, Field.Long, Row, Value)) return {ParseOutcome::Kept};
         break;
     }
     return {};

@@ -8,6 +8,7 @@
 
 #include "config/config_reader.h"
 #include "config/value_forms.h"
+#include "config/value_rows.h"
 #include "foundation/program_log.h"
 #include "foundation/run_env.h"
 #include "foundation/strings.h"
@@ -195,6 +196,55 @@ TEST_F(ViewerDifferential, EverySimpleKeywordInEveryFormTheViewerAccepts) {
         }
         }
     }
+}
+
+// ---- Odd values, keyword by keyword of the table of one-value keywords.
+
+// A value as the viewer acts on it: a cut value below 0 and one not set both
+// cut nothing; a weekday that is none makes no weekly statistics.
+std::string Meaning(std::string_view Keyword, const std::string& Value) {
+    const int64_t N = std::atoll(Value.c_str());
+    if (Keyword.starts_with("CUT_") && Keyword != "CUT_LOGS" && (N < 0 || N == CFG_NOT_SET_LONG))
+        return "no cut";
+    if (Keyword == "WEEKLY_STAT_ON" && (N < 1 || N > 7)) return "off";
+    return Value;
+}
+
+TEST_F(ViewerDifferential, EveryKeywordOfOneValueReadsOddValuesAsTheViewerDoes) {
+    // Blank, out of range, words, trailing comments, letters, quotes, paths.
+    const std::string Odd[] = {"",          "   ",         "-5",         "0",          "99999",
+                               "two weeks", "7 ; seven",   "L",          "cd",         "c",
+                               "detect",    "\"q r\" ; c", "yes please", "C:\\x\\y z", "ab  "};
+    size_t Bound = 0;
+    for (const ValueRow_T& Row : ValueRows()) {
+        const int Index = KeywordIndex(Row.Keyword);
+        const SimpleField_T* Field = SimpleField(Index);
+        if (Field == nullptr) continue;
+        ++Bound;
+        EXPECT_EQ(Field->Row, &Row);
+        const std::string Kw(Row.Keyword);
+        for (const std::string& Value : Odd) {
+            // An empty value of these is a line the setup cannot hold: it
+            // holds them empty for "no line".
+            if ((Kw == "NEWMAIL_NM" || Kw == "EXT_MAILER") && TrimBlanksView(Value).empty())
+                continue;
+            SCOPED_TRACE(Kw + " " + Value);
+            const std::string Original = Base() + Kw + " " + Value + "\r\n";
+            const ViewerValues Before = ValuesOf(Original, "ORIGINAL.CFG");
+            ASSERT_EQ(Load(Original).Status, LoadStatus::Ok);
+            // What the setup holds, written alone, is what the viewer used.
+            std::string Held;
+            for (const std::vector<std::string>& Entry : KeyLines(Config, {0, Index}, Texts))
+                for (const std::string& Line : Entry)
+                    Held += Line + "\r\n";
+            EXPECT_EQ(Meaning(Kw, ValuesOf(Base() + Held, "HELD.CFG").at(Kw)),
+                      Meaning(Kw, Before.at(Kw)))
+                << "held as:\n"
+                << Held;
+        }
+    }
+    // Every keyword the setup binds to a member has its row.
+    EXPECT_EQ(Bound, 88u);
 }
 
 // ---- Texts the viewer reads without their quotes.
