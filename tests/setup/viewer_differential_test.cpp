@@ -717,5 +717,47 @@ TEST_F(DialogEdit, LinesWrittenByHandKeepEveryFieldNotEdited) {
         Check(Case);
 }
 
+// Values of one keyword as the viewer uses them, shown and edited in their
+// dialogs.
+TEST_F(DialogEdit, OneValueIsShownAndEditedAsTheViewerUsesIt) {
+    const auto Erase = [this](int N) {
+        for (int I = 0; I < N; ++I)
+            Con.Keys(keys::Backspace);
+    };
+    const DialogCase Cases[] = {
+        // The later line is no number: the viewer's days are not set and it
+        // cuts nothing by days; the dialog shows that (-1), not the 14.
+        {"CUT_DAYS 14\r\nCUT_DAYS two weeks",
+         [&] {
+             EXPECT_EQ(State.Config.CutDays, -1);
+             Erase(9);
+             Con.Keys("21").Keys(keys::Enter);
+             Command(70);
+         },
+         // The earlier line, which the viewer reads over, goes with the edit.
+         "CUT_DAYS 21"},
+        // 0 is the viewer's "off", typed as such; the line of no number
+        // that was not edited stays as written.
+        {"CUT_DAYS two weeks\r\nMONTHLY_STAT_ON 15",
+         [&] {
+             Erase(4);
+             Con.Keys("0").Keys(keys::Enter);
+             Command(47);
+         },
+         "CUT_DAYS two weeks\r\nMONTHLY_STAT_ON 0"},
+        // Two letters are no task to the viewer: task 1 is shown.
+        {"BEGIN_COUNT CD",
+         [&] {
+             EXPECT_EQ(State.Config.BeginCount, "1");
+             Erase(3);
+             Con.Keys("c").Keys(keys::Enter);
+             Command(12);
+         },
+         "BEGIN_COUNT c"},
+    };
+    for (const DialogCase& Case : Cases)
+        Check(Case);
+}
+
 } // namespace
 } // namespace qv::test
