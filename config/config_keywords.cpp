@@ -163,7 +163,7 @@ void TaskType(State_T& State, std::string_view Value, uint8_t (*TypeByCode)(std:
     Value = TrimTrailingBlanksView(Value);
     const uint8_t Type = TypeByCode(Value);
     if (Type == UNKNOWN_LOG_TYPE)
-        State.Message(std::string(Unknown) + UpCaseAscii(Value.substr(0, 4)));
+        State.Message(std::string(Unknown) + *TextByRow(*FindValueRow(State.Keyword), Value));
     ForTasks(Task, [&](TaskCfg_T& Cfg) { Cfg.*Field = Type; });
 }
 
