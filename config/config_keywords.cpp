@@ -13,6 +13,7 @@
 #include "config/list_fields.h"
 #include "config/tariffs.h"
 #include "config/value_forms.h"
+#include "config/value_rows.h"
 #include "foundation/file_utils.h"
 #include "foundation/numbers.h"
 #include "foundation/path_macros.h"
@@ -31,14 +32,12 @@ std::string_view Word(std::string_view Value) {
     return ValueWord(Value);
 }
 
-// Blanks at a line's end cannot be seen: they do not become part of an area
-// tag or an address, nor keep a closing quote from being found.
-void SetText(std::string& Field, std::string_view Value) {
-    Field = CutTo(TrimTrailingBlanksView(Value), CFG_TEXT_LEN);
-}
-
-void SetQuotedText(std::string& Field, std::string_view Value) {
-    Field = CutTo(QuotedTextValue(Value), CFG_TEXT_LEN);
+// A text by its keyword's row. Blanks at a line's end cannot be seen: they
+// do not become part of an area tag or an address, nor keep a closing quote
+// from being found.
+void SetText(const State_T& State, std::string& Field, std::string_view Value) {
+    if (std::optional<std::string> Text = TextByRow(*FindValueRow(State.Keyword), Value))
+        Field = std::move(*Text);
 }
 
 void SetSwitch(uint8_t& Field, std::string_view Value) {
@@ -81,20 +80,6 @@ void OutOfRange(const State_T& State, std::string_view Value, int64_t Low, int64
                         Lang("), using ", "), verwendet wird ") + std::to_string(Used) + ".");
 }
 
-// A number read with its real range. Not a number gives NotSet; outside the
-// range BelowRange or AboveRange is used, with a message in interactive mode.
-int64_t Ranged(const State_T& State, std::string_view Value, int64_t Low, int64_t High,
-               int64_t NotSet, int64_t BelowRange, int64_t AboveRange) {
-    const int32_t Number = StrToLong(Value);
-    if (Number == NOT_SET_LONG) return NotSet;
-    if (Number < Low || Number > High) {
-        const int64_t Used = Number < Low ? BelowRange : AboveRange;
-        OutOfRange(State, Value, Low, High, Used);
-        return Used;
-    }
-    return Number;
-}
-
 char FirstLetter(std::string_view Value) {
     return FirstLetterOf(Value);
 }
@@ -108,11 +93,10 @@ const FieldRow_T& RowFieldOf(std::string_view Keyword, size_t Index) {
     return RowField(*FindKeywordRow(Keyword), Index);
 }
 
-// A keyword of one number read by its row: its range and what a value out
-// of it or no number gives.
-int64_t ByRow(const State_T& State, std::string_view Keyword, std::string_view Value,
+// A number read by its row: its range and what a value out of it or no
+// number gives.
+int64_t ByRow(const State_T& State, const FieldRow_T& F, std::string_view Value,
               int64_t Unchanged) {
-    const FieldRow_T& F = *NumberRow(Keyword);
     const std::string_view Given = Word(Value);
     const int32_t Number = StrToLong(Given);
     const std::optional<int32_t> Used = NumberByRow(F, Given);
@@ -121,16 +105,19 @@ int64_t ByRow(const State_T& State, std::string_view Keyword, std::string_view V
     return Used.value_or(Unchanged);
 }
 
+// A keyword of one number read by its row.
+int64_t ByRow(const State_T& State, std::string_view Keyword, std::string_view Value,
+              int64_t Unchanged) {
+    return ByRow(State, *NumberRow(Keyword), Value, Unchanged);
+}
+
 // ---- Handlers -----------------------------------------------------------------
 
 #define TEXT(Name, Field)                                                                          \
-    void Name(State_T&, std::string_view Value) {                                                  \
-        SetText(CfgStrings.Field, Value);                                                          \
+    void Name(State_T& State, std::string_view Value) {                                            \
+        SetText(State, CfgStrings.Field, Value);                                                   \
     }
-#define QUOTED(Name, Field)                                                                        \
-    void Name(State_T&, std::string_view Value) {                                                  \
-        SetQuotedText(CfgStrings.Field, Value);                                                    \
-    }
+#define QUOTED(Name, Field) TEXT(Name, Field)
 #define PATH(Name, Field)                                                                          \
     void Name(State_T& State, std::string_view Value) {                                            \
         SetPath(State, CfgStrings.Field, Value);                                                   \
@@ -177,7 +164,7 @@ void TaskType(State_T& State, std::string_view Value, uint8_t (*TypeByCode)(std:
     Value = TrimTrailingBlanksView(Value);
     const uint8_t Type = TypeByCode(Value);
     if (Type == UNKNOWN_LOG_TYPE)
-        State.Message(std::string(Unknown) + UpCaseAscii(Value.substr(0, 4)));
+        State.Message(std::string(Unknown) + *TextByRow(*FindValueRow(State.Keyword), Value));
     ForTasks(Task, [&](TaskCfg_T& Cfg) { Cfg.*Field = Type; });
 }
 
@@ -295,7 +282,7 @@ PATH(RescanSema, RescanSema)
 PATH(TossSema, TossSema)
 
 void Language(State_T&, std::string_view Value) {
-    RunEnv.German = FirstLetter(Value) != 'E';
+    RunEnv.German = TextByRow(*FindValueRow("LANGUAGE"), Value) != "English";
 }
 
 void FaxCaller(State_T&, std::string_view Value) {
@@ -386,18 +373,12 @@ PATH(StatistTemplate, StatistTemplate)
 PATH(UserNmTemplate, UserNmTemplate)
 
 void BeginCount(State_T& State, std::string_view Value) {
-    const std::string_view Given = TrimTrailingBlanksView(Value);
-    if (StrToLong(Given) == NOT_SET_LONG) {
-        const char Letter = FirstLetter(Given);
-        if (Given.size() == 1 && Letter >= 'A' && Letter <= 'Z') {
-            Options.BeginCount = static_cast<uint8_t>(Letter - 'A' + 1);
-            Options.TaskLetters = 1;
-        } else {
-            Options.BeginCount = CFG_NOT_SET_BYTE; // the completion step makes it 1
-        }
-        return;
-    }
-    Options.BeginCount = static_cast<uint8_t>(Ranged(State, Given, 0, LAST_TASK, 1, 1, LAST_TASK));
+    // Not set, the completion step makes it 1.
+    const BeginCount_T Begin = BeginCountValue(Value);
+    if (Begin.Letters) Options.TaskLetters = 1;
+    if (!Begin.Letters && Begin.Task != CFG_NOT_SET_BYTE)
+        ByRow(State, BeginCountField(), TrimTrailingBlanksView(Value), Begin.Task);
+    Options.BeginCount = Begin.Task;
 }
 
 SWITCH(ShowUser, ShowUser)
@@ -503,7 +484,8 @@ void SuspendMailer(State_T& State, std::string_view Value) {
         if (UpCaseAscii(Field) == "DEL_SLEPT_SEMA")
             Item.Mode = 2;
         else if (StrToLong(Field) != NOT_SET_LONG)
-            Item.WaitSeconds = static_cast<uint16_t>(Ranged(State, Field, 0, 65535, 60, 60, 65535));
+            Item.WaitSeconds = static_cast<uint16_t>(
+                ByRow(State, RowFieldOf("SUSPEND_MAILER", 2), Field, Item.WaitSeconds));
     }
     SuspendMailerList.push_back(std::move(Item));
     Options.SuspendMailer = 1;
@@ -517,19 +499,19 @@ SWITCH(ShowFaxPrimarily, ShowFaxPrimarily)
 SWITCH(ExitPrompt, ExitPrompt)
 SWITCH(CreateNmAsPkt, CreateNmAsPkt)
 
-void PktArea(State_T&, std::string_view Value) {
-    if (!Options.CmdPktArea) SetText(CfgStrings.PktArea, Value);
+void PktArea(State_T& State, std::string_view Value) {
+    if (!Options.CmdPktArea) SetText(State, CfgStrings.PktArea, Value);
 }
 
 TEXT(NmArea, NmArea)
 PATH(PktPath, PktPath)
 TEXT(PktOrigin, PktOrigin)
 
-void PktAka(State_T&, std::string_view Value) {
-    AkaTable[1] = CutTo(Word(Value), CFG_ADDRESS_LEN);
+void PktAka(State_T& State, std::string_view Value) {
+    SetText(State, AkaTable[1], Value);
 }
-void PktPassword(State_T&, std::string_view Value) {
-    Options.PktPassword = PacketPasswordValue(Value);
+void PktPassword(State_T& State, std::string_view Value) {
+    SetText(State, Options.PktPassword, Value);
 }
 
 PATH(QvLog, OwnLogPath)
@@ -540,12 +522,9 @@ void WeeklyStatOn(State_T& State, std::string_view Value) {
 }
 
 void MonthlyStatOn(State_T& State, std::string_view Value) {
-    if (FirstLetter(Value) == 'L') {
-        Options.MonthlyStatOn = 100;
-        return;
-    }
-    Options.MonthlyStatOn =
-        static_cast<uint8_t>(Ranged(State, Word(Value), 0, 31, CFG_NOT_SET_BYTE, 0, 0));
+    Options.MonthlyStatOn = MonthlyStatValue(Value);
+    if (Options.MonthlyStatOn != MONTHLY_STAT_LAST)
+        ByRow(State, MonthlyStatField(), Value, Options.MonthlyStatOn);
 }
 
 SWITCH(DailyStatAlways, DailyStatAlways)
@@ -603,8 +582,9 @@ SWITCH(ShowEmptyReport, ShowEmptyReport)
 SWITCH(StartInOutbound, StartInOutbound)
 SWITCH(StartAtBottom, StartAtBottom)
 
-void ExtMailer(State_T&, std::string_view Value) {
-    if (ExtMailers.size() < MAX_EXT_MAILERS) ExtMailers.push_back(CutTo(Value, 30));
+void ExtMailer(State_T& State, std::string_view Value) {
+    if (ExtMailers.size() < MAX_EXT_MAILERS)
+        ExtMailers.push_back(*TextByRow(*FindValueRow(State.Keyword), Value));
 }
 
 void OluserShowLog(State_T&, std::string_view Value) {
@@ -612,17 +592,23 @@ void OluserShowLog(State_T&, std::string_view Value) {
     Options.OnlineUserLogChoice = Letter == 'B' ? 1 : Letter == 'M' ? 2 : 3;
 }
 
-void CutDays(State_T&, std::string_view Value) {
-    if (!Options.CmdCutDays) Options.CutDays = NumberValue(Value);
+// The global cut values by their row: any number as written, no number not
+// set (the completion step then leaves every log it reaches uncut).
+int32_t CutValue(const State_T& State, std::string_view Value) {
+    return *NumberByRow(*NumberRow(State.Keyword), Value);
 }
-void CutAfterDays(State_T&, std::string_view Value) {
-    Options.CutAfterDays = NumberValue(Value);
+
+void CutDays(State_T& State, std::string_view Value) {
+    if (!Options.CmdCutDays) Options.CutDays = CutValue(State, Value);
 }
-void CutSizeAbove(State_T&, std::string_view Value) {
-    Options.CutSizeAbove = NumberValue(Value);
+void CutAfterDays(State_T& State, std::string_view Value) {
+    Options.CutAfterDays = CutValue(State, Value);
 }
-void CutToSize(State_T&, std::string_view Value) {
-    Options.CutToSize = NumberValue(Value);
+void CutSizeAbove(State_T& State, std::string_view Value) {
+    Options.CutSizeAbove = CutValue(State, Value);
+}
+void CutToSize(State_T& State, std::string_view Value) {
+    Options.CutToSize = CutValue(State, Value);
 }
 
 void CutLogs(State_T&, std::string_view Value) {

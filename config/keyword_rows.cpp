@@ -52,9 +52,10 @@ constexpr FieldRow_T HighlightFields[] = {RULE_TEXT, FG, BG, CASE};
 constexpr FieldRow_T HighlightLineFields[] = {RULE_TEXT, RULE_POS, FG, BG, CASE};
 constexpr FieldRow_T SubstFields[] = {TASK, {"substitute", K::Number, 0, 0, LAST_TASK}};
 constexpr FieldRow_T FaxLogFields[] = {{"kind", K::Choice}, LOG_PATH, LOG_TITLE};
-constexpr FieldRow_T SuspendFields[] = {{"sleep semaphore", K::Path, CFG_PATH_LEN},
-                                        {"wake semaphore", K::Path, CFG_PATH_LEN},
-                                        {"seconds or DEL_SLEPT_SEMA", K::Number, 0, 0, 65535}};
+constexpr FieldRow_T SuspendFields[] = {
+    {"sleep semaphore", K::Path, CFG_PATH_LEN},
+    {"wake semaphore", K::Path, CFG_PATH_LEN},
+    {"seconds or DEL_SLEPT_SEMA", K::Number, 0, 0, 65535, 60, 60, 65535}};
 constexpr FieldRow_T AkaFields[] = {{"address", K::Address, CFG_ADDRESS_LEN}};
 constexpr FieldRow_T CostNodeFields[] = {{"pattern", K::Address, CFG_ADDRESS_LEN},
                                          {"zone", K::Number, 0, 0, 254}};
@@ -71,9 +72,11 @@ constexpr FieldRow_T SaverField[] = {{"minutes", K::Number, 0, 0, 59, 0, 0, 59}}
 constexpr FieldRow_T LinesField[] = {{"lines", K::Number, 0, 25, 75, NO_EFFECT, 25, 75}};
 constexpr FieldRow_T IntervalField[] = {INTERVAL};
 constexpr FieldRow_T WeekdayField[] = {{"weekday", K::Number, 0, 0, 7, CFG_NOT_SET_BYTE, 0, 0}};
-// The global cut values take any number; -1 is "do not cut".
+// The global cut values take any number as it is written; -1 (as any value
+// below 0) is "do not cut", and no number leaves the value not set, which
+// cuts nothing either.
 constexpr FieldRow_T CutField[] = {
-    {"cut value", K::Number, 0, -1, 999999999, NOT_SET_LONG, NO_EFFECT, NO_EFFECT}};
+    {"cut value", K::Number, 0, -1, 999999999, NOT_SET_LONG, AS_GIVEN, AS_GIVEN}};
 
 constexpr KeywordRow_T Rows[] = {
     {"MAX_TASKS", ' ', MaxTasksField},
@@ -163,6 +166,7 @@ std::optional<int32_t> NumberByRow(const FieldRow_T& Field, std::string_view Tex
                          : N.Value < Field.Min              ? Field.Below
                                                             : Field.Above;
     if (Used == NO_EFFECT) return std::nullopt;
+    if (Used == AS_GIVEN) return N.Value;
     return Used;
 }
 

@@ -30,6 +30,8 @@ enum class FieldKind : uint8_t {
 
 // A number that is none leaves the value as it was (a line without effect).
 inline constexpr int32_t NO_EFFECT = INT32_MIN;
+// A number outside the range that the viewer uses as it is written.
+inline constexpr int32_t AS_GIVEN = INT32_MIN + 1;
 
 struct FieldRow_T {
     std::string_view Name;
@@ -37,7 +39,8 @@ struct FieldRow_T {
     size_t Width = 0; // characters kept; 0 for no cut of its own
     int32_t Min = 0, Max = 0;
     // A keyword of one number: what the viewer uses for a value that is no
-    // number, below Min and above Max (NO_EFFECT: the line changes nothing).
+    // number, below Min and above Max (NO_EFFECT: the line changes nothing;
+    // AS_GIVEN: the number itself).
     int32_t NotGiven = NO_EFFECT, Below = NO_EFFECT, Above = NO_EFFECT;
 };
 

@@ -7,6 +7,8 @@
 
 #include "config/cfg_text.h"
 #include "config/cost_fields.h"
+#include "config/keyword_rows.h"
+#include "config/value_rows.h"
 #include "foundation/dates.h"
 #include "foundation/ftn_address.h"
 #include "foundation/money.h"
@@ -163,9 +165,9 @@ void ParseCostLine(std::string_view Value) {
         if (!Holiday.Valid) return;
         Holidays.push_back({Holiday.Day, Holiday.Month});
     } else if (Item == "UNIT") {
-        UnitPrice = StrictReal(Rest);
+        UnitPrice = StrictReal(CutByField(*CostValueField(Item), Rest));
     } else if (Item == "CURRENCY") {
-        CostCurrency = cfg::CutTo(Rest, 4);
+        CostCurrency = CutByField(*CostValueField(Item), Rest);
     } else if (Item == "READ_FROM_LOG") {
         ReadCostFromLog = IsSwitchOn(Rest);
     }

@@ -23,16 +23,6 @@ char FirstLetterOf(std::string_view Value) {
     return Value.empty() ? '\0' : UpCaseAsciiChar(Value.front());
 }
 
-bool IsQuotedTextKeyword(std::string_view Keyword) {
-    static constexpr std::string_view Quoted[] = {"BBSNAME",     "SYSOP",        "REP_NM_SUBJ",
-                                                  "REP_EM_SUBJ", "STAT_NM_SUBJ", "STAT_EM_SUBJ",
-                                                  "CALLER_SUBJ", "SAVER_TEXT"};
-    const std::string Upper = UpCaseAscii(Keyword);
-    for (const std::string_view Q : Quoted)
-        if (Upper == Q) return true;
-    return false;
-}
-
 std::string_view QuotedTextValue(std::string_view Value) {
     return StripQuotesView(TrimTrailingBlanksView(Value));
 }
@@ -47,30 +37,11 @@ CutLogKinds_T CutLogKindsValue(std::string_view Value) {
     return Kinds;
 }
 
-std::string PacketPasswordValue(std::string_view Value) {
-    return std::string(Value.substr(0, CFG_PKT_PASSWORD_LEN));
-}
-
 std::string QuotedTextForm(std::string_view Text) {
     // A line's value begins at its first non-blank character.
     const bool LeadingBlank = !Text.empty() && (Text.front() == ' ' || Text.front() == '\t');
     if (QuotedTextValue(Text) == Text && !LeadingBlank) return std::string(Text);
     return "\"" + std::string(Text) + "\"";
-}
-
-bool IsWordValueKeyword(std::string_view Keyword) {
-    static constexpr std::string_view Words[] = {
-        "SEMA",         "FAX_PATH",  "NETMAIL", "NEWMAIL_NM", "REPORT_TEXT",
-        "STATIST_TEXT", "SAVE_FILE", "PKT_AKA", "AKA",        "MONTHLY_STAT_ON"};
-    const std::string Upper = UpCaseAscii(Keyword);
-    for (const std::string_view W : Words)
-        if (Upper == W) return true;
-    return false;
-}
-
-bool IsFirstLineKeyword(std::string_view Keyword) {
-    const std::string Upper = UpCaseAscii(Keyword);
-    return Upper == "EDITOR" || Upper == "FAX_VIEWER";
 }
 
 bool DetectLinesValue(std::string_view Value) {

@@ -21,19 +21,13 @@ bool SwitchValue(std::string_view Value);
 // The value's first character, upper-cased ('\0' for an empty value).
 char FirstLetterOf(std::string_view Value);
 
-// The texts a sysop may put in quotes (BBSNAME, SYSOP, the subjects,
+// A text a sysop may put in quotes (BBSNAME, SYSOP, the subjects,
 // SAVER_TEXT): the value without blanks at its end, then without one '"' at
 // either end.
-bool IsQuotedTextKeyword(std::string_view Keyword);
 std::string_view QuotedTextValue(std::string_view Value);
 // How Text is written so that QuotedTextValue reads Text as it stands: in
 // quotes when it begins or ends with a quote or a blank.
 std::string QuotedTextForm(std::string_view Text);
-
-// PKT_PASSWORD: the value as it stands, blanks at its end included (they go
-// into the packet header as the sysop wrote them), cut to the header's
-// CFG_PKT_PASSWORD_LEN characters.
-std::string PacketPasswordValue(std::string_view Value);
 
 // CUT_LOGS: the kinds of log that are cut, by the letters M, B and L (any
 // case) among the value's first three characters; a value with none of them
@@ -44,13 +38,6 @@ struct CutLogKinds_T {
     bool Other = true;
 };
 CutLogKinds_T CutLogKindsValue(std::string_view Value);
-// The keywords whose value the viewer takes up to its first blank (paths
-// and addresses: "SEMA /srv/flags ; here" is "/srv/flags").
-bool IsWordValueKeyword(std::string_view Keyword);
-// The keywords of which the viewer takes the first line that gives a value
-// (EDITOR, FAX_VIEWER): a later line is not read.
-bool IsFirstLineKeyword(std::string_view Keyword);
-
 // LINES: a value beginning with DETECT (any case) keeps the terminal's own
 // number of lines.
 bool DetectLinesValue(std::string_view Value);

@@ -280,8 +280,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         const std::string_view Value = TEXTS[Data[1] % std::size(TEXTS)];
         Config.*Field.Text = std::string(Value);
         // A quoted text means what stands between the quotes.
-        Line +=
-            IsQuotedTextKeyword(Keyword) ? "\"" + std::string(Value) + "\"" : std::string(Value);
+        Line += Field.Row->Form == ValueForm::Quoted ? "\"" + std::string(Value) + "\""
+                                                     : std::string(Value);
         break;
     }
     case FieldType::Flag:

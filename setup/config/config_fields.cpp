@@ -10,101 +10,105 @@ namespace {
 
 using C = SetupConfig_T;
 
-constexpr SimpleField_T T(std::string_view K, size_t Width, std::string C::*Field) {
-    return {K, FieldType::Text, Width, Field};
+// A keyword bound to the member that holds its value.
+struct Binding {
+    std::string_view Keyword;
+    std::string C::*Text = nullptr;
+    uint8_t C::*Byte = nullptr; // switches and bytes
+    uint16_t C::*Word = nullptr;
+    int32_t C::*Long = nullptr;
+};
+
+constexpr Binding T(std::string_view K, std::string C::*Field) {
+    return {K, Field};
 }
-constexpr SimpleField_T F(std::string_view K, uint8_t C::*Field) {
-    return {K, FieldType::Flag, 0, nullptr, Field};
+constexpr Binding B(std::string_view K, uint8_t C::*Field) {
+    return {K, nullptr, Field};
 }
-constexpr SimpleField_T B(std::string_view K, uint8_t C::*Field) {
-    return {K, FieldType::Byte, 0, nullptr, Field};
+constexpr Binding W(std::string_view K, uint16_t C::*Field) {
+    return {K, nullptr, nullptr, Field};
 }
-constexpr SimpleField_T W(std::string_view K, uint16_t C::*Field) {
-    return {K, FieldType::Word, 0, nullptr, nullptr, Field};
-}
-constexpr SimpleField_T L(std::string_view K, int32_t C::*Field) {
-    return {K, FieldType::Long, 0, nullptr, nullptr, nullptr, Field};
+constexpr Binding L(std::string_view K, int32_t C::*Field) {
+    return {K, nullptr, nullptr, nullptr, Field};
 }
 
-constexpr size_t WIDE = SETUP_TEXT_LEN;
-
-constexpr SimpleField_T Fields[] = {
-    T("BBSNAME", WIDE, &C::BbsName),
-    T("SYSOP", WIDE, &C::Sysop),
-    T("EXT_MAILER", WIDE, &C::ExtMailer),
-    T("FAX_SET_AKA", WIDE, &C::FaxSetAka),
-    T("QV_LOG", WIDE, &C::QvLog),
-    T("EMSI_LOG", WIDE, &C::EmsiLog),
-    T("SEMA", WIDE, &C::Sema),
-    T("SAVE_FILE", WIDE, &C::SaveFile),
-    T("NETMAIL", WIDE, &C::Netmail),
-    T("NEWMAIL_NM", WIDE, &C::NewmailNm),
-    T("EDITOR", WIDE, &C::Editor),
-    T("EDITOR/2", WIDE, &C::Editor2),
-    T("FAX_VIEWER", WIDE, &C::FaxViewer),
-    T("FAX_VIEWER/2", WIDE, &C::FaxViewer2),
-    T("REP_NM_SUBJ", WIDE, &C::RepNmSubj),
-    T("REP_EM_SUBJ", WIDE, &C::RepEmSubj),
-    T("STAT_NM_SUBJ", WIDE, &C::StatNmSubj),
-    T("STAT_EM_SUBJ", WIDE, &C::StatEmSubj),
-    T("OLUSER_SET_AKA", WIDE, &C::OluserSetAka),
-    T("CALLER_SUBJ", WIDE, &C::CallerSubj),
-    T("NM_AREA", WIDE, &C::NmArea),
-    T("REPORT_TEMPLATE", WIDE, &C::ReportTemplate),
-    T("REPORT_TEXT", WIDE, &C::ReportText),
-    T("STATIST_TEXT", WIDE, &C::StatistText),
-    T("STATIST_TEMPLATE", WIDE, &C::StatistTemplate),
-    T("USER_NM_TEMPLATE", WIDE, &C::UserNmTemplate),
-    T("PKT_AREA", WIDE, &C::PktArea),
-    T("PKT_ORIGIN", WIDE, &C::PktOrigin),
-    T("SAVER_TEXT", WIDE, &C::SaverText),
-    T("ARC_NAME", WIDE, &C::ArcName),
-    T("ARC_PACKER", WIDE, &C::ArcPacker),
-    T("FAX_PATH", WIDE, &C::FaxPath),
-    T("PKT_PATH", WIDE, &C::PktPath),
-    T("ARC_PATH", WIDE, &C::ArcPath),
-    T("RESCAN_SEMA", WIDE, &C::RescanSema),
-    T("REREAD_SEMA", WIDE, &C::RereadSema),
-    T("REINDEX_SEMA", WIDE, &C::ReindexSema),
-    T("TERMINATE_SEMA", WIDE, &C::TerminateSema),
-    T("DATE_FORMAT", 12, &C::DateFormat),
-    T("BEGIN_COUNT", 3, &C::BeginCount),
-    T("CUT_LOGS", 3, &C::CutLogs),
-    T("BBS", 4, &C::Bbs),
-    T("MAILER", 4, &C::Mailer),
-    T("MONTHLY_STAT_ON", 4, &C::MonthlyStatOn),
-    T("OLUSER_SHOW_LOG", 7, &C::OluserShowLog),
-    T("LANGUAGE", 7, &C::Language),
-    T("PKT_AKA", CFG_ADDRESS_LEN, &C::PktAka),
-    T("PKT_PASSWORD", CFG_PKT_PASSWORD_LEN, &C::PktPassword),
-    F("APPEND", &C::Append),
-    F("ARC_LOGS", &C::ArcLogs),
-    F("ARC_CHG_LOG_EXT", &C::ArcChgLogExt),
-    F("CREATE_NM_AS_PKT", &C::CreateNmAsPkt),
-    F("DETAILED_STAT", &C::DetailedStat),
-    F("EXIT_PROMPT", &C::ExitPrompt),
-    F("FD_SCRIPT", &C::FdScript),
-    F("FILTER_EXTRACT", &C::FilterExtract),
-    F("HIDE_SMALL_ERRORS", &C::HideSmallErrors),
-    F("INTRO", &C::Intro),
-    F("KILL_NETMAIL", &C::KillNetmail),
-    F("MULTI_LINE", &C::MultiLine),
-    F("NEW_MAIL_FLAG", &C::NewMailFlag),
-    F("NO_PATHS_IN_FILELIST", &C::NoPathsInFilelist),
-    F("NO_PATHS_IN_LOG_EXTRACT", &C::NoPathsInLogExtract),
-    F("REPORT_TO_SYSOP", &C::ReportToSysop),
-    F("SAVE_LAST", &C::SaveLast),
-    F("SEARCH_ALL", &C::SearchAll),
-    F("SHOW_ALL", &C::ShowAll),
-    F("SHOW_EMPTY_REPORT", &C::ShowEmptyReport),
-    F("SHOW_EMPTY_STAT", &C::ShowEmptyStat),
-    F("SHOW_FAX_PRIMARILY", &C::ShowFaxPrimarily),
-    F("SHOW_SYSOP_IN_LIST", &C::ShowSysopInList),
-    F("SHOW_USER", &C::ShowUser),
-    F("START_AT_BOTTOM", &C::StartAtBottom),
-    F("START_IN_OUTBOUND", &C::StartInOutbound),
-    F("TIME_SLICES", &C::TimeSlices),
-    F("USE_INDEX", &C::UseIndex),
+constexpr Binding Fields[] = {
+    T("BBSNAME", &C::BbsName),
+    T("SYSOP", &C::Sysop),
+    T("EXT_MAILER", &C::ExtMailer),
+    T("FAX_SET_AKA", &C::FaxSetAka),
+    T("QV_LOG", &C::QvLog),
+    T("EMSI_LOG", &C::EmsiLog),
+    T("SEMA", &C::Sema),
+    T("SAVE_FILE", &C::SaveFile),
+    T("NETMAIL", &C::Netmail),
+    T("NEWMAIL_NM", &C::NewmailNm),
+    T("EDITOR", &C::Editor),
+    T("EDITOR/2", &C::Editor2),
+    T("FAX_VIEWER", &C::FaxViewer),
+    T("FAX_VIEWER/2", &C::FaxViewer2),
+    T("REP_NM_SUBJ", &C::RepNmSubj),
+    T("REP_EM_SUBJ", &C::RepEmSubj),
+    T("STAT_NM_SUBJ", &C::StatNmSubj),
+    T("STAT_EM_SUBJ", &C::StatEmSubj),
+    T("OLUSER_SET_AKA", &C::OluserSetAka),
+    T("CALLER_SUBJ", &C::CallerSubj),
+    T("NM_AREA", &C::NmArea),
+    T("REPORT_TEMPLATE", &C::ReportTemplate),
+    T("REPORT_TEXT", &C::ReportText),
+    T("STATIST_TEXT", &C::StatistText),
+    T("STATIST_TEMPLATE", &C::StatistTemplate),
+    T("USER_NM_TEMPLATE", &C::UserNmTemplate),
+    T("PKT_AREA", &C::PktArea),
+    T("PKT_ORIGIN", &C::PktOrigin),
+    T("SAVER_TEXT", &C::SaverText),
+    T("ARC_NAME", &C::ArcName),
+    T("ARC_PACKER", &C::ArcPacker),
+    T("FAX_PATH", &C::FaxPath),
+    T("PKT_PATH", &C::PktPath),
+    T("ARC_PATH", &C::ArcPath),
+    T("RESCAN_SEMA", &C::RescanSema),
+    T("REREAD_SEMA", &C::RereadSema),
+    T("REINDEX_SEMA", &C::ReindexSema),
+    T("TERMINATE_SEMA", &C::TerminateSema),
+    T("DATE_FORMAT", &C::DateFormat),
+    T("BEGIN_COUNT", &C::BeginCount),
+    T("CUT_LOGS", &C::CutLogs),
+    T("BBS", &C::Bbs),
+    T("MAILER", &C::Mailer),
+    T("MONTHLY_STAT_ON", &C::MonthlyStatOn),
+    T("OLUSER_SHOW_LOG", &C::OluserShowLog),
+    T("LANGUAGE", &C::Language),
+    T("PKT_AKA", &C::PktAka),
+    T("PKT_PASSWORD", &C::PktPassword),
+    B("APPEND", &C::Append),
+    B("ARC_LOGS", &C::ArcLogs),
+    B("ARC_CHG_LOG_EXT", &C::ArcChgLogExt),
+    B("CREATE_NM_AS_PKT", &C::CreateNmAsPkt),
+    B("DETAILED_STAT", &C::DetailedStat),
+    B("EXIT_PROMPT", &C::ExitPrompt),
+    B("FD_SCRIPT", &C::FdScript),
+    B("FILTER_EXTRACT", &C::FilterExtract),
+    B("HIDE_SMALL_ERRORS", &C::HideSmallErrors),
+    B("INTRO", &C::Intro),
+    B("KILL_NETMAIL", &C::KillNetmail),
+    B("MULTI_LINE", &C::MultiLine),
+    B("NEW_MAIL_FLAG", &C::NewMailFlag),
+    B("NO_PATHS_IN_FILELIST", &C::NoPathsInFilelist),
+    B("NO_PATHS_IN_LOG_EXTRACT", &C::NoPathsInLogExtract),
+    B("REPORT_TO_SYSOP", &C::ReportToSysop),
+    B("SAVE_LAST", &C::SaveLast),
+    B("SEARCH_ALL", &C::SearchAll),
+    B("SHOW_ALL", &C::ShowAll),
+    B("SHOW_EMPTY_REPORT", &C::ShowEmptyReport),
+    B("SHOW_EMPTY_STAT", &C::ShowEmptyStat),
+    B("SHOW_FAX_PRIMARILY", &C::ShowFaxPrimarily),
+    B("SHOW_SYSOP_IN_LIST", &C::ShowSysopInList),
+    B("SHOW_USER", &C::ShowUser),
+    B("START_AT_BOTTOM", &C::StartAtBottom),
+    B("START_IN_OUTBOUND", &C::StartInOutbound),
+    B("TIME_SLICES", &C::TimeSlices),
+    B("USE_INDEX", &C::UseIndex),
     B("LINES", &C::Lines),
     B("MAX_TASKS", &C::MaxTasks),
     B("SAVER", &C::Saver),
@@ -119,13 +123,26 @@ constexpr SimpleField_T Fields[] = {
     L("CUT_TO_SIZE", &C::CutToSize),
 };
 
-// The table above by keyword index, built once.
+FieldType TypeOf(const Binding& B, const ValueRow_T& Row) {
+    if (B.Text) return FieldType::Text;
+    if (B.Word) return FieldType::Word;
+    if (B.Long) return FieldType::Long;
+    return IsSwitchForm(Row.Form) ? FieldType::Flag : FieldType::Byte;
+}
+
+// The table above by keyword index, with each keyword's row, built once.
 struct FieldIndex {
+    std::array<SimpleField_T, KEYWORD_COUNT> Entries{};
     std::array<const SimpleField_T*, KEYWORD_COUNT> ByKeyword{};
     FieldIndex() {
-        for (const SimpleField_T& Field : Fields) {
-            const int I = KeywordIndex(Field.Keyword);
-            if (I >= 0) ByKeyword[static_cast<size_t>(I)] = &Field;
+        for (const Binding& B : Fields) {
+            const int I = KeywordIndex(B.Keyword);
+            const ValueRow_T* Row = FindValueRow(B.Keyword);
+            if (I < 0 || Row == nullptr) continue;
+            SimpleField_T& F = Entries[static_cast<size_t>(I)];
+            F = {B.Keyword, Row,    TypeOf(B, *Row), Row->Width == 0 ? SETUP_TEXT_LEN : Row->Width,
+                 B.Text,    B.Byte, B.Word,          B.Long};
+            ByKeyword[static_cast<size_t>(I)] = &F;
         }
     }
 };

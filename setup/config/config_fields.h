@@ -1,11 +1,13 @@
 #pragma once
 // The keywords whose value is one text, switch or number of SetupConfig_T:
-// where the value lives and how wide it may be. The reader and the writer
-// both go through this table, so they cannot disagree about a field.
+// where the value lives. What the value is (its form, its width, which of
+// its lines count) is the keyword's row in config/value_rows.h; the reader,
+// the writer and the dialogs take it from there.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "config/value_rows.h"
 #include "setup/config/setup_config.h"
 
 namespace qv::setup {
@@ -14,8 +16,9 @@ enum class FieldType : uint8_t { Text, Flag, Byte, Word, Long };
 
 struct SimpleField_T {
     std::string_view Keyword;
-    FieldType Type;
-    size_t Width; // texts are cut to it when read
+    const ValueRow_T* Row = nullptr;
+    FieldType Type = FieldType::Text; // the member's kind; a byte is a Flag for a switch
+    size_t Width = 0;                 // the row's width; no width of its own: any text
     std::string SetupConfig_T::*Text = nullptr;
     uint8_t SetupConfig_T::*Byte = nullptr; // switches and bytes
     uint16_t SetupConfig_T::*Word = nullptr;

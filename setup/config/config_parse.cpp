@@ -4,6 +4,7 @@
 #include <charconv>
 #include <limits>
 #include <optional>
+#include <type_traits>
 
 #include "config/colors.h"
 #include "config/config_reader.h"
@@ -12,6 +13,7 @@
 #include "config/keyword_rows.h"
 #include "config/list_fields.h"
 #include "config/value_forms.h"
+#include "config/value_rows.h"
 #include "foundation/money.h"
 #include "foundation/numbers.h"
 #include "foundation/strings.h"
@@ -153,76 +155,65 @@ bool ParseHighlight(std::string_view Keyword, std::string_view Value, bool WithP
     return true;
 }
 
-template <typename T> bool StoreNumber(T& Field, std::string_view Keyword, std::string_view Value) {
-    // A number the viewer reads by its row is held as the viewer uses it:
-    // SAVER 99 is 59, REREAD_INT -5 is 1, SAVER off is 0.
-    if (const FieldRow_T* Row = NumberRow(Keyword)) {
-        if (Row->NotGiven != NOT_SET_LONG) {
-            const std::optional<int32_t> Used = NumberByRow(*Row, Value);
-            if (!Used) return false;
-            Field = static_cast<T>(std::clamp<int64_t>(*Used, std::numeric_limits<T>::min(),
-                                                       std::numeric_limits<T>::max()));
-            return true;
-        }
+// A number held as the viewer uses it (SAVER 99 is 59, REREAD_INT -5 is 1,
+// SAVER off is 0), within what the member can hold. False when the line
+// changes nothing (LINES four). A value the line leaves not set is held as
+// what means the same to the viewer: a cut value as -1 (no cut, as the log
+// entries hold it), MAX_TASKS and WEEKLY_STAT_ON as without the line (one
+// task; no weekly statistics).
+template <typename T>
+bool StoreNumber(T& Field, T SetupConfig_T::*Member, const ValueRow_T& Row,
+                 std::string_view Value) {
+    std::optional<int32_t> Used = NumberByValueRow(Row, Value);
+    if (!Used) return false;
+    if (*Used == NOT_SET_LONG) Used = -1;
+    // (The intervals' 255 for no number is 255 seconds, a word's value.)
+    if (std::is_same_v<T, uint8_t> && *Used == CFG_NOT_SET_BYTE &&
+        NumberRow(Row.Keyword)->NotGiven == CFG_NOT_SET_BYTE) {
+        static const SetupConfig_T Without = [] {
+            SetupConfig_T C;
+            SetViewerDefaults(C, false);
+            return C;
+        }();
+        Used = Without.*Member;
     }
-    const int32_t Number = NumberValue(Value);
-    if (Number == NOT_SET_LONG) return false;
     Field = static_cast<T>(
-        std::clamp<int64_t>(Number, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+        std::clamp<int64_t>(*Used, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
     return true;
 }
 
-ParseResult_T ParseSimple(SetupConfig_T& Config, int Index, const SimpleField_T& Field,
-                          std::string_view Value, bool& Seen) {
+ParseResult_T ParseSimple(SetupConfig_T& Config, const SimpleField_T& Field, std::string_view Value,
+                          bool& Seen) {
+    const ValueRow_T& Row = *Field.Row;
     switch (Field.Type) {
     case FieldType::Text: {
-        if (IsWordValueKeyword(Field.Keyword)) Value = ValueWord(Value);
-        // A quoted text is what stands between its quotes, as the viewer reads it.
-        Value = IsQuotedTextKeyword(Field.Keyword) ? QuotedTextValue(Value)
-                                                   : TrimTrailingBlanksView(Value);
-        std::string Text = Cut(Value, Field.Width);
-        if (Index == kw::MAILER || Index == kw::BBS) {
-            // A code the viewer does not know ("SD") stays as written.
-            Text = UpCaseAscii(Text);
-        } else if (Index == kw::LANGUAGE) {
-            // Every word but one beginning with E means German to the viewer.
-            Text = FirstLetterOf(Text) == 'E' ? "English" : "Deutsch";
-        } else if (IsFirstLineKeyword(Field.Keyword)) {
+        std::optional<std::string> Text = TextByRow(Row, Value);
+        // A value the viewer refuses leaves what an earlier line set.
+        if (!Text) return {ParseOutcome::Kept};
+        if (Row.Lines == LineRule::First) {
             // A line after one that gave a value is not read by the viewer.
             if (Seen && !(Config.*Field.Text).empty()) return {ParseOutcome::Kept};
             Seen = true;
-        } else if (Index == KeywordIndex("EXT_MAILER")) {
-            // The viewer gathers every EXT_MAILER line; the setup edits the
-            // first and keeps the others as they are.
+        } else if (Row.Lines == LineRule::Every) {
+            // The viewer gathers every line; the setup edits the first and
+            // keeps the others as they are.
             if (Seen) return {ParseOutcome::Kept};
             Seen = true;
         }
-        Config.*Field.Text = std::move(Text);
+        Config.*Field.Text = std::move(*Text);
         break;
     }
     case FieldType::Flag:
-        if (Index == KeywordIndex("NEW_MAIL_FLAG")) {
-            const NewMailMode_T Mode = NewMailFlagMode(Value);
-            Config.*Field.Byte = !Mode.Check ? 0 : Mode.ScanFlags ? 1 : NEW_MAIL_LASTREAD;
-        } else {
-            Config.*Field.Byte = SwitchValue(Value);
-        }
+        Config.*Field.Byte = SwitchByRow(Row, Value);
         break;
-    // A number that is none leaves what the viewer would hold in doubt: the
-    // line stays as written and the record keeps its value.
     case FieldType::Byte:
-        // LINES DETECT keeps the terminal's own line count: held as 0.
-        if (Index == KeywordIndex("LINES") && DetectLinesValue(Value)) {
-            Config.Lines = LINES_DETECT;
-            break;
-        }
-        if (!StoreNumber(Config.*Field.Byte, Field.Keyword, Value)) return {ParseOutcome::Kept};
+        if (!StoreNumber(Config.*Field.Byte, Field.Byte, Row, Value)) return {ParseOutcome::Kept};
         break;
     case FieldType::Word:
-        if (!StoreNumber(Config.*Field.Word, Field.Keyword, Value)) return {ParseOutcome::Kept};
+        if (!StoreNumber(Config.*Field.Word, Field.Word, Row, Value)) return {ParseOutcome::Kept};
         break;
     case FieldType::Long:
-        if (!StoreNumber(Config.*Field.Long, Field.Keyword, Value)) return {ParseOutcome::Kept};
+        if (!StoreNumber(Config.*Field.Long, Field.Long, Row, Value)) return {ParseOutcome::Kept};
         break;
     }
     return {};
@@ -252,7 +243,7 @@ ParseResult_T ParsePerTask(SetupConfig_T& Config, int Index, std::string_view Va
             // The general line is the first of the log's lines.
             Result.Entry = 0;
         } else {
-            ParseSimple(Config, Index, *SimpleField(Index), Value, Seen);
+            ParseSimple(Config, *SimpleField(Index), Value, Seen);
             (Index == kw::MAILER ? Config.MailerTasks : Config.BbsTasks).clear();
         }
         return Result;
@@ -265,8 +256,7 @@ ParseResult_T ParsePerTask(SetupConfig_T& Config, int Index, std::string_view Va
     } else {
         auto& List = Index == kw::MAILER ? Config.MailerTasks : Config.BbsTasks;
         const int At = TaskEntry(List, Task);
-        std::string Code = UpCaseAscii(Cut(TrimTrailingBlanksView(Value), 4));
-        List[static_cast<size_t>(At)].Code = std::move(Code);
+        List[static_cast<size_t>(At)].Code = *TextByRow(*SimpleField(Index)->Row, Value);
         Result.Entry = At + 1;
     }
     return Result;
@@ -304,7 +294,7 @@ ParseResult_T ParseKeywordValue(SetupConfig_T& Config, int Index, std::string_vi
     if (Index == kw::MAILER || Index == kw::BBS || Index == kw::MAILER_LOG || Index == kw::BBS_LOG)
         return ParsePerTask(Config, Index, Value, Seen);
     if (const SimpleField_T* Field = SimpleField(Index))
-        return ParseSimple(Config, Index, *Field, Value, Seen);
+        return ParseSimple(Config, *Field, Value, Seen);
     switch (Index) {
     case kw::START_APP: {
         // The viewer knows only W (a window); F and any other word mean none.
@@ -426,10 +416,9 @@ ParseResult_T ParseCostValue(SetupConfig_T& Config, std::string_view Value, Line
         }
         break;
     case COST_UNIT:
-        Config.CostUnit = Cut(Rest, 10);
-        break;
     case COST_CURRENCY:
-        Config.CostCurrency = Cut(Rest, 4);
+        (Item == COST_UNIT ? Config.CostUnit : Config.CostCurrency) =
+            CutByField(*CostValueField(COST_ITEMS[Item]), Rest);
         break;
     case COST_HOLIDAY:
         if (RoomFor(Config.CostHoliday, MAX_SETUP_HOLIDAYS, Seen, Result))

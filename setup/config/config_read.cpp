@@ -189,8 +189,6 @@ struct Reader {
         if (Index >= 0) {
             Set.Flags[static_cast<size_t>(Index)].Present = 1;
             const ParseResult_T Parsed = ParseKeywordValue(Config, Index, Value, Lists);
-            // Blanks at the password's end belong to it, as the viewer reads it.
-            if (Index == kw::PKT_PASSWORD) Config.PktPassword = PacketPasswordValue(Value);
             Place(Line, {0, Index}, Parsed);
             if (Index == kw::MAILER || Index == kw::BBS || Index == kw::MAILER_LOG ||
                 Index == kw::BBS_LOG)

@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 
+#include "config/value_rows.h"
 #include "foundation/file_utils.h"
 #include "foundation/paths.h"
 #include "foundation/strings.h"
@@ -50,27 +51,11 @@ bool KeyPresent(const ConfigSet_T& Set, const LineKey_T& Key) {
 // A key that gives one value (per task): of its lines the viewer uses the
 // last it reads. Lists gather every line.
 bool IsSingleValue(const LineKey_T& Key) {
-    if (Key.Section == 2)
-        return Key.Index == COST_UNIT || Key.Index == COST_CURRENCY ||
-               Key.Index == COST_READ_FROM_LOG;
+    if (Key.Section == 2) return CostValueField(COST_ITEMS[static_cast<size_t>(Key.Index)]);
     if (Key.Section != 0) return false;
-    switch (Key.Index) {
-    case kw::AKA:
-    case kw::BBS_SUBST:
-    case kw::LOG:
-    case kw::FAX_CALLER:
-    case kw::REPLACE_IN_FAXNR:
-    case kw::REPORT_TO:
-    case kw::HIDE_LINE:
-    case kw::HIGHLIGHT_LINE:
-    case kw::HIGHLIGHT_IF:
-    case kw::HIGHLIGHT:
-    case kw::INCLUDE:
-        return false;
-    default:
-        // Every EXT_MAILER line names one more mailer.
-        return Key.Index != KeywordIndex("EXT_MAILER");
-    }
+    const ValueRow_T* Row = FindValueRow(KeywordTable()[static_cast<size_t>(Key.Index)].Keyword);
+    // Every EXT_MAILER line names one more mailer.
+    return Row != nullptr && Row->Lines != LineRule::Every;
 }
 
 // A line of an edited key that the setup did not take its value from: left

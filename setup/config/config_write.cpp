@@ -168,7 +168,8 @@ EntryLines KeywordLines(const SetupConfig_T& C, int Index, const TextLookup& Tex
             // new-mail directory, and a mailer without a name.
             if ((Index == kw::NEWMAIL_NM || Index == KeywordIndex("EXT_MAILER")) && Value.empty())
                 return Single(";;" + Kw + " ");
-            if (IsQuotedTextKeyword(Kw)) return Single(Kw + " " + QuotedTextForm(Value));
+            if (Field->Row->Form == ValueForm::Quoted)
+                return Single(Kw + " " + QuotedTextForm(Value));
             return Single(Kw + " " + Value);
         }
         case FieldType::Flag:

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
+#include "config/value_forms.h"
+#include "config/value_rows.h"
 #include "foundation/strings.h"
 
 namespace qv::setup {
 
 namespace {
 
-constexpr int LAST_TASK_NUMBER = 49;
+constexpr int LAST_TASK_NUMBER = LAST_TASK;
 
 // The pair (Larger, Smaller) after one of them was edited. Both numbers
 // of a pair belong together: -1 ("do not cut") or an empty field (the
@@ -31,20 +33,10 @@ void FitPair(CutNumber_T& Larger, CutNumber_T& Smaller, bool LargerEdited) {
     if (!LargerEdited && *Smaller > *Larger) Smaller = Larger;
 }
 
+// The first task as the viewer reads BEGIN_COUNT; not set is task 1.
 int BeginNumber(std::string_view BeginCount) {
-    if (BeginCount.empty()) return 1;
-    const char First = BeginCount.front();
-    if (IsAsciiDigit(First)) {
-        int Value = 0;
-        for (char C : BeginCount) {
-            if (!IsAsciiDigit(C)) break;
-            Value = Value * 10 + DigitValue(C);
-        }
-        return Value;
-    }
-    const char Upper = UpCaseAsciiChar(First);
-    if (Upper >= 'A' && Upper <= 'Z') return Upper - 'A' + 1;
-    return 1;
+    const uint8_t Task = BeginCountValue(BeginCount).Task;
+    return Task == CFG_NOT_SET_BYTE ? 1 : Task;
 }
 
 } // namespace
@@ -95,27 +87,21 @@ std::string CleanBeginCount(std::string_view Typed) {
     std::string Out;
     if (Typed.empty()) return Out;
     const char First = Typed.front();
+    // The viewer reads one letter alone as a task: "cd" would be task 1.
+    if (UpCaseAsciiChar(First) >= 'A' && UpCaseAsciiChar(First) <= 'Z') return {First};
     const bool Digits = IsAsciiDigit(First);
-    const bool Letters = First >= 'a' && First <= 'z';
     for (char C : Typed) {
         if (Out.size() == 3) break;
-        if ((Digits && IsAsciiDigit(C)) || (Letters && C >= 'a' && C <= 'z') ||
-            (!Digits && !Letters))
-            Out += C;
+        if (!Digits || IsAsciiDigit(C)) Out += C;
     }
     return Out;
 }
 
 bool MonthlyStatAccepted(std::string_view Typed) {
     const std::string_view Value = TrimBlanksView(Typed);
-    if (UpCaseAscii(Value) == "LAST") return true;
-    if (Value.empty() || Value.size() > 2) return false;
-    int Day = 0;
-    for (char C : Value) {
-        if (!IsAsciiDigit(C)) return false;
-        Day = Day * 10 + DigitValue(C);
-    }
-    return Day >= 1 && Day <= 31;
+    // L... (the last day), 0 (off) or a day 1..31, as the viewer reads it.
+    if (FirstLetterOf(Value) == 'L') return true;
+    return ReadNumberField(MonthlyStatField(), ValueWord(Value)).Status == NumberRead::Ok;
 }
 
 int OluserShowLogChoice(std::string_view Value) {

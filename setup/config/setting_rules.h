@@ -40,11 +40,12 @@ std::optional<std::string> CutLogsValue(bool Mailer, bool Bbs, bool Other);
 // split the line differently when it is read again.
 bool FitsCommaField(std::string_view Text);
 
-// BEGIN_COUNT as typed: a leading digit keeps only the digits, a leading
-// lower-case letter only the letters a..z; at most 3 characters.
+// BEGIN_COUNT as typed: a leading digit keeps only the digits (at most 3),
+// a leading letter is kept alone, the one letter the viewer reads as a task.
 std::string CleanBeginCount(std::string_view Typed);
 
-// MONTHLY_STAT_ON: a day 1..31 or "LAST"; anything else is refused.
+// MONTHLY_STAT_ON as the viewer accepts it: a day 1..31, 0 (off) or a word
+// beginning with L (the last day); anything else is refused.
 bool MonthlyStatAccepted(std::string_view Typed);
 
 // Choice positions the dialogs show: OLUSER_SHOW_LOG by its first letter as

@@ -17,6 +17,7 @@
 #include "config/config_records.h"
 #include "config/cost_fields.h"
 #include "config/tariffs.h"
+#include "config/value_rows.h"
 
 namespace qv::setup {
 
@@ -48,9 +49,9 @@ enum SetupCutStyle : uint8_t { CUT_NONE = 0, CUT_FD = 1, CUT_BINK = 2, CUT_SIZE_
 // leaves the choice to ARC_LOGS.
 enum SetupArcMode : uint8_t { ARC_NO = 0, ARC_YES = 1, ARC_DEFAULT = 2 };
 // NEW_MAIL_FLAG L: the check is on and compares with the lastread file.
-inline constexpr uint8_t NEW_MAIL_LASTREAD = 2;
+inline constexpr uint8_t NEW_MAIL_LASTREAD = NEW_MAIL_BY_LASTREAD;
 // LINES DETECT: the terminal's own number of lines.
-inline constexpr uint8_t LINES_DETECT = 0;
+inline constexpr uint8_t LINES_DETECT = LINES_BY_TERMINAL;
 
 // A cut number of a log line as the viewer reads it: a number (-1, or any
 // number below 0, means "do not cut"), or an empty field (nullopt), which

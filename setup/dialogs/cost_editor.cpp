@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "config/value_rows.h"
 #include "setup/dialogs/holiday_calendar.h"
 #include "setup/dialogs/node_mask_editor.h"
 #include "setup/dialogs/sub_editor_menu.h"
@@ -23,6 +24,11 @@ namespace {
 // The unit price as the configuration holds it: 0.125 is a price, and a
 // field of four would cut it on a mere Enter.
 constexpr int UNIT_PRICE_LEN = 10;
+
+// COST CURRENCY keeps as many characters as the viewer does.
+int CurrencyLen() {
+    return static_cast<int>(CostValueField("CURRENCY")->Width);
+}
 
 enum CostCommand : uint16_t {
     CMD_UNIT = 1,
@@ -62,7 +68,7 @@ void CostHighlight() {
         VideoWriteStr(Layout.HelpX + 32 + UNIT_PRICE_LEN, Layout.HelpY + 1, LabelAttr,
                       C.CostCurrency);
     } else if (Help == 2) {
-        PaintTextLine(Label(2, 25), 1, C.CostCurrency, 4, true);
+        PaintTextLine(Label(2, 25), 1, C.CostCurrency, CurrencyLen(), true);
     } else if (Help == 3) {
         PaintFlagLine(Label(6, 28), 1, C.CostReadFromLog, GetText(320), GetText(321), true);
     } else {
@@ -136,7 +142,7 @@ void EditUnitPrice(SetupConfig_T& Config) {
 }
 
 void EditCurrency(SetupConfig_T& Config) {
-    EditOneField(Layout.HelpX + 28, 4, "", Config.CostCurrency);
+    EditOneField(Layout.HelpX + 28, CurrencyLen(), "", Config.CostCurrency);
 }
 
 bool RunCostEditor(SetupConfig_T& Config, std::string_view TextDir) {

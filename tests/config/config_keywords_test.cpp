@@ -339,6 +339,12 @@ std::vector<KeywordCase> Cases() {
          }},
         {"BEGIN_COUNT", "MULTI_LINE Y\nBEGIN_COUNT CD", [] { EXPECT_EQ(Options.BeginCount, 1); }},
         {"BEGIN_COUNT", "MULTI_LINE Y\nBEGIN_COUNT 5", [] { EXPECT_EQ(Options.BeginCount, 5); }},
+        {"BEGIN_COUNT",
+         "MULTI_LINE Y\nMAX_TASKS 1\nBEGIN_COUNT 99",
+         [] { EXPECT_EQ(Options.BeginCount, 49); },
+         {},
+         {},
+         1},
         {"BEGIN_COUNT", "MULTI_LINE Y", [] { EXPECT_EQ(Options.BeginCount, 1); }},
         {"SHOW_USER", "SHOW_USER N", [] { EXPECT_EQ(Options.ShowUser, 0); },
          [] { EXPECT_EQ(Options.ShowUser, 1); }},
@@ -371,6 +377,13 @@ std::vector<KeywordCase> Cases() {
          [] { EXPECT_EQ(Options.Intro, 1); }},
         {"ZQ_FEATURE", "ZQ_FEATURE Y", [] { EXPECT_EQ(Options.ShowClosingBanner, 0); },
          [] { EXPECT_EQ(Options.ShowClosingBanner, 1); }},
+        // The unit price must be the whole text; the currency keeps 4 characters.
+        {"COST", "COST UNIT 0.25\nCOST CURRENCY EURO2",
+         [] {
+             EXPECT_EQ(GetUnitPrice(), 0.25);
+             EXPECT_EQ(GetCurrency(), "EURO");
+         }},
+        {"COST", "COST UNIT 0,25", [] { EXPECT_EQ(GetUnitPrice(), 0); }},
         {"COST", "COST NODES 1:1/* 1\nCOST CURRENCY EUR",
          [] {
              EXPECT_EQ(TariffNodes.size(), 1u);
@@ -528,6 +541,10 @@ std::vector<KeywordCase> Cases() {
         {"MONTHLY_STAT_ON", "MONTHLY_STAT_ON last", [] { EXPECT_EQ(Options.MonthlyStatOn, 100); },
          [] { EXPECT_EQ(Options.MonthlyStatOn, 0); }},
         {"MONTHLY_STAT_ON", "MONTHLY_STAT_ON 15", [] { EXPECT_EQ(Options.MonthlyStatOn, 15); }},
+        {"MONTHLY_STAT_ON", "MONTHLY_STAT_ON 5\nMONTHLY_STAT_ON 0",
+         [] { EXPECT_EQ(Options.MonthlyStatOn, 0); }},
+        {"MONTHLY_STAT_ON", "MONTHLY_STAT_ON x",
+         [] { EXPECT_EQ(Options.MonthlyStatOn, CFG_NOT_SET_BYTE); }},
         {"MONTHLY_STAT_ON",
          "MONTHLY_STAT_ON 40",
          [] { EXPECT_EQ(Options.MonthlyStatOn, 0); },
@@ -625,6 +642,12 @@ std::vector<KeywordCase> Cases() {
              Options.CutDays = 30;
              Options.CmdCutDays = 1;
          }},
+        // Any number as written, without a message; no number is not set.
+        {"CUT_DAYS", "CUT_DAYS -5", [] { EXPECT_EQ(Options.CutDays, -5); }},
+        {"CUT_SIZE_ABOVE", "CUT_SIZE_ABOVE 2000000000",
+         [] { EXPECT_EQ(Options.CutSizeAbove, 2000000000); }},
+        {"CUT_TO_SIZE", "CUT_TO_SIZE 5\nCUT_TO_SIZE half",
+         [] { EXPECT_EQ(Options.CutToSize, CFG_NOT_SET_LONG); }},
         {"CUT_AFTER_DAYS", "CUT_AFTER_DAYS 3", [] { EXPECT_EQ(Options.CutAfterDays, 3); },
          [] { EXPECT_EQ(Options.CutAfterDays, 0); }},
         {"CUT_SIZE_ABOVE", "CUT_SIZE_ABOVE 100000", [] { EXPECT_EQ(Options.CutSizeAbove, 100000); },

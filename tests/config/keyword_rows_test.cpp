@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "config/config_records.h"
+
 namespace qv {
 namespace {
 
@@ -43,11 +45,23 @@ TEST(KeywordRows, ANumberIsReadByItsRow) {
         std::optional<int32_t> Used;
     };
     const Case Cases[] = {
-        {"SAVER", "5", 5},       {"SAVER", "off", 0},         {"SAVER", "99", 59},
-        {"SAVER", "-3", 0},      {"MAX_TASKS", "60", 50},     {"MAX_TASKS", "3 ; x", 3},
-        {"REREAD_INT", "-5", 1}, {"REREAD_INT", "none", 255}, {"LINES", "none", std::nullopt},
-        {"LINES", "90", 75},     {"WEEKLY_STAT_ON", "9", 0},  {"CUT_DAYS", "45", 45},
+        {"SAVER", "5", 5},
+        {"SAVER", "off", 0},
+        {"SAVER", "99", 59},
+        {"SAVER", "-3", 0},
+        {"MAX_TASKS", "60", 50},
+        {"MAX_TASKS", "3 ; x", 3},
+        {"REREAD_INT", "-5", 1},
+        {"REREAD_INT", "none", 255},
+        {"LINES", "none", std::nullopt},
+        {"LINES", "90", 75},
+        {"WEEKLY_STAT_ON", "9", 0},
+        {"CUT_DAYS", "45", 45},
         {"CUT_DAYS", "-1", -1},
+        // A cut value outside the range is used as written.
+        {"CUT_DAYS", "-5", -5},
+        {"CUT_SIZE_ABOVE", "2000000000", 2000000000},
+        {"CUT_TO_SIZE", "none", CFG_NOT_SET_LONG},
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(std::string(C.Keyword) + " " + C.Text);

@@ -417,5 +417,36 @@ TEST_F(SetupE2E, ALogWrittenNeverCutStaysUncutAfterItsTitleIsEdited) {
     EXPECT_EQ(Dir.read("one.log"), Dir.read("two.log.orig")) << Never.Out;
 }
 
+// A later line of no number leaves the viewer's days to keep not set: it
+// cuts nothing by days, and the setup shows that (-1) instead of the earlier
+// 14. Edited, the value is written once; the line not edited stays.
+TEST_F(SetupE2E, DaysToKeepAreShownAsTheViewerUsesThem) {
+    std::string Config = Dir.read("QUORV.CFG");
+    const std::string Sample = Config;
+    Config += "CUT_DAYS 14\nCUT_DAYS two weeks\nMONTHLY_STAT_ON 15\n";
+    Dir.write("QUORV.CFG", Config);
+    TmuxSession S(Command(), 80, 25);
+    ASSERT_TRUE(S.Started());
+    ASSERT_TRUE(S.WaitForText("General")) << S.ScreenText();
+    // Cutting and archiving > Days to keep.
+    S.SendKeys({"Down", "Down", "Down", "Down", "Enter"});
+    ASSERT_TRUE(S.WaitForText("Days to keep(0 = all)               : -1 ")) << S.ScreenText();
+    S.SendKeys({"Enter"});
+    for (int I = 0; I < 9; ++I)
+        S.SendKeys({"BSpace"});
+    S.SendText("21");
+    S.SendKeys({"Enter"});
+    ASSERT_TRUE(S.WaitForText("Days to keep(0 = all)               : 21 ")) << S.ScreenText();
+    S.SendKeys({"Escape"});
+    ASSERT_TRUE(S.WaitForTextGone("Days to keep")) << S.ScreenText();
+    S.SendKeys({"Escape"});
+    ASSERT_TRUE(S.WaitForText("The configuration was changed.")) << S.ScreenText();
+    S.SendText("y");
+    std::string Screen;
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectEndedAndTerminalRestored(S, TmuxSession::DEFAULT_TIMEOUT_MS, Screen));
+    EXPECT_EQ(Dir.read("QUORV.CFG"), Sample + "CUT_DAYS 21\nMONTHLY_STAT_ON 15\n");
+}
+
 } // namespace
 } // namespace qv::test

@@ -104,9 +104,12 @@ TEST_F(SettingDialogTest, TextRulesOfSingleFields) {
     };
     const Case Cases[] = {
         {12, "1a2", [] { return State.Config.BeginCount; }, "12", true},
-        {12, "ab1", [] { return State.Config.BeginCount; }, "ab", true},
+        // One letter alone is a task to the viewer; "ab" would be task 1.
+        {12, "ab1", [] { return State.Config.BeginCount; }, "a", true},
         {47, "last", [] { return State.Config.MonthlyStatOn; }, "LAST", true},
         {47, "15", [] { return State.Config.MonthlyStatOn; }, "15", true},
+        // 0 is the viewer's "off".
+        {47, "0", [] { return State.Config.MonthlyStatOn; }, "0", true},
         // A day that is none is refused: the value and the flag stay.
         {47, "32", [] { return State.Config.MonthlyStatOn; }, "", false},
         {47, "x", [] { return State.Config.MonthlyStatOn; }, "", false},

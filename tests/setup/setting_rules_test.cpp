@@ -68,6 +68,12 @@ TEST(BbsSubstRange, FromBeginCountOverMaxTasksNeverBeyondTask49) {
     C.MaxTasks = 2;
     EXPECT_EQ(BbsSubstRange(C).First, 3);
     EXPECT_EQ(BbsSubstRange(C).Last, 4);
+    // As the viewer reads BEGIN_COUNT: two letters are no task (task 1), a
+    // number beyond the last task is the last task.
+    C.BeginCount = "CD";
+    EXPECT_EQ(BbsSubstRange(C).First, 1);
+    C.BeginCount = "99";
+    EXPECT_EQ(BbsSubstRange(C).First, 49);
     const TaskRange_T Range{1, 3};
     EXPECT_EQ(ClampTask(0, Range), 1);
     EXPECT_EQ(ClampTask(7, Range), 3);
@@ -90,15 +96,16 @@ TEST(CommaFields, CommaAndSemicolonAreRefused) {
 
 TEST(BeginCount, DigitsOrLettersOnly) {
     EXPECT_EQ(CleanBeginCount("1x2"), "12");
-    EXPECT_EQ(CleanBeginCount("a1b"), "ab");
+    EXPECT_EQ(CleanBeginCount("a1b"), "a");
+    EXPECT_EQ(CleanBeginCount("CD"), "C");
     EXPECT_EQ(CleanBeginCount("12345"), "123");
     EXPECT_EQ(CleanBeginCount(""), "");
 }
 
 TEST(MonthlyStat, ADayOrLast) {
-    for (const char* Good : {"1", "31", "last", "LAST"})
+    for (const char* Good : {"0", "1", "31", "last", "LAST", "L"})
         EXPECT_TRUE(MonthlyStatAccepted(Good)) << Good;
-    for (const char* Bad : {"0", "32", "", "x", "100"})
+    for (const char* Bad : {"32", "-1", "", "x", "100"})
         EXPECT_FALSE(MonthlyStatAccepted(Bad)) << Bad;
 }
 

@@ -8,6 +8,7 @@
 
 #include "config/config_reader.h"
 #include "config/value_forms.h"
+#include "config/value_rows.h"
 #include "foundation/program_log.h"
 #include "foundation/run_env.h"
 #include "foundation/strings.h"
@@ -199,6 +200,55 @@ TEST_F(ViewerDifferential, EverySimpleKeywordInEveryFormTheViewerAccepts) {
     }
 }
 
+// ---- Odd values, keyword by keyword of the table of one-value keywords.
+
+// A value as the viewer acts on it: a cut value below 0 and one not set both
+// cut nothing; a weekday that is none makes no weekly statistics.
+std::string Meaning(std::string_view Keyword, const std::string& Value) {
+    const int64_t N = std::atoll(Value.c_str());
+    if (Keyword.starts_with("CUT_") && Keyword != "CUT_LOGS" && (N < 0 || N == CFG_NOT_SET_LONG))
+        return "no cut";
+    if (Keyword == "WEEKLY_STAT_ON" && (N < 1 || N > 7)) return "off";
+    return Value;
+}
+
+TEST_F(ViewerDifferential, EveryKeywordOfOneValueReadsOddValuesAsTheViewerDoes) {
+    // Blank, out of range, words, trailing comments, letters, quotes, paths.
+    const std::string Odd[] = {"",          "   ",         "-5",         "0",          "99999",
+                               "two weeks", "7 ; seven",   "L",          "cd",         "c",
+                               "detect",    "\"q r\" ; c", "yes please", "C:\\x\\y z", "ab  "};
+    size_t Bound = 0;
+    for (const ValueRow_T& Row : ValueRows()) {
+        const int Index = KeywordIndex(Row.Keyword);
+        const SimpleField_T* Field = SimpleField(Index);
+        if (Field == nullptr) continue;
+        ++Bound;
+        EXPECT_EQ(Field->Row, &Row);
+        const std::string Kw(Row.Keyword);
+        for (const std::string& Value : Odd) {
+            // An empty value of these is a line the setup cannot hold: it
+            // holds them empty for "no line".
+            if ((Kw == "NEWMAIL_NM" || Kw == "EXT_MAILER") && TrimBlanksView(Value).empty())
+                continue;
+            SCOPED_TRACE(Kw + " " + Value);
+            const std::string Original = Base() + Kw + " " + Value + "\r\n";
+            const ViewerValues Before = ValuesOf(Original, "ORIGINAL.CFG");
+            ASSERT_EQ(Load(Original).Status, LoadStatus::Ok);
+            // What the setup holds, written alone, is what the viewer used.
+            std::string Held;
+            for (const std::vector<std::string>& Entry : KeyLines(Config, {0, Index}, Texts))
+                for (const std::string& Line : Entry)
+                    Held += Line + "\r\n";
+            EXPECT_EQ(Meaning(Kw, ValuesOf(Base() + Held, "HELD.CFG").at(Kw)),
+                      Meaning(Kw, Before.at(Kw)))
+                << "held as:\n"
+                << Held;
+        }
+    }
+    // Every keyword the setup binds to a member has its row.
+    EXPECT_EQ(Bound, 88u);
+}
+
 // ---- Texts the viewer reads without their quotes.
 
 TEST_F(ViewerDifferential, QuotedTextsAreHeldAndWrittenAsTheViewerReadsThem) {
@@ -215,7 +265,7 @@ TEST_F(ViewerDifferential, QuotedTextsAreHeldAndWrittenAsTheViewerReadsThem) {
         };
         const std::string Plain = Read("probe");
         const bool Strips = Plain != Read("other") && Read("\"probe\"") == Plain;
-        EXPECT_EQ(Strips, IsQuotedTextKeyword(Kw));
+        EXPECT_EQ(Strips, Field->Row->Form == ValueForm::Quoted);
         if (!Strips) continue;
         ++Quoted;
         ASSERT_EQ(Load(Base() + Kw + " \"Hans Mustermann\"  \r\n").Status, LoadStatus::Ok);
@@ -248,7 +298,8 @@ TEST_F(ViewerDifferential, WordValuesAreTheViewersOwn) {
         const std::string Plain = Read("/p/q");
         if (Plain == Read("/p/o")) continue; // the value is not the text itself
         const bool Word = Read("/p/q t") == Plain;
-        EXPECT_EQ(Word, IsWordValueKeyword(Kw));
+        EXPECT_EQ(Word,
+                  Field->Row->Form == ValueForm::WordPath || Field->Row->Form == ValueForm::Word);
         Words += Word;
     }
     EXPECT_EQ(Words, 8);
@@ -856,6 +907,48 @@ TEST_F(BbsMenuEdit, ACodeOfTheNewChoicesShowsItsEntry) {
     Con.Keys(keys::Esc);
     MainMenu();
     EXPECT_EQ(Temp.read("QUORV.CFG"), Base() + "BBS PCB\r\n");
+}
+
+// Values of one keyword as the viewer uses them, shown and edited in their
+// dialogs.
+TEST_F(DialogEdit, OneValueIsShownAndEditedAsTheViewerUsesIt) {
+    const auto Erase = [this](int N) {
+        for (int I = 0; I < N; ++I)
+            Con.Keys(keys::Backspace);
+    };
+    const DialogCase Cases[] = {
+        // The later line is no number: the viewer's days are not set and it
+        // cuts nothing by days; the dialog shows that (-1), not the 14.
+        {"CUT_DAYS 14\r\nCUT_DAYS two weeks",
+         [&] {
+             EXPECT_EQ(State.Config.CutDays, -1);
+             Erase(9);
+             Con.Keys("21").Keys(keys::Enter);
+             Command(70);
+         },
+         // The earlier line, which the viewer reads over, goes with the edit.
+         "CUT_DAYS 21"},
+        // 0 is the viewer's "off", typed as such; the line of no number
+        // that was not edited stays as written.
+        {"CUT_DAYS two weeks\r\nMONTHLY_STAT_ON 15",
+         [&] {
+             Erase(4);
+             Con.Keys("0").Keys(keys::Enter);
+             Command(47);
+         },
+         "CUT_DAYS two weeks\r\nMONTHLY_STAT_ON 0"},
+        // Two letters are no task to the viewer: task 1 is shown.
+        {"BEGIN_COUNT CD",
+         [&] {
+             EXPECT_EQ(State.Config.BeginCount, "1");
+             Erase(3);
+             Con.Keys("c").Keys(keys::Enter);
+             Command(12);
+         },
+         "BEGIN_COUNT c"},
+    };
+    for (const DialogCase& Case : Cases)
+        Check(Case);
 }
 
 } // namespace
