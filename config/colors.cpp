@@ -117,14 +117,21 @@ uint8_t ParseColorAttr(std::string_view Text) {
     return static_cast<uint8_t>(Bg * 16 + Fg);
 }
 
+ColorLineWords_T SplitColorLine(std::string_view Value) {
+    ColorLineWords_T W;
+    W.Area = UpCaseAscii(TakeWord(Value));
+    W.Element = UpCaseAscii(TakeWord(Value).substr(0, 20));
+    W.Colours = Value;
+    return W;
+}
+
 void ParseColorLine(std::string_view Value) {
-    std::string_view Rest = Value;
-    const uint8_t Area = ColorAreaByName(UpCaseAscii(TakeWord(Rest)));
+    const ColorLineWords_T Words = SplitColorLine(Value);
+    const uint8_t Area = ColorAreaByName(Words.Area);
     if (Area == 0) return;
-    const std::string Name = UpCaseAscii(TakeWord(Rest).substr(0, 20));
     for (const Element& E : Elements) {
-        if (E.Area != Area || E.Name != Name) continue;
-        uint8_t Attr = ParseColorAttr(Rest);
+        if (E.Area != Area || E.Name != Words.Element) continue;
+        uint8_t Attr = ParseColorAttr(Words.Colours);
         if (E.Field == &ColorTable_T::MainError) Attr = static_cast<uint8_t>(Attr - 128);
         Colors.*E.Field = Attr;
         return;

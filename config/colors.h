@@ -3,6 +3,7 @@
 // COLOR lines of the configuration. An attribute is background * 16 + text
 // colour (text 0..15, background 0..7; bit 7 blinks).
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace qv {
@@ -54,6 +55,16 @@ uint8_t ColorAreaByName(std::string_view Word);
 
 // "text [background]": a missing or unknown colour counts as 0.
 uint8_t ParseColorAttr(std::string_view Text);
+
+// The words of a COLOR line without its keyword, "area element text
+// [background]": the area and the element upper-cased (the element cut to
+// the 20 characters a name may have), and the colours that follow.
+struct ColorLineWords_T {
+    std::string Area;
+    std::string Element;
+    std::string_view Colours;
+};
+ColorLineWords_T SplitColorLine(std::string_view Value);
 
 // One COLOR line without its keyword: "area element text [background]".
 // Unknown areas, elements and colours change nothing and say nothing.

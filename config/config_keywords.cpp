@@ -80,10 +80,6 @@ void OutOfRange(const State_T& State, std::string_view Value, int64_t Low, int64
                         Lang("), using ", "), verwendet wird ") + std::to_string(Used) + ".");
 }
 
-char FirstLetter(std::string_view Value) {
-    return FirstLetterOf(Value);
-}
-
 bool SplitTask(std::string_view& Value, int& Task) {
     return SplitTaskValue(Value, Task);
 }
@@ -189,11 +185,12 @@ void TaskLog(State_T& State, std::string_view Value, std::string TaskCfg_T::*Log
              CutSettings_T TaskCfg_T::*Cut, std::array<std::string, MAX_TASK_SLOTS>& Titles) {
     int Task;
     if (!SplitTask(Value, Task)) return;
+    const LogLineFields_T Fields = ReadLogLineFields(State.Keyword, Value);
     std::string Path;
-    if (!ConvertPath(State, TakeField(Value, ','), Path)) return;
-    const std::string_view LogTitle = TakeField(Value, ',');
+    if (!ConvertPath(State, Fields.Path, Path)) return;
+    const std::string_view LogTitle = Fields.Title;
     CutSettings_T Settings;
-    ParseCutSettings(Value, Settings);
+    ParseCutSettings(Fields.CutFields, Settings);
     if (Task >= 0) {
         TaskCfg[Task].*Log = Path;
         TaskCfg[Task].*Cut = Settings;
@@ -321,11 +318,12 @@ void AddMonths(LogCandidates& Candidates, const std::string& Path, const std::st
 // LOG: "path, title[, cut style, archive choice, four cut values]"; adds the
 // files that exist, per task for $TASK$ and per month for $MONTH$.
 void Log(State_T& State, std::string_view Value) {
+    const LogLineFields_T Fields = ReadLogLineFields("LOG", Value);
     std::string Path;
-    if (!ConvertPath(State, TakeField(Value, ','), Path)) return;
-    std::string Title(StripQuotesView(TrimTrailingBlanksView(TakeField(Value, ','))));
+    if (!ConvertPath(State, Fields.Path, Path)) return;
+    std::string Title(Fields.Title);
     LogListEntry_T Settings;
-    ParseLogCutSettings(Value, Settings);
+    ParseLogCutSettings(Fields.CutFields, Settings);
     LogCandidates Candidates;
     if (UpCaseAscii(Path).find("$TASK$") == std::string::npos) {
         // $ENV:name$ is filled in whether or not the line holds another macro.
@@ -404,7 +402,7 @@ void FaxViewer(State_T& State, std::string_view Value) {
 }
 
 void StartApp(State_T&, std::string_view Value) {
-    Options.StartAppWindowed = FirstLetter(Value) == 'W';
+    Options.StartAppWindowed = StartAppWindowedValue(Value);
 }
 
 SWITCH(FilterExtract, FilterExtract)
@@ -588,8 +586,7 @@ void ExtMailer(State_T& State, std::string_view Value) {
 }
 
 void OluserShowLog(State_T&, std::string_view Value) {
-    const char Letter = FirstLetter(Value);
-    Options.OnlineUserLogChoice = Letter == 'B' ? 1 : Letter == 'M' ? 2 : 3;
+    Options.OnlineUserLogChoice = OnlineUserLogValue(Value);
 }
 
 // The global cut values by their row: any number as written, no number not

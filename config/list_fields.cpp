@@ -52,4 +52,14 @@ FaxLogFields_T ReadFaxLogFields(std::string_view Value) {
     return F;
 }
 
+LogLineFields_T ReadLogLineFields(std::string_view Keyword, std::string_view Value) {
+    LogLineFields_T F;
+    F.Path = TrimTrailingBlanksView(TakeField(Value, ','));
+    F.Title = TrimTrailingBlanksView(TakeField(Value, ','));
+    // Only LOG's title may stand in quotes; a task log's keeps them.
+    if (Keyword == "LOG") F.Title = StripQuotesView(F.Title);
+    F.CutFields = Value;
+    return F;
+}
+
 } // namespace qv

@@ -33,4 +33,15 @@ struct FaxLogFields_T {
 };
 FaxLogFields_T ReadFaxLogFields(std::string_view Value);
 
+// LOG, MAILER_LOG and BBS_LOG "path,title[,cut fields]": the path and the
+// title without trailing blanks (LOG's title also without its quotes), and
+// what follows them for the cut settings. Neither is cut here: the viewer
+// fills in its macros first and refuses a path that is too long.
+struct LogLineFields_T {
+    std::string_view Path;
+    std::string_view Title;
+    std::string_view CutFields;
+};
+LogLineFields_T ReadLogLineFields(std::string_view Keyword, std::string_view Value);
+
 } // namespace qv

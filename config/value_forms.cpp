@@ -75,4 +75,13 @@ NewMailMode_T NewMailFlagMode(std::string_view Value) {
     return {Letter == 'J' || Letter == 'L' || Letter == 'Y', Letter != 'L'};
 }
 
+uint8_t OnlineUserLogValue(std::string_view Value) {
+    const char Letter = FirstLetterOf(Value);
+    return Letter == 'B' ? 1 : Letter == 'M' ? 2 : 3;
+}
+
+bool StartAppWindowedValue(std::string_view Value) {
+    return FirstLetterOf(Value) == 'W';
+}
+
 } // namespace qv

@@ -59,4 +59,11 @@ struct NewMailMode_T {
 };
 NewMailMode_T NewMailFlagMode(std::string_view Value);
 
+// OLUSER_SHOW_LOG: the log an online user's window shows, by the value's
+// first letter: 1 the BBS log (B), 2 the mailer log (M), 3 ask (any other).
+uint8_t OnlineUserLogValue(std::string_view Value);
+// START_APP: W (a window of its own) is the only word that changes how a
+// program is started; F and every other word start it full screen.
+bool StartAppWindowedValue(std::string_view Value);
+
 } // namespace qv

@@ -76,11 +76,12 @@ CutNumber_T CutNumberOf(int32_t N) {
 // when it reads like a cut style), then the cut style, the archive word and
 // four numbers.
 SetupLog_T ParseLogEntry(std::string_view Value) {
+    const LogLineFields_T F = ReadLogLineFields("LOG", Value);
     SetupLog_T Log;
-    Log.Path = Cut(TrimTrailingBlanksView(TakeField(Value, ',')), SETUP_TEXT_LEN);
-    Log.Title = Cut(StripQuotesView(TrimTrailingBlanksView(TakeField(Value, ','))), SETUP_TEXT_LEN);
+    Log.Path = Cut(F.Path, SETUP_TEXT_LEN);
+    Log.Title = Cut(F.Title, SETUP_TEXT_LEN);
     LogListEntry_T Settings;
-    ParseLogCutSettings(Value, Settings);
+    ParseLogCutSettings(F.CutFields, Settings);
     Log.CutStyle = Settings.CutStyle == cutstyle_t::fdstyle     ? CUT_FD
                    : Settings.CutStyle == cutstyle_t::binkstyle ? CUT_BINK
                    : Settings.CutStyle == cutstyle_t::sizeonly  ? CUT_SIZE_ONLY
@@ -99,11 +100,12 @@ SetupLog_T ParseLogEntry(std::string_view Value) {
 // numbers the line gives and the global ones for those it leaves empty: the
 // log is held with a dated cut style whatever fields the line has.
 SetupLog_T ParseTaskLog(std::string_view Value) {
+    const LogLineFields_T F = ReadLogLineFields("MAILER_LOG", Value);
     SetupLog_T Log;
-    Log.Path = Cut(TrimTrailingBlanksView(TakeField(Value, ',')), SETUP_TEXT_LEN);
-    Log.Title = Cut(TrimTrailingBlanksView(TakeField(Value, ',')), SETUP_TEXT_LEN);
+    Log.Path = Cut(F.Path, SETUP_TEXT_LEN);
+    Log.Title = Cut(F.Title, SETUP_TEXT_LEN);
     CutSettings_T Settings;
-    ParseCutSettings(Value, Settings);
+    ParseCutSettings(F.CutFields, Settings);
     Log.ArcMode = ArcModeOf(Settings.ArcMode);
     Log.Cut1 = CutNumberOf(Settings.CutSizeAbove);
     Log.Cut2 = CutNumberOf(Settings.CutToSize);
@@ -298,13 +300,12 @@ ParseResult_T ParseKeywordValue(SetupConfig_T& Config, int Index, std::string_vi
     switch (Index) {
     case kw::START_APP: {
         // The viewer knows only W (a window); F and any other word mean none.
-        const char First = FirstLetterOf(Value);
-        Config.StartApp = First == 'W' ? 2 : First == 'F' ? 1 : 0;
+        Config.StartApp = StartAppWindowedValue(Value) ? 2 : 1;
         break;
     }
     case kw::AKA:
         if (RoomFor(Config.Aka, MAX_SETUP_AKAS, Seen, Result))
-            Config.Aka.push_back(Cut(ValueWord(Value), SETUP_ADDR_LEN));
+            Config.Aka.push_back(RowValue("AKA", ValueWord(Value)).Text(0));
         break;
     case kw::BBS_SUBST: {
         // As the viewer reads it: a task that is none, or a substitute that
@@ -383,17 +384,16 @@ ParseResult_T ParseKeywordValue(SetupConfig_T& Config, int Index, std::string_vi
 }
 
 ParseResult_T ParseColorValue(SetupConfig_T& Config, std::string_view Value, LineKey_T& Key) {
-    std::string_view Rest = Value;
-    const int Area = ColorAreaNumber(TakeWord(Rest));
+    const ColorLineWords_T Words = SplitColorLine(Value);
+    const int Area = ColorAreaNumber(Words.Area);
     Key = {};
     if (Area < 0) return {ParseOutcome::Kept};
     Key = {1, Area};
     const ColorArea_T& A = ColorAreas()[static_cast<size_t>(Area)];
-    const std::string Element = UpCaseAscii(TakeWord(Rest).substr(0, 20));
     for (size_t I = 0; I < A.Elements.size(); ++I) {
-        if (A.Elements[I] != Element) continue;
+        if (A.Elements[I] != Words.Element) continue;
         // The colours as the viewer reads them: a missing or unknown one is 0.
-        Config.Colors[A.First + I] = ParseColorAttr(Rest);
+        Config.Colors[A.First + I] = ParseColorAttr(Words.Colours);
         return {ParseOutcome::Stored, static_cast<int>(I)};
     }
     return {ParseOutcome::Kept};

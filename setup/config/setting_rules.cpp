@@ -105,10 +105,7 @@ bool MonthlyStatAccepted(std::string_view Typed) {
 }
 
 int OluserShowLogChoice(std::string_view Value) {
-    const char First = Value.empty() ? '\0' : UpCaseAsciiChar(Value.front());
-    if (First == 'B') return 1;
-    if (First == 'M') return 2;
-    return 3;
+    return OnlineUserLogValue(Value);
 }
 
 int StartAppChoice(uint8_t Value) {

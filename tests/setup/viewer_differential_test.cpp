@@ -777,13 +777,13 @@ class LogCutEdit : public DialogEdit {
         "CUT_SIZE_ABOVE 300000\r\nCUT_TO_SIZE 200000\r\nCUT_AFTER_DAYS 20\r\nCUT_DAYS 10\r\n";
     // The four cut numbers as the editor shows them (size above, to size,
     // after days, days), "" for an empty field.
-    std::vector<std::string> CutCells() const {
-        std::vector<std::string> Cells;
-        for (const auto& [Row, Width] : {std::pair{16, 12}, {17, 12}, {19, 2}, {20, 2}})
-            Cells.push_back(std::string(TrimBlanksView(Con.Text(26, Row, Width))));
-        return Cells;
-    }
     using Cells = std::vector<std::string>;
+    Cells CutCells() const {
+        Cells Shown;
+        for (const auto& [Row, Width] : {std::pair{16, 12}, {17, 12}, {19, 2}, {20, 2}})
+            Shown.push_back(std::string(TrimBlanksView(Con.Text(26, Row, Width))));
+        return Shown;
+    }
 };
 
 TEST_F(LogCutEdit, AMailerLogLineShowsAndTakesNeverAndGlobalAsTyped) {
