@@ -11,29 +11,13 @@
 
 namespace qv {
 
-namespace {
-
-// The value's words by the item's row.
-struct RowWords {
-    const KeywordRow_T& Row;
-    std::vector<std::string_view> Fields;
-    RowWords(std::string_view Item, std::string_view Value)
-        : Row(*FindKeywordRow(Item)), Fields(SplitRowFields(Row, Value)) {}
-    std::string_view At(size_t I) const {
-        return I < Fields.size() ? Fields[I] : std::string_view();
-    }
-    std::string Cut(size_t I) const { return cfg::CutTo(At(I), RowField(Row, I).Width); }
-};
-
-} // namespace
-
 CostNodeFields_T ReadCostNodeFields(std::string_view Value) {
-    const RowWords W("COST NODES", Value);
+    const RowValue_T W("COST NODES", Value);
     return {W.Cut(0), StrToByte(W.At(1))};
 }
 
 CostZoneFields_T ReadCostZoneFields(std::string_view Value) {
-    const RowWords W("COST ZONE", Value);
+    const RowValue_T W("COST ZONE", Value);
     CostZoneFields_T Z;
     Z.Zone = StrToByte(W.At(0));
     Z.From = W.Cut(1);
@@ -57,7 +41,7 @@ uint8_t ZoneDaysOf(std::string_view Days) {
 }
 
 CostHolidayFields_T ReadCostHolidayFields(std::string_view Value) {
-    const RowWords W("COST HOLIDAY", Value);
+    const RowValue_T W("COST HOLIDAY", Value);
     const std::string_view Word = W.At(0);
     CostHolidayFields_T H;
     H.DayMonth = W.Cut(0);

@@ -175,6 +175,26 @@ std::string ReadTextField(const FieldRow_T& Field, std::string_view Text) {
     return std::string(Field.Width == 0 ? Kept : Kept.substr(0, Field.Width));
 }
 
+RowValue_T::RowValue_T(std::string_view Keyword, std::string_view Value)
+    : Row(*FindKeywordRow(Keyword)), Fields(SplitRowFields(Row, Value)) {}
+
+std::string_view RowValue_T::At(size_t Index) const {
+    return Index < Fields.size() ? Fields[Index] : std::string_view();
+}
+
+std::string RowValue_T::Text(size_t Index) const {
+    return ReadTextField(RowField(Row, Index), At(Index));
+}
+
+std::string RowValue_T::Cut(size_t Index) const {
+    const size_t Width = RowField(Row, Index).Width;
+    return std::string(Width == 0 ? At(Index) : At(Index).substr(0, Width));
+}
+
+NumberField_T RowValue_T::Number(size_t Index) const {
+    return ReadNumberField(RowField(Row, Index), At(Index));
+}
+
 std::string FieldRangeMessage(const FieldRow_T& Field, std::string_view Text) {
     return std::string(Field.Name) + " " + std::string(TrimTrailingBlanksView(Text)) +
            Lang(": out of range (", ": au\xE1"

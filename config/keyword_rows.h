@@ -85,6 +85,22 @@ std::optional<int32_t> NumberByRow(const FieldRow_T& Field, std::string_view Tex
 // A text field as the viewer keeps it: without trailing blanks, cut to the
 // field's width.
 std::string ReadTextField(const FieldRow_T& Field, std::string_view Text);
+
+// A value taken apart by its keyword's row, each field read by its row.
+struct RowValue_T {
+    const KeywordRow_T& Row;
+    std::vector<std::string_view> Fields;
+    // Keyword must have a row.
+    RowValue_T(std::string_view Keyword, std::string_view Value);
+    // The field as written; empty past the last.
+    std::string_view At(size_t Index) const;
+    // Without trailing blanks and cut to the field's width.
+    std::string Text(size_t Index) const;
+    // Cut to the field's width, trailing blanks kept (names the viewer
+    // always kept so).
+    std::string Cut(size_t Index) const;
+    NumberField_T Number(size_t Index) const;
+};
 // The message for a number outside its field's range ("pos 300: out of
 // range (0..254)"), in the viewer's language.
 std::string FieldRangeMessage(const FieldRow_T& Field, std::string_view Text);

@@ -9,22 +9,13 @@
 
 namespace qv {
 
-namespace {
-
-std::string_view FieldAt(const std::vector<std::string_view>& Fields, size_t Index) {
-    return Index < Fields.size() ? Fields[Index] : std::string_view();
-}
-
-} // namespace
-
 ReportToFields_T ReadReportToFields(std::string_view Value) {
-    const KeywordRow_T& Row = *FindKeywordRow("REPORT_TO");
-    const std::vector<std::string_view> Fields = SplitRowFields(Row, Value);
+    const RowValue_T F("REPORT_TO", Value);
     ReportToFields_T R;
-    R.Name = cfg::CutTo(FieldAt(Fields, 0), RowField(Row, 0).Width);
-    R.Address = ReadTextField(RowField(Row, 1), FieldAt(Fields, 1));
-    for (size_t I = 2; I < Fields.size(); ++I) {
-        const std::string_view Field = TrimTrailingBlanksView(Fields[I]);
+    R.Name = F.Cut(0);
+    R.Address = F.Text(1);
+    for (size_t I = 2; I < F.Fields.size(); ++I) {
+        const std::string_view Field = TrimTrailingBlanksView(F.Fields[I]);
         if (Field.empty()) continue;
         const std::string Upper = UpCaseAscii(Field);
         const bool SlashFlag =
@@ -43,12 +34,11 @@ ReportToFields_T ReadReportToFields(std::string_view Value) {
 }
 
 FaxLogFields_T ReadFaxLogFields(std::string_view Value) {
-    const KeywordRow_T& Row = *FindKeywordRow("FAX_LOG");
-    const std::vector<std::string_view> Fields = SplitRowFields(Row, Value);
+    const RowValue_T Row("FAX_LOG", Value);
     FaxLogFields_T F;
-    F.Kind = FaxLogKindByName(FieldAt(Fields, 0));
-    F.Path = std::string(TrimTrailingBlanksView(FieldAt(Fields, 1)));
-    F.Title = ReadTextField(RowField(Row, 2), FieldAt(Fields, 2));
+    F.Kind = FaxLogKindByName(Row.At(0));
+    F.Path = std::string(TrimTrailingBlanksView(Row.At(1)));
+    F.Title = Row.Text(2);
     return F;
 }
 

@@ -32,19 +32,6 @@ std::string Cut(std::string_view S, size_t Width) {
     return std::string(S.substr(0, Width));
 }
 
-// The fields of Value by the keyword's row, and the row itself.
-struct RowValue {
-    const KeywordRow_T& Row;
-    std::vector<std::string_view> Fields;
-    RowValue(std::string_view Keyword, std::string_view Value)
-        : Row(*FindKeywordRow(Keyword)), Fields(SplitRowFields(Row, Value)) {}
-    std::string_view At(size_t I) const {
-        return I < Fields.size() ? Fields[I] : std::string_view();
-    }
-    std::string Text(size_t I) const { return ReadTextField(RowField(Row, I), At(I)); }
-    NumberField_T Number(size_t I) const { return ReadNumberField(RowField(Row, I), At(I)); }
-};
-
 // A list keyword's list is emptied at its first line of a reading; a line
 // beyond the capacity gives nothing and stays in the file as written.
 template <typename T>
@@ -131,7 +118,7 @@ SetupRecipient_T ParseRecipient(std::string_view Value) {
 
 // A rule's column as the viewer reads it: none or 0 is anywhere (held as
 // 0); false for a column no log line reaches, which the viewer drops.
-bool ReadRulePos(const RowValue& F, size_t I, uint8_t& Pos) {
+bool ReadRulePos(const RowValue_T& F, size_t I, uint8_t& Pos) {
     const NumberField_T N = F.Number(I);
     if (N.Status == NumberRead::OutOfRange) return false;
     Pos = N.Status == NumberRead::Ok ? static_cast<uint8_t>(N.Value) : 0;
@@ -143,7 +130,7 @@ bool ReadRulePos(const RowValue& F, size_t I, uint8_t& Pos) {
 // as such. False for a rule the viewer drops.
 bool ParseHighlight(std::string_view Keyword, std::string_view Value, bool WithPos,
                     HighlightEntry_T& Entry) {
-    const RowValue F(Keyword, Value);
+    const RowValue_T F(Keyword, Value);
     Entry.Text = Cut(StripQuotesView(F.At(0)), SETUP_RULE_TEXT_LEN);
     if (Entry.Text.empty()) return false;
     size_t I = 1;
@@ -305,13 +292,13 @@ ParseResult_T ParseKeywordValue(SetupConfig_T& Config, int Index, std::string_vi
     }
     case kw::AKA:
         if (RoomFor(Config.Aka, MAX_SETUP_AKAS, Seen, Result))
-            Config.Aka.push_back(RowValue("AKA", ValueWord(Value)).Text(0));
+            Config.Aka.push_back(RowValue_T("AKA", ValueWord(Value)).Text(0));
         break;
     case kw::BBS_SUBST: {
         // As the viewer reads it: a task that is none, or a substitute that
         // is no task, leaves the line without effect; a substitute that is
         // no number ("NO", "NONE") means no BBS log.
-        const RowValue F("BBS_SUBST", Value);
+        const RowValue_T F("BBS_SUBST", Value);
         const NumberField_T From = F.Number(0);
         const NumberField_T To = F.Number(1);
         if (From.Status != NumberRead::Ok ||
@@ -337,15 +324,14 @@ ParseResult_T ParseKeywordValue(SetupConfig_T& Config, int Index, std::string_vi
     }
     case kw::FAX_CALLER:
         if (RoomFor(Config.FaxCaller, MAX_SETUP_FAX_CALLERS, Seen, Result)) {
-            const RowValue F("FAX_CALLER", Value);
-            Config.FaxCaller.push_back({F.Text(0), Cut(F.At(1), RowField(F.Row, 1).Width)});
+            const RowValue_T F("FAX_CALLER", Value);
+            Config.FaxCaller.push_back({F.Text(0), F.Cut(1)});
         }
         break;
     case kw::REPLACE_IN_FAXNR:
         if (RoomFor(Config.ReplaceInFaxNr, MAX_SETUP_FAX_REPLACE, Seen, Result)) {
-            const RowValue F("REPLACE_IN_FAXNR", Value);
-            Config.ReplaceInFaxNr.push_back(
-                {Cut(F.At(0), RowField(F.Row, 0).Width), Cut(F.At(1), RowField(F.Row, 1).Width)});
+            const RowValue_T F("REPLACE_IN_FAXNR", Value);
+            Config.ReplaceInFaxNr.push_back({F.Cut(0), F.Cut(1)});
         }
         break;
     case kw::REPORT_TO:
@@ -353,7 +339,7 @@ ParseResult_T ParseKeywordValue(SetupConfig_T& Config, int Index, std::string_vi
             Config.ReportTo.push_back(ParseRecipient(Value));
         break;
     case kw::HIDE_LINE: {
-        const RowValue F("HIDE_LINE", Value);
+        const RowValue_T F("HIDE_LINE", Value);
         HideLineEntry_T E;
         E.Text = Cut(StripQuotesView(F.At(0)), SETUP_RULE_TEXT_LEN);
         // A rule the viewer drops, and one whose third field (",+") has no
