@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "foundation/dates.h"
 #include "platform/clock.h"
@@ -139,8 +140,12 @@ TEST(FileUtils, MakePrivateDirHoldsAgainstRunsThatRemoveIt) {
     const pid_t Remover = ::fork();
     if (Remover == 0) {
         const auto Until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-        while (std::chrono::steady_clock::now() < Until)
+        // Runs that end one after another, each removing the directory once:
+        // a remover that never pauses would keep it from existing at all.
+        while (std::chrono::steady_clock::now() < Until) {
             ::rmdir(Dir.file("QUORVTMP").c_str());
+            std::this_thread::sleep_for(std::chrono::microseconds(2));
+        }
         ::_exit(0);
     }
     int Failed = 0;
