@@ -13,42 +13,35 @@ namespace qv {
 
 namespace {
 
+// The fields of a call in progress, carried between the scan state and a
+// parked call by the same names in both directions.
+template <class From_T, class To_T> void MoveCallFields(From_T& From, To_T& To) {
+    To.CallStarted = From.CallStarted;
+    To.CallConnected = From.CallConnected;
+    To.CallDirection = From.CallDirection;
+    To.SessionErrors = From.SessionErrors;
+    To.HasCallerInfo = From.HasCallerInfo;
+    To.FailureReason = std::move(From.FailureReason);
+    To.PendingAddress = std::move(From.PendingAddress);
+    To.CalledAka = std::move(From.CalledAka);
+    To.CalledName = std::move(From.CalledName);
+    To.CallerId = std::move(From.CallerId);
+    To.CallStartTime = std::move(From.CallStartTime);
+    To.CallOffset = From.CallOffset;
+    To.PendingHighlight = From.PendingHighlight;
+    To.Entry = std::move(From.Entry);
+}
+
 ParkedCall_T Park(ScanState_T& S) {
     ParkedCall_T c;
-    c.CallStarted = S.CallStarted;
-    c.CallConnected = S.CallConnected;
-    c.CallDirection = S.CallDirection;
-    c.SessionErrors = S.SessionErrors;
-    c.HasCallerInfo = S.HasCallerInfo;
-    c.FailureReason = std::move(S.FailureReason);
-    c.PendingAddress = std::move(S.PendingAddress);
-    c.CalledAka = std::move(S.CalledAka);
-    c.CalledName = std::move(S.CalledName);
-    c.CallerId = std::move(S.CallerId);
-    c.CallStartTime = std::move(S.CallStartTime);
-    c.CallOffset = S.CallOffset;
-    c.PendingHighlight = S.PendingHighlight;
-    c.Entry = std::move(S.Entry);
+    MoveCallFields(S, c);
     c.FileSigns = GetFileSignFlags();
     c.Record = S.CallConnected ? SessionCount : 0;
     return c;
 }
 
 void TakeUp(ScanState_T& S, ParkedCall_T&& C) {
-    S.CallStarted = C.CallStarted;
-    S.CallConnected = C.CallConnected;
-    S.CallDirection = C.CallDirection;
-    S.SessionErrors = C.SessionErrors;
-    S.HasCallerInfo = C.HasCallerInfo;
-    S.FailureReason = std::move(C.FailureReason);
-    S.PendingAddress = std::move(C.PendingAddress);
-    S.CalledAka = std::move(C.CalledAka);
-    S.CalledName = std::move(C.CalledName);
-    S.CallerId = std::move(C.CallerId);
-    S.CallStartTime = std::move(C.CallStartTime);
-    S.CallOffset = C.CallOffset;
-    S.PendingHighlight = C.PendingHighlight;
-    S.Entry = std::move(C.Entry);
+    MoveCallFields(C, S);
     SetFileSignFlags(C.FileSigns);
     // Per-session flags of the built-in kinds that user-described logs never set.
     S.ProvisionalOut = false;
