@@ -35,6 +35,24 @@ class SetupE2E : public ViewerTest {
         std::filesystem::copy_file(std::string(QV_SOURCE_DIR) + "/examples/QUORV.CFG",
                                    Dir.file("QUORV.CFG"));
     }
+    // Leaves the setup with Esc, one window after another (each gone before
+    // the next Esc), and answers its question whether to save with Yes: the
+    // program ends and gives the terminal back.
+    static void LeaveSaving(TmuxSession& S, std::initializer_list<const char*> Windows) {
+        for (const char* Gone : Windows) {
+            S.SendKeys({"Escape"});
+            ASSERT_TRUE(S.WaitForTextGone(Gone)) << S.ScreenText();
+        }
+        S.SendKeys({"Escape"});
+        ASSERT_NO_FATAL_FAILURE(AnswerSaveWithYes(S));
+    }
+    static void AnswerSaveWithYes(TmuxSession& S) {
+        ASSERT_TRUE(S.WaitForText("The configuration was changed.")) << S.ScreenText();
+        S.SendText("y");
+        std::string Screen;
+        ASSERT_NO_FATAL_FAILURE(
+            ExpectEndedAndTerminalRestored(S, TmuxSession::DEFAULT_TIMEOUT_MS, Screen));
+    }
     // qv_setup on the copy, in a shell that shows its exit code afterwards.
     std::vector<std::string> Command() const {
         return {"sh", "-c",
@@ -62,15 +80,7 @@ TEST_F(SetupE2E, EditsTheSysopAndSavesOnLeavingWithYes) {
     S.SendKeys({"Enter"});
     ASSERT_TRUE(S.WaitForText("Erika Musterfrau")) << S.ScreenText();
 
-    S.SendKeys({"Escape"});
-    ASSERT_TRUE(S.WaitForTextGone("BBS name")) << S.ScreenText();
-    S.SendKeys({"Escape"});
-    ASSERT_TRUE(S.WaitForText("The configuration was changed.")) << S.ScreenText();
-    S.SendText("y");
-
-    std::string Screen;
-    ASSERT_NO_FATAL_FAILURE(
-        ExpectEndedAndTerminalRestored(S, TmuxSession::DEFAULT_TIMEOUT_MS, Screen));
+    ASSERT_NO_FATAL_FAILURE(LeaveSaving(S, {"BBS name"}));
     const std::string After = Dir.read("QUORV.CFG");
     EXPECT_NE(After.find("Erika Musterfrau"), std::string::npos) << After;
     EXPECT_EQ(After.find("Hans Mustermann"), std::string::npos) << After;
@@ -102,12 +112,7 @@ TEST_F(SetupE2E, AMailerChosenForOneLineChangesThatLineAlone) {
     // Back from the submenu and the group to the root.
     S.SendKeys({"Escape", "Escape"});
     ASSERT_TRUE(S.WaitForText("Mailer and BBS programs")) << S.ScreenText();
-    S.SendKeys({"Escape"});
-    ASSERT_TRUE(S.WaitForText("The configuration was changed.")) << S.ScreenText();
-    S.SendText("y");
-    std::string Screen;
-    ASSERT_NO_FATAL_FAILURE(
-        ExpectEndedAndTerminalRestored(S, TmuxSession::DEFAULT_TIMEOUT_MS, Screen));
+    ASSERT_NO_FATAL_FAILURE(LeaveSaving(S, {}));
     EXPECT_EQ(Dir.read("QUORV.CFG"), Meant);
 }
 
@@ -134,16 +139,7 @@ TEST_F(SetupE2E, ARecipientsNameEditedInItsDialogLeavesItsOtherFieldsAsWritten) 
     ASSERT_TRUE(S.WaitForText("Hansi")) << S.ScreenText();
     S.SendKeys({"Enter"});
     ASSERT_TRUE(S.WaitForTextGone("-CRA:Yes")) << S.ScreenText();
-    S.SendKeys({"Escape"});
-    ASSERT_TRUE(S.WaitForTextGone("Report recipients")) << S.ScreenText();
-    S.SendKeys({"Escape"});
-    ASSERT_TRUE(S.WaitForTextGone("Report subjects")) << S.ScreenText();
-    S.SendKeys({"Escape"});
-    ASSERT_TRUE(S.WaitForText("The configuration was changed.")) << S.ScreenText();
-    S.SendText("y");
-    std::string Screen;
-    ASSERT_NO_FATAL_FAILURE(
-        ExpectEndedAndTerminalRestored(S, TmuxSession::DEFAULT_TIMEOUT_MS, Screen));
+    ASSERT_NO_FATAL_FAILURE(LeaveSaving(S, {"Report recipients", "Report subjects"}));
     std::string Edited = Lines;
     Edited.replace(Edited.find("Hans,"), 5, "Hansi,");
     EXPECT_EQ(Dir.read("QUORV.CFG"), Edited);
@@ -174,14 +170,7 @@ TEST_F(SetupE2E, ABandOnNoDayGainsOnlyTheDayAddedInTheZoneEditor) {
     ASSERT_TRUE(S.WaitForText("08:00-18:00 Sa          60 sec  0.12")) << S.ScreenText();
     S.SendKeys({"Enter"});
     ASSERT_TRUE(S.WaitForTextGone("Bands")) << S.ScreenText();
-    S.SendKeys({"Escape"});
-    ASSERT_TRUE(S.WaitForTextGone("Tariff zones")) << S.ScreenText();
-    S.SendKeys({"Escape"});
-    ASSERT_TRUE(S.WaitForText("The configuration was changed.")) << S.ScreenText();
-    S.SendText("y");
-    std::string Screen;
-    ASSERT_NO_FATAL_FAILURE(
-        ExpectEndedAndTerminalRestored(S, TmuxSession::DEFAULT_TIMEOUT_MS, Screen));
+    ASSERT_NO_FATAL_FAILURE(LeaveSaving(S, {"Tariff zones"}));
     std::string Edited = Lines;
     Edited.replace(Edited.find("+++++ "), 6, "-----+- ");
     EXPECT_EQ(Dir.read("QUORV.CFG"), Edited);
@@ -254,11 +243,7 @@ TEST_F(SetupE2E, WithoutArgumentItEditsTheViewersConfigurationWhereverItStarts) 
     ASSERT_TRUE(S.WaitForTextGone("Hans Mustermann")) << S.ScreenText();
     S.SendText("Erika Musterfrau");
     S.SendKeys({"Enter", "Escape", "Escape"});
-    ASSERT_TRUE(S.WaitForText("The configuration was changed.")) << S.ScreenText();
-    S.SendText("y");
-    std::string Screen;
-    ASSERT_NO_FATAL_FAILURE(
-        ExpectEndedAndTerminalRestored(S, TmuxSession::DEFAULT_TIMEOUT_MS, Screen));
+    ASSERT_NO_FATAL_FAILURE(AnswerSaveWithYes(S));
     EXPECT_NE(Dir.read("QUORV.CFG").find("Erika Musterfrau"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_empty(Elsewhere));
 }
@@ -323,16 +308,7 @@ TEST_F(SetupE2E, AFaxLogChangedToZfaxIsTheLogTheViewerUses) {
         ASSERT_TRUE(S.WaitForText("ZFAX fax log")) << S.ScreenText();
         S.SendKeys({"Enter"});
         ASSERT_TRUE(S.WaitForTextGone("- accept")) << S.ScreenText();
-        for (const char* Gone : {"Fax callers", "Semaphores"}) {
-            S.SendKeys({"Escape"});
-            ASSERT_TRUE(S.WaitForTextGone(Gone)) << S.ScreenText();
-        }
-        S.SendKeys({"Escape"});
-        ASSERT_TRUE(S.WaitForText("The configuration was changed.")) << S.ScreenText();
-        S.SendText("y");
-        std::string Screen;
-        ASSERT_NO_FATAL_FAILURE(
-            ExpectEndedAndTerminalRestored(S, TmuxSession::DEFAULT_TIMEOUT_MS, Screen));
+        ASSERT_NO_FATAL_FAILURE(LeaveSaving(S, {"Fax callers", "Semaphores"}));
     }
     const std::string Saved = Dir.read("QUORV.CFG");
     EXPECT_NE(Saved.find("FAX_LOG ZFAX," + Dir.file("FAX/ZFAX.LOG") + ",ZFAX fax log\n"),
@@ -388,16 +364,7 @@ TEST_F(SetupE2E, ALogWrittenNeverCutStaysUncutAfterItsTitleIsEdited) {
         ASSERT_TRUE(S.WaitForText("Line 1x")) << S.ScreenText();
         S.SendKeys({"Enter"});
         ASSERT_TRUE(S.WaitForTextGone("MAILER_LOG [1]")) << S.ScreenText();
-        for (const char* Gone : {"Mailer log", "Log files"}) {
-            S.SendKeys({"Escape"});
-            ASSERT_TRUE(S.WaitForTextGone(Gone)) << S.ScreenText();
-        }
-        S.SendKeys({"Escape"});
-        ASSERT_TRUE(S.WaitForText("The configuration was changed.")) << S.ScreenText();
-        S.SendText("y");
-        std::string Screen;
-        ASSERT_NO_FATAL_FAILURE(
-            ExpectEndedAndTerminalRestored(S, TmuxSession::DEFAULT_TIMEOUT_MS, Screen));
+        ASSERT_NO_FATAL_FAILURE(LeaveSaving(S, {"Mailer log", "Log files"}));
     }
     EXPECT_NE(Dir.read("QUORV.CFG").find(",Line 1x,NO_ARC,-1,-1,-1,-1\r\n"), std::string::npos)
         << Dir.read("QUORV.CFG");
@@ -437,14 +404,7 @@ TEST_F(SetupE2E, DaysToKeepAreShownAsTheViewerUsesThem) {
     S.SendText("21");
     S.SendKeys({"Enter"});
     ASSERT_TRUE(S.WaitForText("Days to keep(0 = all)               : 21 ")) << S.ScreenText();
-    S.SendKeys({"Escape"});
-    ASSERT_TRUE(S.WaitForTextGone("Days to keep")) << S.ScreenText();
-    S.SendKeys({"Escape"});
-    ASSERT_TRUE(S.WaitForText("The configuration was changed.")) << S.ScreenText();
-    S.SendText("y");
-    std::string Screen;
-    ASSERT_NO_FATAL_FAILURE(
-        ExpectEndedAndTerminalRestored(S, TmuxSession::DEFAULT_TIMEOUT_MS, Screen));
+    ASSERT_NO_FATAL_FAILURE(LeaveSaving(S, {"Days to keep"}));
     EXPECT_EQ(Dir.read("QUORV.CFG"), Sample + "CUT_DAYS 21\nMONTHLY_STAT_ON 15\n");
 }
 
