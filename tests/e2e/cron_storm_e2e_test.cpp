@@ -11,7 +11,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <set>
-#include <spawn.h>
 #include <string>
 #include <string_view>
 #include <sys/wait.h>
@@ -20,9 +19,8 @@
 #include <vector>
 
 #include "tests/e2e/viewer_fixture.h"
+#include "tests/support/spawn_to_file.h"
 #include "tests/support/tmux_session.h"
-
-extern char** environ;
 
 namespace qv {
 namespace {
@@ -146,26 +144,11 @@ class CronStormE2E : public test::SampleSystemTest {
     pid_t Start(BatchRun& R, int Round) {
         std::vector<std::string> Env = {"PATH=/usr/bin:/bin", "QUORVEL_HOME=" + Dir.path().string(),
                                         "TEMP=" + Dir.file("TMP")};
-        std::vector<char*> Envp, Argv;
-        for (auto& E : Env)
-            Envp.push_back(E.data());
-        Envp.push_back(nullptr);
         std::vector<std::string> Args = {Program().Path};
         Args.insert(Args.end(), R.Args.begin(), R.Args.end());
-        for (auto& A : Args)
-            Argv.push_back(A.data());
-        Argv.push_back(nullptr);
-        std::string Out = Dir.file("run-" + R.Name + "-" + std::to_string(Round) + ".txt");
-        posix_spawn_file_actions_t Actions;
-        posix_spawn_file_actions_init(&Actions);
-        posix_spawn_file_actions_addopen(&Actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&Actions, 1, Out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_adddup2(&Actions, 1, 2);
-        pid_t Pid = -1;
-        if (posix_spawn(&Pid, Argv[0], &Actions, nullptr, Argv.data(), Envp.data()) != 0) Pid = -1;
-        posix_spawn_file_actions_destroy(&Actions);
-        return Pid;
+        return test::SpawnToFile(Args,
+                                 Dir.file("run-" + R.Name + "-" + std::to_string(Round) + ".txt"),
+                                 test::OutFileMode::Truncate, &Env);
     }
 };
 

@@ -12,7 +12,6 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
-#include <spawn.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -22,8 +21,7 @@
 
 #include "foundation/unique_fd.h"
 #include "tests/e2e/viewer_fixture.h"
-
-extern char** environ;
+#include "tests/support/spawn_to_file.h"
 
 namespace qv {
 namespace {
@@ -94,24 +92,8 @@ class ReadDuringCutE2E : public test::ViewerTest {
                                         "TEMP=" + Dir.file("TMP")};
         std::vector<std::string> All = {Program().Path, "-C:" + Dir.file(Config)};
         All.insert(All.end(), Args.begin(), Args.end());
-        std::vector<char*> Envp, Argv;
-        for (auto& E : Env)
-            Envp.push_back(E.data());
-        Envp.push_back(nullptr);
-        for (auto& A : All)
-            Argv.push_back(A.data());
-        Argv.push_back(nullptr);
-        const std::string Out = Dir.file("OUT-" + Name + ".TXT");
-        posix_spawn_file_actions_t Actions;
-        posix_spawn_file_actions_init(&Actions);
-        posix_spawn_file_actions_addopen(&Actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&Actions, 1, Out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_adddup2(&Actions, 1, 2);
-        pid_t Pid = -1;
-        if (posix_spawn(&Pid, Argv[0], &Actions, nullptr, Argv.data(), Envp.data()) != 0) Pid = -1;
-        posix_spawn_file_actions_destroy(&Actions);
-        return Pid;
+        return test::SpawnToFile(All, Dir.file("OUT-" + Name + ".TXT"), test::OutFileMode::Truncate,
+                                 &Env);
     }
     // The run's exit code; -1 when it did not end in time (it is killed).
     static int Wait(pid_t Pid) {

@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,7 +14,7 @@
 #include <sstream>
 #include <thread>
 
-extern char** environ;
+#include "tests/support/spawn_to_file.h"
 
 namespace qv::test {
 
@@ -75,20 +74,8 @@ bool FileHasLine(const std::string& File, const std::string& Text) {
 }
 
 pid_t SpawnWithOutput(const std::vector<std::string>& Argv, const std::string& OutFile) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, OutFile.c_str(), O_WRONLY | O_CREAT | O_APPEND,
-                                     0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    std::vector<char*> args;
-    for (const std::string& a : Argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return rc == 0 ? pid : 0;
+    const pid_t Pid = SpawnToFile(Argv, OutFile, OutFileMode::Append);
+    return Pid > 0 ? Pid : 0;
 }
 
 bool WaitOrKill(pid_t Pid, BinkdClock::time_point Deadline) {
