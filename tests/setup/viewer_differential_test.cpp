@@ -618,6 +618,15 @@ class DialogEdit : public ViewerReadsBack<DialogEditBase> {
             EXPECT_EQ(After.at(Keyword), Value) << Keyword << "; saved as:\n" << Saved;
     }
 
+    // The edit of a case: Text typed into the dialog of the main menu's
+    // command Number, then Enter.
+    std::function<void()> TypedThen(std::string Text, uint16_t Number) {
+        return [this, Text = std::move(Text), Number] {
+            Con.Keys(Text).Keys(keys::Enter);
+            Command(Number);
+        };
+    }
+
     HeadlessConsole Con;
 };
 
@@ -632,56 +641,22 @@ TEST_F(DialogEdit, LinesWrittenByHandKeepEveryFieldNotEdited) {
              Command(14);
          },
          "MAILER_LOG [1] " + D + "one.log,Line 1x,NO_ARC,-1,-1,-1,-1"},
-        {"REPORT_TO Hans,2:240/1000,-CRASH",
-         [this] {
-             Con.Keys("i").Keys(keys::Enter);
-             Command(63);
-         },
+        {"REPORT_TO Hans,2:240/1000,-CRASH", TypedThen("i", 63),
          "REPORT_TO Hansi,2:240/1000,-CRASH"},
-        {"REPORT_TO Erika,2:240/1000.1,/HLD,ERIKA.TPL",
-         [this] {
-             Con.Keys("a").Keys(keys::Enter);
-             Command(63);
-         },
+        {"REPORT_TO Erika,2:240/1000.1,/HLD,ERIKA.TPL", TypedThen("a", 63),
          "REPORT_TO Erikaa,2:240/1000.1,/HLD,ERIKA.TPL"},
-        {"REPORT_TO Mona,2:240/7,-hld,MONA.TPL",
-         [this] {
-             Con.Keys("x").Keys(keys::Enter);
-             Command(63);
-         },
+        {"REPORT_TO Mona,2:240/7,-hld,MONA.TPL", TypedThen("x", 63),
          "REPORT_TO Monax,2:240/7,-hld,MONA.TPL"},
-        {"REPORT_TO Ann,2:240/7,/srv/x-DIRECT.tpl",
-         [this] {
-             Con.Keys("e").Keys(keys::Enter);
-             Command(63);
-         },
+        {"REPORT_TO Ann,2:240/7,/srv/x-DIRECT.tpl", TypedThen("e", 63),
          "REPORT_TO Anne,2:240/7,/srv/x-DIRECT.tpl"},
         // A flag after the template, a flag word after '/' in lower case,
         // and a template path beginning with a flag word.
-        {"REPORT_TO Joe,2:1/2.3,T.TPL,-CRA",
-         [this] {
-             Con.Keys("y").Keys(keys::Enter);
-             Command(63);
-         },
+        {"REPORT_TO Joe,2:1/2.3,T.TPL,-CRA", TypedThen("y", 63),
          "REPORT_TO Joey,2:1/2.3,T.TPL,-CRA"},
-        {"REPORT_TO Ann,2:240/7,/dir",
-         [this] {
-             Con.Keys("e").Keys(keys::Enter);
-             Command(63);
-         },
-         "REPORT_TO Anne,2:240/7,/dir"},
-        {"REPORT_TO Ann,2:240/7,/DIRECT/r.tpl",
-         [this] {
-             Con.Keys("e").Keys(keys::Enter);
-             Command(63);
-         },
+        {"REPORT_TO Ann,2:240/7,/dir", TypedThen("e", 63), "REPORT_TO Anne,2:240/7,/dir"},
+        {"REPORT_TO Ann,2:240/7,/DIRECT/r.tpl", TypedThen("e", 63),
          "REPORT_TO Anne,2:240/7,/DIRECT/r.tpl"},
-        {"HIDE_LINE Rescan,5 ; x",
-         [this] {
-             Con.Keys("s").Keys(keys::Enter);
-             Command(93);
-         },
-         "HIDE_LINE Rescans,5 ; x"},
+        {"HIDE_LINE Rescan,5 ; x", TypedThen("s", 93), "HIDE_LINE Rescans,5 ; x"},
         {"BBS_SUBST 2x 1",
          [this] {
              Con.Keys(keys::Tab).Keys(keys::Tab).Keys(keys::Backspace).Keys("3").Keys(keys::Enter);
@@ -694,12 +669,7 @@ TEST_F(DialogEdit, LinesWrittenByHandKeepEveryFieldNotEdited) {
              Command(17);
          },
          "LOG " + D + "a.log,BINKx"},
-        {"FAX_CALLER 0421 ,Joe, Jr.",
-         [this] {
-             Con.Keys("9").Keys(keys::Enter);
-             Command(34);
-         },
-         "FAX_CALLER 04219,Joe, Jr."},
+        {"FAX_CALLER 0421 ,Joe, Jr.", TypedThen("9", 34), "FAX_CALLER 04219,Joe, Jr."},
         {"HIGHLIGHT_LINE CONNECT,3x,LGREEN,BLACK",
          [this] {
              Con.Keys(keys::Down).Keys(keys::Enter).Keys("S").Keys(keys::Enter).Keys(keys::Esc);
