@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/dated_logs.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
 
@@ -33,20 +34,6 @@ const std::string Program = QV_PROGRAM_QUORVEL;
 #else
 const std::string Program;
 #endif
-
-std::string FdLog(int Days) {
-    std::string Log;
-    for (int D = Days; D >= 0; --D) {
-        const std::time_t T = std::time(nullptr) - std::time_t(D) * 86400;
-        std::tm Local{};
-        localtime_r(&T, &Local);
-        char Line[80];
-        std::strftime(Line, sizeof Line, "----------  %a %d %b %y, FrontDoor 2.12.SW\r\n", &Local);
-        Log += Line;
-        Log += "  08:12:40  RING\r\n  08:12:48  CONNECT 33600/ARQ/V34/LAPM/V42BIS\r\n";
-    }
-    return Log;
-}
 
 // Falls asleep when SLEEP.NOW appears (answering with ASLEEP.NOW only once
 // ANSWER.OK exists), wakes when it goes (removing its answer); every change
@@ -67,7 +54,7 @@ class BatchCutMailerSleep : public ::testing::Test {
     void SetUp() override {
         if (Program.empty()) GTEST_SKIP() << "quorvel is not built";
         fs::copy(std::string(QV_SOURCE_DIR) + "/examples", Dir.path(), fs::copy_options::recursive);
-        Dir.write("LOGS/LINE1.LOG", FdLog(20));
+        Dir.write("LOGS/LINE1.LOG", test::FdLog(20));
         fs::create_directory(Dir.path() / "tmp");
         Dir.write("QUORV.CFG", Dir.read("QUORV.CFG") +
                                    "CUT_DAYS 7\r\nCUT_AFTER_DAYS 14\r\nSUSPEND_MAILER " +
@@ -136,7 +123,7 @@ TEST_F(BatchCutMailerSleep, SigtermWhileTheMailerIsAwaitedEndsTheRunAndWakesIt) 
     EXPECT_LT(std::chrono::steady_clock::now() - Sent, std::chrono::seconds(3));
     EXPECT_FALSE(fs::exists(Dir.path() / "SLEEP.NOW")) << "woken on the way out";
     EXPECT_TRUE(WaitForState("asleep\nawake\n", 5)) << State();
-    EXPECT_EQ(Dir.read("LOGS/LINE1.LOG"), FdLog(20)) << "nothing cut after the signal";
+    EXPECT_EQ(Dir.read("LOGS/LINE1.LOG"), test::FdLog(20)) << "nothing cut after the signal";
 }
 
 TEST_F(BatchCutMailerSleep, TheRunAfterOneKilledUnderTheSleepWakesTheMailerAndCuts) {
@@ -160,8 +147,8 @@ TEST_F(BatchCutMailerSleep, TheRunAfterOneKilledUnderTheSleepWakesTheMailerAndCu
     EXPECT_FALSE(fs::exists(Dir.path() / "SLEEP.NOW"));
     EXPECT_TRUE(WaitForState("asleep\nawake\nasleep\nawake\n", 5)) << State();
     const std::string Log = Dir.read("LOGS/LINE1.LOG");
-    EXPECT_LT(Log.size(), FdLog(20).size()) << R.Output;
-    EXPECT_EQ(Log, FdLog(7)) << "the days kept";
+    EXPECT_LT(Log.size(), test::FdLog(20).size()) << R.Output;
+    EXPECT_EQ(Log, test::FdLog(7)) << "the days kept";
     EXPECT_FALSE(fs::exists(Index)) << "the index of the cut log is dropped";
 }
 
@@ -188,7 +175,7 @@ TEST_F(BatchCutMailerSleep, SigtermWhileAnotherRunsCutIsAwaitedEndsTheWait) {
     EXPECT_EQ(Wait(Cut), 128 + SIGTERM) << Dir.read("cut.out");
     EXPECT_LT(std::chrono::steady_clock::now() - Sent, std::chrono::seconds(3));
     ::close(Held);
-    EXPECT_EQ(Dir.read("LOGS/LINE1.LOG"), FdLog(20));
+    EXPECT_EQ(Dir.read("LOGS/LINE1.LOG"), test::FdLog(20));
     EXPECT_FALSE(fs::exists(Dir.path() / "SLEEP.NOW"));
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/dated_logs.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
 
@@ -28,36 +29,11 @@ const std::string Program = QV_PROGRAM_QUORVEL;
 const std::string Program;
 #endif
 
-// The local date Days days before today.
-std::tm DaysAgo(int Days) {
-    const std::time_t Now = std::time(nullptr) - std::time_t(Days) * 86400;
-    std::tm Local{};
-    localtime_r(&Now, &Local);
-    return Local;
-}
-
-std::string Format(const char* Pattern, const std::tm& Day) {
-    char Text[80];
-    std::strftime(Text, sizeof Text, Pattern, &Day);
-    return Text;
-}
-
-// A FrontDoor log of the last Days days and today: a date line and a call per day.
-std::string FdLog(int Days) {
-    std::string Log;
-    for (int D = Days; D >= 0; --D) {
-        Log += Format("----------  %a %d %b %y, FrontDoor 2.12.SW\r\n", DaysAgo(D));
-        Log += "  08:12:40  RING\r\n  08:12:48  CONNECT 33600/ARQ/V34/LAPM/V42BIS\r\n";
-        Log += "+ 08:12:51  Bit Bucket BBS, 2:240/7000\r\n  08:13:40  Session ended\r\n";
-    }
-    return Log;
-}
-
 // A BinkleyTerm log of the same days (its lines carry no year).
 std::string BinkLog(int Days) {
     std::string Log;
     for (int D = Days; D >= 0; --D) {
-        const std::string Day = Format("%d %b", DaysAgo(D));
+        const std::string Day = test::FormatDay("%d %b", test::DaysAgo(D));
         Log += "+ " + Day + " 00:00:02 BINK begin, BinkleyTerm 2.60\r\n";
         Log += "+ " + Day + " 06:40:00 BINK Dialing 2:240/5678\r\n";
         Log += ": " + Day + " 06:41:00 BINK End of connection attempt\r\n";
@@ -75,9 +51,9 @@ class BatchCut : public ::testing::Test {
     void SetUp() override {
         if (Program.empty()) GTEST_SKIP() << "quorvel is not built";
         fs::copy(std::string(QV_SOURCE_DIR) + "/examples", Dir.path(), fs::copy_options::recursive);
-        Dir.write("LOGS/LINE1.LOG", FdLog(20));
+        Dir.write("LOGS/LINE1.LOG", test::FdLog(20));
         Dir.write("LOGS/LINE2.LOG", BinkLog(20));
-        Dir.write("LOGS/RA.LOG", FdLog(2)); // young: never cut
+        Dir.write("LOGS/RA.LOG", test::FdLog(2)); // young: never cut
         fs::create_directory(Dir.path() / "tmp");
         Dir.write("pack.sh", "arc=\"$1\"; shift; mkdir -p \"${arc%/*}\" || exit 1\n"
                              "for f in \"$@\"; do printf '== %s\\n' \"${f##*/}\" >> \"$arc\" && "
@@ -149,10 +125,11 @@ TEST_F(BatchCut, MailerAndBbsLogsAreCutWhileTheMailerSleepsAndTheHeadsArePacked)
               std::string::npos)
         << R.Output;
 
-    const std::string Seventh = Format("----------  %a %d %b %y, FrontDoor", DaysAgo(7));
-    EXPECT_EQ(Dir.read("LOGS/LINE1.LOG"), From(FdLog(20), Seventh));
+    const std::string Seventh =
+        test::FormatDay("----------  %a %d %b %y, FrontDoor", test::DaysAgo(7));
+    EXPECT_EQ(Dir.read("LOGS/LINE1.LOG"), From(test::FdLog(20), Seventh));
     EXPECT_EQ(Dir.read("LOGS/LINE2.LOG"), BinkLog(7));
-    EXPECT_EQ(Dir.read("LOGS/RA.LOG"), FdLog(2));
+    EXPECT_EQ(Dir.read("LOGS/RA.LOG"), test::FdLog(2));
     EXPECT_FALSE(fs::exists(Dir.path() / "SLEEP.NOW")) << "the mailer was woken";
     const size_t SizeCut = Other.find('\n', Other.size() - 200 - 1) + 1;
     EXPECT_EQ(Dir.read("LOGS/OTHER.LOG"), Other.substr(SizeCut)) << "cut by size, not archived";
@@ -160,8 +137,9 @@ TEST_F(BatchCut, MailerAndBbsLogsAreCutWhileTheMailerSleepsAndTheHeadsArePacked)
               std::string::npos)
         << R.Output;
 
-    const std::string Archive = Dir.read("ARC/LOGS" + Format("%y", DaysAgo(0)) + ".ARC");
-    const std::string Head1 = FdLog(20).substr(0, FdLog(20).find(Seventh));
+    const std::string Archive =
+        Dir.read("ARC/LOGS" + test::FormatDay("%y", test::DaysAgo(0)) + ".ARC");
+    const std::string Head1 = test::FdLog(20).substr(0, test::FdLog(20).find(Seventh));
     const std::string Head2 = BinkLog(20).substr(0, BinkLog(20).size() - BinkLog(7).size());
     EXPECT_EQ(Archive, "== LINE1.LOG\n" + Head1 + "== LINE2.LOG\n" + Head2);
     EXPECT_FALSE(fs::exists(Dir.path() / "tmp" / "QUORVTMP")) << "emptied by the packer, removed";
@@ -170,7 +148,8 @@ TEST_F(BatchCut, MailerAndBbsLogsAreCutWhileTheMailerSleepsAndTheHeadsArePacked)
     EXPECT_NE(Log.find("Cutting " + Dir.dir() + "LOGS/LINE1.LOG (days: 20 => 7)"),
               std::string::npos)
         << Log;
-    EXPECT_NE(Log.find(": " + Format("%d %b", DaysAgo(0))), std::string::npos) << Log;
+    EXPECT_NE(Log.find(": " + test::FormatDay("%d %b", test::DaysAgo(0))), std::string::npos)
+        << Log;
     EXPECT_NE(Log.find("Starting packer: sh " + Dir.dir() + "pack.sh"), std::string::npos) << Log;
     EXPECT_EQ(Log.find("\n!"), std::string::npos) << Log;
 }
@@ -185,7 +164,7 @@ TEST_F(BatchCut, AMailerThatDoesNotAnswerKeepsItsLogsAndTheRunEndsWithTwo) {
                               Dir.dir() + "SLEEP.NOW, answer " + Dir.dir() +
                               "ASLEEP.NOW awaited 1 s)";
     EXPECT_NE(R.Output.find(Which), std::string::npos) << R.Output;
-    EXPECT_EQ(Dir.read("LOGS/LINE1.LOG"), FdLog(20));
+    EXPECT_EQ(Dir.read("LOGS/LINE1.LOG"), test::FdLog(20));
     EXPECT_FALSE(fs::exists(Dir.path() / "SLEEP.NOW"));
     const std::string Log = Dir.read("QUORV.LOG");
     EXPECT_NE(Log.find("Unable to put mailer to sleep"), std::string::npos) << Log;
@@ -198,9 +177,11 @@ TEST_F(BatchCut, APackerThatFailsLeavesTheCopiesAndTheRunEndsWithTwo) {
     const test::CommandResult R = Run({"-K:M"});
     EXPECT_EQ(R.ExitCode, 2) << R.Output;
     EXPECT_NE(R.Output.find("The packer failed (exit code 1)"), std::string::npos) << R.Output;
-    const std::string Seventh = Format("----------  %a %d %b %y, FrontDoor", DaysAgo(7));
-    EXPECT_EQ(Dir.read("LOGS/LINE1.LOG"), From(FdLog(20), Seventh));
-    EXPECT_EQ(Dir.read("tmp/QUORVTMP/LINE1.LOG"), FdLog(20).substr(0, FdLog(20).find(Seventh)));
+    const std::string Seventh =
+        test::FormatDay("----------  %a %d %b %y, FrontDoor", test::DaysAgo(7));
+    EXPECT_EQ(Dir.read("LOGS/LINE1.LOG"), From(test::FdLog(20), Seventh));
+    EXPECT_EQ(Dir.read("tmp/QUORVTMP/LINE1.LOG"),
+              test::FdLog(20).substr(0, test::FdLog(20).find(Seventh)));
 }
 
 // Two -K runs started at once in one program directory, on a log of a few
@@ -209,7 +190,7 @@ TEST_F(BatchCut, APackerThatFailsLeavesTheCopiesAndTheRunEndsWithTwo) {
 TEST_F(BatchCut, TwoOverlappingCutsLoseNothingAndTheSecondSaysItWaited) {
     std::string Big;
     for (int D = 30; D >= 0; --D) {
-        Big += Format("----------  %a %d %b %y, FrontDoor 2.12.SW\r\n", DaysAgo(D));
+        Big += test::FormatDay("----------  %a %d %b %y, FrontDoor 2.12.SW\r\n", test::DaysAgo(D));
         for (int Call = 0; Call < 1500; ++Call)
             Big += "  08:12:40  RING\r\n  08:12:48  CONNECT 33600/ARQ/V34/LAPM/V42BIS\r\n"
                    "+ 08:12:51  Bit Bucket BBS, 2:240/7000\r\n";
@@ -232,10 +213,12 @@ TEST_F(BatchCut, TwoOverlappingCutsLoseNothingAndTheSecondSaysItWaited) {
     EXPECT_NE(Out.find("Another run is cutting logs; waiting for it"), std::string::npos) << Out;
     EXPECT_NE(Out.find("for another run's cut; the logs are read afresh"), std::string::npos)
         << Out;
-    const std::string Seventh = Format("----------  %a %d %b %y, FrontDoor", DaysAgo(7));
+    const std::string Seventh =
+        test::FormatDay("----------  %a %d %b %y, FrontDoor", test::DaysAgo(7));
     const std::string Kept = Dir.read("LOGS/LINE1.LOG");
     EXPECT_TRUE(Kept == From(Big, Seventh)) << "the log is exactly the days kept";
-    const std::string Archive = Dir.read("ARC/LOGS" + Format("%y", DaysAgo(0)) + ".ARC");
+    const std::string Archive =
+        Dir.read("ARC/LOGS" + test::FormatDay("%y", test::DaysAgo(0)) + ".ARC");
     const std::string Head = "== LINE1.LOG\n" + Big.substr(0, Big.find(Seventh));
     EXPECT_TRUE(Archive.compare(0, Head.size(), Head) == 0) << "the head, whole\n" << Out;
     EXPECT_EQ(Archive.find("== LINE1.LOG", 1), std::string::npos) << "once";
