@@ -16,6 +16,7 @@
 #include "analysis/log_line.h"
 #include "analysis/log_linking.h"
 #include "analysis/log_state.h"
+#include "analysis/other_systems.h"
 #include "analysis/sd_pattern.h"
 #include "analysis/session_builder.h"
 #include "analysis/session_ids.h"
@@ -258,37 +259,79 @@ void ActOnDashDatedConnectedLine(ScanState_T& S, char Mark, char M) {
     }
 }
 
-// A day of the log that has lines but gave not one call: most likely the
-// log is another mailer's than its MAILER code says (a binkd log read as
-// BinkleyTerm's). Said once a run for each log, in a box or on the console,
-// and in the program log; nothing else changes.
+// The first other system that the lines of the loaded day name, read again
+// from From (the day's first line) for at most Lines lines; empty when they
+// name none. Read only for a day that gave no call: the scan is not slowed.
+std::string OtherSystemOfDay(LogReader& Log, uint8_t Type, int64_t From, uint32_t Lines) {
+    const int64_t at = Log.Position();
+    std::string named;
+    Log.Seek(From);
+    const bool dashDated = Type == MAILER_MD || Type == MAILER_FD || Type == MAILER_IM;
+    std::string_view line;
+    for (uint32_t n = 0; n < Lines && named.empty() && Log.ReadLine(line); ++n) {
+        uint8_t column = MsgColumn;
+        Date_T date;
+        if (n > 0 && (!dashDated || (!line.empty() && line[0] == '-')) &&
+            ParseMailerDate(line, Type, date, column) && !IsViewDay(date)) {
+            break;
+        }
+        named = OtherSystemNamed(line, AkaTable);
+    }
+    Log.Seek(at);
+    return named;
+}
+
+// A day of the log that has lines but gave not one call. When its lines name
+// another system (Other), calls were made that this mailer's grammar did not
+// see: the log is another mailer's than its MAILER code says (a binkd log
+// read as BinkleyTerm's), and the work of the day fails ("!"). When they name
+// none, it is most likely a quiet day of the right mailer (a FrontDoor day of
+// its start and end lines alone): the warning stays one (":"). Said once a run
+// for each log and verdict, in a box or on the console, and in the program log.
 void WarnNoCallRecognised(const std::string& LogName, uint8_t Task, uint8_t MailerType,
-                          uint32_t DayLines) {
+                          uint32_t DayLines, const std::string& Other) {
     static std::set<std::string> told;
-    if (!told.insert(LogName).second) {
+    if (!told.insert(LogName + (Other.empty() ? "" : "\n")).second) {
         return;
     }
     const std::string code(MailerTypeCode(MailerType));
     const std::string day = FormatDate(ViewDate, CfgStrings.DateFormat, RunEnv.German);
     const std::string lines = std::to_string(DayLines);
     const std::string task = std::to_string(Task);
+    const std::string why =
+        Other.empty() ? std::string()
+                      : (RunEnv.German ? "\rDie Zeilen nennen " + Other + ": MAILER [" + task +
+                                             "] " + code + " passt nicht zu diesem Log."
+                                       : "\rIts lines name " + Other + ": MAILER [" + task + "] " +
+                                             code + " does not fit this log.");
     ShowMessage(RunEnv.German
                     ? LogName + "\rIn den " + lines + " Zeilen vom " + day +
-                          " wurde kein Anruf von Mailer " + code + " erkannt.\rStimmt MAILER [" +
-                          task + "] " + code + "?"
+                          " wurde kein Anruf von Mailer " + code + " erkannt." +
+                          (Other.empty() ? "\rStimmt MAILER [" + task + "] " + code + "?" : why)
                     : LogName + "\rNo call of mailer " + code + " was recognised in the " + lines +
-                          " lines of " + day + ".\rIs MAILER [" + task + "] " + code + " right?");
-    WriteProgramLog(RunEnv.German
-                        ? LogName + ": kein Anruf von Mailer " + code + " erkannt (" + day + ")"
-                        : LogName + ": no call of mailer " + code + " recognised (" + day + ")",
-                    LOG_ERROR);
+                          " lines of " + day + "." +
+                          (Other.empty() ? "\rIs MAILER [" + task + "] " + code + " right?" : why));
+    if (Other.empty()) {
+        WriteProgramLog(RunEnv.German ? LogName + ": kein Anruf von Mailer " + code + " erkannt (" +
+                                            day + "), die Zeilen nennen kein anderes System"
+                                      : LogName + ": no call of mailer " + code + " recognised (" +
+                                            day + "), its lines name no other system",
+                        LOG_INFO);
+    } else {
+        WriteProgramLog(RunEnv.German ? LogName + ": kein Anruf von Mailer " + code + " erkannt (" +
+                                            day + "), obwohl die Zeilen " + Other + " nennen"
+                                      : LogName + ": no call of mailer " + code + " recognised (" +
+                                            day + "), though its lines name " + Other,
+                        LOG_ERROR);
+    }
 }
 
 void ScanMailerLog() {
     ScanState_T& S = Scan;
     LogReader& log = DayLog.Log;
-    const uint16_t sessionsBefore = SessionCount;
+    const uint32_t sessionsBefore = SessionCount;
     uint32_t dayLines = 0; // lines read of the loaded day
+    int64_t dayFrom = 0;   // where the first of them begins
     S.Log = &log;
     S.Task = DayLog.Task;
     S.MailerType = CurMailerType;
@@ -497,7 +540,9 @@ void ScanMailerLog() {
             prevOffset = offset;
             continue;
         }
-        dayLines += inDay ? 1 : 0;
+        if (inDay && dayLines++ == 0) {
+            dayFrom = offset;
+        }
         if (!prevCopied) {
             log.LineAt(prevOffset, S.PreviousLine);
             previousAt = -1;
@@ -645,10 +690,14 @@ void ScanMailerLog() {
         S.CallStarted = false;
         S.CallConnected = false;
         FlushParkedCalls(S, ids);
-        OrderSessionsByStart(uint16_t(sessionsBefore + 1));
+        OrderSessionsByStart(sessionsBefore + 1);
     }
     if (dayLines > 0 && SessionCount == sessionsBefore && !OutOfMemory) {
-        WarnNoCallRecognised(log.Path(), S.Task, S.MailerType, dayLines);
+        const std::string other = OtherSystemOfDay(log, S.MailerType, dayFrom, dayLines);
+        WarnNoCallRecognised(log.Path(), S.Task, S.MailerType, dayLines, other);
+        if (!other.empty() && DayLog.LogsMisread < UINT8_MAX) {
+            ++DayLog.LogsMisread;
+        }
     }
     DayLog.ScannedUpTo = std::max(DayLog.ScannedUpTo, scanned);
     CurrentLine = S.Line;
@@ -665,6 +714,12 @@ LoadResult_T FinishLogRead() {
         } else {
             ShowMessage("Not enough memory for more than " + n + " entries!\rReading stopped.");
         }
+        // What is made of this day lacks the calls after the last one read.
+        DayLog.CallsLeftOut = true;
+        WriteProgramLog(
+            DayLog.Log.Path() + Lang(": reading stopped after ", ": Einlesen nach ") + n +
+                Lang(" calls, the rest left out", " Anrufen abgebrochen, der Rest fehlt"),
+            LOG_ERROR);
     }
     if (Options.UseIndex && !DayLog.DayPositioned) {
         // A period positions each of its days from the table and may read no
@@ -703,10 +758,30 @@ LoadResult_T LoadOneTask(uint8_t Task, bool& Freed) {
     return FinishLogRead();
 }
 
+// A sum of the loaded day or period held at the 64-bit limit (only a
+// fabricated log gets there) is said once a run: every figure built from it
+// is short of the log's.
+void SayHeldSums() {
+    static bool told = false;
+    if (told || !HasHeldSum(TotalStats)) {
+        return;
+    }
+    told = true;
+    const std::string Text =
+        Lang("The byte or second sums of the log pass 2^63 and are held at that limit: "
+             "the figures built from them are too small.",
+             "Die Byte- oder Sekundensummen des Logs \x81"
+             "berschreiten 2^63 und werden dort "
+             "gehalten: die daraus gebildeten Zahlen sind zu klein.");
+    ShowMessage(Text);
+    WriteProgramLog(Text, LOG_ERROR);
+}
+
 // After the scans: the sessions completed and counted, the table sorted.
 void CompleteDay() {
     TallySessions();
     SumTaskStatistics(Options.BeginCount, Options.MaxTasks);
+    SayHeldSums();
     InboundCount = SortSessions();
 }
 
@@ -798,6 +873,8 @@ LoadResult_T LoadDay(uint8_t Task) {
     bool freed = true;
     LoadResult_T result = LoadResult_T::NoLog;
     DayLog.LogsMissing = 0;
+    DayLog.LogsMisread = 0;
+    DayLog.CallsLeftOut = false;
     BbsLogsUnread = 0;
     if (Task == 255) {
         const uint8_t saved = Options.CurrentTask;
@@ -849,6 +926,8 @@ LoadResult_T LoadPeriod(uint8_t Task, uint16_t Days) {
     int last = Task == 255 ? LastTaskOfRange() : Task;
     LoadResult_T result = LoadResult_T::NoLog;
     DayLog.LogsMissing = 0;
+    DayLog.LogsMisread = 0;
+    DayLog.CallsLeftOut = false;
     BbsLogsUnread = 0;
     const bool monthly = Options.MailerLogPerMonth != 0;
     for (int t = first; t <= last && result != LoadResult_T::Fatal; ++t) {
@@ -893,6 +972,7 @@ LoadResult_T LoadPeriod(uint8_t Task, uint16_t Days) {
         }
     }
     SumTaskStatistics(Options.BeginCount, Options.MaxTasks);
+    SayHeldSums();
     ViewDate = saved;
     Options.CurrentTask = savedTask;
     return result;
@@ -914,7 +994,7 @@ void TallySessions() {
     for (const FaxNrReplace_T& r : FaxNrReplace) {
         replace.emplace_back(r.From, r.To);
     }
-    for (uint16_t i = 1; i <= SessionCount; ++i) {
+    for (uint32_t i = 1; i <= SessionCount; ++i) {
         Session_T& s = *SessionTable[i];
         TaskStat_T& st = TaskStats[s.Task % MAX_TASK_SLOTS];
         if (s.OnlineUser) {
@@ -980,17 +1060,17 @@ void TallySessions() {
 
 namespace {
 
-template <typename Greater> void GapSort(uint16_t First, uint16_t Last, Greater greater) {
+template <typename Greater> void GapSort(uint32_t First, uint32_t Last, Greater greater) {
     if (Last < First) {
         return;
     }
-    int gap = Last - First + 1;
+    int64_t gap = int64_t(Last) - First + 1;
     while (gap != 1) {
         gap /= 2;
         bool exchanged = true;
         while (exchanged) {
             exchanged = false;
-            for (int d = First; d <= int(Last) - gap; ++d) {
+            for (int64_t d = First; d <= int64_t(Last) - gap; ++d) {
                 if (greater(*SessionTable[size_t(d)], *SessionTable[size_t(d + gap)])) {
                     std::swap(SessionTable[size_t(d)], SessionTable[size_t(d + gap)]);
                     exchanged = true;
@@ -1002,13 +1082,13 @@ template <typename Greater> void GapSort(uint16_t First, uint16_t Last, Greater 
 
 } // namespace
 
-uint16_t SortSessions() {
+uint32_t SortSessions() {
     if (SessionCount == 0) {
         return 0;
     }
     GapSort(1, SessionCount,
             [](const Session_T& a, const Session_T& b) { return a.Direction > b.Direction; });
-    uint16_t n = 0;
+    uint32_t n = 0;
     while (n < SessionCount && SessionTable[n + 1]->Direction != DIR_OUTBOUND) {
         ++n;
     }
@@ -1023,7 +1103,7 @@ uint16_t SortSessions() {
                SdFieldDefined(MailerSd.SessionId);
     };
     GapSort(1, n, byTime);
-    GapSort(uint16_t(n + 1), SessionCount, byTime);
+    GapSort(n + 1, SessionCount, byTime);
     return n;
 }
 

@@ -37,6 +37,12 @@ struct DayLog_T {
     // The tasks of the last LoadDay or LoadPeriod whose log could not be
     // opened (each said and logged once a run): what was loaded lacks them.
     uint8_t LogsMissing = 0;
+    // The logs of the last load whose day had lines naming other systems but
+    // gave not one call: another mailer's log than the MAILER code says.
+    uint8_t LogsMisread = 0;
+    // The last load stopped reading before the end of its day: the session
+    // table could hold no more calls.
+    bool CallsLeftOut = false;
     // The index of the last log read could not be written (logged once).
     bool IndexNotWritten = false;
     // The log's shared lock, from its opening to the end of the read (the
@@ -122,6 +128,6 @@ bool ReindexTask(uint8_t Task);
 std::string TaskIndexFileName(uint8_t Task, bool InIndexDir);
 
 void TallySessions();
-uint16_t SortSessions();
+uint32_t SortSessions();
 
 } // namespace qv

@@ -1,5 +1,8 @@
 #include "analysis/file_list.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "analysis/call_events.h"
 #include "analysis/day_loader.h"
 #include "analysis/log_line.h"
@@ -10,9 +13,40 @@
 #include "analysis/task_log.h"
 #include "analysis/transfer_line.h"
 #include "config/config_records.h"
+#include "foundation/numbers.h"
 #include "foundation/paths.h"
 
 namespace qv {
+
+namespace {
+
+// A received fax counts as a received file (its file and bytes), wherever
+// its call was read from: it is listed as one, after the files of the
+// mailer's own lines. Its size is what the call received beyond those.
+void AddReceivedFax(const Session_T& Session) {
+    if (!Session.FaxCall || Session.FaxFile.empty() || FileCount >= MAX_SESSION_FILES ||
+        FileCount >= FileTable.size() || !FileTable[FileCount]) {
+        return;
+    }
+    int64_t listed = 0;
+    for (uint16_t i = 1; i < FileCount; ++i) {
+        if (FileTable[i] && FileTable[i]->Direction == recv) {
+            AddSaturating(listed, FileTable[i]->Size);
+        }
+    }
+    FileEntry_T& fax = *FileTable[FileCount];
+    fax = FileEntry_T{};
+    fax.Name = Options.NoPathsInFilelist ? ExtractFileName(Session.FaxFile) : Session.FaxFile;
+    fax.Size = std::max<int64_t>(Session.BytesReceived - listed, 0);
+    fax.Direction = recv;
+    ++FileCount;
+    if (FileTable.size() <= FileCount) {
+        FileTable.resize(size_t(FileCount) + 1);
+    }
+    FileTable[FileCount] = std::make_unique<FileEntry_T>();
+}
+
+} // namespace
 
 FileListResult_T RebuildSessionFileList(const Session_T& Session) {
     LogReader log;
@@ -80,6 +114,7 @@ FileListResult_T RebuildSessionFileList(const Session_T& Session, LogReader& log
             break;
         }
     }
+    AddReceivedFax(Session);
     return FileListResult_T::Built;
 }
 

@@ -362,14 +362,13 @@ void LookUpBbsCaller(ScanState_T& S) {
                 return;
             }
             SetBbsLogType(TaskCfg[subst].BbsType);
-            const std::string name = ExpandMonthMacro(TaskCfg[subst].BbsLog, S.ViewDate.Month);
-            if (!log.Open(name)) {
-                if (!BbsLogMissingReported) ReportLogNotFound(name);
+            if (!OpenTaskBbsLog(log, subst, S.ViewDate.Month)) {
+                if (!BbsLogMissingReported) ReportTaskLogProblem(subst, S.ViewDate.Month, true);
                 BbsLogMissingReported = true;
                 unread = true;
                 continue;
             }
-            LockLogForRead(lock, name);
+            LockLogForRead(lock, log.Path());
             SearchBbsLog(S, log);
             log.Close();
             lock.Release();
@@ -390,13 +389,12 @@ void LookUpBbsCaller(ScanState_T& S) {
     uint8_t subst = TaskCfg[S.Task % MAX_TASK_SLOTS].BbsSubst;
     if (subst < MAX_TASK_SLOTS && !TaskCfg[subst].BbsLog.empty()) {
         SetBbsLogType(TaskCfg[subst].BbsType);
-        std::string name = ExpandMonthMacro(TaskCfg[subst].BbsLog, S.ViewDate.Month);
-        if (log.Open(name)) {
-            LockLogForRead(lock, name);
+        if (OpenTaskBbsLog(log, subst, S.ViewDate.Month)) {
+            LockLogForRead(lock, log.Path());
             SearchBbsLog(S, log);
             return;
         }
-        ReportLogNotFound(name);
+        ReportTaskLogProblem(subst, S.ViewDate.Month, true);
         if (BbsLogsUnread < 255) ++BbsLogsUnread;
     }
     BbsLogMissingReported = true;

@@ -6,8 +6,8 @@
 namespace qv {
 
 std::vector<std::unique_ptr<Session_T>> SessionTable;
-uint16_t SessionCount = 0;
-uint16_t InboundCount = 0;
+uint32_t SessionCount = 0;
+uint32_t InboundCount = 0;
 bool OutOfMemory = false;
 
 std::vector<std::unique_ptr<FileEntry_T>> FileTable;
@@ -151,6 +151,15 @@ void SumTaskStatistics(uint8_t BeginCount, uint8_t MaxTasks) {
     for (int t = BeginCount; t <= last && t < MAX_TASK_SLOTS; ++t) {
         AddTaskStat(TotalStats, TaskStats[t]);
     }
+}
+
+bool HasHeldSum(const TaskStat_T& S) {
+    for (const int64_t V :
+         {S.OnlineSecondsIn, S.OnlineSecondsOut, S.OnlineSecondsUser, S.RecvSecondsIn,
+          S.SendSecondsIn, S.RecvSecondsOut, S.SendSecondsOut, S.RecvSeconds, S.SendSeconds,
+          S.BytesRecvIn, S.BytesSentIn, S.BytesRecvOut, S.BytesSentOut, S.BytesRecv, S.BytesSent})
+        if (V == INT64_MAX || V == INT64_MIN) return true;
+    return false;
 }
 
 void SetField(std::string& Field, std::string_view Text, size_t Width) {

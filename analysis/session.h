@@ -22,8 +22,11 @@ inline constexpr size_t SESSION_MAILER_LEN = 45;
 inline constexpr size_t SESSION_PATH_LEN = 66;
 inline constexpr size_t FILE_NAME_LEN = 66;
 
-// At most this many sessions are held for one load; entry 0 is a spare.
-inline constexpr uint16_t MAX_SESSIONS = 16000;
+// A load holds every call of its day: memory is the only bound. Session
+// numbers travel as signed 32-bit numbers (the session list returns a number
+// or a negative command), so a table never grows past what they can name;
+// entry 0 is a spare.
+inline constexpr uint32_t MAX_SESSIONS = INT32_MAX;
 // A session's file list holds at most this many files.
 inline constexpr uint16_t MAX_SESSION_FILES = 2000;
 
@@ -68,7 +71,7 @@ enum transferdir_t : uint8_t { none = 0, recv = 1, sent = 2 };
 struct FileEntry_T {
     std::string Name;
     int64_t Size = 0;
-    uint32_t Cps = 0; // 0 = unknown; rates above 65535 are kept
+    int64_t Cps = 0; // 0 = unknown; any rate a log writes is kept whole
     transferdir_t Direction = none;
 };
 
@@ -112,8 +115,8 @@ struct TaskStat_T {
 // a day land there and are never shown. After a load, entries 1..InboundCount
 // are the inbound sessions and the rest the outbound ones.
 extern std::vector<std::unique_ptr<Session_T>> SessionTable;
-extern uint16_t SessionCount;
-extern uint16_t InboundCount;
+extern uint32_t SessionCount;
+extern uint32_t InboundCount;
 // A session or file record was refused during the current scan.
 extern bool OutOfMemory;
 
@@ -153,6 +156,9 @@ void ClearStatistics();
 // first).
 void SumTaskStatistics(uint8_t BeginCount, uint8_t MaxTasks);
 void AddTaskStat(TaskStat_T& Sum, const TaskStat_T& Add);
+// Whether a byte or second sum of S was held at the 64-bit limit (the log's
+// figures passed it): the figures built from it are not the log's.
+bool HasHeldSum(const TaskStat_T& S);
 
 // Stores Text into Field cut to Width characters.
 void SetField(std::string& Field, std::string_view Text, size_t Width);

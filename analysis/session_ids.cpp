@@ -79,7 +79,7 @@ void SwitchToSessionOf(ScanState_T& S, SessionIds_T& Ids, std::string_view Id) {
     Ids.Parked.erase(it);
     if (call.CallConnected) {
         --Ids.ParkedConnected;
-        const uint16_t own = call.Record;
+        const uint32_t own = call.Record;
         if (own != 0 && own != SessionCount && own <= SessionCount) {
             // The call's record becomes the current session; the record that
             // was current takes its place, and the parked call it belongs to
@@ -106,7 +106,7 @@ void FlushParkedCalls(ScanState_T& S, SessionIds_T& Ids) {
     }
 }
 
-void OrderSessionsByStart(uint16_t First) {
+void OrderSessionsByStart(uint32_t First) {
     if (First < 1 || First > SessionCount) {
         return;
     }

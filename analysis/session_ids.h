@@ -32,14 +32,14 @@ struct ParkedCall_T {
     uint8_t PendingHighlight = 0;
     FileEntry_T Entry;
     FileSignFlags_T FileSigns;
-    uint16_t Record = 0; // the session record of a connected call
+    uint32_t Record = 0; // the session record of a connected call
 };
 
 struct SessionIds_T {
     bool Active = false; // a line with an id was met
     std::string ActiveId;
     std::map<std::string, ParkedCall_T, std::less<>> Parked;
-    uint16_t ParkedConnected = 0; // parked calls with a session record
+    uint32_t ParkedConnected = 0; // parked calls with a session record
 };
 
 // The user-described log names each line's session.
@@ -60,6 +60,6 @@ inline bool AnyCallConnected(const ScanState_T& S, const SessionIds_T& Ids) {
 void FlushParkedCalls(ScanState_T& S, SessionIds_T& Ids);
 // The records from First on in the order their calls began (their first line
 // in the log): the scan leaves them in the order they were made current.
-void OrderSessionsByStart(uint16_t First);
+void OrderSessionsByStart(uint32_t First);
 
 } // namespace qv

@@ -28,6 +28,13 @@ std::string TaskMailerLogName(uint8_t Task, uint16_t Month) {
     return ExpandMonthMacro(TaskCfg[Task].MailerLog, Month);
 }
 
+std::string TaskBbsLogName(uint8_t Task, uint16_t Month) {
+    if (Task >= MAX_TASK_SLOTS) {
+        return {};
+    }
+    return ExpandMonthMacro(TaskCfg[Task].BbsLog, Month);
+}
+
 void ReportLogNotFound(std::string_view Name, int AltXExitCode) {
     const std::string Path(Name);
     std::string quoted = "\"" + Path + "\"";
@@ -59,17 +66,20 @@ void ReportLogNotFound(std::string_view Name, int AltXExitCode) {
     WriteProgramLog(Path + Lang(" not found", " nicht gefunden"), '!');
 }
 
-void ReportTaskLogProblem(uint8_t Task, uint16_t Month) {
-    const LogCheck_T Check = CheckTaskMailerLog(Task, Month);
-    if (Check.Use != LogUse_T::UnknownType) {
-        ReportLogNotFound(TaskMailerLogName(Task, Month));
+void ReportTaskLogProblem(uint8_t Task, uint16_t Month, bool Bbs) {
+    const LogCheck_T Check = Bbs ? CheckTaskBbsLog(Task, Month) : CheckTaskMailerLog(Task, Month);
+    if (Check.Use != LogUse_T::UnknownType && Check.Use != LogUse_T::UnknownBbsType) {
+        ReportLogNotFound(Bbs ? TaskBbsLogName(Task, Month) : TaskMailerLogName(Task, Month));
         return;
     }
-    // Read with no grammar the log would give a day without a call.
+    // Read with no grammar the log would give a day without a call, or
+    // callers without a name.
     const std::string Text =
         "Task " + std::to_string(Task) +
-        Lang(": unknown mailer code (MAILER), its log is not read.",
-             ": unbekannter Mailer-Code (MAILER), sein Log wird nicht gelesen.");
+        (Bbs ? Lang(": unknown BBS code (BBS), its log is not read.",
+                    ": unbekannter BBS-Code (BBS), sein Log wird nicht gelesen.")
+             : Lang(": unknown mailer code (MAILER), its log is not read.",
+                    ": unbekannter Mailer-Code (MAILER), sein Log wird nicht gelesen."));
     ShowMessage(Text);
     WriteProgramLog(Text, '!');
 }
@@ -97,6 +107,12 @@ bool OpenTaskMailerLog(LogReader& Log, uint8_t Task, uint16_t Month) {
     }
     ReportOnce(Task, Month);
     return false;
+}
+
+bool OpenTaskBbsLog(LogReader& Log, uint8_t Task, uint16_t Month) {
+    if (Task >= MAX_TASK_SLOTS || TaskCfg[Task].BbsType >= BBS_TYPE_COUNT) return false;
+    const std::string Name = TaskBbsLogName(Task, Month);
+    return !Name.empty() && Log.Open(Name);
 }
 
 bool OpenTaskLogWithFallback(LogReader& Log, uint8_t& Task, uint16_t Month) {

@@ -28,17 +28,24 @@ extern bool RecreatingIndexes;
 
 // The mailer log of Task for the month of the loaded day.
 std::string TaskMailerLogName(uint8_t Task, uint16_t Month);
+// The BBS log named by Task's BBS_LOG line for that month.
+std::string TaskBbsLogName(uint8_t Task, uint16_t Month);
 
 // "Unable to find the logfile" with the name, and the program-log line. A
 // log whose absence ends the program passes ALTX_EXIT_FATAL.
 void ReportLogNotFound(std::string_view Name, int AltXExitCode = 0);
 
-// Why Task's mailer log for Month cannot be read (missing, unreadable, an
-// unknown MAILER code): a message and a "!" program-log line.
-void ReportTaskLogProblem(uint8_t Task, uint16_t Month);
+// Why Task's mailer log (Bbs: its BBS log) for Month cannot be read
+// (missing, unreadable, an unknown MAILER or BBS code): a message and a "!"
+// program-log line.
+void ReportTaskLogProblem(uint8_t Task, uint16_t Month, bool Bbs = false);
 
 // Opens the current task's log; reports a missing log once.
 bool OpenTaskMailerLog(LogReader& Log, uint8_t Task, uint16_t Month);
+// Opens the BBS log of Task's BBS_LOG line, as the mailer log is opened: a
+// BBS code that names no kind this program reads leaves it unopened, since
+// none of its callers could be found in it. Nothing is reported.
+bool OpenTaskBbsLog(LogReader& Log, uint8_t Task, uint16_t Month);
 // Opens Task's log, else searches up or down (TaskSearchUp/Down) through the
 // task range, else (interactive single-task loads only) falls back to the
 // task shown before. Task names the task whose log was opened, and PrevTask

@@ -47,6 +47,11 @@ LogCheck_T CheckTaskMailerLog(uint8_t Task, uint16_t Month) {
     return CheckLog(TaskMailerLogName(Task, Month), TaskCfg[Task].MailerType < MAILER_TYPE_COUNT);
 }
 
+LogCheck_T CheckTaskBbsLog(uint8_t Task, uint16_t Month) {
+    if (Task >= MAX_TASK_SLOTS) return LogCheck_T{LogUse_T::Missing, ENOENT};
+    return CheckLog(TaskBbsLogName(Task, Month), TaskCfg[Task].BbsType < BBS_TYPE_COUNT, true);
+}
+
 std::string LogCheckReason(const LogCheck_T& Check) {
     switch (Check.Use) {
     case LogUse_T::Usable:

@@ -34,6 +34,9 @@ LogCheck_T CheckLog(const std::string& Name, bool TypeKnown, bool Bbs = false);
 
 // The mailer log of Task for Month, with the task's MAILER code.
 LogCheck_T CheckTaskMailerLog(uint8_t Task, uint16_t Month);
+// The BBS log of Task for Month (the BBS_LOG line of Task), with Task's BBS
+// code.
+LogCheck_T CheckTaskBbsLog(uint8_t Task, uint16_t Month);
 
 // Why the log cannot be used, as a phrase that follows the log's name:
 // "not found", "cannot be read (Permission denied)", "unknown mailer code".

@@ -103,8 +103,8 @@ std::string_view WordN(std::string_view Text, size_t N) {
     return w;
 }
 
-uint32_t Rate(int64_t Value) {
-    return Value > 0 ? uint32_t(std::min<int64_t>(Value, UINT32_MAX)) : 0;
+int64_t Rate(int64_t Value) {
+    return Value > 0 ? Value : 0;
 }
 
 bool SdSignDefined(const SdPatternList_T& In, const SdPatternList_T& Out) {

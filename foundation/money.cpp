@@ -1,5 +1,6 @@
 #include "foundation/money.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -20,8 +21,19 @@ std::string FormatMoneyWhole(double Value, uint8_t IntWidth, uint8_t Decimals) {
     for (uint8_t I = 0; I < Decimals; ++I)
         Scale *= 10;
     const double Scaled = Value * static_cast<double>(Scale);
-    // Amounts beyond what ten characters can show are clamped, not overflowed.
+    // Amounts past what 64-bit hundredths hold are written whole from the
+    // double (a sum of fabricated costs), never clamped to a smaller figure.
     const double Limit = 9.0e17;
+    if (std::isfinite(Scaled) && (Scaled > Limit || Scaled < -Limit)) {
+        // to_chars ignores the locale: the point stays a point.
+        char Buffer[400];
+        const std::to_chars_result R = std::to_chars(Buffer, Buffer + sizeof Buffer, Value,
+                                                     std::chars_format::fixed, int(Decimals));
+        std::string Text(Buffer, R.ec == std::errc() ? R.ptr : Buffer);
+        if (Text.size() < IntWidth + (Decimals > 0 ? Decimals + 1u : 0u))
+            Text.insert(0, IntWidth + (Decimals > 0 ? Decimals + 1u : 0u) - Text.size(), ' ');
+        return Text;
+    }
     const int64_t Rounded = std::isnan(Scaled) ? 0
                                                : std::llround(Scaled > Limit    ? Limit
                                                               : Scaled < -Limit ? -Limit

@@ -49,7 +49,7 @@ MailerSd_T BinkdSd;
 // Every field of every session and the counters of the load.
 std::string Digest() {
     std::ostringstream o;
-    for (uint16_t i = 1; i <= SessionCount; ++i) {
+    for (uint32_t i = 1; i <= SessionCount; ++i) {
         const Session_T& s = *SessionTable[i];
         o << s.StartTime << '|' << s.SystemName << '|' << s.Address << '|' << s.Location << '|'
           << s.SysopName << '|' << s.RemoteMailer << '|' << s.OnlineTime << '|' << s.ErrorFlag

@@ -104,7 +104,7 @@ size_t DayStart(const std::vector<Day_T>& Days, size_t I) {
 
 std::string Digest() {
     std::ostringstream o;
-    for (uint16_t i = 1; i <= SessionCount; ++i) {
+    for (uint32_t i = 1; i <= SessionCount; ++i) {
         const Session_T& s = *SessionTable[i];
         o << s.StartTime << '|' << s.SystemName << '|' << s.OnlineTime << '|' << s.LogOffset << '|'
           << int(s.Direction) << '|' << s.FilesReceived << '|' << s.BytesReceived << '\n';

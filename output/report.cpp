@@ -151,7 +151,7 @@ class ReportWriter {
 };
 
 bool HasConnectedSession() {
-    for (uint16_t I = 1; I <= SessionCount; ++I)
+    for (uint32_t I = 1; I <= SessionCount; ++I)
         if (SessionTable[I]->Connected) return true;
     return false;
 }
@@ -176,12 +176,23 @@ Delivery_T ReportForTask(uint8_t Task, Output_T Kind, const OutputEnv_T& Env) {
     // A report of a log that could not be read would tell of a day without
     // calls, one without its BBS log of callers without names: it is not
     // made, and not sent.
-    if (Loaded == LoadResult_T::NoLog || (Task != NO_TASK && DayLog.LogsMissing > 0) ||
-        (Task != NO_TASK && BbsLogsUnread > 0)) {
+    // Nor is one of a day read short or as another mailer's log: it would
+    // lack calls.
+    if (Loaded == LoadResult_T::NoLog ||
+        (Task != NO_TASK && (DayLog.LogsMissing > 0 || DayLog.LogsMisread > 0 ||
+                             DayLog.CallsLeftOut || BbsLogsUnread > 0))) {
         std::string Text;
         if (Task == NO_TASK) {
             Text = Lang("No report: no mailer log could be read.",
                         "Kein Report: kein Mailer-Log konnte gelesen werden.");
+        } else if (DayLog.LogsMisread > 0) {
+            Text = Lang("Task ", "Task ") + std::to_string(Task) +
+                   Lang(": no report, not one call of its mailer log was recognised (MAILER).",
+                        ": kein Report, kein Anruf seines Mailer-Logs wurde erkannt (MAILER).");
+        } else if (DayLog.CallsLeftOut) {
+            Text = Lang("Task ", "Task ") + std::to_string(Task) +
+                   Lang(": no report, its day was not read whole.",
+                        ": kein Report, sein Tag wurde nicht ganz gelesen.");
         } else if (Loaded == LoadResult_T::NoLog || DayLog.LogsMissing > 0) {
             const LogCheck_T Check = CheckTaskMailerLog(Task, ViewDate.Month);
             Text = Lang("Task ", "Task ") + std::to_string(Task) +
@@ -290,9 +301,10 @@ OutputRunResult_T RunReport(const OutputEnv_T& Env) {
     const uint8_t SavedSeparate = Options.AllTasksSeparate, SavedMix = Options.MixTasks,
                   SavedTask = Options.CurrentTask;
     Delivery_T Outcome = Delivery_T::Cancelled;
-    bool Delivered = false;   // at least one report went out
-    bool LogsMissing = false; // the mixed report lacks a task's log
-    bool BbsMissing = false;  // the mixed report lacks the callers of a BBS log
+    bool Delivered = false;    // at least one report went out
+    bool LogsMissing = false;  // the mixed report lacks a task's log
+    bool CallsMissing = false; // ... or calls of a log read short or as another mailer's
+    bool BbsMissing = false;   // the mixed report lacks the callers of a BBS log
     const int Last =
         std::min(Options.BeginCount + std::max<int>(Options.MaxTasks, 1) - 1, MAX_TASK_SLOTS - 1);
     int Making = Scope == 1 ? Options.CurrentTask : Scope == 2 ? NO_TASK : Options.BeginCount;
@@ -306,6 +318,8 @@ OutputRunResult_T RunReport(const OutputEnv_T& Env) {
         Options.MixTasks = 1;
         Outcome = ReportForTask(NO_TASK, Kind, Env);
         LogsMissing = Outcome == Delivery_T::Delivered && DayLog.LogsMissing > 0;
+        CallsMissing =
+            Outcome == Delivery_T::Delivered && (DayLog.LogsMisread > 0 || DayLog.CallsLeftOut);
         BbsMissing = Outcome == Delivery_T::Delivered && BbsLogsUnread > 0;
     } else {
         Options.AllTasksSeparate = 1;
@@ -321,12 +335,15 @@ OutputRunResult_T RunReport(const OutputEnv_T& Env) {
     Options.MixTasks = SavedMix;
     Options.CurrentTask = SavedTask;
 
-    Result.Failed = Outcome == Delivery_T::Failed || LogsMissing || BbsMissing;
+    Result.Failed = Outcome == Delivery_T::Failed || LogsMissing || CallsMissing || BbsMissing;
     if (Result.Failed) {
         const char* Text =
             LogsMissing
                 ? Lang("The report lacks the calls of a task whose log could not be read.",
                        "Dem Report fehlen die Anrufe eines Tasks, dessen Log nicht lesbar war.")
+            : CallsMissing
+                ? Lang("The report lacks calls that were not recognised or not read.",
+                       "Dem Report fehlen Anrufe, die nicht erkannt oder nicht gelesen wurden.")
             : BbsMissing
                 ? Lang("The report lacks the callers of a BBS log that could not be read.",
                        "Dem Report fehlen die Anrufer eines BBS-Logs, das nicht lesbar war.")

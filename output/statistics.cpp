@@ -48,14 +48,9 @@ std::string Percent(int64_t Part, int64_t Whole) {
     return OneDecimal(double(Part) * 100.0 / double(Whole));
 }
 
-// Bytes per second rounded to the nearest, in 128 bits: a byte count held
-// at the 64-bit limit still gives a plausible rate, never a wrapped one.
-int64_t RoundedRate(int64_t Bytes, int64_t Seconds) {
-    if (Seconds <= 0) return 0;
-    const WideInt Twice = WideInt{Bytes} * 2;
-    const WideInt Rate = Twice >= 0 ? (Twice + Seconds) / (2 * WideInt{Seconds})
-                                    : -((-Twice + Seconds) / (2 * WideInt{Seconds}));
-    return HeldInt64(Rate);
+// A rate of 64-bit counters over at least a second fits 64 bits.
+int64_t Rate(int64_t Bytes, int64_t Seconds) {
+    return HeldInt64(BytesPerSecond(Bytes, Seconds));
 }
 
 void TakeCounters(const TaskStat_T& S) {
@@ -166,8 +161,8 @@ void SetTotalStatValues(uint8_t Task, uint16_t Days) {
     StatValues_T& V = StatValues;
     const int64_t Tasks = Task == NO_TASK ? std::max<int>(Options.MaxTasks, 1) : 1;
     V.DayTasks = Tasks * Days;
-    V.FCpsIn = TotalStats.RecvSeconds > 0 ? TotalStats.BytesRecv / TotalStats.RecvSeconds : 0;
-    V.FCpsOut = TotalStats.SendSeconds > 0 ? TotalStats.BytesSent / TotalStats.SendSeconds : 0;
+    V.FCpsIn = Rate(TotalStats.BytesRecv, TotalStats.RecvSeconds);
+    V.FCpsOut = Rate(TotalStats.BytesSent, TotalStats.SendSeconds);
     FinishStatValues(Task == NO_TASK ? TaskRangeText(false) : std::to_string(Task));
 }
 
@@ -176,8 +171,10 @@ void SetTaskStatValues(uint8_t Task, uint16_t Days) {
     TakeCounters(S);
     StatValues_T& V = StatValues;
     V.DayTasks = Days;
-    V.FCpsIn = RoundedRate(S.BytesRecv, S.RecvSeconds);
-    V.FCpsOut = RoundedRate(S.BytesSent, S.SendSeconds);
+    // Cut as the total's and the report's rates are: the same task and day
+    // show one figure wherever it is written.
+    V.FCpsIn = Rate(S.BytesRecv, S.RecvSeconds);
+    V.FCpsOut = Rate(S.BytesSent, S.SendSeconds);
     FinishStatValues(std::to_string(Task));
 }
 
@@ -259,15 +256,20 @@ OutputRunResult_T RunStatistics(Stat_T Period, const OutputEnv_T& Env) {
         StatisticsForTask(Options.MultiLine ? NO_TASK : Options.CurrentTask, Days, Kind, Env);
     StatisticsRun = false;
     const bool LogsMissing = Outcome == Delivery_T::Delivered && DayLog.LogsMissing > 0;
+    const bool CallsMissing =
+        Outcome == Delivery_T::Delivered && (DayLog.LogsMisread > 0 || DayLog.CallsLeftOut);
     const bool BbsMissing = Outcome == Delivery_T::Delivered && BbsLogsUnread > 0;
 
-    Result.Failed = Outcome == Delivery_T::Failed || LogsMissing || BbsMissing;
+    Result.Failed = Outcome == Delivery_T::Failed || LogsMissing || CallsMissing || BbsMissing;
     if (Result.Failed) {
         const char* Text =
             LogsMissing
                 ? Lang("The statistics lack the calls of a task whose log could not be read.",
                        "Der Statistik fehlen die Anrufe eines Tasks, dessen Log nicht "
                        "lesbar war.")
+            : CallsMissing
+                ? Lang("The statistics lack calls that were not recognised or not read.",
+                       "Der Statistik fehlen Anrufe, die nicht erkannt oder nicht gelesen wurden.")
             : BbsMissing
                 ? Lang("The statistics lack the callers of a BBS log that could not be read.",
                        "Der Statistik fehlen die Anrufer eines BBS-Logs, das nicht lesbar war.")

@@ -48,18 +48,19 @@ bool ToRecipient(const Ctx_T& C) {
     return C.Output == Outp_NM && C.Recipient != nullptr;
 }
 
-std::string Num(int64_t V) {
-    return std::to_string(V);
-}
-// Sums of counters that the scan holds at the 64-bit limit are made wide
-// (foundation/wide_int.h).
+// Sums of counters are made wide (foundation/wide_int.h): a figure is
+// written whole, never held at a limit.
 using Wide = WideInt;
 int64_t Held(Wide V) {
     return HeldInt64(V);
 }
-// Bytes per second; 0 over no time.
-int64_t Rate(Wide Bytes, Wide Seconds) {
-    return Seconds > 0 ? Held(Bytes / Seconds) : 0;
+std::string Num(Wide V) {
+    if (V >= std::numeric_limits<int64_t>::min() && V <= std::numeric_limits<int64_t>::max())
+        return std::to_string(static_cast<int64_t>(V));
+    return WideToString(V);
+}
+Wide Rate(Wide Bytes, Wide Seconds) {
+    return BytesPerSecond(Bytes, Seconds);
 }
 // Kilobytes, rounded to the nearest.
 int64_t Kilobytes(Wide Bytes) {
@@ -249,9 +250,8 @@ constexpr Variable_T StatisticsSet[] = {
     {"COST_O", [](const Ctx_T& C) { return Money2(Stats(C).CostOut); }},
     {"ERR_I", [](const Ctx_T& C) { return Num(Stats(C).ErrIn); }},
     {"ERR_O", [](const Ctx_T& C) { return Num(Stats(C).ErrOut); }},
-    {"NOERR_I", [](const Ctx_T& C) { return Num(Held(Wide{Stats(C).CountIn} - Stats(C).ErrIn)); }},
-    {"NOERR_O",
-     [](const Ctx_T& C) { return Num(Held(Wide{Stats(C).CountOut} - Stats(C).ErrOut)); }},
+    {"NOERR_I", [](const Ctx_T& C) { return Num(Wide{Stats(C).CountIn} - Stats(C).ErrIn); }},
+    {"NOERR_O", [](const Ctx_T& C) { return Num(Wide{Stats(C).CountOut} - Stats(C).ErrOut); }},
     {"ERR%_I", [](const Ctx_T& C) { return Stats(C).ErrPctIn; }},
     {"ERR%_O", [](const Ctx_T& C) { return Stats(C).ErrPctOut; }},
     {"FCOUNT_I", [](const Ctx_T& C) { return Num(Stats(C).FCountIn); }},

@@ -4,7 +4,7 @@
 
 namespace qv {
 
-std::vector<uint16_t> RowMap;
+std::vector<uint32_t> RowMap;
 std::vector<std::string> PageBuffer;
 
 void AllocBuffers() {
@@ -13,7 +13,7 @@ void AllocBuffers() {
 }
 
 void FreeBuffers() {
-    std::vector<uint16_t>().swap(RowMap);
+    std::vector<uint32_t>().swap(RowMap);
     std::vector<std::string>().swap(PageBuffer);
     FreeTariffTables();
 }

@@ -8,12 +8,13 @@
 
 namespace qv {
 
+// The row map starts at this size and grows with the day shown.
 inline constexpr size_t ROW_MAP_SIZE = 16000;
 inline constexpr size_t PAGE_BUFFER_LINES = 75;
 inline constexpr size_t PAGE_LINE_LEN = 128;
 
-// Positions 1..ROW_MAP_SIZE are used; entry 0 stays unused.
-extern std::vector<uint16_t> RowMap;
+// Positions 1.. are used; entry 0 stays unused.
+extern std::vector<uint32_t> RowMap;
 extern std::vector<std::string> PageBuffer;
 
 void AllocBuffers();

@@ -22,6 +22,7 @@
 #include "foundation/path_macros.h"
 #include "foundation/run_env.h"
 #include "foundation/scratch_files.h"
+#include "foundation/wide_int.h"
 #include "viewer/external_program.h"
 #include "viewer/log_viewer.h"
 #include "viewer/text_lines.h"
@@ -291,7 +292,7 @@ void ShowFileList(const Session_T& Session) {
     }
     std::string Text = "\r\n";
     auto Cps = [](int64_t Bytes, int64_t Seconds) {
-        return std::to_string(Seconds > 0 ? Bytes / Seconds : 0);
+        return std::to_string(HeldInt64(BytesPerSecond(Bytes, Seconds)));
     };
     Text += Lang("Received: ", "Empfangen: ") + std::to_string(Session.FilesReceived) +
             Lang(" file(s), size: ", " Datei(en), Gr\xE1\x94\xE1"
@@ -314,8 +315,8 @@ void ShowFileList(const Session_T& Session) {
             Name.resize(52, ' ');
             char Numbers[40];
             std::snprintf(Numbers, sizeof Numbers, " %10lld", static_cast<long long>(F->Size));
-            char Rate[20];
-            std::snprintf(Rate, sizeof Rate, "%5u", F->Cps);
+            char Rate[24];
+            std::snprintf(Rate, sizeof Rate, "%5lld", static_cast<long long>(F->Cps));
             Lines += Name + Numbers + "b " + Rate + " cps\r\n";
         }
         if (!Lines.empty())
@@ -335,7 +336,7 @@ void ShowFileList(const Session_T& Session) {
     ClearFileList();
 }
 
-void OpenDetailView(uint16_t Number) {
+void OpenDetailView(uint32_t Number) {
     if (Number == 0 || Number > SessionCount || !SessionTable[Number]) return;
     ChosenSession = Number;
     Session_T& S = *SessionTable[Number];

@@ -14,7 +14,7 @@ struct Session_T;
 
 // Opens the view the list's choice asks for (DetailKind, InvertedChoice) on
 // session Number; a number outside the loaded sessions does nothing.
-void OpenDetailView(uint16_t Number);
+void OpenDetailView(uint32_t Number);
 
 // Mode 1: an ordinary session; mode 2: the mailer-log part of a BBS
 // caller's visit. False when nothing could be shown.

@@ -35,7 +35,7 @@ namespace {
 ListPosition_T OtherSide{1, 1};
 
 ListPosition_T SideStart() {
-    return ListPosition_T{ListSide == SIDE_INBOUND ? 1 : InboundCount + 1, 1};
+    return ListPosition_T{ListSide == SIDE_INBOUND ? 1 : static_cast<int32_t>(InboundCount + 1), 1};
 }
 
 int ServeSessionList();
@@ -79,7 +79,7 @@ bool Load(const ReloadFlags_T& Flags) {
 
 } // namespace
 
-bool RunListCommand(int16_t Code, ReloadFlags_T& Flags) {
+bool RunListCommand(int32_t Code, ReloadFlags_T& Flags) {
     switch (Code) {
     case CMD_SWITCH_SIDE:
         ListSide = ListSide == SIDE_INBOUND ? SIDE_OUTBOUND : SIDE_INBOUND;
@@ -275,14 +275,13 @@ int ServeSessionList() {
         OtherSide = SideStart();
         for (;;) {
             ResumeListWatchers();
-            const int16_t Code = ListSide == SIDE_INBOUND
+            const int32_t Code = ListSide == SIDE_INBOUND
                                      ? ShowSessionList(1, InboundCount, OpenAtEnd)
-                                     : ShowSessionList(static_cast<uint16_t>(InboundCount + 1),
-                                                       SessionCount, OpenAtEnd);
+                                     : ShowSessionList(InboundCount + 1, SessionCount, OpenAtEnd);
             OpenAtEnd = false;
             PauseListWatchers();
             if (Code > 0) {
-                OpenDetailView(static_cast<uint16_t>(Code));
+                OpenDetailView(static_cast<uint32_t>(Code));
                 continue;
             }
             if (Code == CMD_QUIT) {

@@ -27,6 +27,6 @@ struct ReloadFlags_T {
     bool DayChanged = false;
 };
 // False after a fatal error.
-bool RunListCommand(int16_t Code, ReloadFlags_T& Flags);
+bool RunListCommand(int32_t Code, ReloadFlags_T& Flags);
 
 } // namespace qv

@@ -1,5 +1,6 @@
 #include "viewer/session_list.h"
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <span>
@@ -27,7 +28,7 @@ namespace {
 
 // The side being shown.
 struct ListView_T {
-    uint16_t First = 1;
+    uint32_t First = 1;
     ListRange_T Range;
 };
 ListView_T View;
@@ -98,7 +99,7 @@ constexpr ListKey_T LIST_KEYS[] = {
 
 const Session_T* SessionAt(int32_t Position) {
     if (Position < View.Range.First || Position > View.Range.LastRow) return nullptr;
-    const uint16_t Number = RowMap[static_cast<size_t>(Position)];
+    const uint32_t Number = RowMap[static_cast<size_t>(Position)];
     if (Number < 1 || Number > SessionCount) return nullptr;
     return SessionTable[Number].get();
 }
@@ -219,20 +220,20 @@ void RedrawAfterResize() {
 }
 
 // RunListAction's result when the list goes on.
-constexpr int16_t LIST_GOES_ON = INT16_MIN;
+constexpr int32_t LIST_GOES_ON = INT32_MIN;
 
 // The session under the cursor as the list's result, opened as Kind (1 the
 // extract, 0 the file list); the list goes on when there is none.
-int16_t ChooseSession(uint8_t Kind, uint8_t Inverted) {
+int32_t ChooseSession(uint8_t Kind, uint8_t Inverted) {
     if (SessionUnderCursor() == nullptr) return LIST_GOES_ON;
     DetailKind = Kind;
     InvertedChoice = Inverted;
-    return static_cast<int16_t>(RowMap[static_cast<size_t>(CursorRow(ListPos, View.Range))]);
+    return static_cast<int32_t>(RowMap[static_cast<size_t>(CursorRow(ListPos, View.Range))]);
 }
 
 // Runs one action: a command code or session number for the main loop, or
 // LIST_GOES_ON.
-int16_t RunListAction(ListAction_T Action) {
+int32_t RunListAction(ListAction_T Action) {
     switch (Action) {
     case A::Up:
         Move(ListUp);
@@ -325,16 +326,18 @@ void NoteScreenResized() {
     ScreenResized = true;
 }
 
-int32_t BuildRowMap(uint16_t First, uint16_t Last) {
+int32_t BuildRowMap(uint32_t First, uint32_t Last) {
     if (RowMap.size() < ROW_MAP_SIZE + 1) AllocBuffers();
+    // Every session of the side has its row, however many calls the day had.
+    Last = std::min(Last, SessionCount);
+    if (RowMap.size() < size_t{Last} + 1) RowMap.resize(size_t{Last} + 1, 0);
     int32_t N = static_cast<int32_t>(First) - 1;
-    for (uint32_t S = First; S <= Last && S <= SessionCount; ++S)
-        if (SessionTable[S] && SessionTable[S]->Visible && N < static_cast<int32_t>(ROW_MAP_SIZE))
-            RowMap[static_cast<size_t>(++N)] = static_cast<uint16_t>(S);
+    for (uint32_t S = First; S <= Last; ++S)
+        if (SessionTable[S] && SessionTable[S]->Visible) RowMap[static_cast<size_t>(++N)] = S;
     return N;
 }
 
-uint16_t SessionNumberUnderCursor() {
+uint32_t SessionNumberUnderCursor() {
     const int32_t Position = CursorRow(ListPos, View.Range);
     return SessionAt(Position) != nullptr ? RowMap[static_cast<size_t>(Position)] : 0;
 }
@@ -429,13 +432,13 @@ void ShowListKeyHelp() {
     HelpBoxDone(Box);
 }
 
-int16_t ShowSessionList(uint16_t First, uint16_t Last, bool OpenAtEnd) {
+int32_t ShowSessionList(uint32_t First, uint32_t Last, bool OpenAtEnd) {
     InvertedChoice = 0;
     ClearListWindow();
     DrawCounters();
     DrawListHeader();
     View.First = First;
-    View.Range = ListRange_T{First, BuildRowMap(First, Last), ListRows()};
+    View.Range = ListRange_T{static_cast<int32_t>(First), BuildRowMap(First, Last), ListRows()};
     ClampListPosition(ListPos, View.Range);
     DrawSessionRows();
     ui::FlushKeys();
@@ -459,7 +462,7 @@ int16_t ShowSessionList(uint16_t First, uint16_t Last, bool OpenAtEnd) {
         ui::ReadKey();
         ListAction_T Action;
         if (!ListActionOf(ui::Key(), ui::Char(), Action)) continue;
-        const int16_t Result = RunListAction(Action);
+        const int32_t Result = RunListAction(Action);
         if (Result != LIST_GOES_ON) return Result;
     }
 }

@@ -11,7 +11,7 @@ namespace qv {
 
 // Command codes the list returns to the main loop (a session number > 0 opens
 // that session, 0 quits).
-enum ListCommand : int16_t {
+enum ListCommand : int32_t {
     CMD_QUIT = 0,
     CMD_SWITCH_SIDE = -1,
     CMD_TASK_DIALOG = -2,
@@ -89,14 +89,14 @@ bool ListActionOf(KeyCode_T Key, int Char, ListAction_T& Action);
 
 // Shows the sessions First..Last (the side's session numbers) and serves the
 // keys until a session is chosen, a command is given or the user quits.
-int16_t ShowSessionList(uint16_t First, uint16_t Last, bool OpenAtEnd);
+int32_t ShowSessionList(uint32_t First, uint32_t Last, bool OpenAtEnd);
 
 // Builds the row map of the sessions First..Last whose Visible flag is set;
 // returns the last filled position (First - 1 when none).
-int32_t BuildRowMap(uint16_t First, uint16_t Last);
+int32_t BuildRowMap(uint32_t First, uint32_t Last);
 
 // The session under the cursor as the list last showed it; 0 when none.
-uint16_t SessionNumberUnderCursor();
+uint32_t SessionNumberUnderCursor();
 
 void DrawSessionRows();
 // Called when the terminal changed its size; the list redraws the window.

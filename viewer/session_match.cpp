@@ -157,7 +157,7 @@ bool LinkResult(uint8_t Link, const TextsFound_T& Found) {
     }
 }
 
-bool SessionMatches(uint16_t Index, const SearchQuery_T& Query, SearchLogs_T& Logs) {
+bool SessionMatches(uint32_t Index, const SearchQuery_T& Query, SearchLogs_T& Logs) {
     if (Index < 1 || Index > SessionCount || !SessionTable[Index]) return false;
     const Session_T& S = *SessionTable[Index];
     LogReader* Log = nullptr;

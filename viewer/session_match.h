@@ -49,6 +49,6 @@ bool LinkResult(uint8_t Link, const TextsFound_T& Found);
 // Whether session Index (1..SessionCount) of the loaded day matches Query.
 // A log that cannot be opened, or a visit not found, is no match and shows
 // no message (the loader has reported a missing log).
-bool SessionMatches(uint16_t Index, const SearchQuery_T& Query, SearchLogs_T& Logs);
+bool SessionMatches(uint32_t Index, const SearchQuery_T& Query, SearchLogs_T& Logs);
 
 } // namespace qv

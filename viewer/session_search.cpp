@@ -31,18 +31,18 @@ bool VisibleByKind(const Session_T& S) {
 
 // The session numbers of the side shown.
 struct Side_T {
-    uint16_t First;
-    uint16_t Last;
+    uint32_t First;
+    uint32_t Last;
 };
 Side_T SideShown() {
     if (ListSide == SIDE_INBOUND) return Side_T{1, InboundCount};
-    return Side_T{static_cast<uint16_t>(InboundCount + 1), SessionCount};
+    return Side_T{InboundCount + 1, SessionCount};
 }
 
 void FilterSessions() {
     if (ListKind == NormalList) {
         SearchLogs_T Logs;
-        for (uint16_t I = 1; I <= SessionCount; ++I) {
+        for (uint32_t I = 1; I <= SessionCount; ++I) {
             Session_T* S = SessionTable[I].get();
             if (S != nullptr && S->Connected) S->Visible = SessionMatches(I, Search, Logs);
         }
@@ -54,14 +54,14 @@ void MarkNextSession() {
     const Side_T Side = SideShown();
     // The session under the cursor as the list last showed it; from the
     // side's start when there is none there.
-    const uint16_t Cur = SessionNumberUnderCursor();
+    const uint32_t Cur = SessionNumberUnderCursor();
     const uint32_t Start = Cur >= Side.First && Cur <= Side.Last ? Cur + 1u : Side.First;
     SearchLogs_T Logs;
     uint32_t Found = 0;
     for (uint32_t I = Start; I <= Side.Last && I <= SessionCount; ++I) {
         const Session_T* S = SessionTable[I].get();
         if (S != nullptr && S->Connected &&
-            SessionMatches(static_cast<uint16_t>(I), Search, Logs)) {
+            SessionMatches(static_cast<uint32_t>(I), Search, Logs)) {
             Found = I;
             break;
         }
@@ -69,7 +69,8 @@ void MarkNextSession() {
     if (Found == 0) return;
     // The row map as the list will show it now: the filters may have changed
     // since the list was last drawn.
-    const ListRange_T Range{Side.First, BuildRowMap(Side.First, Side.Last), ListRows()};
+    const ListRange_T Range{static_cast<int32_t>(Side.First), BuildRowMap(Side.First, Side.Last),
+                            ListRows()};
     for (int32_t Row = Range.First; Row <= Range.LastRow; ++Row)
         if (RowMap[static_cast<size_t>(Row)] == Found) {
             ListPos = MarkedPosition(Row, Range);
@@ -80,7 +81,7 @@ void MarkNextSession() {
 } // namespace
 
 void ResetVisibility() {
-    for (uint16_t I = 1; I <= SessionCount; ++I)
+    for (uint32_t I = 1; I <= SessionCount; ++I)
         if (Session_T* S = SessionTable[I].get()) S->Visible = VisibleByKind(*S);
 }
 

@@ -12,7 +12,7 @@ SessionList_T ListKind = NormalList;
 showstatus ShowFilter = ShowAll;
 uint8_t DetailKind = 1;
 uint8_t InvertedChoice = 0;
-uint16_t ChosenSession = 0;
+uint32_t ChosenSession = 0;
 
 std::atomic<bool> RereadRequested{false};
 std::atomic<bool> ReindexRequested{false};

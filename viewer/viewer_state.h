@@ -31,7 +31,7 @@ extern showstatus ShowFilter;
 extern uint8_t DetailKind;     // 1 log extract, 0 file list
 extern uint8_t InvertedChoice; // the session was chosen with Ctrl+Enter
 // The session whose detail view is open (the list's choice); 0 for none.
-extern uint16_t ChosenSession;
+extern uint32_t ChosenSession;
 
 // Raised by the watchers, acted on by the session list and the main loop.
 extern std::atomic<bool> RereadRequested;

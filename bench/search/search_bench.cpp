@@ -51,7 +51,7 @@ class CrowdedDay {
         AllocBuffers();
         ViewDate = DAY;
         if (LoadDay(1) != LoadResult_T::Loaded) std::abort();
-        for (uint16_t I = 1; I <= SessionCount; ++I)
+        for (uint32_t I = 1; I <= SessionCount; ++I)
             Connected += SessionTable[I]->Connected ? 1 : 0;
     }
 
@@ -74,7 +74,7 @@ void Filter(benchmark::State& State, const char* Text, bool CaseSensitive) {
         qv::Search = qv::SearchQuery_T{Text, "", qv::LINK_NONE, qv::DISPLAY_FILTER, CaseSensitive};
         qv::ApplySearch(false);
         Shown = 0;
-        for (uint16_t I = 1; I <= qv::SessionCount; ++I)
+        for (uint32_t I = 1; I <= qv::SessionCount; ++I)
             Shown += qv::SessionTable[I]->Visible ? 1 : 0;
     }
     State.counters["sessions"] = qv::SessionCount;

@@ -139,7 +139,7 @@ std::vector<SeenSession> ViewerSessions(const std::string& Log, const std::strin
     for (const Date_T& day : Days) {
         ViewDate = day;
         EXPECT_EQ(LoadDay(1), LoadResult_T::Loaded);
-        for (int i = 1; i <= SessionCount; ++i) {
+        for (uint32_t i = 1; i <= SessionCount; ++i) {
             const Session_T& s = *SessionTable[size_t(i)];
             seen.push_back({s.Direction, s.Connected, s.ErrorFlag, s.SystemName, s.SysopName,
                             s.Location, s.Address, s.RemoteMailer, s.FilesReceived, s.FilesSent,
@@ -499,7 +499,7 @@ TEST_F(BinkdHub, SessionsAtOnceEachHoldTheirOwnFilesAndTotalsEqualBinkdlogstat) 
         ViewDate = day;
         ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
         AddTaskStat(total, TotalStats);
-        for (int i = 1; i <= SessionCount; ++i) {
+        for (uint32_t i = 1; i <= SessionCount; ++i) {
             const Session_T& s = *SessionTable[size_t(i)];
             // Listed in the order they began, those of one second too.
             if (i > 1) {
@@ -573,7 +573,7 @@ TEST_F(BinkdHub, SessionsAtOnceEachHoldTheirOwnFilesAndTotalsEqualBinkdlogstat) 
     for (const Date_T& day : days) {
         ViewDate = day;
         ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
-        for (int i = 1; i <= SessionCount; ++i) {
+        for (uint32_t i = 1; i <= SessionCount; ++i) {
             const Session_T& s = *SessionTable[size_t(i)];
             if (s.Connected) continue;
             ++refused;

@@ -246,7 +246,7 @@ TEST_F(BinkdSdTest, SessionsOfOneSecondKeepTheOrderTheyBegan) {
     ASSERT_EQ(LoadDay(1), LoadResult_T::Loaded);
     ASSERT_EQ(SessionCount, 10);
     std::string inbound, outbound;
-    for (int i = 1; i <= SessionCount; ++i)
+    for (uint32_t i = 1; i <= SessionCount; ++i)
         (i <= InboundCount ? inbound : outbound) += At(i).SystemName.substr(7);
     EXPECT_EQ(inbound, "02369");
     EXPECT_EQ(outbound, "14578");

@@ -646,7 +646,7 @@ std::string CallText(std::string_view Time, std::string_view Name) {
 // What a load left: the sessions and the counters.
 std::string LoadedDigest() {
     std::string o;
-    for (uint16_t i = 1; i <= SessionCount; ++i) {
+    for (uint32_t i = 1; i <= SessionCount; ++i) {
         const Session_T& s = *SessionTable[i];
         o += s.StartTime + "|" + s.SystemName + "|" + std::to_string(s.LogOffset) + "\n";
     }

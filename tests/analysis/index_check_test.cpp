@@ -93,7 +93,7 @@ class IndexCheckTest : public test::EngineTest {
     }
     std::string Shown() {
         std::string out;
-        for (int i = 1; i <= SessionCount; ++i) {
+        for (uint32_t i = 1; i <= SessionCount; ++i) {
             out += At(i).StartTime + " " + At(i).SystemName + "; ";
         }
         return out + "in " + std::to_string(TaskStats[1].CallsIn) + ", out " +

@@ -100,7 +100,7 @@ std::string LongFrontDoorLog(std::mt19937& Rng, bool Odd) {
 
 std::string Sessions() {
     std::ostringstream o;
-    for (uint16_t i = 1; i <= SessionCount; ++i) {
+    for (uint32_t i = 1; i <= SessionCount; ++i) {
         const Session_T& s = *SessionTable[i];
         o << s.StartTime << "|" << s.SystemName << "|" << s.Address << "|" << s.OnlineTime << "|"
           << s.LogOffset << "|" << int(s.Direction) << "|" << s.Connected << "|" << s.BytesReceived

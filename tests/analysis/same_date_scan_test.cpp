@@ -236,7 +236,7 @@ class SameDateScan : public test::EngineTest {
         Result_T r;
         r.Index = test::ReadFileBytes(MakeIndexFileName(Path, dir.dir(), true, 1));
         r.Mailer = MailerName;
-        for (uint16_t i = 1; i <= SessionCount; ++i) {
+        for (uint32_t i = 1; i <= SessionCount; ++i) {
             const Session_T& s = *SessionTable[i];
             r.Sessions.push_back(s.StartTime + "|" + s.SystemName + "|" + s.Address + "|" +
                                  s.SysopName + "|" + s.OnlineTime + "|" +

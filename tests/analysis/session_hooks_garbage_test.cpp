@@ -183,7 +183,7 @@ TEST(SessionHooksGarbage, EveryKindKeepsItsFieldsWithinTheirWidths) {
         TallySessions();
         sessions += SessionCount;
         files += TaskStats[1].FilesRecv + TaskStats[1].FilesSent;
-        for (uint16_t i = 1; i <= SessionCount; ++i) {
+        for (uint32_t i = 1; i <= SessionCount; ++i) {
             const Session_T& s = *SessionTable[i];
             EXPECT_LE(s.StartTime.size(), SESSION_TIME_LEN);
             EXPECT_LE(s.SystemName.size(), SESSION_NAME_LEN);

@@ -26,17 +26,18 @@ TEST(SessionRecords, WritesBeforeFirstSessionLandInTheSpare) {
     FreeAllSessions();
 }
 
-TEST(SessionRecords, TableAcceptsSixteenThousandThenRefuses) {
+// A busy hub's day passes the 16000 calls a DOS table held: every call gets
+// its record.
+TEST(SessionRecords, TableHoldsMoreThanSixteenThousandCalls) {
     FreeAllSessions();
     OutOfMemory = false;
-    for (int i = 0; i < MAX_SESSIONS; ++i) {
-        ASSERT_TRUE(NewSessionRecord());
+    for (int i = 0; i < 20000; ++i) {
+        ASSERT_TRUE(NewSessionRecord()) << i;
+        CurrentSession().StartTime = std::to_string(i);
     }
     EXPECT_FALSE(OutOfMemory);
-    EXPECT_FALSE(NewSessionRecord());
-    EXPECT_TRUE(OutOfMemory);
-    EXPECT_EQ(SessionCount, MAX_SESSIONS);
-    OutOfMemory = false;
+    EXPECT_EQ(SessionCount, 20000u);
+    EXPECT_EQ(SessionTable[20000]->StartTime, "19999");
     FreeAllSessions();
 }
 

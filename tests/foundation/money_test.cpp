@@ -34,3 +34,13 @@ TEST(Money, StrToRealReadsCommaAndStopsAtGarbage) {
 
 } // namespace
 } // namespace qv
+
+// A sum past what 64-bit hundredths hold (only fabricated costs get there)
+// is written whole, not clamped to a smaller amount.
+TEST(Money, FormatMoneyWholeWritesAnAmountPastTheLimitWhole) {
+    EXPECT_EQ(FormatMoneyWhole(9.0e15, 1, 2), "9000000000000000.00");
+    EXPECT_EQ(FormatMoneyWhole(9.5e15, 1, 2), "9500000000000000.00");
+    EXPECT_EQ(FormatMoneyWhole(1.0e20, 1, 2), "100000000000000000000.00");
+    EXPECT_EQ(FormatMoneyWhole(-2.5e16, 1, 1), "-25000000000000000.0");
+    EXPECT_EQ(FormatMoneyWhole(1.0e20, 25, 0), "    100000000000000000000");
+}

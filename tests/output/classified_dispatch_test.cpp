@@ -165,7 +165,7 @@ std::string MixedDashDatedLog(std::mt19937& Rng) {
 // Every field of every session of the table, one line each.
 std::string SessionFields() {
     std::ostringstream o;
-    for (uint16_t i = 1; i <= SessionCount; ++i) {
+    for (uint32_t i = 1; i <= SessionCount; ++i) {
         const Session_T& s = *SessionTable[i];
         o << i << "|" << s.StartTime << "|" << s.SystemName << "|" << s.Address << "|" << s.Location
           << "|" << s.SysopName << "|" << s.RemoteMailer << "|" << s.OnlineTime << "|"

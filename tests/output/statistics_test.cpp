@@ -69,10 +69,11 @@ TEST_F(StatisticsTest, FiguresOfABlock) {
     Options.MinutesOnline = 864;
     const std::string Template = "@DATA@@TASK@ @ERR%_I@ @ERR%_O@ @NOERR_I@ @FCPS_I@ @PART_U@ "
                                  "@AVTIME_I@ @UOC_I@ @UOC_O@\n";
-    // The total's rate is cut, a task's rounded.
+    // One rule for a rate: cut, for the total and a task alike (the report's
+    // TOT_IFILES_CPS of the same day is the same figure).
     EXPECT_EQ(Build(Template, 1, 1), "1 70.0 0.0 300 1234 25.0 00:01:26 100.0 0.0\r\n");
     SetTaskStatValues(1, 1);
-    EXPECT_EQ(StatValues.FCpsIn, 1235);
+    EXPECT_EQ(StatValues.FCpsIn, 1234);
     EXPECT_EQ(StatValues.StatTask, "1");
     // No capacity to measure against: no division.
     Options.MinutesOnline = 0;

@@ -430,8 +430,8 @@ TEST_F(BatchRun, ReindexThatCannotWriteAnIndexEndsWithTwo) {
 }
 
 // A log of another mailer than its MAILER code says (binkd's under BINK):
-// the day has lines but not one call is recognised. A warning names the log
-// and the code; the run ends as it would have.
+// the day has lines but not one call is recognised, while they name the node
+// called. The message names the log and the code; the task fails.
 TEST_F(BatchRun, ADayWithoutARecognisedCallIsWarnedOf) {
     Dir.write("LOGS/LINE2.LOG",
               "+ 16 Dec 10:00:01 [1234] BEGIN, binkd/1.1a-112/Linux -p\r\n"
@@ -439,7 +439,7 @@ TEST_F(BatchRun, ADayWithoutARecognisedCallIsWarnedOf) {
               "+ 16 Dec 10:00:04 [1234] connected\r\n"
               "+ 16 Dec 10:00:09 [1234] done (to 2:240/5678@fidonet, OK, S/R: 0/0)\r\n");
     const CronResult R = RunCron({Config(), "-T:2", "-D:16-12-2026", "-R:T"});
-    EXPECT_EQ(R.ExitCode, 0) << R.Out << R.Err;
+    EXPECT_EQ(R.ExitCode, 2) << R.Out << R.Err;
     EXPECT_NE(R.Err.find("No call of mailer BINK was recognised in the 4 lines of 16.12.2026."),
               std::string::npos)
         << R.Err;

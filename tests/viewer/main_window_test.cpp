@@ -39,9 +39,8 @@ class MainWindowTest : public test::HeadlessScreen {
     // Runs the list with the given keys; the last one must end it.
     int16_t RunList(const std::string& Keys) {
         Term->PushBytes(Keys);
-        return ListSide == SIDE_INBOUND
-                   ? ShowSessionList(1, InboundCount, false)
-                   : ShowSessionList(static_cast<uint16_t>(InboundCount + 1), SessionCount, false);
+        return ListSide == SIDE_INBOUND ? ShowSessionList(1, InboundCount, false)
+                                        : ShowSessionList(InboundCount + 1, SessionCount, false);
     }
 
     test::SampleSystem Sample;

@@ -58,7 +58,7 @@ class SampleReportTest : public ::testing::Test {
         Console.Keys(Key);
         Console.Keys(DialogKeys);
         if (Then) Console.Then(std::move(Then));
-        const int16_t Code = ShowSessionList(1, InboundCount, false);
+        const int32_t Code = ShowSessionList(1, InboundCount, false);
         ReloadFlags_T Flags;
         EXPECT_TRUE(RunListCommand(Code, Flags));
         return Code;

@@ -55,7 +55,7 @@ class SessionSearchTest : public ::testing::Test {
     // The names of the visible sessions, inbound ones first.
     static std::vector<std::string> Shown() {
         std::vector<std::string> Names;
-        for (uint16_t I = 1; I <= SessionCount; ++I)
+        for (uint32_t I = 1; I <= SessionCount; ++I)
             if (SessionTable[I]->Visible) Names.push_back(SessionTable[I]->SystemName);
         return Names;
     }
@@ -69,12 +69,11 @@ class SessionSearchTest : public ::testing::Test {
     // Shows the list once, as the main loop does before a command.
     int16_t ShowList(std::string_view Keys) {
         Console.Keys(Keys);
-        return ListSide == SIDE_INBOUND
-                   ? ShowSessionList(1, InboundCount, false)
-                   : ShowSessionList(static_cast<uint16_t>(InboundCount + 1), SessionCount, false);
+        return ListSide == SIDE_INBOUND ? ShowSessionList(1, InboundCount, false)
+                                        : ShowSessionList(InboundCount + 1, SessionCount, false);
     }
     static std::string UnderCursor() {
-        const uint16_t N = SessionNumberUnderCursor();
+        const uint32_t N = SessionNumberUnderCursor();
         return N == 0 ? std::string() : SessionTable[N]->SystemName;
     }
 
