@@ -6,6 +6,7 @@
 // where it is counted, and a figure past the 64-bit sums is said.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -106,10 +107,10 @@ TEST_P(CronFiguresE2E, AnUnknownBbsCodeFailsTheTaskThatNeedsItsLog) {
         EXPECT_NE(R.Err.find(C.Said), std::string::npos) << What;
         EXPECT_EQ(LogLine("Task 1: unknown BBS code").substr(0, 2), "! ") << What;
         EXPECT_EQ(LogLine(C.Said).substr(0, 2), "! ") << What;
-        EXPECT_EQ(Dir.read("REPORT.TXT").find("O: "), std::string::npos) << What;
+        // The task's own report is not made (mixed and statistics are, and
+        // fail).
+        if (C.Args.front() == "-T:1") EXPECT_FALSE(fs::exists(Dir.path() / "REPORT.TXT")) << What;
     }
-    EXPECT_FALSE(fs::exists(Dir.path() / "REPORT.TXT") &&
-                 Dir.read("REPORT.TXT").find("task 1,") != std::string::npos);
 
     Fresh();
     const test::CronOutcome Two = Run({"-T:2", "-R:T"});

@@ -32,9 +32,6 @@ TEST(Money, StrToRealReadsCommaAndStopsAtGarbage) {
     EXPECT_DOUBLE_EQ(StrToReal("1,5,0"), 1.5);
 }
 
-} // namespace
-} // namespace qv
-
 // A sum past what 64-bit hundredths hold (only fabricated costs get there)
 // is written whole, not clamped to a smaller amount.
 TEST(Money, FormatMoneyWholeWritesAnAmountPastTheLimitWhole) {
@@ -44,3 +41,6 @@ TEST(Money, FormatMoneyWholeWritesAnAmountPastTheLimitWhole) {
     EXPECT_EQ(FormatMoneyWhole(-2.5e16, 1, 1), "-25000000000000000.0");
     EXPECT_EQ(FormatMoneyWhole(1.0e20, 25, 0), "    100000000000000000000");
 }
+
+} // namespace
+} // namespace qv

@@ -189,7 +189,8 @@ TEST_F(TemplateVarsTest, SizesNearTheLimitGivePlausibleFigures) {
     StatValues.CountIn = 0;
     StatValues.ErrIn = std::numeric_limits<int64_t>::min();
     EXPECT_EQ(X("@FKB_I@ @FFKB_I@"), "9007199254740992 9,007,199,254,740,992");
-    EXPECT_EQ(X("@NOERR_I@"), std::to_string(Max));
+    // A difference past the 64-bit limit is written whole, not held there.
+    EXPECT_EQ(X("@NOERR_I@"), "9223372036854775808");
 }
 
 TEST_F(TemplateVarsTest, ADayWithoutSessionsGivesEmptyValues) {

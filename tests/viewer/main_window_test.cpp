@@ -113,7 +113,7 @@ TEST_F(MainWindowTest, SampleDayAt25Rows) {
 TEST_F(MainWindowTest, OutboundSideAt50Rows) {
     Start(50);
     ListSide = SIDE_OUTBOUND;
-    ListPos = ListPosition_T{InboundCount + 1, 1};
+    ListPos = ListPosition_T{static_cast<int32_t>(InboundCount + 1), 1};
     Term->PushStep([&] {
         EXPECT_EQ(Text(8, 3, 8), "Outbound");
         EXPECT_EQ(Text(7, 4, 21), "09:10:21 The Fine BBS");
@@ -335,7 +335,7 @@ TEST_F(MainWindowTest, SwitchingSidesKeepsThePosition) {
     ListPos = ListPosition_T{1, 3};
     RunListCommand(CMD_SWITCH_SIDE, Flags);
     EXPECT_EQ(ListSide, SIDE_OUTBOUND);
-    EXPECT_EQ(ListPos, (ListPosition_T{InboundCount + 1, 1}));
+    EXPECT_EQ(ListPos, (ListPosition_T{static_cast<int32_t>(InboundCount + 1), 1}));
     RunListCommand(CMD_SWITCH_SIDE, Flags);
     EXPECT_EQ(ListSide, SIDE_INBOUND);
     EXPECT_EQ(ListPos, (ListPosition_T{1, 3}));
