@@ -62,13 +62,10 @@ std::string Num(Wide V) {
 Wide Rate(Wide Bytes, Wide Seconds) {
     return BytesPerSecond(Bytes, Seconds);
 }
-// Kilobytes, rounded to the nearest.
+// Kilobytes, rounded to the nearest (of 64-bit counters, or the sum of two:
+// never past 64 bits).
 int64_t Kilobytes(Wide Bytes) {
     return Held(Bytes >= 0 ? (Bytes + 512) / 1024 : -((-Bytes + 512) / 1024));
-}
-// Seconds of two counters together, held at the limit.
-int64_t SecondsSum(int64_t A, int64_t B) {
-    return Held(Wide{A} + B);
 }
 // A count with thousands separators: "." in German, "," in English.
 std::string Grouped(int64_t V) {
@@ -199,7 +196,7 @@ constexpr Variable_T ReportSet[] = {
      [](const Ctx_T&) { return Num(Kilobytes(Wide{T().BytesRecvOut} + T().BytesSentOut)); }},
     {"TOT_ONLINE",
      [](const Ctx_T&) {
-         return LongSecondsToHms(SecondsSum(T().OnlineSecondsIn, T().OnlineSecondsOut));
+         return LongSecondsToHms(Wide{T().OnlineSecondsIn} + T().OnlineSecondsOut);
      }},
     {"TOT_IONLINE", [](const Ctx_T&) { return LongSecondsToHms(T().OnlineSecondsIn); }},
     {"TOT_OONLINE", [](const Ctx_T&) { return LongSecondsToHms(T().OnlineSecondsOut); }},
@@ -289,11 +286,11 @@ const VariableMap& MapFor(RepStat_t Kind) {
 
 } // namespace
 
-std::string LongSecondsToHms(int64_t Seconds) {
+std::string LongSecondsToHms(WideInt Seconds) {
     if (Seconds < 0) Seconds = 0;
-    const int64_t Hours = Seconds / 3600;
-    std::string Out = Hours < 10 ? "0" + std::to_string(Hours) : std::to_string(Hours);
-    const auto Two = [](int64_t V) {
+    const WideInt Hours = Seconds / 3600;
+    std::string Out = Hours < 10 ? "0" + WideToString(Hours) : WideToString(Hours);
+    const auto Two = [](WideInt V) {
         return std::string(1, char('0' + V / 10)) + char('0' + V % 10);
     };
     return Out + ":" + Two(Seconds / 60 % 60) + ":" + Two(Seconds % 60);

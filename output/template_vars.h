@@ -16,6 +16,7 @@
 
 #include "analysis/session.h"
 #include "config/config_records.h"
+#include "foundation/wide_int.h"
 #include "output/output_kind.h"
 #include "output/stat_values.h"
 #include "output/template_fields.h"
@@ -68,6 +69,6 @@ std::string PickAkaForZone(std::string_view Address);
 
 // Durations of any length as HH:MM:SS (two or more hour digits); a negative
 // value is 00:00:00.
-std::string LongSecondsToHms(int64_t Seconds);
+std::string LongSecondsToHms(WideInt Seconds);
 
 } // namespace qv

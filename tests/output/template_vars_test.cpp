@@ -181,8 +181,8 @@ TEST_F(TemplateVarsTest, SizesNearTheLimitGivePlausibleFigures) {
     // (2^63 - 1) / 1024 rounded, and twice that for the sums.
     EXPECT_EQ(X("@TOT_IFILES_SIZE@"), "9007199254740992");
     EXPECT_EQ(X("@TOT_FILES_I_SIZE@ @TOT_FILES_O_SIZE@"), "18014398509481984 18014398509481984");
-    // The online time of both directions is held at the limit.
-    EXPECT_EQ(X("@TOT_ONLINE@"), "2562047788015215:30:07");
+    // The online time of both directions is written whole.
+    EXPECT_EQ(X("@TOT_ONLINE@"), "5124095576030431:00:14");
 
     Ctx.Kind = RepStat_t::Stat;
     StatValues.FSizeIn = Max;
