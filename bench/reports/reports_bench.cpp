@@ -1,5 +1,5 @@
 // Reports and statistics on generated logs:
-//   - the report of a crowded day (16000 calls, the session table full) with
+//   - the report of a crowded day (16000 calls, what a DOS table held) with
 //     the default template, file lists included: the day's load and the text;
 //   - monthly statistics (31 days) at the end of a long log (QV_BENCH_LOG_MIB,
 //     default 64; 1024 for the figures of bench/README.md), the index already

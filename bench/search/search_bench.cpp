@@ -1,5 +1,5 @@
 // Filtering a crowded day: a FrontDoor log whose one day holds as many calls
-// as the session table takes (16000), loaded once, then the session filter
+// as a DOS session table took (16000), loaded once, then the session filter
 // run over every connected session: a text found nowhere (each session read
 // up to its end line), the same with case sensitivity, and a text that the
 // first lines of most sessions hold (each session left at its first match).
