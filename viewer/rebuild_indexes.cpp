@@ -11,6 +11,7 @@
 #include "foundation/message_box.h"
 #include "foundation/program_log.h"
 #include "foundation/run_env.h"
+#include "platform/console.h"
 #include "platform/end_request.h"
 #include "viewer/main_window_text.h"
 #include "viewer/startup.h"
@@ -58,6 +59,16 @@ class IndexesNotRebuiltOnEnd {
 } // namespace
 
 RebuildResult_T RebuildAllIndexes() {
+    // Without USE_INDEX every load reads the log from its start: there is no
+    // index to rebuild, and -I must not seem to have made one.
+    if (!Options.UseIndex) {
+        const char* Text = Lang("No index is kept (USE_INDEX is off): there is none to rebuild.",
+                                "Es wird kein Index gef\x81hrt (USE_INDEX ist aus): keiner ist "
+                                "neu zu erstellen.");
+        if (RunEnv.WorkMode == ModeAuto) console::WriteLn(Text);
+        WriteProgramLog(Text, LOG_INFO);
+        return RebuildResult_T::Done;
+    }
     RecreatingIndexes = true;
     WriteProgramLog(Lang("Recreating all index files...", "Neuerstellung aller Indexdateien..."),
                     LOG_INFO);
