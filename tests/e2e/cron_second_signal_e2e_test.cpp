@@ -13,6 +13,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -161,7 +162,16 @@ TEST_P(CronSecondSignalE2E, ASecondSignalEndsTheRunAsTheFirstDoes) {
     }
 }
 
-// Two signals at once at every moment of short runs that write netmail (the
+// Whether the process catches SIGTERM, from the kernel's view of it.
+bool CatchesTerm(pid_t Pid) {
+    std::ifstream Status("/proc/" + std::to_string(Pid) + "/status");
+    for (std::string Line; std::getline(Status, Line);)
+        if (Line.rfind("SigCgt:", 0) == 0)
+            return (std::stoull(Line.substr(7), nullptr, 16) >> (SIGTERM - 1) & 1) != 0;
+    return false;
+}
+
+// TERM and HUP at once at every moment of short runs that write netmail (the
 // MSGID state, the message) and indexes: never a run killed outright, never
 // a temporary file left, the end line always once.
 TEST_P(CronSecondSignalE2E, TwoSignalsAtAnyMomentLeaveNothingHalfDone) {
@@ -171,20 +181,22 @@ TEST_P(CronSecondSignalE2E, TwoSignalsAtAnyMomentLeaveNothingHalfDone) {
             fs::remove(Dir.file("QUORV.LOG"));
             test::CronProcess Run(Job({"-D:16-12-2026", "-T:A", Option}));
             ASSERT_TRUE(Run.Started());
+            // From the moment the program catches them (before, a signal
+            // ends a process that is not yet the program).
+            ASSERT_TRUE(test::WaitUntil([&] { return CatchesTerm(Run.Pid()); }));
             std::this_thread::sleep_for(std::chrono::milliseconds(DelayMs));
             ::kill(Run.Pid(), SIGTERM);
-            ::kill(Run.Pid(), SIGINT);
             ::kill(Run.Pid(), SIGHUP);
             const test::CronOutcome R = Run.Wait(SLOW_MS);
             const std::string What =
                 std::string(Option) + " after " + std::to_string(DelayMs) + " ms";
             // A run done before the signals came ends with 0.
             EXPECT_TRUE(R.ExitCode == 0 || R.ExitCode == 128 + SIGHUP ||
-                        R.ExitCode == 128 + SIGINT || R.ExitCode == 128 + SIGTERM)
+                        R.ExitCode == 128 + SIGTERM)
                 << What << "\n"
                 << Says(R);
             if (R.ExitCode > 128) ++Ended;
-            if (LogCount("started") > 0) ExpectEndedOnce(R, What);
+            ExpectEndedOnce(R, What);
         }
     }
     EXPECT_GT(Ended, 0) << "no run was ended by the signals";
@@ -203,8 +215,8 @@ bool OnlyProgramLogLines(const std::string& Log, std::string& Stranger) {
         At = End == std::string::npos ? Log.size() : End + 1;
         if (Line.empty()) continue;
         // "! 16 Dec 08:01:16 QV   text"
-        const bool Ours = Line.size() > 21 && Line[1] == ' ' && std::isdigit(Line[2]) &&
-                          std::isdigit(Line[3]) && Line.compare(15, 6, " QV   ") == 0;
+        const bool Ours = Line.size() > 23 && Line[1] == ' ' && std::isdigit(Line[2]) &&
+                          std::isdigit(Line[3]) && Line.compare(17, 6, " QV   ") == 0;
         if (!Ours) {
             Stranger = Line;
             return false;
