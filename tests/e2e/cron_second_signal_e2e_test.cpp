@@ -202,6 +202,48 @@ TEST_P(CronSecondSignalE2E, TwoSignalsAtAnyMomentLeaveNothingHalfDone) {
     EXPECT_GT(Ended, 0) << "no run was ended by the signals";
 }
 
+// TERM and HUP while a cut waits for a log that its mailer holds: the run
+// ends once, and names each mailer log it left uncut. The cut under way is
+// finished first (it holds the signals, so both come together); the log it
+// never reached is named.
+TEST_P(CronSecondSignalE2E, ACutEndedBySignalsNamesTheLogsLeftUncut) {
+    const std::string Before[] = {Dir.read("LOGS/LINE1.LOG"), Dir.read("LOGS/LINE2.LOG")};
+    const int Log = ::open(Dir.file("LOGS/LINE1.LOG").c_str(), O_RDWR);
+    ASSERT_GE(Log, 0);
+    struct flock Lock {};
+    Lock.l_type = F_WRLCK;
+    Lock.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(Log, F_SETLK, &Lock), 0);
+    test::CronProcess Cut(Job({"-K:1,M"}));
+    ASSERT_TRUE(Cut.Started());
+    // The cut's journal beside the log shows it has begun.
+    ASSERT_TRUE(test::WaitUntil([&] {
+        std::error_code Ec;
+        for (const auto& E : fs::directory_iterator(Dir.file("LOGS"), Ec))
+            if (E.path().filename().string().rfind("QUORVCUT.", 0) == 0) return true;
+        return false;
+    }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ::kill(Cut.Pid(), SIGTERM);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ::kill(Cut.Pid(), SIGHUP);
+    const test::CronOutcome R = Cut.Wait(SLOW_MS);
+    ::close(Log);
+    EXPECT_TRUE(R.ExitCode == 128 + SIGHUP || R.ExitCode == 128 + SIGTERM) << Says(R);
+    ExpectEndedOnce(R, "-K");
+    int Named = 0;
+    for (int Line = 1; Line <= 2; ++Line) {
+        const std::string Name = "LOGS/LINE" + std::to_string(Line) + ".LOG";
+        const std::string Said = Dir.dir() + Name + ": not cut, the run was ended.";
+        const bool IsNamed = R.Err.find(Said) != std::string::npos;
+        const bool WasCut = Dir.read(Name) != Before[Line - 1];
+        EXPECT_NE(IsNamed, WasCut) << Name << "\n" << Says(R);
+        EXPECT_EQ(LogCount(Said), IsNamed ? 1u : 0u) << Dir.read("QUORV.LOG");
+        Named += IsNamed;
+    }
+    EXPECT_GT(Named, 0) << "the signals came before the second log";
+}
+
 // ---- standard files closed at the start (>&- 2>&-) ----
 
 // Every line of the program log is one the program wrote: an empty line or

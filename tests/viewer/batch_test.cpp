@@ -112,6 +112,39 @@ TEST_F(BatchRun, HelpIsPrintedAndEndsWithZero) {
         EXPECT_EQ(R.Output.find(Wrong), std::string::npos) << Wrong;
 }
 
+// INDEX that cannot be a directory (a plain file of that name) is the fatal
+// error of a run that keeps indexes: -R, -S and -I say it alike, before any
+// work, on standard error and as a "!" line.
+TEST_F(BatchRun, AnIndexDirectoryThatCannotBeMadeEndsEveryDayRunWithOne) {
+    Dir.write("INDEX", "not a directory");
+    const std::string Said = "Unable to create directory for indexes (" + Dir.dir() + "INDEX).";
+    for (const char* Option : {"-R:T", "-S:T", "-I"}) {
+        std::filesystem::remove(Dir.path() / "QUORV.LOG");
+        const CronResult R = RunCron({Config(), "-D:16-12-2026", Option});
+        EXPECT_EQ(R.ExitCode, 1) << Option << R.Out << R.Err;
+        EXPECT_NE(R.Err.find(Said), std::string::npos) << Option << R.Err;
+        EXPECT_EQ(ProgramLogLine(Said).substr(0, 2), "! ") << Option << Dir.read("QUORV.LOG");
+        EXPECT_EQ(R.Out.find("Reading logfile"), std::string::npos) << Option << R.Out;
+        EXPECT_FALSE(std::filesystem::exists(Dir.path() / "REPORT.TXT")) << Option;
+        EXPECT_FALSE(std::filesystem::exists(Dir.path() / "STATIST.TXT")) << Option;
+        EXPECT_NE(ProgramLogLine("terminated"), "") << Option;
+    }
+}
+
+// Without USE_INDEX no index is kept: -I says so and rebuilds nothing.
+TEST_F(BatchRun, ReindexWithoutIndexesSaysThereIsNone) {
+    const std::string Config0 = Dir.read("QUORV.CFG");
+    Dir.write("QUORV.CFG", Config0 + "\r\nUSE_INDEX N\r\n");
+    const CronResult R = RunCron({Config(), "-I"});
+    EXPECT_EQ(R.ExitCode, 0) << R.Out << R.Err;
+    const std::string Said = "No index is kept (USE_INDEX is off): there is none to rebuild.";
+    EXPECT_NE(R.Out.find(Said), std::string::npos) << R.Out;
+    EXPECT_EQ(R.Err, "");
+    EXPECT_EQ(ProgramLogLine(Said).substr(0, 2), ": ") << Dir.read("QUORV.LOG");
+    EXPECT_EQ(ProgramLogLine("Reindex: "), "") << Dir.read("QUORV.LOG");
+    EXPECT_FALSE(std::filesystem::exists(Dir.path() / "INDEX"));
+}
+
 TEST_F(BatchRun, MissingConfigurationEndsWithOne) {
     const test::CommandResult R = Run({"-C:" + Dir.dir() + "Missing.Cfg", "-I"});
     EXPECT_EQ(R.ExitCode, 1);
