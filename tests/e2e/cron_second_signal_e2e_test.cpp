@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -28,6 +29,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::SLOW_MS;
+
+// Whether the process waits in an open (of a FIFO without a writer).
+bool WaitsInOpen(pid_t Pid) {
+    std::ifstream Syscall("/proc/" + std::to_string(Pid) + "/syscall");
+    long Number = -1;
+    return (Syscall >> Number) && (Number == SYS_openat || Number == SYS_open);
+}
 
 class CronSecondSignalE2E : public test::EachViewerSampleTest {
   protected:
@@ -72,29 +80,30 @@ class CronSecondSignalE2E : public test::EachViewerSampleTest {
         ExpectNothingLeft(What);
     }
 
-    // The first task's log is a FIFO: the run waits there until the test
-    // writes it, so both signals come before the work is done. GapMs apart
-    // (0: at once).
-    test::CronOutcome TwoSignalsWhileTaskOneIsRead(const std::vector<std::string>& Args,
-                                                   int GapMs) {
+    // The first task's log is a FIFO that nobody writes: the run waits in
+    // its open of it, as on a lost network file system, and both signals
+    // come while it waits, GapMs apart (0: at once). Should the open wait on
+    // after them, a writer comes 200 ms later and lets it go on.
+    test::CronOutcome TwoSignalsWhileTaskOneIsOpened(const std::vector<std::string>& Args,
+                                                     int GapMs) {
         const std::string Log = Dir.read("LOGS/LINE1.LOG");
-        fs::remove(Dir.file("LOGS/LINE1.LOG"));
-        EXPECT_EQ(::mkfifo(Dir.file("LOGS/LINE1.LOG").c_str(), 0600), 0);
+        const std::string Fifo = Dir.file("LOGS/LINE1.LOG");
+        fs::remove(Fifo);
+        EXPECT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
         test::CronProcess Run(Job(Args));
         if (!Run.Started()) return {};
-        // Opening the FIFO for writing returns once the run opened it to read.
-        const int Fifo = ::open(Dir.file("LOGS/LINE1.LOG").c_str(), O_WRONLY);
-        EXPECT_GE(Fifo, 0);
+        EXPECT_TRUE(test::WaitUntil([&] { return WaitsInOpen(Run.Pid()); }));
         ::kill(Run.Pid(), SIGTERM);
         if (GapMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(GapMs));
         ::kill(Run.Pid(), SIGHUP);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        const sighandler_t Was = std::signal(SIGPIPE, SIG_IGN);
-        (void)!::write(Fifo, Log.data(), Log.size());
-        std::signal(SIGPIPE, Was);
-        ::close(Fifo);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        // Read and write: no wait for a reader.
+        const int Writer = ::open(Fifo.c_str(), O_RDWR | O_NONBLOCK);
+        EXPECT_GE(Writer, 0);
+        (void)!::write(Writer, Log.data(), Log.size());
+        ::close(Writer);
         const test::CronOutcome R = Run.Wait(SLOW_MS);
-        fs::remove(Dir.file("LOGS/LINE1.LOG"));
+        fs::remove(Fifo);
         Dir.write("LOGS/LINE1.LOG", Log);
         return R;
     }
@@ -104,7 +113,7 @@ class CronSecondSignalE2E : public test::EachViewerSampleTest {
     }
 };
 
-// TERM and HUP at once and 50 ms apart while a log is read: the run ends once
+// TERM and HUP at once and 50 ms apart while a log is opened: the run ends once
 // through its exit procedure, with the code of the signal it took first, and
 // names every report, statistics and index it did not make.
 TEST_P(CronSecondSignalE2E, ASecondSignalEndsTheRunAsTheFirstDoes) {
@@ -114,23 +123,24 @@ TEST_P(CronSecondSignalE2E, ASecondSignalEndsTheRunAsTheFirstDoes) {
             fs::remove(Dir.file("QUORV.LOG"));
             fs::remove(Dir.file("REPORT.TXT"));
             const test::CronOutcome R =
-                TwoSignalsWhileTaskOneIsRead({"-D:16-12-2026", "-R:T", "-T:A"}, GapMs);
+                TwoSignalsWhileTaskOneIsOpened({"-D:16-12-2026", "-R:T", "-T:A"}, GapMs);
             EXPECT_TRUE(EndedByOneOfThem(R, GapMs)) << "-R, " << Gap << "\n" << Says(R);
             ExpectEndedOnce(R, "-R, " + Gap);
+            // Task 1's open was broken off (its log then reads as unreadable,
+            // or the run ends there), task 2's report not begun: neither is
+            // made, each is named.
             const std::string Reports = Dir.read("REPORT.TXT");
             for (const std::string Task : {"1", "2"}) {
-                const bool Made =
-                    Reports.find("task " + Task + ", for 16.12.2026") != std::string::npos;
-                EXPECT_NE(Made, R.Err.find("Task " + Task + ": no report, the run was ended.") !=
-                                    std::string::npos)
-                    << Gap << "\n"
-                    << Says(R);
+                EXPECT_EQ(Reports.find("task " + Task + ", for"), std::string::npos) << Reports;
+                EXPECT_NE(R.Err.find("Task " + Task + ": no report"), std::string::npos) << Says(R);
             }
+            EXPECT_NE(R.Err.find("Task 2: no report, the run was ended."), std::string::npos)
+                << Says(R);
         }
         {
             fs::remove(Dir.file("QUORV.LOG"));
             const test::CronOutcome R =
-                TwoSignalsWhileTaskOneIsRead({"-D:16-12-2026", "-S:T"}, GapMs);
+                TwoSignalsWhileTaskOneIsOpened({"-D:16-12-2026", "-S:T"}, GapMs);
             EXPECT_TRUE(EndedByOneOfThem(R, GapMs)) << "-S, " << Gap << "\n" << Says(R);
             ExpectEndedOnce(R, "-S, " + Gap);
             const bool Made = fs::exists(Dir.file("STATIST.TXT"));
@@ -145,7 +155,7 @@ TEST_P(CronSecondSignalE2E, ASecondSignalEndsTheRunAsTheFirstDoes) {
         {
             ASSERT_EQ(test::RunCronJob(Job({"-I"}), SLOW_MS).ExitCode, 0);
             fs::remove(Dir.file("QUORV.LOG"));
-            const test::CronOutcome R = TwoSignalsWhileTaskOneIsRead({"-I"}, GapMs);
+            const test::CronOutcome R = TwoSignalsWhileTaskOneIsOpened({"-I"}, GapMs);
             EXPECT_TRUE(EndedByOneOfThem(R, GapMs)) << "-I, " << Gap << "\n" << Says(R);
             ExpectEndedOnce(R, "-I, " + Gap);
             const std::string Two = Dir.dir() + "INDEX/LINE2.x02";
