@@ -7,7 +7,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -29,13 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::SLOW_MS;
-
-// Whether the process waits in an open (of a FIFO without a writer).
-bool WaitsInOpen(pid_t Pid) {
-    std::ifstream Syscall("/proc/" + std::to_string(Pid) + "/syscall");
-    long Number = -1;
-    return (Syscall >> Number) && (Number == SYS_openat || Number == SYS_open);
-}
 
 class CronSecondSignalE2E : public test::EachViewerSampleTest {
   protected:
@@ -92,7 +84,7 @@ class CronSecondSignalE2E : public test::EachViewerSampleTest {
         EXPECT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
         test::CronProcess Run(Job(Args));
         if (!Run.Started()) return {};
-        EXPECT_TRUE(test::WaitUntil([&] { return WaitsInOpen(Run.Pid()); }));
+        EXPECT_TRUE(test::WaitUntil([&] { return test::WaitsInOpen(Run.Pid()); }));
         ::kill(Run.Pid(), SIGTERM);
         if (GapMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(GapMs));
         ::kill(Run.Pid(), SIGHUP);
