@@ -465,14 +465,7 @@ LoadResult_T WriteIndexFile(int64_t ValidUpTo, uint8_t Task) {
                             LOG_INFO);
         }
     }
-    std::string dir = RunEnv.ProgramDir + "INDEX";
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (!std::filesystem::is_directory(dir, ec)) {
-        ShowMessage(std::string(Lang("Unable to create directory for indexes (",
-                                     "Kann das Index-Verzeichnis (")) +
-                        dir + Lang(").", ") nicht erzeugen."),
-                    ALTX_EXIT_FATAL);
+    if (!MakeIndexDir()) {
         return LoadResult_T::Fatal;
     }
     IndexCache.Valid = IndexCache.Seen = false;
@@ -482,6 +475,21 @@ LoadResult_T WriteIndexFile(int64_t ValidUpTo, uint8_t Task) {
         DayLog.IndexNotWritten = true;
     }
     return LoadResult_T::Loaded;
+}
+
+bool MakeIndexDir() {
+    const std::string dir = RunEnv.ProgramDir + "INDEX";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (std::filesystem::is_directory(dir, ec)) {
+        return true;
+    }
+    const std::string text = std::string(Lang("Unable to create directory for indexes (",
+                                              "Kann das Index-Verzeichnis (")) +
+                             dir + Lang(").", ") nicht erzeugen.");
+    WriteProgramLog(text, LOG_ERROR);
+    ShowMessage(text, ALTX_EXIT_FATAL);
+    return false;
 }
 
 bool ReindexTask(uint8_t Task) {

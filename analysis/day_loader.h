@@ -121,6 +121,13 @@ int LoadIndexFileForDay(uint16_t Days = 1);
 // past IndexOffsetLimit (2 GiB) the index ends at its last day before that point
 // (days after it are read on from there), and the program log says so once.
 LoadResult_T WriteIndexFile(int64_t ValidUpTo, uint8_t Task);
+// Makes the directory INDEX under the program directory when it is missing.
+// False, after saying "Unable to create directory for indexes (<dir>)." (a
+// box, or console lines and standard error in batch mode) and writing it as
+// a "!" program-log line, when it is not there afterwards (a plain file of
+// that name, a program directory not writable): the fatal error of a run
+// that keeps indexes.
+bool MakeIndexDir();
 // Deletes Task's index file so that the next load rebuilds it; false when an
 // index file is there and could not be deleted.
 bool ReindexTask(uint8_t Task);

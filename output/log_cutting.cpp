@@ -23,6 +23,7 @@
 #include "output/cut_index_drop.h"
 #include "output/cut_lock.h"
 #include "output/cut_log_list.h"
+#include "output/cut_not_reached.h"
 #include "output/log_cut_file.h"
 #include "output/log_cut_offsets.h"
 #include "output/mailer_sleep.h"
@@ -198,7 +199,10 @@ FrontCut_T CutFront(const std::string& Name, const CutOffset_T& Scan, arc_t ArcM
 }
 
 void ReportFrontCut(const std::string& Name, const FrontCut_T& Cut, CutRun_T& Run) {
-    if (Cut.Ended) return;
+    if (Cut.Ended) {
+        Run.LogsEnded.push_back(Name);
+        return;
+    }
     if (Cut.NoPrivateTemp) {
         Fail(Run, Lang("No private temporary directory for the archive copy and the journal; "
                        "not cut: ",
@@ -280,7 +284,10 @@ std::string Seconds(std::chrono::milliseconds Ms) {
 // another program's cut of it is waited for. False when the log is to be
 // left alone (it could not be opened, or stayed locked too long: a failure).
 bool LockLog(const std::string& Name, FileLock& Lock, CutRun_T& Run) {
-    if (platform::EndRequested()) return false;
+    if (platform::EndRequested()) {
+        Run.LogsEnded.push_back(Name);
+        return false;
+    }
     // A cut of this log that a run (of any program directory) left
     // unfinished is finished first; its journal lies beside the log.
     TellHealNotes(HealCutOfLog(Name, Run.LockWait), Run);
@@ -295,7 +302,10 @@ bool LockLog(const std::string& Name, FileLock& Lock, CutRun_T& Run) {
         Wait = Lock.Take(Name, Run.LockWait - Short, false);
     }
     if (Wait.Taken) return true;
-    if (Wait.Ended) return false;
+    if (Wait.Ended) {
+        Run.LogsEnded.push_back(Name);
+        return false;
+    }
     if (Wait.Errno != 0) {
         FailLog(Run, Name, std::strerror(Wait.Errno));
         return false;
@@ -584,6 +594,17 @@ CutRun_T CutLogs(const CutHooks_T& Hooks, uint16_t ViewMonth, const Date_T& Toda
             case cutstyle_t::nocut:
                 break;
             }
+        }
+    }
+
+    // Ended by a quit signal: every log of the kinds asked for that was not
+    // cut for it is named, so that cron's mail tells which are left long.
+    if (platform::EndRequested()) {
+        for (const std::string& Name : LogsLeftUncut(Run, ViewMonth)) {
+            const std::string Text = Name + Lang(": not cut, the run was ended.",
+                                                 ": nicht gek\x81rzt, der Lauf wurde beendet.");
+            WriteFailureLine(Text);
+            WriteProgramLog(Text, LOG_ERROR);
         }
     }
 

@@ -36,9 +36,10 @@ struct CutRun_T {
     Date_T Today;                   // four-digit year
     bool ArchiveCopiesMade = false; // some head went to an archive copy
     bool Failed = false;
-    std::vector<FileId_T> LogsCut;                      // the logs taken in hand, each once
-    std::vector<std::string> LogsNotThere;              // named logs with no file: said once
-    std::vector<FileId_T> LogsChanged;                  // the logs cut (or whose cut was finished)
+    std::vector<FileId_T> LogsCut;         // the logs taken in hand, each once
+    std::vector<std::string> LogsNotThere; // named logs with no file: said once
+    std::vector<FileId_T> LogsChanged;     // the logs cut (or whose cut was finished)
+    std::vector<std::string> LogsEnded;    // taken in hand, left uncut for a quit signal
     std::chrono::milliseconds LockWait = CUT_LOCK_WAIT; // for a log another holds
 };
 

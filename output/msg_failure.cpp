@@ -1,5 +1,6 @@
 #include "output/msg_failure.h"
 
+#include <chrono>
 #include <string>
 
 #include "foundation/message_box.h"
@@ -31,14 +32,37 @@ bool SerialsKeptOrReport(const MsgIdSource& Serials, std::string_view WhatEnglis
                          std::string_view WhatGerman) {
     if (Serials.StateError() == 0) return true;
     const std::error_code ec(Serials.StateError(), std::generic_category());
-    ReportMailFailure(WithReason(std::string(WhatEnglish) +
-                                     " not written: the MSGID serials cannot be kept in " +
-                                     Serials.StateFile(),
-                                 ec),
-                      WithReason(std::string(WhatGerman) +
-                                     " nicht geschrieben: die MSGID-Nummern k\x94nnen nicht in " +
-                                     Serials.StateFile() + " festgehalten werden",
-                                 ec));
+    const std::string What(WhatEnglish), Was(WhatGerman);
+    switch (Serials.StateFault()) {
+    case MsgIdFault_T::LockHeld: {
+        const std::string Seconds =
+            std::to_string(std::chrono::ceil<std::chrono::seconds>(Serials.LockWait()).count());
+        ReportMailFailure(What + " not written: the MSGID lock " + Serials.LockFile() +
+                              " was held by another run for more than " + Seconds + " s",
+                          Was + " nicht geschrieben: die MSGID-Sperre " + Serials.LockFile() +
+                              " war l\x84nger als " + Seconds + " s von einem anderen Lauf belegt");
+        break;
+    }
+    case MsgIdFault_T::LockNotOpened:
+        ReportMailFailure(WithReason(What + " not written: the MSGID lock " + Serials.LockFile() +
+                                         " cannot be opened",
+                                     ec),
+                          WithReason(Was + " nicht geschrieben: die MSGID-Sperre " +
+                                         Serials.LockFile() +
+                                         " kann nicht ge\x94"
+                                         "ffnet werden",
+                                     ec));
+        break;
+    default:
+        ReportMailFailure(
+            WithReason(What + " not written: the MSGID serials cannot be kept in " +
+                           Serials.StateFile(),
+                       ec),
+            WithReason(Was + " nicht geschrieben: die MSGID-Nummern k\x94nnen nicht in " +
+                           Serials.StateFile() + " festgehalten werden",
+                       ec));
+        break;
+    }
     return false;
 }
 

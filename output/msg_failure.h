@@ -16,9 +16,11 @@ void ReportMailFailure(std::string_view English, std::string_view German);
 bool ReadMailTextOrReport(const std::string& TextFile, std::string& Text,
                           std::string_view WhatEnglish, std::string_view WhatGerman);
 
-// False, after reporting "<What> not written: the MSGID serials cannot be
-// kept in <state file> (<reason>)", when Serials could not write its state:
-// a message written now could share its MSGID with one of the next run.
+// False, after reporting "<What> not written: " and why, when Serials could
+// not keep its serials: "the MSGID serials cannot be kept in <state file>
+// (<reason>)", "the MSGID lock <lock file> cannot be opened (<reason>)" or
+// "the MSGID lock <lock file> was held by another run for more than N s".
+// A message written now could share its MSGID with another run's.
 bool SerialsKeptOrReport(const MsgIdSource& Serials, std::string_view WhatEnglish,
                          std::string_view WhatGerman);
 

@@ -59,44 +59,71 @@ int WriteState(const std::string& path, uint32_t value) {
 // Held while the state is read, advanced and written back: two runs making
 // a message in the same eighth of a second then take turns, and the second
 // goes on from the first's serial. The lock is on a file of its own, as the
-// state file is replaced by every write. A lock not had within the wait
-// (a stopped process holding it) is gone without: the serial is still later
-// than the clock and the stored one.
+// state file is replaced by every write. A lock not had (a lock file that
+// cannot be opened, or a stopped process holding it beyond the wait) leaves
+// Error set: the serial is then no safe one.
 class StateLock {
   public:
-    explicit StateLock(const std::string& statePath) {
-        fd_.Reset(
-            ::open((statePath + ".LCK").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666));
-        if (!fd_) return;
-        const auto until = std::chrono::steady_clock::now() + LOCK_WAIT;
+    StateLock(const std::string& LockPath, std::chrono::milliseconds Wait) {
+        fd_.Reset(::open(LockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (!fd_) {
+            Error = errno;
+            Fault = MsgIdFault_T::LockNotOpened;
+            return;
+        }
+        const auto until = std::chrono::steady_clock::now() + Wait;
         while (::flock(fd_.Get(), LOCK_EX | LOCK_NB) != 0) {
-            if ((errno != EWOULDBLOCK && errno != EINTR) ||
-                std::chrono::steady_clock::now() >= until) {
-                fd_.Close();
-                return;
+            const int Failed = errno;
+            if (Failed != EWOULDBLOCK && Failed != EINTR) {
+                Error = Failed;
+                Fault = MsgIdFault_T::LockNotOpened;
+                break;
+            }
+            if (std::chrono::steady_clock::now() >= until) {
+                Error = EWOULDBLOCK;
+                Fault = MsgIdFault_T::LockHeld;
+                break;
             }
             std::this_thread::sleep_for(LOCK_POLL);
         }
+        if (Error != 0) fd_.Close();
     }
     // Closing the descriptor gives the lock back.
     ~StateLock() = default;
     StateLock(const StateLock&) = delete;
     StateLock& operator=(const StateLock&) = delete;
 
+    int Error = 0;
+    MsgIdFault_T Fault = MsgIdFault_T::None;
+
   private:
-    static constexpr std::chrono::seconds LOCK_WAIT{10};
     static constexpr std::chrono::milliseconds LOCK_POLL{2};
     UniqueFd fd_;
 };
 
 } // namespace
 
-MsgIdSource::MsgIdSource(std::string StateFile, Clock Now)
-    : StateFile_(std::move(StateFile)), Now_(Now ? std::move(Now) : Clock(SystemMillis)) {}
+MsgIdSource::MsgIdSource(std::string StateFile, Clock Now, std::chrono::milliseconds LockWait)
+    : StateFile_(std::move(StateFile)), Now_(Now ? std::move(Now) : Clock(SystemMillis)),
+      LockWait_(LockWait) {}
+
+void MsgIdSource::Fault(MsgIdFault_T Kind, int Error) {
+    if (StateFault_ != MsgIdFault_T::None) return;
+    StateFault_ = Kind;
+    StateError_ = Error;
+}
 
 uint32_t MsgIdSource::Next() {
+    // After a fault the serials of this run are not used: no further wait
+    // for the lock, and the state stays as the runs that had it left it.
     std::optional<StateLock> lock;
-    if (!StateFile_.empty()) lock.emplace(StateFile_);
+    if (!StateFile_.empty() && StateFault_ == MsgIdFault_T::None) {
+        lock.emplace(LockFile(), LockWait_);
+        if (lock->Error != 0) {
+            Fault(lock->Fault, lock->Error);
+            lock.reset();
+        }
+    }
     // Eighths of a second wrap after about 17 years, well beyond the three
     // years in which a serial must stay unique.
     uint32_t serial = static_cast<uint32_t>(Now_() / 125);
@@ -115,8 +142,8 @@ uint32_t MsgIdSource::Next() {
     HaveLast_ = true;
     Last_ = serial;
     if (lock) {
-        if (const int Error = WriteState(StateFile_, serial); Error != 0 && StateError_ == 0)
-            StateError_ = Error;
+        if (const int Error = WriteState(StateFile_, serial); Error != 0)
+            Fault(MsgIdFault_T::StateNotWritten, Error);
     }
     return serial;
 }

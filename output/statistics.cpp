@@ -21,6 +21,7 @@
 #include "output/template_file.h"
 #include "output/template_vars.h"
 #include "platform/console.h"
+#include "platform/end_request.h"
 
 namespace qv {
 
@@ -285,25 +286,57 @@ OutputRunResult_T RunStatistics(Stat_T Period, const OutputEnv_T& Env) {
     return Result;
 }
 
-OutputRunResult_T RunBatchStatistics(const OutputEnv_T& Env) {
-    OutputRunResult_T All;
-    const auto Take = [&All](const OutputRunResult_T& One) {
-        All.Done = All.Done || One.Done;
-        All.Failed = All.Failed || One.Failed;
-    };
-    int Made = 0;
+std::vector<Stat_T> BatchStatisticsKinds() {
+    std::vector<Stat_T> Kinds;
     if (Options.WeeklyStatOn != 0 &&
-        GetWeekday(ViewDate.Day, ViewDate.Month, ViewDate.Year) == Options.WeeklyStatOn) {
-        Take(RunStatistics(STAT_WEEKLY, Env));
-        ++Made;
-    }
+        GetWeekday(ViewDate.Day, ViewDate.Month, ViewDate.Year) == Options.WeeklyStatOn)
+        Kinds.push_back(STAT_WEEKLY);
     if ((Options.MonthlyStatOn != 0 && Options.MonthlyStatOn == ViewDate.Day) ||
         (Options.MonthlyStatOn == 100 &&
-         IsLastDayOfMonth(ViewDate.Day, ViewDate.Month, ViewDate.Year))) {
-        Take(RunStatistics(STAT_MONTHLY, Env));
-        ++Made;
+         IsLastDayOfMonth(ViewDate.Day, ViewDate.Month, ViewDate.Year)))
+        Kinds.push_back(STAT_MONTHLY);
+    if (Options.DailyStatAlways || Kinds.empty()) Kinds.push_back(STAT_ONE_DAY);
+    return Kinds;
+}
+
+void SayStatisticsNotMade(const std::vector<Stat_T>& Kinds, size_t From, bool Begun) {
+    for (size_t I = From; I < Kinds.size(); ++I) {
+        const char* English = Kinds[I] == STAT_WEEKLY    ? "weekly"
+                              : Kinds[I] == STAT_MONTHLY ? "monthly"
+                                                         : "daily";
+        const char* German = Kinds[I] == STAT_WEEKLY    ? "Wochenstatistik"
+                             : Kinds[I] == STAT_MONTHLY ? "Monatsstatistik"
+                                                        : "Tagesstatistik";
+        const bool Unfinished = I == From && Begun;
+        const std::string Text =
+            RunEnv.German
+                ? (Unfinished ? "Die " + std::string(German) +
+                                    " wurde nicht fertig: der Lauf wurde beendet."
+                              : "Keine " + std::string(German) + ": der Lauf wurde beendet.")
+                : (Unfinished ? "The " + std::string(English) +
+                                    " statistics were not finished: the run was ended."
+                              : "No " + std::string(English) + " statistics: the run was ended.");
+        WriteFailureLine(Text);
+        WriteProgramLog(Text, LOG_ERROR);
     }
-    if (Options.DailyStatAlways || Made == 0) Take(RunStatistics(STAT_ONE_DAY, Env));
+}
+
+OutputRunResult_T RunBatchStatistics(const OutputEnv_T& Env) {
+    OutputRunResult_T All;
+    const std::vector<Stat_T> Kinds = BatchStatisticsKinds();
+    size_t Making = 0;
+    try {
+        for (; Making < Kinds.size(); ++Making) {
+            const OutputRunResult_T One = RunStatistics(Kinds[Making], Env);
+            All.Done = All.Done || One.Done;
+            All.Failed = All.Failed || One.Failed;
+        }
+    } catch (const platform::EndOfRun&) {
+        // Ended by a signal: the one under way and those after it are named,
+        // so that cron's mail tells which statistics are missing.
+        SayStatisticsNotMade(Kinds, Making, true);
+        throw;
+    }
     return All;
 }
 

@@ -38,8 +38,15 @@ Delivery_T StatisticsForTask(uint8_t Task, uint16_t Days, Output_T Kind, const O
 // options, interactive mode asks.
 OutputRunResult_T RunStatistics(Stat_T Period, const OutputEnv_T& Env);
 
-// The batch statistics of the viewed day: weekly on WEEKLY_STAT_ON, monthly
-// on MONTHLY_STAT_ON, daily when DAILY_STAT_ALWAYS or neither ran.
+// The batch statistics of the viewed day, in the order they are made:
+// weekly on WEEKLY_STAT_ON, monthly on MONTHLY_STAT_ON, daily when
+// DAILY_STAT_ALWAYS or neither is due.
+std::vector<Stat_T> BatchStatisticsKinds();
 OutputRunResult_T RunBatchStatistics(const OutputEnv_T& Env);
+
+// A batch run ended by a signal: "No daily statistics: the run was ended."
+// for Kinds from From on (the first "... were not finished" when Begun), on
+// the console (standard error too) and as "!" program-log lines.
+void SayStatisticsNotMade(const std::vector<Stat_T>& Kinds, size_t From, bool Begun);
 
 } // namespace qv

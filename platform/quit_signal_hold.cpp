@@ -20,12 +20,10 @@ bool Caught(int Signal) {
     return Now.sa_handler != SIG_DFL && Now.sa_handler != SIG_IGN;
 }
 
-// Quit signals that came while they were held are one request to end. Let
-// loose together, the second would find the first not yet acted on and take
-// itself for a second signal, which ends the process at once, past the exit
-// procedure. They are taken here instead, in the order the system would
-// deliver them (lowest number first), and the first decides the code.
-// Signals the program does not catch stay pending and end it as usual.
+// Quit signals that came while they were held are one request to end. They
+// are taken here, in the order the system would deliver them (lowest number
+// first), and the first decides the code. Signals the program does not catch
+// stay pending and end it as usual.
 void TakeHeldQuitSignals() {
     sigset_t Pending;
     if (sigpending(&Pending) != 0) return;

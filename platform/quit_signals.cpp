@@ -9,29 +9,35 @@ namespace qv::platform {
 
 namespace {
 
+constexpr int QUIT_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+
+void OnQuitSignal(int Signal);
+
+// sigaction is safe in a signal handler: the first signal installs the
+// handler again without SA_RESTART.
+void InstallQuitHandler(int Flags) {
+    struct sigaction Action {};
+    sigemptyset(&Action.sa_mask);
+    Action.sa_handler = OnQuitSignal;
+    Action.sa_flags = Flags;
+    for (const int Signal : QUIT_SIGNALS)
+        sigaction(Signal, &Action, nullptr);
+}
+
 void OnQuitSignal(int Signal) {
-    // A second signal before the work reached a safe point (a read that
-    // hangs on a FIFO or a lost network file system) ends the process at
-    // once, as it did without this handler.
-    if (EndRequested() && !Ending()) {
-        std::signal(Signal, SIG_DFL);
-        std::raise(Signal);
-        return;
-    }
+    const bool First = !EndRequested();
     RequestEnd(128 + Signal);
+    // From now on a signal interrupts a call that waits (EINTR) instead of
+    // letting it wait on: a read that hangs gives way to the end.
+    if (First) InstallQuitHandler(0);
 }
 
 } // namespace
 
 void RequestEndOnQuitSignals() {
-    struct sigaction Action {};
-    sigemptyset(&Action.sa_mask);
-    Action.sa_handler = OnQuitSignal;
     // Reads and writes under way go on; the work looks at the request at its
     // next safe point.
-    Action.sa_flags = SA_RESTART;
-    for (const int Signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT})
-        sigaction(Signal, &Action, nullptr);
+    InstallQuitHandler(SA_RESTART);
 }
 
 } // namespace qv::platform

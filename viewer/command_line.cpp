@@ -1,8 +1,10 @@
 #include "viewer/command_line.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "config/config_records.h"
+#include "config/keyword_rows.h"
 #include "foundation/dates.h"
 #include "foundation/message_box.h"
 #include "foundation/numbers.h"
@@ -23,10 +25,6 @@ std::string Key(std::string_view Arg) {
 
 bool StartsWith(std::string_view Text, std::string_view Prefix) {
     return Text.substr(0, Prefix.size()) == Prefix;
-}
-
-bool IsNumber(std::string_view Text) {
-    return !Text.empty() && StrToLong(Text) != NOT_SET_LONG;
 }
 
 // 1 text, 2 netmail, 3 echomail, by the letter after the colon; 0 for any
@@ -73,7 +71,13 @@ bool ReadDate(const std::string& Upper, Date_T& ViewDate) {
         return true;
     }
     // Fixed positions 4-5, 7-8 and 10-13; the separators are not checked.
-    if (Upper.size() < 13) return false;
+    // Digits only there and nothing after the year: -D:16-12-99999 is no
+    // day of 9999, -D:16-12-2026x no day of 2026.
+    if (Upper.size() != 13) return false;
+    const std::string_view Date(Upper);
+    if (!AllDigits(Date.substr(3, 2)) || !AllDigits(Date.substr(6, 2)) ||
+        !AllDigits(Date.substr(9, 4)))
+        return false;
     const int16_t Day = StrToInt(Upper.substr(3, 2));
     const int16_t Month = StrToInt(Upper.substr(6, 2));
     const int16_t Year = StrToInt(Upper.substr(9, 4));
@@ -169,7 +173,12 @@ void SetAllCutKinds() {
     Options.CutOtherLogs = 1;
 }
 
-void ReadCut(const std::string& Upper) {
+// The most days -K:<days> may keep: CUT_DAYS's own limit.
+int32_t MaxCutDays() {
+    return NumberRow("CUT_DAYS")->Max;
+}
+
+void ReadCut(const std::string& Arg, const std::string& Upper, CommandLinePass1_T& Result) {
     Options.BatchCut = 1;
     SetAllCutKinds();
     if (!StartsWith(Upper, "-K:")) return;
@@ -178,7 +187,13 @@ void ReadCut(const std::string& Upper) {
     if (Rest[0] != 'B' && Rest[0] != 'L' && Rest[0] != 'M') {
         const size_t Comma = Rest.find(',');
         const std::string Days = Rest.substr(0, Comma);
-        if (IsNumber(Days)) {
+        // A number of days that went wrong (1x, -1, abc, more than fit)
+        // would cut by another number of days, or by none, and say nothing.
+        const size_t MaxDigits = std::to_string(MaxCutDays()).size();
+        if (!Days.empty() &&
+            (!AllDigits(Days) || Days.size() > MaxDigits || StrToLong(Days) > MaxCutDays())) {
+            Result.InvalidCutDays = Arg;
+        } else if (!Days.empty()) {
             Options.CutDays = StrToLong(Days);
             Options.CmdCutDays = 1;
         }
@@ -226,7 +241,7 @@ CommandLinePass1_T ReadCommandLine(const std::vector<std::string>& Args) {
         if (StartsWith(Upper, "-R:")) ReadReport(Arg, Upper, Result);
         if (IsStatisticsOption(Upper)) ReadStatistics(Arg, Upper, Result);
         // -K alone or -K:...; -KEEP or a path such as /kunden/... cuts nothing.
-        if (Upper == "-K" || StartsWith(Upper, "-K:")) ReadCut(Upper);
+        if (Upper == "-K" || StartsWith(Upper, "-K:")) ReadCut(Arg, Upper, Result);
         if (Upper == "-I") {
             Options.BatchReindex = 1;
             Result.ReindexOnly = true;
@@ -266,11 +281,21 @@ bool ReportCommandLineProblems(const CommandLinePass1_T& Pass1) {
         Refused = Batch;
     }
     // The task range is known only now, from the configuration.
+    const auto OutOfRange = [](std::string_view Number) {
+        if (!AllDigits(Number) || Number.size() > 2) return true;
+        const int32_t Task = StrToLong(Number);
+        return Task < Options.BeginCount || Task > Options.BeginCount + Options.MaxTasks - 1;
+    };
     std::string BadTask = Pass1.InvalidTask;
-    if (BadTask.empty() && !Pass1.TaskArg.empty() && Options.MultiLine) {
-        const int32_t Task = StrToLong(std::string_view(Pass1.TaskArg).substr(3));
-        if (Task < Options.BeginCount || Task > Options.BeginCount + Options.MaxTasks - 1)
-            BadTask = Pass1.TaskArg;
+    if (BadTask.empty() && !Pass1.TaskArg.empty() && Options.MultiLine &&
+        OutOfRange(std::string_view(Pass1.TaskArg).substr(3)))
+        BadTask = Pass1.TaskArg;
+    // Without -T: the environment's TASK names the task shown (a mailer's
+    // line sets it), unless one task is not what is shown.
+    if (BadTask.empty() && Pass1.TaskArg.empty() && Options.MultiLine && !Options.MixTasks &&
+        !Options.AllTasksSeparate) {
+        const char* Env = std::getenv("TASK");
+        if (Env != nullptr && *Env != '\0' && OutOfRange(Env)) BadTask = std::string("TASK=") + Env;
     }
     if (!BadTask.empty()) {
         const std::string Range =
@@ -292,6 +317,16 @@ bool ReportCommandLineProblems(const CommandLinePass1_T& Pass1) {
                     Lang(": the number of days must be 1 to ", ": die Zahl der Tage muss 1 bis ") +
                     Max + Lang(".\r", " sein.\r") + Outcome);
         WriteProgramLog(Pass1.InvalidStatDays +
+                            Lang(": not a number of days", ": keine Zahl von Tagen"),
+                        LOG_ERROR);
+        Refused = Refused || Batch;
+    }
+    if (!Pass1.InvalidCutDays.empty()) {
+        const std::string Max = std::to_string(MaxCutDays());
+        ShowMessage(Pass1.InvalidCutDays +
+                    Lang(": the number of days must be 0 to ", ": die Zahl der Tage muss 0 bis ") +
+                    Max + Lang(".\r", " sein.\r") + Outcome);
+        WriteProgramLog(Pass1.InvalidCutDays +
                             Lang(": not a number of days", ": keine Zahl von Tagen"),
                         LOG_ERROR);
         Refused = Refused || Batch;
@@ -344,7 +379,7 @@ std::vector<std::string> CommandLineHelpLines() {
         "               <area> specifies another area the report is posted to.",
         " -RT:<file>    Specifies the template to use with reports",
         " -S[<days>]:N  Creates statistics about calls as a (N)etmail.",
-        "               <days> specifies the numer of days for the statistics.",
+        "               <days> specifies the number of days for the statistics.",
         " -S[<days>]:T[,<file>]",
         "               Creates statistics about calls as a (T)ext file.",
         "               <file> specifies the name of the text file, default: STATIST.TXT",
@@ -355,15 +390,20 @@ std::vector<std::string> CommandLineHelpLines() {
         " -D:G          Use yesterday's date.",
         "",
         " -T:<task>     Sets a task to start with (only with multiline).",
-        "               Default: TASK environment variable, if it does not exists: 1",
+        "               Default: TASK environment variable, if it does not exist: 1",
         " -T:M          Quorvel starts with mixed Tasks (only with multiline).",
         " -T:A          In conjunction with -R: (see above) the report is created about",
         "               all tasks separate.",
         " -K[:B/M/L]    Shortens all logfiles. With the optional extensions \":B\",\":M\" or",
         "               \":L\" you can tell Quorvel to only shorten the bbs- or mailer- or",
         "               other logfiles. Combinations like \":MB\" are possible, too.",
+        " -K:<days>[,B/M/L]",
+        "               The days before today that the cut keeps (0 to " +
+            std::to_string(MaxCutDays()) + "),",
+        "               instead of CUT_DAYS. Example: -K:14 or -K:14,MB",
         " -C:<config>   Sets path and file name of the config file for Quorvel.",
-        "               The default is QUORV.CFG in the directory of Quorvel",
+        "               The default is QUORV.CFG in QUORVEL_HOME (if it is not set:",
+        "               the directory of the quorvel program).",
         " -L:<language> Specifies the language to use for user interface.",
         "               The default is English. (First letter is significant.)",
         " -O            Quorvel starts with outbound.",

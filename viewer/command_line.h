@@ -31,6 +31,7 @@ struct CommandLinePass1_T {
                                         // configured task range once it is read)
     std::string InvalidTask;            // a -T: that is no number below 50, A or M
     std::string InvalidStatDays;        // a -S<days> whose days are no number 1..32766
+    std::string InvalidCutDays;         // a -K:<days> whose days are no number 0..CUT_DAYS's top
 };
 
 // Pass 1: -? -H -C: -DEB -L: -T: -D: -R: -S -K -I. Writes the batch, task,
@@ -40,7 +41,8 @@ struct CommandLinePass1_T {
 CommandLinePass1_T ReadCommandLine(const std::vector<std::string>& Args);
 
 // Says what pass 1 could not use (a -D: that is not a date, an unknown output
-// kind, a -T: that is no task of the configured range, a -S with a number of
+// kind, a -T: that is no task of the configured range - nor the TASK of the
+// environment when it names the task shown -, a -S or -K with a number of
 // days that is none): a box in an interactive run, where it is ignored; in a
 // batch run console lines (standard error too) and a "!" program-log line,
 // and true: the run does nothing and ends with exit code 2. Called once the

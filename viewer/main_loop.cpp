@@ -201,11 +201,9 @@ void SayBatchStepsNotDone(BatchStep_T Ended) {
         WriteFailureLine(Text);
         WriteProgramLog(Text, LOG_ERROR);
     };
-    if (Options.BatchStatistics && Ended == BatchStep_T::Statistics)
-        Say(Lang("The statistics were not finished: the run was ended.",
-                 "Die Statistik wurde nicht fertig: der Lauf wurde beendet."));
+    // The statistics under way named themselves.
     if (Options.BatchStatistics && Ended < BatchStep_T::Statistics)
-        Say(Lang("No statistics: the run was ended.", "Keine Statistik: der Lauf wurde beendet."));
+        SayStatisticsNotMade(BatchStatisticsKinds(), 0, false);
     if (Options.BatchCut && Ended == BatchStep_T::Cut)
         Say(Lang("The cut of the logs was not finished: the run was ended.",
                  "Das K\x81rzen der Logs wurde nicht fertig: der Lauf wurde beendet."));

@@ -1,6 +1,8 @@
 #include "viewer/rebuild_indexes.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "analysis/day_loader.h"
 #include "analysis/task_log.h"
@@ -11,6 +13,7 @@
 #include "foundation/message_box.h"
 #include "foundation/program_log.h"
 #include "foundation/run_env.h"
+#include "platform/console.h"
 #include "platform/end_request.h"
 #include "viewer/main_window_text.h"
 #include "viewer/startup.h"
@@ -27,15 +30,21 @@ class IndexesNotRebuiltOnEnd {
   public:
     IndexesNotRebuiltOnEnd(const int& Task, int Last) : task_(Task), last_(Last) {}
     // The old index of Task was deleted: it is rebuilt once it is there again.
-    void Deleted(int Task) { deleted_ = Task; }
+    void Deleted(int Task) { deleted_.push_back(Task); }
     ~IndexesNotRebuiltOnEnd() {
         // Whether the end unwound the loop or a load gave up for it.
         if (!platform::EndRequested()) return;
         RecreatingIndexes = false;
-        for (int T = task_; T <= last_ && T < MAX_TASK_SLOTS; ++T) {
+        // A task before the one under way whose load gave up (its read broken
+        // off by a signal) has no index either.
+        const int First = deleted_.empty() ? task_ : std::min(deleted_.front(), task_);
+        for (int T = First; T <= last_ && T < MAX_TASK_SLOTS; ++T) {
             const std::string Name = TaskIndexFileName(static_cast<uint8_t>(T), true);
-            const bool Gone = T == deleted_ && !FileExists(Name);
-            if (T == deleted_ && !Gone) continue;
+            const bool WasDeleted =
+                std::find(deleted_.begin(), deleted_.end(), T) != deleted_.end();
+            const bool Gone = WasDeleted && !FileExists(Name);
+            if (T < task_ && !Gone) continue;
+            if (WasDeleted && !Gone) continue;
             const std::string Text =
                 "Task " + TaskLabel(static_cast<uint8_t>(T), Options.TaskLetters) + ": " + Name +
                 (Gone ? Lang(" was deleted and not rebuilt, the run was ended.",
@@ -52,12 +61,22 @@ class IndexesNotRebuiltOnEnd {
   private:
     const int& task_;
     int last_;
-    int deleted_ = -1;
+    std::vector<int> deleted_;
 };
 
 } // namespace
 
 RebuildResult_T RebuildAllIndexes() {
+    // Without USE_INDEX every load reads the log from its start: there is no
+    // index to rebuild, and -I must not seem to have made one.
+    if (!Options.UseIndex) {
+        const char* Text = Lang("No index is kept (USE_INDEX is off): there is none to rebuild.",
+                                "Es wird kein Index gef\x81hrt (USE_INDEX ist aus): keiner ist "
+                                "neu zu erstellen.");
+        if (RunEnv.WorkMode == ModeAuto) console::WriteLn(Text);
+        WriteProgramLog(Text, LOG_INFO);
+        return RebuildResult_T::Done;
+    }
     RecreatingIndexes = true;
     WriteProgramLog(Lang("Recreating all index files...", "Neuerstellung aller Indexdateien..."),
                     LOG_INFO);

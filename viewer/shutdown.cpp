@@ -26,6 +26,7 @@
 #include "platform/console.h"
 #include "platform/end_request.h"
 #include "platform/memory_reserve.h"
+#include "platform/quit_signal_hold.h"
 #include "viewer/banner.h"
 #include "viewer/buffers.h"
 #include "viewer/startup.h"
@@ -105,6 +106,7 @@ bool IsOutOfMemory(const std::exception_ptr& Failure) {
     // A failure inside the exit procedure itself ends the program at once.
     std::set_terminate([] { std::abort(); });
     platform::BeginEnding();
+    const platform::QuitSignalHold Hold;
     if (IsOutOfMemory(std::current_exception())) EndOutOfMemory();
     RunExitProcedure();
     if (BeforeUnhandledFailure != nullptr) BeforeUnhandledFailure();
@@ -130,8 +132,11 @@ int RunToEnd(const std::function<int()>& Body) {
         Code = End.Code;
     }
     // From here on a wait for a key no longer unwinds: the exit procedure
-    // drops keys and pauses without being cut short by a further signal.
+    // drops keys and pauses without being cut short by a further signal,
+    // and the quit signals are held until it is done: it runs once, to its
+    // end, whatever signals come meanwhile.
     platform::BeginEnding();
+    const platform::QuitSignalHold Hold;
     // A batch run that a signal ended says so where cron looks, also when
     // the signal came after the work was done.
     if (Code > 128 && RunEnv.WorkMode == ModeAuto) {
@@ -147,6 +152,7 @@ int RunToEnd(const std::function<int()>& Body) {
 
 void EndProgram(int Code) {
     platform::BeginEnding();
+    const platform::QuitSignalHold Hold;
     RunExitProcedure();
     std::exit(Code);
 }

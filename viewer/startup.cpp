@@ -235,6 +235,12 @@ int StartAndRun(const std::vector<std::string>& Args, std::string_view Executabl
     AllocIndexTable();
     if (Interactive) RegisterReadingStatus();
 
+    // A batch run that reads days keeps their index in INDEX: one that cannot
+    // be there is the fatal error it would meet at the first index written,
+    // said the same way for -R, -S and -I before any work is done.
+    if (!Interactive && Options.UseIndex &&
+        (Pass1.ReindexOnly || Options.BatchReport || Options.BatchStatistics) && !MakeIndexDir())
+        return EXIT_FATAL;
     if (Pass1.ReindexOnly) return ReindexExitCode(RebuildAllIndexes());
     if (CfgStrings.RepNmSubj.empty()) CfgStrings.RepNmSubj = "Logfile-Report";
     if (CfgStrings.RepEmSubj.empty()) CfgStrings.RepEmSubj = "Logfile-Report";

@@ -194,9 +194,10 @@ TEST_P(CronEndsE2E, MemoryThatRunsOutIsSaidAndEndsWithTwo) {
 
 // ---- a quit signal before every task got its report or index ----
 
-// The first task's log is a FIFO: the run waits there until the test writes
-// it, so the signal comes before the work is done. What was not made is
-// named; the run ends with 128 + the signal.
+// The first task's log is a FIFO: the run waits in its open until the test
+// writes it, so the signal comes before the work is done (however slowly
+// the test itself is run). What was not made is named; the run ends with
+// 128 + the signal.
 class CronSignalE2E : public CronEndsE2E {
   protected:
     test::CronOutcome SignalWhileTaskOneIsRead(const std::vector<std::string>& Args) {
@@ -205,14 +206,13 @@ class CronSignalE2E : public CronEndsE2E {
         EXPECT_EQ(::mkfifo(Dir.file("LOGS/LINE1.LOG").c_str(), 0600), 0);
         test::CronProcess Run(Job(Args));
         if (!Run.Started()) return {};
-        // Opening the FIFO for writing returns once the run opened it to read.
-        const int Fifo = ::open(Dir.file("LOGS/LINE1.LOG").c_str(), O_WRONLY);
-        EXPECT_GE(Fifo, 0);
+        EXPECT_TRUE(test::WaitUntil([&] { return test::WaitsInOpen(Run.Pid()); }));
         ::kill(Run.Pid(), SIGTERM);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        const sighandler_t Was = std::signal(SIGPIPE, SIG_IGN);
+        // Read and write: the writer needs no reader to open.
+        const int Fifo = ::open(Dir.file("LOGS/LINE1.LOG").c_str(), O_RDWR | O_NONBLOCK);
+        EXPECT_GE(Fifo, 0);
         (void)!::write(Fifo, Log.data(), Log.size());
-        std::signal(SIGPIPE, Was);
         ::close(Fifo);
         return Run.Wait(SLOW_MS);
     }

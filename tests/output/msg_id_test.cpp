@@ -122,6 +122,51 @@ TEST(MsgIdSerial, StateFileThatCannotBeWrittenDoesNotStopSerials) {
     uint32_t b = source.Next();
     EXPECT_EQ(b, a + 1);
     EXPECT_EQ(FilesBesideTheLock(dir), 1u);
+    EXPECT_EQ(source.StateFault(), MsgIdFault_T::StateNotWritten);
+    EXPECT_EQ(source.StateError(), EISDIR);
+}
+
+// A lock that cannot be had is a fault of its own, not a wait and a serial
+// made without it: the state is neither read nor written, and no later
+// serial of the run waits again.
+TEST(MsgIdSerial, ALockThatCannotBeHadIsAFault) {
+    const uint64_t now = 1'800'000'000'000;
+    const auto clock = [now] { return now; };
+    {
+        // A directory where the lock file should be.
+        test::TempDir dir;
+        const std::string state = dir.write("QUORV.MID", "00000005\n");
+        std::filesystem::create_directory(state + ".LCK");
+        MsgIdSource source(state, clock);
+        source.Next();
+        EXPECT_EQ(source.StateFault(), MsgIdFault_T::LockNotOpened);
+        EXPECT_EQ(source.StateError(), EISDIR);
+        EXPECT_EQ(source.LockFile(), state + ".LCK");
+        EXPECT_EQ(dir.read("QUORV.MID"), "00000005\n") << "written without the lock";
+    }
+    {
+        // Held by another process beyond the wait.
+        test::TempDir dir;
+        const std::string state = dir.write("QUORV.MID", "00000005\n");
+        UniqueFd held(::open((state + ".LCK").c_str(), O_RDWR | O_CREAT, 0666));
+        ASSERT_TRUE(held);
+        test::ProcessGate gate;
+        gate.Spawn([state, clock] {
+            MsgIdSource source(state, clock, std::chrono::milliseconds(300));
+            const auto before = std::chrono::steady_clock::now();
+            source.Next();
+            source.Next();
+            const auto waited = std::chrono::steady_clock::now() - before;
+            if (source.StateFault() != MsgIdFault_T::LockHeld) return 1;
+            if (source.StateError() != EWOULDBLOCK) return 2;
+            // The second serial did not wait a second time.
+            return waited < std::chrono::milliseconds(300 * 2) ? 0 : 3;
+        });
+        ASSERT_EQ(::flock(held.Get(), LOCK_EX), 0);
+        gate.Open();
+        EXPECT_EQ(gate.Wait(), (std::vector<int>{0}));
+        EXPECT_EQ(dir.read("QUORV.MID"), "00000005\n") << "written without the lock";
+    }
 }
 
 // Two runs at once, each making a netmail after netmail (and so serials in

@@ -4,16 +4,20 @@
 // write.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/end_request.h"
@@ -44,8 +48,8 @@ int InChild(const std::function<int()>& Body) {
 
 // Two different quit signals during a held section (a log being cut, a
 // mailer asleep) are one request to end: the process lives on to its exit
-// procedure. Outside a hold a second signal still ends it at once (a read
-// that hangs).
+// procedure. Outside a hold a second signal does not end it either: the
+// first decides the code, and the later one breaks off a read that hangs.
 TEST(QuitSignalHoldTest, SignalsHeldTogetherAreOneRequestToEnd) {
     struct Case {
         const char* Name;
@@ -70,14 +74,35 @@ TEST(QuitSignalHoldTest, SignalsHeldTogetherAreOneRequestToEnd) {
         });
         EXPECT_EQ(Result, C.Code) << C.Name;
     }
-    // Without a hold, the second signal before a safe point ends at once.
+    // Without a hold, a second signal before a safe point changes nothing of
+    // the end: the process lives on, with the first signal's code.
     EXPECT_EQ(InChild([] {
                   RequestEndOnQuitSignals();
                   ::kill(::getpid(), SIGTERM);
                   ::kill(::getpid(), SIGHUP);
-                  return 0;
+                  ::kill(::getpid(), SIGINT);
+                  return EndRequested() ? RequestedEndCode() : 0;
               }),
-              128 + SIGHUP);
+              128 + SIGTERM);
+    // A read that waits for ever (a FIFO nobody writes) gives way to a signal
+    // after the first: it fails with EINTR, and the work reaches its end.
+    EXPECT_EQ(InChild([] {
+                  RequestEndOnQuitSignals();
+                  ::kill(::getpid(), SIGTERM);
+                  int Pipe[2];
+                  if (::pipe(Pipe) != 0) return 1;
+                  const pthread_t Reader = ::pthread_self();
+                  std::thread Later([Reader] {
+                      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                      ::pthread_kill(Reader, SIGHUP);
+                  });
+                  char Byte;
+                  const ssize_t Got = ::read(Pipe[0], &Byte, 1);
+                  const int Error = errno;
+                  Later.join();
+                  return Got < 0 && Error == EINTR ? RequestedEndCode() : 2;
+              }),
+              128 + SIGTERM);
     // A signal the program does not catch ends it once the hold is left.
     EXPECT_EQ(InChild([] {
                   {

@@ -2,12 +2,15 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <fstream>
+#include <string>
 #include <thread>
 
 namespace qv::test {
@@ -117,6 +120,12 @@ CronOutcome CronProcess::Wait(int TimeoutMs) {
 CronOutcome RunCronJob(const CronJob& Job, int TimeoutMs) {
     CronProcess P(Job);
     return P.Wait(TimeoutMs);
+}
+
+bool WaitsInOpen(pid_t Pid) {
+    std::ifstream Syscall("/proc/" + std::to_string(Pid) + "/syscall");
+    long Number = -1;
+    return (Syscall >> Number) && (Number == SYS_openat || Number == SYS_open);
 }
 
 } // namespace qv::test

@@ -51,4 +51,9 @@ class CronProcess {
 // Starts the job and waits for its end.
 CronOutcome RunCronJob(const CronJob& Job, int TimeoutMs);
 
+// Whether the process waits in an open, from the kernel's view of it: a
+// run opening a log that is a FIFO nobody writes waits there until a writer
+// comes, so a signal sent then comes before its work is done.
+bool WaitsInOpen(pid_t Pid);
+
 } // namespace qv::test

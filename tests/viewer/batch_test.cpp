@@ -55,13 +55,17 @@ class BatchRun : public ::testing::Test {
         int ExitCode = -1;
         std::string Out, Err;
     };
-    CronResult RunCron(std::vector<std::string> Args, const std::string& Before = "") {
+    // Env: further "NAME=value" entries of the environment.
+    CronResult RunCron(std::vector<std::string> Args, const std::string& Before = "",
+                       const std::vector<std::string>& Env = {}) {
         const auto Quoted = [](const std::string& Arg) { return "'" + Arg + "'"; };
         // The program's two outputs reach their files through pipes, so a
         // file-size limit of the program holds for its own files alone.
         std::string Command =
-            "exec setsid -w env -i PATH=/usr/bin:/bin QUORVEL_HOME=" + Quoted(Dir.dir()) + " " +
-            Quoted(Program);
+            "exec setsid -w env -i PATH=/usr/bin:/bin QUORVEL_HOME=" + Quoted(Dir.dir()) + " ";
+        for (const std::string& Entry : Env)
+            Command += Quoted(Entry) + " ";
+        Command += Quoted(Program);
         for (const std::string& Arg : Args)
             Command += " " + Quoted(Arg);
         const std::string Script = "{ { (" + Before + " " + Command + " </dev/null); echo $? >" +
@@ -99,6 +103,46 @@ TEST_F(BatchRun, HelpIsPrintedAndEndsWithZero) {
         << R.Output;
     EXPECT_NE(R.Output.find(" -I            The index files of all mailer logs are recreated."),
               std::string::npos);
+    // Where the default configuration is, the cut's days, and the spelling.
+    EXPECT_NE(R.Output.find("The default is QUORV.CFG in QUORVEL_HOME"), std::string::npos)
+        << R.Output;
+    EXPECT_NE(R.Output.find(" -K:<days>[,B/M/L]"), std::string::npos) << R.Output;
+    EXPECT_NE(R.Output.find("(0 to 999999999)"), std::string::npos) << R.Output;
+    for (const char* Wrong : {"numer ", "does not exists", "directory of Quorvel"})
+        EXPECT_EQ(R.Output.find(Wrong), std::string::npos) << Wrong;
+}
+
+// INDEX that cannot be a directory (a plain file of that name) is the fatal
+// error of a run that keeps indexes: -R, -S and -I say it alike, before any
+// work, on standard error and as a "!" line.
+TEST_F(BatchRun, AnIndexDirectoryThatCannotBeMadeEndsEveryDayRunWithOne) {
+    Dir.write("INDEX", "not a directory");
+    const std::string Said = "Unable to create directory for indexes (" + Dir.dir() + "INDEX).";
+    for (const char* Option : {"-R:T", "-S:T", "-I"}) {
+        std::filesystem::remove(Dir.path() / "QUORV.LOG");
+        const CronResult R = RunCron({Config(), "-D:16-12-2026", Option});
+        EXPECT_EQ(R.ExitCode, 1) << Option << R.Out << R.Err;
+        EXPECT_NE(R.Err.find(Said), std::string::npos) << Option << R.Err;
+        EXPECT_EQ(ProgramLogLine(Said).substr(0, 2), "! ") << Option << Dir.read("QUORV.LOG");
+        EXPECT_EQ(R.Out.find("Reading logfile"), std::string::npos) << Option << R.Out;
+        EXPECT_FALSE(std::filesystem::exists(Dir.path() / "REPORT.TXT")) << Option;
+        EXPECT_FALSE(std::filesystem::exists(Dir.path() / "STATIST.TXT")) << Option;
+        EXPECT_NE(ProgramLogLine("terminated"), "") << Option;
+    }
+}
+
+// Without USE_INDEX no index is kept: -I says so and rebuilds nothing.
+TEST_F(BatchRun, ReindexWithoutIndexesSaysThereIsNone) {
+    const std::string Config0 = Dir.read("QUORV.CFG");
+    Dir.write("QUORV.CFG", Config0 + "\r\nUSE_INDEX N\r\n");
+    const CronResult R = RunCron({Config(), "-I"});
+    EXPECT_EQ(R.ExitCode, 0) << R.Out << R.Err;
+    const std::string Said = "No index is kept (USE_INDEX is off): there is none to rebuild.";
+    EXPECT_NE(R.Out.find(Said), std::string::npos) << R.Out;
+    EXPECT_EQ(R.Err, "");
+    EXPECT_EQ(ProgramLogLine(Said).substr(0, 2), ": ") << Dir.read("QUORV.LOG");
+    EXPECT_EQ(ProgramLogLine("Reindex: "), "") << Dir.read("QUORV.LOG");
+    EXPECT_FALSE(std::filesystem::exists(Dir.path() / "INDEX"));
 }
 
 TEST_F(BatchRun, MissingConfigurationEndsWithOne) {
@@ -284,11 +328,26 @@ TEST_F(BatchRun, WhatCannotBeDoneAsAskedIsNotDoneAtAll) {
     struct Case {
         std::vector<std::string> Args;
         const char* Said;
+        std::vector<std::string> Env = {};
     };
     const std::string Long = "-RT:/" + std::string(300, 'x');
     const Case Cases[] = {
         {{"-D:2026-12-16", "-R:T"}, "The start date -D:2026-12-16 is not a date"},
         {{"-D:31-02-2026", "-I"}, "The start date -D:31-02-2026 is not a date"},
+        // Nothing after the year, digits only where the numbers stand.
+        {{"-D:16-12-99999", "-R:T"}, "The start date -D:16-12-99999 is not a date"},
+        {{"-D:16-12-2026x", "-R:T"}, "The start date -D:16-12-2026x is not a date"},
+        {{"-D:1x-12-2026", "-S:T"}, "The start date -D:1x-12-2026 is not a date"},
+        // The days a cut keeps: a number, and one that fits CUT_DAYS.
+        {{"-K:1x"}, "-K:1x: the number of days must be 0 to 999999999."},
+        {{"-K:-1"}, "-K:-1: the number of days must be 0 to 999999999."},
+        {{"-K:99999999999"}, "-K:99999999999: the number of days must be 0 to 999999999."},
+        {{"-K:abc"}, "-K:abc: the number of days must be 0 to 999999999."},
+        {{"-K:7x,MB"}, "-K:7x,MB: the number of days must be 0 to 999999999."},
+        // TASK names the task shown when -T: does not; the same range holds.
+        {{"-D:16-12-2026", "-R:T"}, "TASK=7: no task of this system (1..2", {"TASK=7"}},
+        {{"-D:16-12-2026", "-R:T"}, "TASK=0: no task of this system (1..2", {"TASK=0"}},
+        {{"-D:16-12-2026", "-S:T"}, "TASK=1x: no task of this system (1..2", {"TASK=1x"}},
         {{"-R:X"}, "-R:X: unknown output kind"},
         {{"-S7:Q"}, "-S7:Q: unknown output kind"},
         {{"-R:T", Long}, "The path is longer than 255 characters."},
@@ -309,7 +368,7 @@ TEST_F(BatchRun, WhatCannotBeDoneAsAskedIsNotDoneAtAll) {
     for (const Case& C : Cases) {
         std::vector<std::string> Args{Config()};
         Args.insert(Args.end(), C.Args.begin(), C.Args.end());
-        const CronResult R = RunCron(Args);
+        const CronResult R = RunCron(Args, "", C.Env);
         EXPECT_EQ(R.ExitCode, 2) << C.Said << R.Out << R.Err;
         EXPECT_NE(R.Err.find(C.Said), std::string::npos) << R.Err;
         EXPECT_NE(R.Err.find("Nothing was done"), std::string::npos) << R.Err;
@@ -324,9 +383,14 @@ TEST_F(BatchRun, WhatCannotBeDoneAsAskedIsNotDoneAtAll) {
         EXPECT_NE(Log.find("\n! ", Started), std::string::npos) << Log;
         EXPECT_NE(Log.find("terminated", Started), std::string::npos) << Log;
     }
-    // A task of the range and a number of days that is one are taken.
-    const CronResult Good = RunCron({Config(), "-T:2", "-D:16-12-2026", "-S32766:T"});
+    // A task of the range and a number of days that is one are taken; -T:
+    // wins over TASK, and TASK of the range is the task reported.
+    const CronResult Good =
+        RunCron({Config(), "-T:2", "-D:16-12-2026", "-S32766:T"}, "", {"TASK=7"});
     EXPECT_EQ(Good.ExitCode, 0) << Good.Out << Good.Err;
+    const CronResult FromEnv = RunCron({Config(), "-D:16-12-2026", "-R:T"}, "", {"TASK=2"});
+    EXPECT_EQ(FromEnv.ExitCode, 0) << FromEnv.Out << FromEnv.Err;
+    EXPECT_NE(Dir.read("REPORT.TXT").find("task 2, for 16.12.2026"), std::string::npos);
 }
 
 // A task whose mailer log is missing gets no report: no empty "0 calls"

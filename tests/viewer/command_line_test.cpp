@@ -70,11 +70,22 @@ TEST_F(CommandLineTest, StartDate) {
         Date_T Expected;
     };
     const Case Cases[] = {
-        {"-D:31-12-1999", {31, 12, 1999}},      {"-d:01.03.2000", {1, 3, 2000}},
-        {"-D:32-12-1999", {DAY_NOT_SET, 0, 0}}, {"-D:01-13-1999", {DAY_NOT_SET, 0, 0}},
-        {"-D:01-12-1979", {DAY_NOT_SET, 0, 0}}, {"-D:1-1-2000", {DAY_NOT_SET, 0, 0}},
-        {"-D:31-02-2026", {DAY_NOT_SET, 0, 0}}, {"-D:29-02-2028", {29, 2, 2028}},
+        {"-D:31-12-1999", {31, 12, 1999}},
+        {"-d:01.03.2000", {1, 3, 2000}},
+        {"-D:32-12-1999", {DAY_NOT_SET, 0, 0}},
+        {"-D:01-13-1999", {DAY_NOT_SET, 0, 0}},
+        {"-D:01-12-1979", {DAY_NOT_SET, 0, 0}},
+        {"-D:1-1-2000", {DAY_NOT_SET, 0, 0}},
+        {"-D:31-02-2026", {DAY_NOT_SET, 0, 0}},
+        {"-D:29-02-2028", {29, 2, 2028}},
         {"-D:yesterday", {DAY_NOT_SET, 0, 0}},
+        // Nothing after the year, and digits where the numbers stand.
+        {"-D:16-12-99999", {DAY_NOT_SET, 0, 0}},
+        {"-D:16-12-2026x", {DAY_NOT_SET, 0, 0}},
+        {"-D:1x-12-2026", {DAY_NOT_SET, 0, 0}},
+        {"-D:16-1x-2026", {DAY_NOT_SET, 0, 0}},
+        {"-D:16-12-202x", {DAY_NOT_SET, 0, 0}},
+        {"-D: 6-12-2026", {DAY_NOT_SET, 0, 0}},
     };
     for (const Case& C : Cases) {
         const CommandLinePass1_T Result = ReadCommandLine({C.Arg});
@@ -238,15 +249,32 @@ TEST_F(CommandLineTest, CutKindsAndDays) {
         uint8_t Bbs, Mailer, Other;
         int32_t Days;
         uint8_t CmdDays, CmdLogs;
+        bool DaysRefused = false; // days that are no number of days
     };
     const Case Cases[] = {
-        {"-K", 1, 1, 1, -1, 0, 0},   {"-K:MB", 1, 1, 0, -1, 0, 1},   {"-K:14", 1, 1, 1, 14, 1, 0},
-        {"-K:X", 1, 1, 1, -1, 0, 0}, {"-K:14,L", 0, 0, 1, 14, 1, 1}, {"/k:l", 0, 0, 1, -1, 0, 1},
-        {"-K:Q", 1, 1, 1, -1, 0, 0}, {"-K:7,XYZ", 1, 1, 1, 7, 1, 1},
+        {"-K", 1, 1, 1, -1, 0, 0},
+        {"-K:MB", 1, 1, 0, -1, 0, 1},
+        {"-K:14", 1, 1, 1, 14, 1, 0},
+        {"-K:0", 1, 1, 1, 0, 1, 0},
+        {"-K:999999999", 1, 1, 1, 999999999, 1, 0},
+        {"-K:14,L", 0, 0, 1, 14, 1, 1},
+        {"/k:l", 0, 0, 1, -1, 0, 1},
+        {"-K:7,XYZ", 1, 1, 1, 7, 1, 1},
+        {"-K:,M", 0, 1, 0, -1, 0, 1},
+        // Not a number of days: said and refused, never taken for another.
+        {"-K:X", 1, 1, 1, -1, 0, 0, true},
+        {"-K:Q", 1, 1, 1, -1, 0, 0, true},
+        {"-K:1x", 1, 1, 1, -1, 0, 0, true},
+        {"-K:-1", 1, 1, 1, -1, 0, 0, true},
+        {"-K:+3", 1, 1, 1, -1, 0, 0, true},
+        {"-K:1000000000", 1, 1, 1, -1, 0, 0, true},
+        {"-K:99999999999", 1, 1, 1, -1, 0, 0, true},
+        {"-K:7x,MB", 1, 1, 0, -1, 0, 1, true},
     };
     for (const Case& C : Cases) {
         ResetConfigRecords();
-        ReadCommandLine({C.Arg});
+        const CommandLinePass1_T R = ReadCommandLine({C.Arg});
+        EXPECT_EQ(R.InvalidCutDays, C.DaysRefused ? C.Arg : "") << C.Arg;
         EXPECT_EQ(Options.BatchCut, 1) << C.Arg;
         EXPECT_EQ(Options.CutBbsLogs, C.Bbs) << C.Arg;
         EXPECT_EQ(Options.CutMailerLogs, C.Mailer) << C.Arg;

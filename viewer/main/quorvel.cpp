@@ -5,12 +5,16 @@
 
 #include "platform/memory_reserve.h"
 #include "platform/quit_signals.h"
+#include "platform/standard_files.h"
 #include "platform/write_signals.h"
 #include "viewer/shutdown.h"
 #include "viewer/startup.h"
 #include "viewer/viewer_state.h"
 
 int main(int argc, char** argv) {
+    // Before any file is opened: a closed standard output must not become
+    // the program log.
+    if (!qv::platform::OpenClosedStandardFiles()) return qv::EXIT_BATCH_FAILED;
     // A file-size limit or a closed pipe fails the write, reported as a
     // full disk is; memory runs out with some kept for the exit procedure.
     qv::platform::IgnoreWriteSignals();
