@@ -608,9 +608,10 @@ CutRun_T CutLogs(const CutHooks_T& Hooks, uint16_t ViewMonth, const Date_T& Toda
     for (const std::string& Log : Logs)
         TellHealNotes(HealCutOfLog(Log, Hooks.LockWait), Run);
     TellLeftovers(Logs, Run);
-    // A run killed while its mailer slept left it asleep; this run finished
-    // the cut, so no cut is running: the mailer is woken.
-    if (!WakeMailerLeftAsleep()) Run.Failed = true;
+    // A run killed while its mailer slept left it asleep (no run cuts now:
+    // this one holds the lock). One that cuts mailer logs wakes it on the
+    // way to putting it to sleep; any other wakes it here.
+    if (!Options.CutMailerLogs && !WakeMailerLeftAsleep()) Run.Failed = true;
     const int First = Options.BeginCount;
     const int Last = std::min<int>(First + Options.MaxTasks - 1, LAST_TASK);
 

@@ -87,8 +87,9 @@ bool HealInterruptedCutsAtStart(uint16_t Month) {
         if (!(Note.Changed == FileId_T{})) Changed.push_back(Note.Changed);
     }
     DropDayIndexes(Changed, Month);
-    // The run that died under the cut may have left the mailer asleep.
-    if (!WakeMailerLeftAsleep()) Failed = true;
+    // The run whose cut was finished or taken back here may have died with
+    // the mailer asleep.
+    if (!Notes.empty() && !WakeMailerLeftAsleep()) Failed = true;
     // What waits in the temporary directory is named at every start until a
     // cut packs it or the sysop removes it.
     CutLeftovers_T Left = FindCutLeftovers(RunEnv.TempDir);
