@@ -154,7 +154,13 @@ void HealOne(const std::string& Path, std::chrono::milliseconds LogWait,
                          true, false});
         return;
     }
-    UniqueFd LogFd(::open(Log.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    // The lock's own open file, when it is open for writing: the finish then
+    // holds the log open once, as a cut does, and can have the write lease
+    // for its cut-off (a second open file of its own would refuse it).
+    const int LockFlags = ::fcntl(Lock.Fd(), F_GETFL);
+    UniqueFd LogFd(LockFlags >= 0 && (LockFlags & O_ACCMODE) == O_RDWR
+                       ? ::fcntl(Lock.Fd(), F_DUPFD_CLOEXEC, 0)
+                       : ::open(Log.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     struct stat LogSt {};
     if (!LogFd || ::fstat(LogFd.Get(), &LogSt) != 0) {
         Notes.push_back({Lang("The interrupted cut of ", "Das unterbrochene K\x81rzen von ") + Log +
@@ -233,6 +239,14 @@ std::vector<HealNote_T> HealCutOfLog(const std::string& LogName,
     const FileId_T Id = FileIdOf(LogName);
     if (Id == FileId_T{}) return Notes;
     const std::string Path = JournalDirOf(LogName) + JournalFileName(Id);
+    // A journal its run made but did not rename into place before it died.
+    std::error_code Error;
+    const std::string Unfinished = JournalFileName(Id) + ".";
+    for (const auto& Entry : std::filesystem::directory_iterator(JournalDirOf(LogName), Error)) {
+        const std::string Name = Entry.path().filename().string();
+        if (Name.starts_with(Unfinished) && EndsWith(Name, ".new"))
+            RemoveUnfinishedJournal(Entry.path().string());
+    }
     struct stat St {};
     if (::lstat(Path.c_str(), &St) != 0) return Notes;
     HealOne(Path, LogWait, Notes);
@@ -240,12 +254,17 @@ std::vector<HealNote_T> HealCutOfLog(const std::string& LogName,
     return Notes;
 }
 
-std::string SetAsideJournalOf(const std::string& LogName) {
+std::string SetAsideJournalOf(const std::string& LogName, const std::string& TempDir) {
     const FileId_T Id = FileIdOf(LogName);
     if (Id == FileId_T{}) return {};
-    const std::string Path = JournalDirOf(LogName) + JournalFileName(Id) + ".BAD";
-    struct stat St {};
-    return ::lstat(Path.c_str(), &St) == 0 ? Path : std::string();
+    for (const std::string& Dir : {JournalDirOf(LogName), TempDir}) {
+        if (Dir.empty()) continue;
+        const std::string Path =
+            (Dir.back() == '/' ? Dir : Dir + "/") + JournalFileName(Id) + ".BAD";
+        struct stat St {};
+        if (::lstat(Path.c_str(), &St) == 0) return Path;
+    }
+    return {};
 }
 
 CutLeftovers_T FindCutLeftovers(const std::string& Dir) {

@@ -41,8 +41,10 @@ std::string JournalDirOf(const std::string& LogName);
 // Heals the journal of LogName's cut that lies beside it, if there is one.
 std::vector<HealNote_T> HealCutOfLog(const std::string& LogName, std::chrono::milliseconds LogWait);
 
-// The journal of LogName's cut set aside beside it (*.BAD); empty when none.
-std::string SetAsideJournalOf(const std::string& LogName);
+// The journal of LogName's cut set aside (*.BAD) beside it or in TempDir
+// (where a log whose directory this run cannot write keeps its journal);
+// empty when none.
+std::string SetAsideJournalOf(const std::string& LogName, const std::string& TempDir = {});
 
 // What earlier cuts left in the temporary directory for the sysop or the
 // packer: journals set aside, and archive copies no packer has taken yet.

@@ -113,6 +113,11 @@ std::string EncodeJournalSlot(const CutJournal_T& J) {
         PutU16(Out, uint16_t(Path->size()));
         Out += *Path;
     }
+    // Read back as zeros from a journal of a build that did not write them.
+    for (const uint64_t V : {uint64_t(J.HeadTailLength), J.HeadTailHash, uint64_t(J.KeptLength),
+                             J.KeptHash, uint64_t(J.CollapseAt), uint64_t(J.CheckLength),
+                             J.HeadHash, J.ShiftHash, uint64_t(J.BlankEnd)})
+        PutU64(Out, V);
     Out.resize(CHECKSUM_AT, '\0');
     PutU64(Out, HashBytes(Out));
     return Out;
@@ -143,8 +148,17 @@ bool DecodeJournalSlot(std::string_view Slot, CutJournal_T& J) {
     Out.TailHash = R.U64();
     Out.LogPath = R.Text();
     Out.CopyPath = R.Text();
+    Out.HeadTailLength = R.I64();
+    Out.HeadTailHash = R.U64();
+    Out.KeptLength = R.I64();
+    Out.KeptHash = R.U64();
+    Out.CollapseAt = R.I64();
+    Out.CheckLength = R.I64();
+    Out.HeadHash = R.U64();
+    Out.ShiftHash = R.U64();
+    const uint64_t BlankEnd = R.U64();
     if (R.Bad()) return false;
-    if (Stage < uint8_t(CutStage_T::Archiving) || Stage > uint8_t(CutStage_T::Truncating))
+    if (Stage < uint8_t(CutStage_T::Archiving) || Stage > uint8_t(CutStage_T::Collapsing))
         return false;
     Out.Stage = CutStage_T(Stage);
     // Numbers no cut can have written.
@@ -159,6 +173,15 @@ bool DecodeJournalSlot(std::string_view Slot, CutJournal_T& J) {
         (Out.SavedLength != 0 || Out.OldEnd != Out.Moved + Out.Offset))
         return false;
     if (Out.Stage != CutStage_T::Moving && Out.SavedLength != 0) return false;
+    if (Out.HeadTailLength < 0 || Out.HeadTailLength > Out.Offset || Out.KeptLength < 0 ||
+        Out.KeptLength > LIMIT || BlankEnd > 3)
+        return false;
+    Out.BlankEnd = uint8_t(BlankEnd);
+    if (Out.Stage == CutStage_T::Collapsing &&
+        (Out.CollapseAt <= 0 || Out.CollapseAt > Out.Offset || Out.CheckLength <= 0 ||
+         Out.CheckLength > Out.CollapseAt || Out.Moved != 0 || Out.BlankEnd == 0 ||
+         Out.HeadHash == Out.ShiftHash))
+        return false;
     J = std::move(Out);
     return true;
 }

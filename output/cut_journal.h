@@ -28,6 +28,7 @@ enum class CutStage_T : uint8_t {
     Archiving = 1,  // the head is being appended to the archive copy; the log is untouched
     Moving = 2,     // the kept part is moving to the front
     Truncating = 3, // all moved; the log is cut off after the kept part
+    Collapsing = 4, // the head is being collapsed away by the file system
 };
 
 struct CutJournal_T {
@@ -50,6 +51,24 @@ struct CutJournal_T {
     // appended after it).
     int64_t OldEnd = 0;
     uint64_t TailHash = 0;
+    // What the log held where the cut begins, when the journal was made: the
+    // last bytes of the head (HeadTailLength before Offset) and the first
+    // kept bytes (KeptLength from Offset). A restart that finds them changed
+    // (the log rewritten meanwhile) moves nothing.
+    int64_t HeadTailLength = 0;
+    uint64_t HeadTailHash = 0;
+    int64_t KeptLength = 0;
+    uint64_t KeptHash = 0;
+    // Collapsing: the block-aligned part [0, CollapseAt) goes in one call;
+    // the rest of the head, [CollapseAt, Offset), is first written over with
+    // blank lines ending in the line end BlankEnd names. The log's first
+    // CheckLength bytes hash to HeadHash before the collapse and to ShiftHash
+    // after it (the two differ, or the cut is not made this way).
+    int64_t CollapseAt = 0;
+    int64_t CheckLength = 0;
+    uint64_t HeadHash = 0;
+    uint64_t ShiftHash = 0;
+    uint8_t BlankEnd = 0;
 };
 
 inline constexpr size_t JOURNAL_SLOT_SIZE = 4096;

@@ -188,8 +188,17 @@ class CutOffLease {
         }
     }
     ~CutOffLease() {
-        if (held_) ::fcntl(fd_, F_SETLEASE, F_UNLCK);
+        Release();
         if (restore_) ::sigaction(SIGIO, &saved_, nullptr);
+    }
+    // Still held, and no opener is waiting for it to be given up.
+    bool Intact() const { return held_ && ::fcntl(fd_, F_GETLEASE) == F_WRLCK; }
+    // Gives the lease up; false when it was no longer there: the system took
+    // it away after the lease-break time, and an opener went on meanwhile.
+    bool Release() {
+        if (!held_) return true;
+        held_ = false;
+        return ::fcntl(fd_, F_SETLEASE, F_UNLCK) == 0 || errno != EAGAIN;
     }
     CutOffLease(const CutOffLease&) = delete;
     CutOffLease& operator=(const CutOffLease&) = delete;
@@ -218,6 +227,122 @@ struct MoveResult_T {
     CutFileStatus_T Status = CutFileStatus_T::Done;
     int Errno = 0;
 };
+
+bool CollapseOn = true;
+std::chrono::milliseconds CutOffPause{};
+
+// The first Count bytes from At hash to Hash (Count 0: nothing to compare).
+bool BytesHashTo(int Fd, int64_t At, int64_t Count, uint64_t Hash) {
+    std::string Bytes;
+    return Count == 0 || (ReadExact(Fd, Bytes, Count, At) && HashBytes(Bytes) == Hash);
+}
+
+// Records what the log holds on either side of the cut, for a restart to
+// tell the log it was made for from one rewritten meanwhile.
+bool TakeFingerprint(int Fd, int64_t Size, CutJournal_T& J) {
+    std::string Bytes;
+    J.HeadTailLength = std::min(CHECK_BYTES, J.Offset);
+    if (!ReadExact(Fd, Bytes, J.HeadTailLength, J.Offset - J.HeadTailLength)) return false;
+    J.HeadTailHash = HashBytes(Bytes);
+    J.KeptLength = std::min(CHECK_BYTES, Size - J.Offset);
+    if (!ReadExact(Fd, Bytes, J.KeptLength, J.Offset)) return false;
+    J.KeptHash = HashBytes(Bytes);
+    return true;
+}
+
+bool FingerprintBearsOut(int Fd, const CutJournal_T& J) {
+    return BytesHashTo(Fd, J.Offset - J.HeadTailLength, J.HeadTailLength, J.HeadTailHash) &&
+           BytesHashTo(Fd, J.Offset, J.KeptLength, J.KeptHash);
+}
+
+// The rest of the head that a collapse of whole blocks leaves, less than a
+// block of old lines before the cut, is written over with blanks rather than
+// left as it is: left, it would begin the log with the broken tail of a line
+// (which a reader may take for a line of its own, with a wrong date or call
+// in it) and hold lines the archive copy has as well. The blanks are lines
+// of at most BLANK_LINE bytes, each ending in the line end the log uses
+// before the cut: every log reader passes over a blank line as over an empty
+// one - no kind of log gives it a meaning, none takes a date, a call or an
+// end from it, a cut by days finds no date in it (see the tests of every
+// built-in kind and a definition file's log). Short lines, because a line of
+// thousands of blanks is what no log holds, and some kinds' column rules are
+// not made for it.
+//
+// BlankEnd: 1 LF, 2 CR LF, 3 CR.
+constexpr std::string_view BLANK_ENDS[] = {"", "\n", "\r\n", "\r"};
+constexpr int64_t BLANK_LINE = 80;
+
+uint8_t BlankEndOf(std::string_view Rest) {
+    while (!Rest.empty() && Rest.back() == '\x1a')
+        Rest.remove_suffix(1);
+    if (Rest.ends_with("\r\n")) return 2;
+    if (Rest.ends_with('\n')) return 1;
+    if (Rest.ends_with('\r')) return 3;
+    return Rest.find("\r\n") != std::string_view::npos ? 2 : 1;
+}
+
+// Length bytes of blank lines, the last one ending at the cut.
+std::string BlankLines(int64_t Length, uint8_t End) {
+    if (Length <= 0) return {};
+    const std::string_view Tail = BLANK_ENDS[End < 4 ? End : 1];
+    std::string Out(size_t(Length), ' ');
+    for (int64_t LineEnd = Length; LineEnd > 0; LineEnd -= BLANK_LINE) {
+        if (LineEnd >= int64_t(Tail.size()))
+            Out.replace(size_t(LineEnd) - Tail.size(), Tail.size(), Tail);
+        else
+            Out[size_t(LineEnd) - 1] = '\n';
+    }
+    return Out;
+}
+
+// Where the head can be collapsed: the largest multiple of the file's block
+// size within it that does not reach the end of the file (the file system
+// refuses a range that does); 0 when not even one block.
+int64_t CollapsePoint(const struct stat& St, int64_t Offset) {
+    if (!CollapseOn) return 0;
+    const int64_t Block = St.st_blksize > 0 ? int64_t(St.st_blksize) : 4096;
+    int64_t At = Offset / Block * Block;
+    if (At >= St.st_size) At -= Block;
+    return At > 0 ? At : 0;
+}
+
+// Fills in the journal's collapse record: the log's first bytes now, and as
+// they will be once the blanks are written and the head collapsed. False
+// when the two cannot be told apart (a log whose bytes repeat every so many
+// blocks) - a restart could not see whether the collapse was made - or when
+// the bytes cannot be read.
+bool PlanCollapse(int Fd, int64_t Size, int64_t At, CutJournal_T& J) {
+    J.CollapseAt = At;
+    J.CheckLength = std::min({CHECK_BYTES, At, Size - At});
+    std::string First, Rest;
+    const int64_t RestEnd = std::max(J.Offset, At + J.CheckLength);
+    if (!ReadExact(Fd, First, J.CheckLength, 0) || !ReadExact(Fd, Rest, RestEnd - At, At))
+        return false;
+    J.BlankEnd = BlankEndOf(std::string_view(Rest).substr(0, size_t(J.Offset - At)));
+    const std::string Shifted =
+        BlankLines(J.Offset - At, J.BlankEnd) + Rest.substr(size_t(J.Offset - At));
+    J.HeadHash = HashBytes(First);
+    J.ShiftHash = HashBytes(std::string_view(Shifted).substr(0, size_t(J.CheckLength)));
+    return J.HeadHash != J.ShiftHash;
+}
+
+// The blanks, then the collapse in one call. The blanks overwrite only old
+// lines of the head (archived already, when archived), so a collapse the
+// file system refuses leaves the cut to go the other way. 0, or the errno of
+// the refusal (-1: the blanks could not be written).
+int CollapseHead(int Fd, const CutJournal_T& J) {
+    const std::string Blank = BlankLines(J.Offset - J.CollapseAt, J.BlankEnd);
+    if (WriteAllAt(Fd, Blank.data(), Blank.size(), J.CollapseAt) != 0 || ::fdatasync(Fd) != 0)
+        return -1;
+#ifdef FALLOC_FL_COLLAPSE_RANGE
+    if (::fallocate(Fd, FALLOC_FL_COLLAPSE_RANGE, 0, J.CollapseAt) != 0) return errno;
+    // The collapse on disk before its journal goes.
+    if (::fdatasync(Fd) != 0) return -1;
+    return 0;
+#else
+    return EOPNOTSUPP;
+#endif
+}
 
 // Moves the kept part of the log to the front, from Journal.Moved on, and
 // cuts the log off after it. Reading always runs Offset bytes ahead of
@@ -269,6 +394,7 @@ MoveResult_T MoveKeptPart(int Fd, CutJournal_T& J, CutJournalFile& File, bool Lo
     // end is seen unchanged.
     bool Settled = false;
     bool TryLease = true;
+    bool LeaseLost = false;
     std::chrono::steady_clock::time_point QuietLimit;
     struct stat St {};
     for (;;) {
@@ -332,7 +458,7 @@ MoveResult_T MoveKeptPart(int Fd, CutJournal_T& J, CutJournalFile& File, bool Lo
             // where it can be had, the end looked at once more within it.
             // A lease refused once is not tried again: a writer that keeps
             // the log open would refuse it to every further try as well.
-            const std::optional<CutOffLease> Lease =
+            std::optional<CutOffLease> Lease =
                 TryLease ? std::make_optional<CutOffLease>(Fd) : std::nullopt;
             TryLease = Lease && Lease->Held();
             if (TryLease) {
@@ -344,7 +470,18 @@ MoveResult_T MoveKeptPart(int Fd, CutJournal_T& J, CutJournalFile& File, bool Lo
                 if (::fstat(Fd, &St) != 0) return Fail(CutFileStatus_T::ReadError, errno);
                 if (St.st_size > W + Offset) continue;
             }
+            if (CutOffPause.count() > 0) {
+                std::this_thread::sleep_for(CutOffPause);
+                CutOffPause = {};
+            }
+            // An opener waits for the lease to be given up: it is let in,
+            // and the end looked at again.
+            if (Lease && Lease->Held() && !Lease->Intact()) continue;
             if (::ftruncate(Fd, W) != 0) return Fail(CutFileStatus_T::WriteError, errno);
+            // Held up beyond the lease-break time (the run stopped, the
+            // machine swamped), the lease was taken away and the opener went
+            // on: its lines may have fallen to the cut-off. Said, not hidden.
+            LeaseLost = Lease && !Lease->Release();
             break;
         }
         if (Journal) {
@@ -366,6 +503,7 @@ MoveResult_T MoveKeptPart(int Fd, CutJournal_T& J, CutJournalFile& File, bool Lo
     if (::fdatasync(Fd) != 0) return Fail(CutFileStatus_T::WriteError, errno);
     J.Moved = W;
     if (const int Err = File.Remove(); Err != 0) return Fail(CutFileStatus_T::JournalError, Err);
+    if (LeaseLost) return Fail(CutFileStatus_T::LeaseLost, 0);
     return {};
 }
 
@@ -399,6 +537,14 @@ void SetCutChunkSize(size_t Bytes) {
     ChunkSize = Bytes == 0 ? CUT_CHUNK_SIZE : Bytes;
 }
 
+void SetCutCollapse(bool On) {
+    CollapseOn = On;
+}
+
+void PauseBeforeNextCutOff(std::chrono::milliseconds Pause) {
+    CutOffPause = Pause;
+}
+
 FileId_T FileIdOf(const std::string& Name) {
     struct stat St {};
     if (::stat(Name.c_str(), &St) != 0) return {};
@@ -430,6 +576,10 @@ CutFileResult_T CutLogFile(const std::string& Name, int64_t Offset, const std::s
     J.LogPath = AbsolutePath(Name);
     J.Log = Id;
     J.Offset = Offset;
+    if (!TakeFingerprint(Log.Get(), St.st_size, J)) return Fail(CutFileStatus_T::ReadError, EIO);
+    const int64_t CollapseAt = CollapsePoint(St, Offset);
+    const bool Collapse = CollapseAt > 0 && PlanCollapse(Log.Get(), St.st_size, CollapseAt, J);
+    const CutStage_T LogStage = Collapse ? CutStage_T::Collapsing : CutStage_T::Moving;
     CutJournalFile File;
     const bool Journal = !Options.JournalDir.empty();
     std::vector<char> Buf(BlockSize);
@@ -455,7 +605,7 @@ CutFileResult_T CutLogFile(const std::string& Name, int64_t Offset, const std::s
             File.Remove();
             return Fail(CutFileStatus_T::ArchiveError, Err);
         }
-        J.Stage = CutStage_T::Moving;
+        J.Stage = LogStage;
         if (const int JErr = File.Update(J); JErr != 0) {
             // The head stays out of the copy, as the log keeps it.
             UniqueFd Back(::open(ArchiveCopy.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
@@ -464,17 +614,39 @@ CutFileResult_T CutLogFile(const std::string& Name, int64_t Offset, const std::s
         }
         Result.Archived = true;
     } else if (Journal) {
-        J.Stage = CutStage_T::Moving;
+        J.Stage = LogStage;
         if (const int Err = File.Create(Options.JournalDir, J); Err != 0)
             return Fail(CutFileStatus_T::JournalError, Err);
     }
 
+    if (Collapse) {
+        const int Refused = CollapseHead(Log.Get(), J);
+        if (Refused < 0) return Fail(CutFileStatus_T::WriteError, EIO);
+        if (Refused == 0) {
+            if (const int Err = File.Remove(); Err != 0)
+                return Fail(CutFileStatus_T::JournalError, Err);
+            if (::fstat(Log.Get(), &St) != 0) return Fail(CutFileStatus_T::ReadError, errno);
+            Result.Removed = CollapseAt;
+            Result.Kept = St.st_size;
+            Result.Collapsed = true;
+            return Result;
+        }
+        // Refused: the other way, from the start. The blanks lie in the head.
+        if (!TakeFingerprint(Log.Get(), Offset + J.KeptLength, J))
+            return Fail(CutFileStatus_T::ReadError, EIO);
+        J.Stage = CutStage_T::Moving;
+        if (const int Err = File.Update(J); Err != 0)
+            return Fail(CutFileStatus_T::JournalError, Err);
+    }
+
     const MoveResult_T Moved = MoveKeptPart(Log.Get(), J, File, Options.LogLocked);
-    if (Moved.Status != CutFileStatus_T::Done) return Fail(Moved.Status, Moved.Errno);
+    if (Moved.Status != CutFileStatus_T::Done && Moved.Status != CutFileStatus_T::LeaseLost)
+        return Fail(Moved.Status, Moved.Errno);
     const int CloseErr = Log.Close();
     if (CloseErr != 0) return Fail(CutFileStatus_T::WriteError, CloseErr);
     Result.Removed = Offset;
     Result.Kept = J.Moved;
+    if (Moved.Status == CutFileStatus_T::LeaseLost) return Fail(Moved.Status, 0);
     return Result;
 }
 
@@ -491,6 +663,41 @@ CutFileResult_T FinishCut(int LogFd, CutJournal_T& J, const std::string& Saved,
     const int64_t Size = St.st_size;
     Result.Archived = !J.CopyPath.empty();
     Result.Removed = J.Offset;
+    if (J.Stage == CutStage_T::Collapsing) {
+        // The log's first bytes tell which side of the collapse it is on.
+        std::string First;
+        if (!ReadExact(LogFd, First, J.CheckLength, 0))
+            return Fail(CutFileStatus_T::Unverifiable, 0);
+        const uint64_t Hash = HashBytes(First);
+        if (Hash == J.ShiftHash) {
+            // Made (the blanks first, so it is whole).
+            Result.Kept = Size;
+            Result.Removed = J.CollapseAt;
+            Result.Collapsed = true;
+            if (const int Err = File.Remove(); Err != 0)
+                return Fail(CutFileStatus_T::JournalError, Err);
+            return Result;
+        }
+        if (Hash != J.HeadHash || Size < J.Offset + J.KeptLength ||
+            !BytesHashTo(LogFd, J.Offset, J.KeptLength, J.KeptHash))
+            return Fail(CutFileStatus_T::Unverifiable, 0);
+        const int Refused = CollapseHead(LogFd, J);
+        if (Refused < 0) return Fail(CutFileStatus_T::WriteError, EIO);
+        if (Refused == 0) {
+            if (const int Err = File.Remove(); Err != 0)
+                return Fail(CutFileStatus_T::JournalError, Err);
+            if (::fstat(LogFd, &St) != 0) return Fail(CutFileStatus_T::ReadError, errno);
+            Result.Kept = St.st_size;
+            Result.Removed = J.CollapseAt;
+            Result.Collapsed = true;
+            return Result;
+        }
+        if (!TakeFingerprint(LogFd, J.Offset + J.KeptLength, J))
+            return Fail(CutFileStatus_T::ReadError, EIO);
+        J.Stage = CutStage_T::Moving;
+        if (const int Err = File.Update(J); Err != 0)
+            return Fail(CutFileStatus_T::JournalError, Err);
+    }
     if (J.Stage == CutStage_T::Truncating) {
         if (Size < J.Moved) return Fail(CutFileStatus_T::Unverifiable, 0);
         bool CutOff = true;
@@ -532,6 +739,11 @@ CutFileResult_T FinishCut(int LogFd, CutJournal_T& J, const std::string& Saved,
         if (const int Err = File.Update(J); Err != 0)
             return Fail(CutFileStatus_T::JournalError, Err);
     }
+    // Nothing recorded as moved yet: the bytes on either side of the cut must
+    // be the ones the journal was made for (a log rewritten in place since
+    // holds other lines there, and moving them would lose its head).
+    if (J.Moved == 0 && !FingerprintBearsOut(LogFd, J))
+        return Fail(CutFileStatus_T::Unverifiable, 0);
     // The last bytes moved must equal their source, which lies where nothing
     // has been written yet.
     const int64_t K = std::min({CHECK_BYTES, J.Moved, J.Offset});

@@ -33,7 +33,22 @@
 // or its new content whole. Without a journal a cut cut short leaves the log
 // as the copied part followed by the old content from where the copy stood.
 //
+// Where the file system can collapse a range of a file (ext4, XFS), the cut
+// goes another, shorter way: the head is archived as above, then its largest
+// block-aligned part is removed by the file system in one call
+// (FALLOC_FL_COLLAPSE_RANGE). The file system removes the range and a
+// writer's append under one lock of the file, so a line appended at any
+// moment lands before or after the collapse, and no kept byte is moved: even
+// a writer that keeps its log open, takes no lock and never pauses loses no
+// line. The rest of the head, less than a block of old lines, is written
+// over with blank lines first (see BlankLines in the .cpp). The
+// journal says only that the head copy was made and where the cut lies; a
+// restart tells a collapse made from one not made by the log's first bytes.
+// Where the file system refuses (tmpfs, btrfs, NFS; a log smaller than a
+// block) the cut goes the way above.
+//
 // Permissions, owner and the file's identity stay as they were.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -51,14 +66,17 @@ enum class CutFileStatus_T : uint8_t {
     JournalError, // the journal could not be written (the log unchanged, or
                   // left for the next run to finish from the journal)
     Unverifiable, // FinishCut: the log does not agree with the journal; left alone
+    LeaseLost,    // cut off after its write lease was broken: lines appended
+                  // meanwhile by a writer that opens the log may be lost
 };
 
 struct CutFileResult_T {
     CutFileStatus_T Status = CutFileStatus_T::Done;
-    int Errno = 0;         // of the failure
-    int64_t Removed = 0;   // bytes taken off the front
-    int64_t Kept = 0;      // the log's size after the cut
-    bool Archived = false; // the head went to the archive copy
+    int Errno = 0;          // of the failure
+    int64_t Removed = 0;    // bytes taken off the front
+    int64_t Kept = 0;       // the log's size after the cut
+    bool Archived = false;  // the head went to the archive copy
+    bool Collapsed = false; // the file system removed the head (no byte moved)
 };
 
 // Which file a name stood for when the offset was found.
@@ -111,5 +129,11 @@ void SetCutBlockSize(size_t Bytes);
 // Bytes moved between two journal records, CUT_CHUNK_SIZE unless a test
 // makes it small.
 void SetCutChunkSize(size_t Bytes);
+// Whether a cut tries to collapse the head (on unless a test switches it off
+// to prove the other way on a file system that could collapse).
+void SetCutCollapse(bool On);
+// Makes the next cut-off wait this long between its last look at the end and
+// the truncation, once (a test stands in for a run held up there).
+void PauseBeforeNextCutOff(std::chrono::milliseconds Pause);
 
 } // namespace qv

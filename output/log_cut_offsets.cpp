@@ -70,6 +70,9 @@ LogAge_T MeasureLogAge(const std::string& Name, uint8_t TypeCode, const Date_T& 
     std::string_view Line;
     Date_T Date;
     while (Reader.ReadLine(Line)) {
+        // Blank lines (a collapsing cut leaves the head's rest so) are no
+        // lines of any kind: a log of nothing else is empty, not undated.
+        if (Line.find_first_not_of(' ') == std::string_view::npos) continue;
         ++Result.Lines;
         if (!ParseLineDate(Line, TypeCode, Date, Today)) continue;
         if (!IsCalendarDate(Date.Day, Date.Month, Date.Year)) continue;
@@ -110,7 +113,16 @@ CutOffset_T DayCutOffset(const std::string& Name, uint8_t TypeCode, int32_t CutD
     const bool DashDated = TypeCode == MAILER_FD || TypeCode == MAILER_MD || TypeCode == MAILER_IM;
     const int64_t Limit = Reader.FileSize();
     SameDateKey_T Key;
+    bool Content = false;
     while (Reader.ReadLine(Line)) {
+        if (!Content) {
+            // The blank lines a collapsing cut left in place of the head's rest.
+            Content = Line.find_first_not_of(' ') != std::string_view::npos;
+            if (!Content) {
+                Result.Blank = Reader.Position();
+                continue;
+            }
+        }
         uint8_t Column = MsgColumn;
         const bool HasDate =
             Mailer ? !Line.empty() && ParseMailerDate(Line, TypeCode, Date, Column, Today)

@@ -29,6 +29,7 @@ struct CutOffset_T {
     int64_t Offset = 0; // the start of the first byte that stays
     int64_t Size = 0;   // the log's size when it was read
     FileId_T File;      // the file that was read
+    int64_t Blank = 0;  // blank lines before the log's first line of content
 };
 
 // The day number of a date read from a log line (year modulo 100) as the

@@ -135,6 +135,14 @@ void ReportCutFailure(const std::string& Name, const std::string& Copy,
                        "chste Lauf beendet das K\x81rzen nach seinem Journal; keine "
                        "Zeile geht verloren."));
         return;
+    case CutFileStatus_T::LeaseLost:
+        Fail(Run, Lang("The cut of ", "Das K\x81rzen von ") + Name +
+                      Lang(" was held up until its write lease was taken away: lines a writer "
+                           "appended meanwhile may be lost",
+                           " wurde aufgehalten, bis ihm die Schreib-Lease entzogen wurde: "
+                           "Zeilen, die ein Schreiber inzwischen anh\x84ngte, k\x94nnen "
+                           "verloren sein"));
+        return;
     case CutFileStatus_T::JournalError:
     case CutFileStatus_T::Unverifiable:
         Fail(Run, Lang("Unable to write the journal of the cut in ",
@@ -193,7 +201,9 @@ FrontCut_T CutFront(const std::string& Name, const CutOffset_T& Scan, arc_t ArcM
     CutOptions.LogFd = LogFd;
     Cut.Result = CutLogFile(Name, Scan.Offset, Cut.Copy, CutOptions);
     if (Cut.Result.Archived) Run.ArchiveCopiesMade = true;
-    if (Cut.Result.Status == CutFileStatus_T::Done && Cut.Result.Removed > 0)
+    if ((Cut.Result.Status == CutFileStatus_T::Done ||
+         Cut.Result.Status == CutFileStatus_T::LeaseLost) &&
+        Cut.Result.Removed > 0)
         Run.LogsChanged.push_back(Scan.File);
     return Cut;
 }
@@ -254,8 +264,11 @@ void TellHealNotes(const std::vector<HealNote_T>& Notes, CutRun_T& Run) {
 void TellLeftovers(const std::vector<std::string>& Logs, CutRun_T& Run) {
     CutLeftovers_T Left = FindCutLeftovers(RunEnv.TempDir);
     for (const std::string& Log : Logs)
-        if (std::string Aside = SetAsideJournalOf(Log); !Aside.empty())
+        if (std::string Aside = SetAsideJournalOf(Log, RunEnv.TempDir); !Aside.empty())
             Left.SetAside.push_back(std::move(Aside));
+    std::sort(Left.SetAside.begin(), Left.SetAside.end());
+    Left.SetAside.erase(std::unique(Left.SetAside.begin(), Left.SetAside.end()),
+                        Left.SetAside.end());
     for (const std::string& Copy : Left.Copies) {
         const std::string Text =
             Lang("Archive copy left by an earlier run, packed now: ",
@@ -364,7 +377,53 @@ bool TakeRunLock(FileLock& Lock, std::chrono::milliseconds Wait, CutRun_T& Run) 
     return false;
 }
 
+// Whether a user other than this one (or root) could have made or changed
+// the link at Path: it is theirs, or its directory lets others write in it.
+std::string PlantedLinkReason(const std::filesystem::path& Link, const struct stat& LinkSt) {
+    const uid_t Me = ::geteuid();
+    if (LinkSt.st_uid != Me && LinkSt.st_uid != 0)
+        return Lang("it is a symbolic link owned by another user (uid ",
+                    "es ist ein symbolischer Link eines anderen Benutzers (uid ") +
+               std::to_string(LinkSt.st_uid) + Lang("), not followed", "), nicht verfolgt");
+    struct stat DirSt {};
+    const std::filesystem::path Dir = Link.has_parent_path() ? Link.parent_path() : ".";
+    if (::stat(Dir.c_str(), &DirSt) != 0)
+        return Lang("the directory of its symbolic link cannot be read",
+                    "das Verzeichnis seines symbolischen Links ist nicht lesbar");
+    if ((DirSt.st_mode & S_IWOTH) != 0 || (DirSt.st_uid != Me && DirSt.st_uid != 0))
+        return Lang("it is a symbolic link in a directory other users may write (",
+                    "es ist ein symbolischer Link in einem Verzeichnis, in das andere "
+                    "schreiben d\x81rfen (") +
+               Dir.string() + Lang("), not followed", "), nicht verfolgt");
+    return {};
+}
+
 } // namespace
+
+LogTarget_T ResolveLogLink(const std::string& Name) {
+    LogTarget_T Target{Name, {}};
+    std::filesystem::path Path = Name;
+    // A chain of links is followed link by link, each judged on its own.
+    for (int Hop = 0; Hop < 16; ++Hop) {
+        struct stat St {};
+        if (::lstat(Path.c_str(), &St) != 0 || !S_ISLNK(St.st_mode)) {
+            Target.Path = Path.string();
+            return Target;
+        }
+        Target.Refusal = PlantedLinkReason(Path, St);
+        if (!Target.Refusal.empty()) return Target;
+        std::error_code Error;
+        const std::filesystem::path To = std::filesystem::read_symlink(Path, Error);
+        if (Error) {
+            Target.Refusal =
+                Lang("its symbolic link cannot be read", "sein symbolischer Link ist nicht lesbar");
+            return Target;
+        }
+        Path = (To.is_absolute() ? To : Path.parent_path() / To).lexically_normal();
+    }
+    Target.Refusal = Lang("too many symbolic links", "zu viele symbolische Links");
+    return Target;
+}
 
 CutStep_T CutByDays(const std::string& Name, uint8_t TypeCode, int32_t Age, int32_t CutAfterDays,
                     int32_t CutDays, arc_t ArcMode, CutRun_T& Run) {
@@ -385,7 +444,8 @@ CutStep_T CutByDays(const std::string& Name, uint8_t TypeCode, int32_t Age, int3
     Say("=> " + What);
     if (!Own.Own()) WriteProgramLog(Lang("Cutting ", "K\x81rze ") + What, LOG_INFO);
     std::optional<FrontCut_T> Cut;
-    if (Scan.Status == ScanStatus_T::Ok && Scan.Offset > MIN_DAYS_CUT)
+    // Blank lines at the front (left by an earlier cut) are not worth a cut.
+    if (Scan.Status == ScanStatus_T::Ok && Scan.Offset - Scan.Blank > MIN_DAYS_CUT)
         Cut = CutFront(Name, Scan, ArcMode, Lock.Fd(), Run);
     Lock.Release();
     Own.Resume();
@@ -393,11 +453,11 @@ CutStep_T CutByDays(const std::string& Name, uint8_t TypeCode, int32_t Age, int3
     if (Scan.Status == ScanStatus_T::ReadError) ReportScanError(Name, Run);
     if (Cut) ReportFrontCut(Name, *Cut, Run);
     if (Scan.Status != ScanStatus_T::Ok || Cut) return CutStep_T::Handled;
-    if (Scan.Offset == 0)
+    if (Scan.Offset == Scan.Blank)
         SayNotCut(Name, Lang("no line lies before the days kept",
                              "keine Zeile liegt vor den behaltenen Tagen"));
     else
-        SayNotCut(Name, Lang("only ", "nur ") + std::to_string(Scan.Offset) +
+        SayNotCut(Name, Lang("only ", "nur ") + std::to_string(Scan.Offset - Scan.Blank) +
                             Lang(" bytes lie before the days kept (a cut by days removes more "
                                  "than 1024)",
                                  " Bytes liegen vor den behaltenen Tagen (gek\x81rzt wird ab "
@@ -446,9 +506,18 @@ CutStep_T CutBySize(const std::string& Name, int64_t Size, int32_t CutSizeAbove,
     return CutStep_T::Handled;
 }
 
-void CutLog(const std::string& Name, uint8_t TypeCode, const CutSettings_T& Settings, CutRun_T& Run,
-            bool Bbs) {
-    if (Name.empty() || !FirstTimeInRun(Name, Run)) return;
+void CutLog(const std::string& Named, uint8_t TypeCode, const CutSettings_T& Settings,
+            CutRun_T& Run, bool Bbs) {
+    if (Named.empty() || !FirstTimeInRun(Named, Run)) return;
+    // A log named through a symbolic link is cut where the link points, when
+    // the link is the sysop's own; one another user could have put there
+    // would turn the cut on a file of the attacker's choice.
+    const LogTarget_T Target = ResolveLogLink(Named);
+    if (!Target.Refusal.empty()) {
+        FailLog(Run, Named, Target.Refusal);
+        return;
+    }
+    const std::string& Name = Target.Path;
     const bool DaysRule = IsSet(Settings.CutDays) && IsSet(Settings.CutAfterDays);
     const bool SizeRule = IsSet(Settings.CutToSize) && IsSet(Settings.CutSizeAbove);
     if (!DaysRule && !SizeRule) {
@@ -459,6 +528,24 @@ void CutLog(const std::string& Name, uint8_t TypeCode, const CutSettings_T& Sett
     const LogCheck_T Check = CheckLogFile(Name);
     if (!Check.Usable()) {
         FailLog(Run, Name, LogCheckReason(Check));
+        return;
+    }
+    // A pipe or a device has no head to cut: named as a log, it is a mistake.
+    struct stat St {};
+    if (::stat(Name.c_str(), &St) == 0 && !S_ISREG(St.st_mode)) {
+        FailLog(Run, Name,
+                Lang("not a regular file (a pipe, device or socket)",
+                     "keine normale Datei (eine Pipe, ein Ger\x84t oder Socket)"));
+        return;
+    }
+    // The journal of an earlier cut was set aside: the log may hold some
+    // days twice, and the sysop was asked to look at it first.
+    if (const std::string Aside = SetAsideJournalOf(Name, RunEnv.TempDir); !Aside.empty()) {
+        Fail(Run, Name +
+                      Lang(" is not cut while its cut journal is set aside: ",
+                           " wird nicht gek\x81rzt, solange sein Schnitt-Journal "
+                           "beiseitegelegt ist: ") +
+                      Aside);
         return;
     }
     std::string Why; // what kept each step from cutting
@@ -531,6 +618,10 @@ CutRun_T CutLogs(const CutHooks_T& Hooks, uint16_t ViewMonth, const Date_T& Toda
     for (const std::string& Log : Logs)
         TellHealNotes(HealCutOfLog(Log, Hooks.LockWait), Run);
     TellLeftovers(Logs, Run);
+    // A run killed while its mailer slept left it asleep (no run cuts now:
+    // this one holds the lock). One that cuts mailer logs wakes it on the
+    // way to putting it to sleep; any other wakes it here.
+    if (!Options.CutMailerLogs && !WakeMailerLeftAsleep()) Run.Failed = true;
     const int First = Options.BeginCount;
     const int Last = std::min<int>(First + Options.MaxTasks - 1, LAST_TASK);
 

@@ -56,6 +56,15 @@ struct CutHooks_T {
 // CutOtherLogs; $MONTH$ in log names is the month ViewMonth.
 CutRun_T CutLogs(const CutHooks_T& Hooks, uint16_t ViewMonth, const Date_T& Today);
 
+// The file a log's name stands for: the name itself, or where a symbolic
+// link the sysop made points (owned by this user or root, in a directory no
+// other user may write); Refusal says why a link is not followed.
+struct LogTarget_T {
+    std::string Path;
+    std::string Refusal;
+};
+LogTarget_T ResolveLogLink(const std::string& Name);
+
 // What one step of a log's cut came to.
 enum class CutStep_T : uint8_t {
     NoRule,  // its values are not set

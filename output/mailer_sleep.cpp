@@ -48,21 +48,29 @@ constexpr int64_t MAILER_LOOK_MS = 2000;
 // mailer just woken may still be about to remove it itself: it is given a
 // moment first, so that it has seen itself awake before the new sleep file
 // comes. False when a file could not be removed.
+// Wakes Item's mailer when a sleep file of a run that died stands; Woken
+// says whether it did. False when a file could not be removed.
+bool WakeLeftAsleep(const SuspendMailer_T& Item, const std::string& Sleep, const std::string& Wake,
+                    bool& Woken) {
+    Woken = false;
+    if (!FileExists(Sleep)) return true;
+    const std::string Text =
+        std::string(Lang("A run that ended early left the mailer asleep; waking it: ",
+                         "Ein vorzeitig beendeter Lauf lie\xE1 den Mailer schlafen; "
+                         "wecke ihn: ")) +
+        Sleep;
+    Say(Text);
+    WriteProgramLog(Text, LOG_INFO);
+    if (!Remove(Item.Mode == 2 ? Wake : Sleep)) return false;
+    if (Item.Mode == 2 && !Remove(Sleep)) return false;
+    Woken = true;
+    return true;
+}
+
 bool ClearLeftovers(const SuspendMailer_T& Item, const std::string& Sleep,
                     const std::string& Wake) {
     bool Woken = false;
-    if (FileExists(Sleep)) {
-        const std::string Text =
-            std::string(Lang("A run that ended early left the mailer asleep; waking it: ",
-                             "Ein vorzeitig beendeter Lauf lie\xE1 den Mailer schlafen; "
-                             "wecke ihn: ")) +
-            Sleep;
-        Say(Text);
-        WriteProgramLog(Text, LOG_INFO);
-        if (!Remove(Item.Mode == 2 ? Wake : Sleep)) return false;
-        if (Item.Mode == 2 && !Remove(Sleep)) return false;
-        Woken = true;
-    }
+    if (!WakeLeftAsleep(Item, Sleep, Wake, Woken)) return false;
     if (!Woken && !FileExists(Wake)) return true;
     // A woken mailer must see itself awake before it is put to sleep again;
     // an answer it removes on waking is waited for as long.
@@ -115,6 +123,16 @@ bool PutMailerToSleep(const std::function<void()>& Idle) {
         return false;
     }
     return true;
+}
+
+bool WakeMailerLeftAsleep() {
+    bool Ok = true;
+    for (const SuspendMailer_T& Item : SuspendMailerList) {
+        bool Woken = false;
+        if (!WakeLeftAsleep(Item, SettingPath(Item.SleepSema), SettingPath(Item.WakeSema), Woken))
+            Ok = false;
+    }
+    return Ok;
 }
 
 bool WakeUpMailer() {

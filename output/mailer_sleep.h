@@ -22,6 +22,11 @@ namespace qv {
 // background duties while an answer is awaited.
 bool PutMailerToSleep(const std::function<void()>& Idle = {});
 
+// Wakes every mailer that a run which died under the cut lock left asleep
+// (its sleep file stands); the caller holds the cut lock, so no live run's
+// sleep file can be there. False when a file could not be removed.
+bool WakeMailerLeftAsleep();
+
 // Wakes every SUSPEND_MAILER mailer. False when a file that wakes one could
 // not be deleted (said on the console and in the program log).
 bool WakeUpMailer();

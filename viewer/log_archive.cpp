@@ -15,6 +15,7 @@
 #include "output/cut_index_drop.h"
 #include "output/cut_lock.h"
 #include "output/cut_log_list.h"
+#include "output/mailer_sleep.h"
 #include "platform/console.h"
 #include "viewer/external_program.h"
 
@@ -86,11 +87,14 @@ bool HealInterruptedCutsAtStart(uint16_t Month) {
         if (!(Note.Changed == FileId_T{})) Changed.push_back(Note.Changed);
     }
     DropDayIndexes(Changed, Month);
+    // The run whose cut was finished or taken back here may have died with
+    // the mailer asleep.
+    if (!Notes.empty() && !WakeMailerLeftAsleep()) Failed = true;
     // What waits in the temporary directory is named at every start until a
     // cut packs it or the sysop removes it.
     CutLeftovers_T Left = FindCutLeftovers(RunEnv.TempDir);
     for (const std::string& Log : Logs)
-        if (std::string Aside = SetAsideJournalOf(Log); !Aside.empty())
+        if (std::string Aside = SetAsideJournalOf(Log, RunEnv.TempDir); !Aside.empty())
             Left.SetAside.push_back(std::move(Aside));
     for (const std::string& Copy : Left.Copies)
         WriteProgramLog(Lang("Archive copy waits for the next cut's packer: ",

@@ -21,6 +21,7 @@
 
 #include "foundation/unique_fd.h"
 #include "tests/e2e/viewer_fixture.h"
+#include "tests/support/cut_blank_lines.h"
 #include "tests/support/spawn_to_file.h"
 
 namespace qv {
@@ -226,7 +227,7 @@ TEST_F(ReadDuringCutE2E, RunThatReadsThenCutsDoesNotWaitForItself) {
         << Dir.read("OUT-all.TXT");
     const std::string Out = Dir.read("OUT-all.TXT");
     EXPECT_EQ(Out.find("locked by another program"), std::string::npos) << Out;
-    EXPECT_EQ(Dir.read("MAILER.LOG"), Log.substr(Keep)) << Out;
+    EXPECT_EQ(test::WithoutBlankFront(Dir.read("MAILER.LOG")), Log.substr(Keep)) << Out;
     EXPECT_NE(Dir.read("STAT.TXT").find("in " + std::to_string(7 * CALLS_A_DAY) + " out 0"),
               std::string::npos);
 }
@@ -264,7 +265,8 @@ TEST_F(ReadDuringCutE2E, StatisticsBesideARealCutGiveTheUncutFigures) {
     if (!CutEnded) {
         EXPECT_EQ(Wait(Cut), 0) << Dir.read("OUT-cut.TXT");
     }
-    const std::string After = Dir.read("MAILER.LOG");
+    // Less a block's blank lines at the front where the head was collapsed.
+    const std::string After = test::WithoutBlankFront(Dir.read("MAILER.LOG"));
     EXPECT_EQ(After.size(), Log.size() - Keep) << Dir.read("OUT-cut.TXT");
     EXPECT_TRUE(After == Log.substr(Keep)) << "the log is not its kept days";
     EXPECT_EQ(Dir.read("REP2.TXT"), Rep);

@@ -141,13 +141,17 @@ TEST(CutJournal, ASavedBlockMustMatchItsHash) {
 
 class CutHeal : public ::testing::Test {
   protected:
+    // These prove the way a file system that cannot collapse a range cuts
+    // (the kept part moved to the front); the collapsing way has its own.
     void SetUp() override {
+        SetCutCollapse(false);
         Temp = Dir.dir() + "QUORVTMP/";
         fs::create_directory(Temp);
     }
     void TearDown() override {
         SetCutBlockSize(0);
         SetCutChunkSize(0);
+        SetCutCollapse(true);
     }
     std::vector<HealNote_T> Heal() { return HealInterruptedCuts(Temp, milliseconds(500)); }
     // Writes a journal as the interrupted run left it.
@@ -408,13 +412,13 @@ void KillTrials(test::TempDir& Dir, const std::string& Temp, int64_t Offset, int
     EXPECT_GE(Killed, Trials / 4) << "the kills should hit cuts in progress";
 }
 
-TEST_F(CutHeal, ACutKilledAtRandomMomentsEndsWholeAfterTheNextRunWhenMuchIsRemoved) {
+TEST_F(CutHeal, OnTheFallbackPathACutKilledAtRandomMomentsEndsWholeWhenMuchIsRemoved) {
     SetCutBlockSize(4096);
     SetCutChunkSize(64 * 1024);
     KillTrials(Dir, Temp, 1000000, 12, 27);
 }
 
-TEST_F(CutHeal, ACutKilledAtRandomMomentsEndsWholeAfterTheNextRunWhenLittleIsRemoved) {
+TEST_F(CutHeal, OnTheFallbackPathACutKilledAtRandomMomentsEndsWholeWhenLittleIsRemoved) {
     SetCutBlockSize(4096);
     SetCutChunkSize(256 * 1024);
     KillTrials(Dir, Temp, 1030, 12, 28);

@@ -172,7 +172,9 @@ TEST_F(CutReliability, ALockingWriterAppendingAsFastAsItCanLosesNoLineAndNoneIsD
         const Check_T C = CheckLines(Head + Kept, Appended);
         EXPECT_EQ(C.Missing, 0) << "trial " << Trial << ", " << Appended << " appended";
         EXPECT_EQ(C.Doubled, 0) << "trial " << Trial;
-        EXPECT_EQ(Kept.substr(0, 7), "O005001");
+        // After the line of blanks a collapse leaves in place of the head's rest.
+        const size_t First = Kept.find_first_not_of(" \r\n");
+        EXPECT_EQ(Kept.substr(First, 7), "O005001");
     }
 }
 

@@ -20,6 +20,7 @@
 #include "output/log_cut_file.h"
 #include "output/log_cut_offsets.h"
 #include "output/log_cutting.h"
+#include "tests/support/cut_blank_lines.h"
 #include "tests/support/temp_dir.h"
 
 namespace qv {
@@ -110,7 +111,8 @@ TEST_F(LogCut, AFirstLineThatStaysAndIsTheLastStays) {
                             FdDateLine(Today).substr(0, 40);
     const std::string Path = Dir.write("L.LOG", Log);
     CutByDays(Path, MAILER_FD, 20, 14, 0, arc_t::noarc, Run);
-    EXPECT_EQ(test::ReadFileBytes(Path), FdDateLine(Today).substr(0, 40)) << "not even a line end";
+    EXPECT_EQ(test::WithoutBlankFront(test::ReadFileBytes(Path)), FdDateLine(Today).substr(0, 40))
+        << "not even a line end";
 }
 
 TEST_F(LogCut, ALogWithNoLineToKeepIsCutToItsEnd) {
@@ -191,7 +193,7 @@ TEST_F(LogCut, ByDaysWithArchiveMatchesTheExpectedFiles) {
     CutByDays(Log, MAILER_FD, AgeOfLog(Log, MAILER_FD, Today), 14, 7, arc_t::arc, Run);
     EXPECT_FALSE(Run.Failed);
     EXPECT_TRUE(Run.ArchiveCopiesMade);
-    EXPECT_EQ(test::ReadFileBytes(Log), Fixture("fd_days.kept"));
+    EXPECT_EQ(test::WithoutBlankFront(test::ReadFileBytes(Log)), Fixture("fd_days.kept"));
     EXPECT_EQ(Dir.read("QUORVTMP/MAILER.LOG"), Fixture("fd_days.archived"));
     struct stat After {};
     ::stat(Log.c_str(), &After);
@@ -224,7 +226,8 @@ TEST_F(LogCut, ByDaysLeavesYoungLogsAndSmallCutsAlone) {
     const std::string Old = FdLogOfDays(400);
     const std::string OldLog = Dir.write("OLD.LOG", Old);
     CutByDays(OldLog, MAILER_FD, AgeOfLog(OldLog, MAILER_FD, Today), 14, 7, arc_t::noarc, Run);
-    EXPECT_EQ(test::ReadFileBytes(OldLog), FdLogOfDays(7)) << "a log years old is cut by days";
+    EXPECT_EQ(test::WithoutBlankFront(test::ReadFileBytes(OldLog)), FdLogOfDays(7))
+        << "a log years old is cut by days";
 }
 
 TEST_F(LogCut, BySizeKeepsTheSmallerLimitAndNeverEmptiesWithoutOne) {
@@ -242,7 +245,7 @@ TEST_F(LogCut, BySizeKeepsTheSmallerLimitAndNeverEmptiesWithoutOne) {
     for (const Case& C : Cases) {
         const std::string Log = Dir.write("B.LOG", Text);
         CutBySize(Log, int64_t(Text.size()), C.Above, C.To, arc_t::noarc, Run);
-        const std::string Kept = test::ReadFileBytes(Log);
+        const std::string Kept = test::WithoutBlankFront(test::ReadFileBytes(Log));
         if (C.Keep == 0) {
             EXPECT_EQ(Kept, Text) << C.Above << "/" << C.To;
             continue;

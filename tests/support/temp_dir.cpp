@@ -14,6 +14,13 @@ TempDir::TempDir() {
     path_ = templ;
 }
 
+TempDir::TempDir(const std::filesystem::path& Parent) {
+    std::filesystem::create_directories(Parent);
+    std::string templ = (Parent / "qvtest-XXXXXX").string();
+    if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = templ;
+}
+
 TempDir::~TempDir() {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);

@@ -9,6 +9,9 @@ namespace qv::test {
 class TempDir {
   public:
     TempDir();
+    // Made under Parent (created when missing), not in the system's
+    // temporary directory: a test that needs a file system of a kind.
+    explicit TempDir(const std::filesystem::path& Parent);
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;

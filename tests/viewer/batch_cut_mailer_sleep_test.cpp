@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/cut_blank_lines.h"
 #include "tests/support/dated_logs.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
@@ -148,7 +149,7 @@ TEST_F(BatchCutMailerSleep, TheRunAfterOneKilledUnderTheSleepWakesTheMailerAndCu
     EXPECT_TRUE(WaitForState("asleep\nawake\nasleep\nawake\n", 5)) << State();
     const std::string Log = Dir.read("LOGS/LINE1.LOG");
     EXPECT_LT(Log.size(), test::FdLog(20).size()) << R.Output;
-    EXPECT_EQ(Log, test::FdLog(7)) << "the days kept";
+    EXPECT_EQ(test::WithoutBlankFront(Log), test::FdLog(7)) << "the days kept";
     EXPECT_FALSE(fs::exists(Index)) << "the index of the cut log is dropped";
 }
 

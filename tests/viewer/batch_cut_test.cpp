@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/cut_blank_lines.h"
 #include "tests/support/dated_logs.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
@@ -215,7 +216,7 @@ TEST_F(BatchCut, TwoOverlappingCutsLoseNothingAndTheSecondSaysItWaited) {
         << Out;
     const std::string Seventh =
         test::FormatDay("----------  %a %d %b %y, FrontDoor", test::DaysAgo(7));
-    const std::string Kept = Dir.read("LOGS/LINE1.LOG");
+    const std::string Kept = test::WithoutBlankFront(Dir.read("LOGS/LINE1.LOG"));
     EXPECT_TRUE(Kept == From(Big, Seventh)) << "the log is exactly the days kept";
     const std::string Archive =
         Dir.read("ARC/LOGS" + test::FormatDay("%y", test::DaysAgo(0)) + ".ARC");
