@@ -325,6 +325,14 @@ void NoteScreenResized() {
     ScreenResized = true;
 }
 
+bool TakeScreenResized() {
+    return ScreenResized.exchange(false);
+}
+
+void RedrawMainWindow() {
+    RedrawAfterResize();
+}
+
 int32_t BuildRowMap(uint16_t First, uint16_t Last) {
     if (RowMap.size() < ROW_MAP_SIZE + 1) AllocBuffers();
     int32_t N = static_cast<int32_t>(First) - 1;
