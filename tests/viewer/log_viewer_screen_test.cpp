@@ -20,15 +20,12 @@ namespace {
 
 namespace keys = test::keys;
 
-constexpr const char* AltF = "\x1b"
-                             "f";
-constexpr const char* AltM = "\x1b"
-                             "m";
-constexpr const char* AltS = "\x1b"
-                             "s";
-constexpr const char* AltY = "\x1b"
-                             "y";
-constexpr const char* F1 = "\x1bOP";
+const std::string AltF = keys::Alt('f');
+const std::string AltM = keys::Alt('m');
+const std::string AltS = keys::Alt('s');
+const std::string AltY = keys::Alt('y');
+constexpr const char* F1 = keys::F1;
+// Ctrl+PgDn (xterm), which the support keys do not name.
 constexpr const char* CtrlPgDn = "\x1b[6;5~";
 
 std::string Numbered(int Count, std::string_view Prefix = "line ") {
