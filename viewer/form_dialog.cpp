@@ -199,11 +199,27 @@ void BigDlg_T::DrawArea(size_t Index, bool Current, uint8_t Cursor) {
 
 KeyCode_T BigDlg_T::ServeInput(size_t Index) {
     Area_T& A = Areas[Index];
+    const int X = A.X1 + 3;
+    const int Y = ContentRow(A);
+    // The text the area is entered with stands selected, in the highlight
+    // colour: the first character typed, Del or Backspace replaces it whole
+    // (the line editor's fresh state), so a new term typed over an old one
+    // is the new term alone. A key that leaves the text as it stands (Up,
+    // Down, a function key, a character the field refuses) keeps it
+    // selected; moving the cursor into it (Home, End, Left, Right) starts
+    // editing it.
     bool Fresh = true;
     for (;;) {
-        const KeyCode_T Key =
-            EditLine(A.X1 + 3, ContentRow(A), A.Width, A.Value, A.Charset, Fresh, 80);
+        if (Fresh && !A.Value.empty()) {
+            ui::Write(X, Y, std::string_view(A.Value).substr(0, A.Width), HighlightColor);
+            ui::CursorHome();
+            while (!ui::KeyPressed()) {}
+        }
+        const bool WasFresh = Fresh;
+        const std::string Before = A.Value;
+        const KeyCode_T Key = EditLine(X, Y, A.Width, A.Value, A.Charset, Fresh, 80);
         if (Key == KEY_TAB || Key == KEY_F1 || Key == KEY_RETURN || Key == KEY_ESC) return Key;
+        if (WasFresh && A.Value == Before && Key != KEY_LEFT && Key != KEY_RIGHT) Fresh = true;
     }
 }
 

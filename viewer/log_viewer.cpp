@@ -10,6 +10,7 @@
 #include "analysis/log_state.h"
 #include "config/colors.h"
 #include "config/highlight_rules.h"
+#include "foundation/dialogs.h"
 #include "foundation/message_box.h"
 #include "foundation/program_log.h"
 #include "foundation/run_env.h"
@@ -18,6 +19,7 @@
 #include "viewer/log_type_detect.h"
 #include "viewer/log_viewer_search.h"
 #include "viewer/log_viewer_state.h"
+#include "viewer/session_list.h"
 #include "viewer/ui.h"
 
 namespace qv {
@@ -62,12 +64,48 @@ void Moved(LogViewer_T& V) {
     DrawViewerPage(V);
 }
 
+// A search that found nothing says so in a box that any key closes (and
+// says so: the error box's "Alt+X - Exit" would end the program).
+void ShowNotFoundBox(std::string_view Text) {
+    const int Middle = ui::Rows() / 2;
+    const int Slot = ui::SaveRect(1, Middle - 1, 80, 3);
+    ShowInfoBox(Text);
+    const std::string_view Hint = Lang("Any key - close", "Taste - schlie\xE1"
+                                                          "en");
+    ui::Write((80 - static_cast<int>(Hint.size())) / 2 + 1, Middle + 1, Hint, Colors.NotesWindow);
+    ui::CursorHome();
+    ui::ReadKey();
+    ui::RestoreRect(Slot);
+}
+
 void StartSearch(LogViewer_T& V) {
     if (!ViewerSearchDialog()) return;
     if (!ViewerSearch.CaseSensitive)
         for (char& C : ViewerSearch.Text)
             C = FoldSearchChar(C);
     ViewerFindNext(V);
+}
+
+// The screen was redrawn at a new size: the cells under the window are
+// saved again at its new height, and the window drawn with a page of the
+// new rows from the line it began with.
+void RedrawResizedViewer(LogViewer_T& V, int& Slot) {
+    const int N = ui::Rows();
+    // The old cells belong to the old screen: put back only to free the slot,
+    // then drawn over by the whole main window.
+    ui::RestoreRect(Slot);
+    RedrawMainWindow();
+    Slot = ui::SaveRect(2, 3, 78, N - 5);
+    const int64_t Top = PageTop(V);
+    V.Page.Rows = ViewerRows(N);
+    V.Page.Lines.assign(static_cast<size_t>(V.Page.Rows) + 1, std::string());
+    V.Page.RowOffsets.assign(static_cast<size_t>(V.Page.Rows) + 1, 0);
+    V.BarRow = std::min(V.BarRow, V.Page.Rows);
+    FillPage(V.Page, Top);
+    ViewerSearch.FoundRow = 0;
+    V.NoteShown = false;
+    DrawViewerFrame(V);
+    DrawViewerPage(V);
 }
 
 } // namespace
@@ -134,8 +172,10 @@ void ViewerFindNext(LogViewer_T& V) {
     // the other end up to where it began, so that a hit behind it is found
     // too; the note on the border says so.
     if (ViewerSearch.Backward) {
-        const int64_t Before =
-            Previous > 0 ? P.RowOffsets[static_cast<size_t>(Previous)] : PageTop(V);
+        // Above the last match, or from the last line shown on: after End
+        // the file's last line is the first one looked at.
+        const int64_t Before = Previous > 0 ? P.RowOffsets[static_cast<size_t>(Previous)]
+                                            : OffsetBehindRow(P, P.PageLines);
         Found = FindTextBackward(P, ViewerSearch.Text, CaseSensitive, Before, Hit);
         const int64_t End = P.File.FileSize();
         if (!Found && Before < End) {
@@ -150,9 +190,8 @@ void ViewerFindNext(LogViewer_T& V) {
         }
     }
     if (!Found) {
-        ShowMessage("\"" + ViewerSearch.Text + "\"" +
-                    Lang(" was not found.", " wurde nicht gefunden."));
-        DrawViewerPage(V);
+        ShowNotFoundBox("\"" + ViewerSearch.Text + "\"" +
+                        Lang(" was not found.", " wurde nicht gefunden."));
         return;
     }
     int Passed = 0;
@@ -398,7 +437,7 @@ bool RunLogViewer(const std::string& FileName, std::string_view Title, int64_t S
     }
     V.Page.HideActive = true;
     ViewerSearch.FoundRow = 0;
-    const int Slot = ui::SaveRect(2, 3, 78, N - 5);
+    int Slot = ui::SaveRect(2, 3, 78, N - 5);
     DrawViewerFrame(V);
     // A start inside a line begins at the next line.
     int64_t Start = std::clamp<int64_t>(StartOffset, 0, V.Page.File.FileSize());
@@ -420,21 +459,16 @@ bool RunLogViewer(const std::string& FileName, std::string_view Title, int64_t S
     FillPage(V.Page, Start);
     DrawViewerPage(V);
     while (!V.Done) {
+        // A terminal resized while the viewer waits (or while a box of it
+        // stood) is drawn anew at once: the main window at its new size, the
+        // viewer's window of the new rows over it.
+        for (;;) {
+            if (TakeScreenResized() || ViewerRows(ui::Rows()) != V.Page.Rows)
+                RedrawResizedViewer(V, Slot);
+            if (ui::KeyPressed()) break;
+        }
         ui::ReadKey();
         ClearViewerNote(V);
-        // A terminal of another size gets a window of its rows; the main
-        // window redraws itself for it once the viewer is left.
-        if (ViewerRows(ui::Rows()) != V.Page.Rows) {
-            const int64_t Top = PageTop(V);
-            V.Page.Rows = ViewerRows(ui::Rows());
-            V.Page.Lines.assign(static_cast<size_t>(V.Page.Rows) + 1, std::string());
-            V.Page.RowOffsets.assign(static_cast<size_t>(V.Page.Rows) + 1, 0);
-            V.BarRow = std::min(V.BarRow, V.Page.Rows);
-            FillPage(V.Page, Top);
-            ViewerSearch.FoundRow = 0;
-            DrawViewerFrame(V);
-            DrawViewerPage(V);
-        }
         // A log the mailer rewrote or cut while it is shown is read anew.
         if (RefreshChangedFile(V.Page)) {
             ViewerSearch.FoundRow = 0;

@@ -37,8 +37,14 @@ bool NeedsTwoDigitTasks(uint8_t BeginCount, uint8_t MaxTasks) {
 }
 
 const std::string& ListName(const Session_T& S, bool ShowSysop) {
-    if (ShowSysop && !S.OnlineUser && !S.FaxCall) return S.SysopName;
-    return S.SystemName;
+    const std::string& Name = ShowSysop && !S.OnlineUser && !S.FaxCall ? S.SysopName : S.SystemName;
+    // A call that never connected is known by the name the log gave it (the
+    // system called, the caller's id) or else by the address it was made
+    // to: "n/a" is the day loader's mark of a field the log left empty.
+    constexpr std::string_view NOT_LOGGED = "n/a";
+    if (!S.Connected && Name == NOT_LOGGED && S.Address != NOT_LOGGED && !S.Address.empty())
+        return S.Address;
+    return Name;
 }
 
 std::string SessionRowText(const Session_T& S, const RowStyle_T& Style) {

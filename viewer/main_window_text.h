@@ -33,7 +33,8 @@ struct RowStyle_T {
 // True when the highest task number BeginCount + MaxTasks - 1 needs two digits.
 bool NeedsTwoDigitTasks(uint8_t BeginCount, uint8_t MaxTasks);
 
-// The name a list row shows for the session.
+// The name a list row shows for the session; a call without connect that the
+// log named no one for shows the address it was made to.
 const std::string& ListName(const Session_T& S, bool ShowSysop);
 // The 36 characters of a list row: start time, blank, name (and task).
 std::string SessionRowText(const Session_T& S, const RowStyle_T& Style);

@@ -326,6 +326,14 @@ void NoteScreenResized() {
     ScreenResized = true;
 }
 
+bool TakeScreenResized() {
+    return ScreenResized.exchange(false);
+}
+
+void RedrawMainWindow() {
+    RedrawAfterResize();
+}
+
 int32_t BuildRowMap(uint32_t First, uint32_t Last) {
     if (RowMap.size() < ROW_MAP_SIZE + 1) AllocBuffers();
     // Every session of the side has its row, however many calls the day had.

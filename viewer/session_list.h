@@ -101,6 +101,12 @@ uint32_t SessionNumberUnderCursor();
 void DrawSessionRows();
 // Called when the terminal changed its size; the list redraws the window.
 void NoteScreenResized();
+// For a window over the list (the internal viewer): true, once, when the
+// terminal changed its size since the last look; the window then has the
+// main window redrawn beneath it (RedrawMainWindow) and draws itself anew.
+bool TakeScreenResized();
+// The whole main window at the screen's rows, the list as it last stood.
+void RedrawMainWindow();
 void ShowSessionDetails();
 // The list's key help box.
 void ShowListKeyHelp();

@@ -88,7 +88,10 @@ TEST_F(BinkdSessionsE2E, EachSessionShowsItsOwnFilesAndTheRefusedCallItsAddressA
     // The call to the closed port.
     S.SendKeys({"M-w"});
     ASSERT_TRUE(S.WaitForText("Connection refused", WAIT_MS)) << S.ScreenText();
-    EXPECT_NE(S.ScreenText().find("2:5020/4"), std::string::npos) << S.ScreenText();
+    // Its row names the address called (binkd names no system), as the panel does.
+    EXPECT_NE(S.ScreenText().find("10:00:20 2:5020/4"), std::string::npos) << S.ScreenText();
+    EXPECT_NE(S.ScreenText().find("AKA: 2:5020/4"), std::string::npos) << S.ScreenText();
+    EXPECT_EQ(S.ScreenText().find("10:00:20 n/a"), std::string::npos) << S.ScreenText();
 
     S.SendKeys({"Escape"});
     std::string Screen;

@@ -8,25 +8,24 @@
 #include "config/highlight_rules.h"
 #include "foundation/run_env.h"
 #include "foundation/scratch_files.h"
+#include "foundation/screen.h"
 #include "tests/support/headless_console.h"
 #include "tests/support/temp_dir.h"
 #include "viewer/log_viewer.h"
 #include "viewer/log_viewer_state.h"
+#include "viewer/session_list.h"
 
 namespace qv {
 namespace {
 
 namespace keys = test::keys;
 
-constexpr const char* AltF = "\x1b"
-                             "f";
-constexpr const char* AltM = "\x1b"
-                             "m";
-constexpr const char* AltS = "\x1b"
-                             "s";
-constexpr const char* AltY = "\x1b"
-                             "y";
-constexpr const char* F1 = "\x1bOP";
+const std::string AltF = keys::Alt('f');
+const std::string AltM = keys::Alt('m');
+const std::string AltS = keys::Alt('s');
+const std::string AltY = keys::Alt('y');
+constexpr const char* F1 = keys::F1;
+// Ctrl+PgDn (xterm), which the support keys do not name.
 constexpr const char* CtrlPgDn = "\x1b[6;5~";
 
 std::string Numbered(int Count, std::string_view Prefix = "line ") {
@@ -155,8 +154,11 @@ TEST_F(LogViewerScreenTest, SearchMarksTheFoundTextAndFindsTheNextOneBelow) {
     Console.Keys(AltF).Keys("nowhere").Keys(keys::Enter).Then([&] {
         EXPECT_TRUE(OnScreen("\"NOWHERE\" was not found."))
             << "a search that finds nothing says so";
+        EXPECT_TRUE(OnScreen("Any key - close")) << "and how its box is closed";
+        EXPECT_FALSE(OnScreen("Alt+X")) << "no key there ends the program";
     });
-    Console.Keys(keys::Enter).Then([&] {
+    // Alt+X, which ends the program from an error box, closes this one only.
+    Console.Keys(keys::AltX).Then([&] {
         EXPECT_FALSE(OnScreen("was not found"));
         EXPECT_EQ(TextRow(10), "needle two") << "no match leaves the page";
         Checked = true;
@@ -226,13 +228,108 @@ TEST_F(LogViewerScreenTest, SearchWrapsAroundAndSaysSo) {
         EXPECT_EQ(Console.Text(18, 22, 3), "\xCD\xCD\xCD") << "the note goes with the next key";
         ViewerSearch.Backward = 1;
     });
+    // Backwards from the last line shown: the hit on the first page first.
     Console.Keys(keys::Home).Keys(AltF).Keys(keys::Enter).Then([&] {
+        EXPECT_EQ(TextRow(6), "needle above");
+        EXPECT_EQ(Console.Attr(4, 9), Colors.LogMark);
+        EXPECT_FALSE(OnScreen("wrapped"));
+    });
+    Console.Keys(AltF).Keys(keys::Enter).Then([&] {
         EXPECT_EQ(Console.Text(18, 22, 41), "Search wrapped to the end, hit at column ");
         Checked = true;
     });
     Console.Keys(keys::Esc);
     RunLogViewer(Path, "t", 0, VIEW_LOG_FILE, LOG_TYPE_DETECT);
     EXPECT_TRUE(Checked);
+}
+
+TEST_F(LogViewerScreenTest, TheNotFoundBoxSaysInGermanHowItIsClosed) {
+    const std::string Path = Write(Numbered(5));
+    RunEnv.German = 1;
+    bool Said = false;
+    Console.Keys(AltF).Keys("nowhere").Keys(keys::Enter).Then([&] {
+        Said = OnScreen("\"NOWHERE\" wurde nicht gefunden.") && OnScreen("Taste - schlie\xE1"
+                                                                         "en");
+    });
+    Console.Keys(keys::Enter).Keys(keys::Esc);
+    RunLogViewer(Path, "t", 0, VIEW_LOG_FILE, LOG_TYPE_DETECT);
+    RunEnv.German = 0;
+    EXPECT_TRUE(Said);
+}
+
+// The search field opens with the last term selected: typing replaces it,
+// also after keys that leave the field as it is (Down, as the dialog's
+// "Navigation: ... Cursor" invites); moving into the term edits it.
+TEST_F(LogViewerScreenTest, ANewTermTypedOverTheOldOneReplacesIt) {
+    const std::string Path =
+        Write(Numbered(30, "entry ") + "4711 bytes\r\n" + Numbered(30, "more ") + "a zebra\r\n" +
+              Numbered(5, "late ") + "two zebras\r\n");
+    bool Checked = false;
+    Console.Keys(AltF).Keys("bytes").Keys(keys::Enter).Then([&] {
+        EXPECT_EQ(TextRow(10), "4711 bytes");
+    });
+    Console.Keys(AltF).Then([&] {
+        int X = 0, Y = 0;
+        for (int Row = 1; Row <= 25 && Y == 0; ++Row)
+            if (const size_t At = Console.Row(Row).find("BYTES"); At != std::string::npos) {
+                X = static_cast<int>(At) + 1;
+                Y = Row;
+            }
+        ASSERT_GT(Y, 0) << "the old term stands in the field";
+        EXPECT_EQ(Console.Attr(X, Y), Colors.FindHighlight) << "selected";
+        EXPECT_EQ(Console.Attr(X + 4, Y), Colors.FindHighlight);
+    });
+    Console.Keys(keys::Down).Keys(keys::Up).Keys("zebra").Keys(keys::Enter).Then([&] {
+        EXPECT_EQ(ViewerSearch.Text, "ZEBRA");
+        EXPECT_EQ(TextRow(10), "a zebra");
+    });
+    Console.Keys(AltF).Keys(keys::End).Keys("s").Keys(keys::Enter).Then([&] {
+        EXPECT_EQ(ViewerSearch.Text, "ZEBRAS") << "End moved into the term: typing adds to it";
+        EXPECT_EQ(TextRow(ViewerSearch.FoundRow), "two zebras");
+        Checked = true;
+    });
+    Console.Keys(keys::Esc);
+    RunLogViewer(Path, "t", 0, VIEW_LOG_FILE, LOG_TYPE_DETECT);
+    EXPECT_TRUE(Checked);
+}
+
+// A backward search begins with the last line shown: after End the file's
+// last lines are searched first, and in a file of one page the lowest hit is
+// found first, then the one above it, then (wrapped) the lowest again.
+TEST_F(LogViewerScreenTest, ABackwardSearchStartsFromTheLastLineShown) {
+    const std::string Path =
+        Write(Numbered(19, "entry ") + "needle early\r\n" + Numbered(37, "middle ") +
+              "needle late\r\n" + Numbered(3, "tail "));
+    ViewerSearch.Backward = 1;
+    bool Checked = false;
+    Console.Keys(keys::End).Keys(AltF).Keys("needle").Keys(keys::Enter).Then([&] {
+        ASSERT_GT(ViewerSearch.FoundRow, 0);
+        EXPECT_EQ(TextRow(ViewerSearch.FoundRow), "needle late") << "on the last page";
+        EXPECT_FALSE(OnScreen("wrapped"));
+    });
+    Console.Keys(AltF).Keys(keys::Enter).Then([&] {
+        ASSERT_GT(ViewerSearch.FoundRow, 0);
+        EXPECT_EQ(TextRow(ViewerSearch.FoundRow), "needle early");
+        Checked = true;
+    });
+    Console.Keys(keys::Esc);
+    RunLogViewer(Path, "t", 0, VIEW_LOG_FILE, LOG_TYPE_DETECT);
+    EXPECT_TRUE(Checked);
+
+    const std::string Short = Write("needle one\r\nfiller\r\nfiller\r\nneedle four\r\nend\r\n");
+    std::vector<int> Rows;
+    std::vector<bool> Wrapped;
+    auto Look = [&] {
+        Rows.push_back(ViewerSearch.FoundRow);
+        Wrapped.push_back(OnScreen("Search wrapped to the end"));
+    };
+    Console.Keys(AltF).Keys(keys::Enter).Then(Look);
+    Console.Keys(AltF).Keys(keys::Enter).Then(Look);
+    Console.Keys(AltF).Keys(keys::Enter).Then(Look);
+    Console.Keys(keys::Esc);
+    RunLogViewer(Short, "t", 0, VIEW_MAILER_EXTRACT, LOG_TYPE_DETECT);
+    EXPECT_EQ(Rows, (std::vector<int>{4, 1, 4}));
+    EXPECT_EQ(Wrapped, (std::vector<bool>{false, false, true}));
 }
 
 TEST_F(LogViewerScreenTest, MarkingWritesTheLinesBetweenBarAndStart) {
@@ -421,18 +518,31 @@ TEST_F(LogViewerScreenTest, AnUnwritableDestinationIsReported) {
     EXPECT_TRUE(Said);
 }
 
-TEST_F(LogViewerScreenTest, AResizedTerminalGetsAWindowOfItsRows) {
+// Resized from 80 x 25 to 120 x 40 while the viewer waits: without a key,
+// the whole screen is drawn at the new size (the main window beneath, the
+// viewer's window of the new rows over it), and leaving the viewer puts the
+// new main window back.
+TEST_F(LogViewerScreenTest, AResizedTerminalIsRedrawnWholeAtOnce) {
     const std::string Path = Write(Numbered(100));
+    Screen.SetResizeHandler(NoteScreenResized);
     bool Checked = false;
-    Console.Then([&] { Console.Term().SetSize(50, 80); });
-    Console.Pause().Keys(keys::Home).Then([&] {
-        EXPECT_EQ(TextRow(43), "line 43") << "rows 4 to 46";
-        EXPECT_EQ(Console.Text(5, 47, 9), "F1 - Help");
+    Console.Keys(keys::PgDn).Then([&] { Console.Term().SetSize(40, 120); });
+    Console.Pause(2).Then([&] {
+        EXPECT_EQ(TextRow(1), "line 19") << "the page keeps its first line";
+        EXPECT_EQ(TextRow(33), "line 51") << "rows 4 to 36";
+        EXPECT_EQ(Console.Char(2, 37), 0xC8);
+        EXPECT_EQ(Console.Text(5, 37, 9), "F1 - Help");
+        EXPECT_EQ(Console.Char(1, 30), 177) << "the desktop beside the window";
+        EXPECT_EQ(Console.Char(1, 39), 196) << "the main window's bottom rows";
+        EXPECT_EQ(Console.Text(3, 40, 4), "F1 -");
         Checked = true;
     });
     Console.Keys(keys::Esc);
     RunLogViewer(Path, "t", 0, VIEW_LOG_FILE, LOG_TYPE_DETECT);
+    Screen.SetResizeHandler(nullptr);
     EXPECT_TRUE(Checked);
+    EXPECT_EQ(Console.Char(5, 35), 0xC8) << "the list window of 40 rows under the viewer";
+    EXPECT_EQ(Console.Char(2, 37), 177);
 }
 
 // Every key a help line names is one the viewer acts on, in every view.

@@ -39,6 +39,25 @@ TEST(MainWindowText, RowTextIs36Characters) {
     EXPECT_EQ(SessionRowText(S, {true, true, false}).size(), 36u);
 }
 
+// A call without connect is listed by the name the log gave it, else by the
+// address it was made to; a connected session keeps its "n/a".
+TEST(MainWindowText, ACallWithoutConnectAndWithoutANameShowsItsAddress) {
+    Session_T S = MakeSession();
+    S.Connected = false;
+    S.SystemName = S.SysopName = "n/a";
+    S.Address = "2:5020/4";
+    EXPECT_EQ(SessionRowText(S, {}), "09:10:21 2:5020/4                   ");
+    EXPECT_EQ(ListName(S, true), "2:5020/4") << "with the sysop shown as well";
+    S.SystemName = "The Fine BBS"; // the system a FrontDoor dial line names
+    EXPECT_EQ(ListName(S, false), "The Fine BBS");
+    S.SystemName = "n/a";
+    S.Address = "n/a";
+    EXPECT_EQ(ListName(S, false), "n/a") << "nothing known at all";
+    S.Connected = true;
+    S.Address = "2:5020/4";
+    EXPECT_EQ(ListName(S, false), "n/a");
+}
+
 TEST(MainWindowText, SysopShownOnlyForMailerSessions) {
     Session_T S = MakeSession();
     EXPECT_EQ(ListName(S, true), "Klaus Berger");
