@@ -115,6 +115,40 @@ bool IsSdDateLine(std::string_view Line, const SdCommon_T& Sd) {
     return MatchSdIdent(Line, Sd.DateInEachLine ? Sd.IdentValidLine : Sd.IdentDateLine);
 }
 
+bool SdDateKeyColumns(const SdCommon_T& Sd, size_t Span, std::string& Columns) {
+    Columns.clear();
+    if (!Sd.DateInEachLine) {
+        return false;
+    }
+    auto add = [&](int First, int Count) {
+        if (First < 1 || Count < 1 || size_t(First) + size_t(Count) - 1 > Span) {
+            return false;
+        }
+        for (int c = First; c < First + Count; ++c) {
+            Columns += char(c);
+        }
+        return true;
+    };
+    const SdIdent_T& ident = Sd.IdentValidLine;
+    for (size_t i = 0; i < std::min<size_t>(ident.Count, SD_IDENT_PAIRS); ++i) {
+        if (!add(ident.Columns[i], 1)) {
+            return false;
+        }
+    }
+    // A month of another length is never read: such a line has no date.
+    const SdDate_T& date = Sd.Date;
+    if (!date.Day.Marker.empty() || !date.Month.Marker.empty() || !date.Year.Marker.empty() ||
+        (date.MonthLength != 2 && date.MonthLength != 3)) {
+        return false;
+    }
+    return add(date.Day.Offset, 2) && add(date.Month.Offset, date.MonthLength) &&
+           (date.YearLength == 0 || add(date.Year.Offset, date.YearLength));
+}
+
+std::string_view SdSignText(const SdPattern_T& Sign) {
+    return WithoutQuotePair(Sign.Text);
+}
+
 std::string SdDateMark(const SdCommon_T& Sd, size_t& Column) {
     const SdIdent_T& ident = Sd.DateInEachLine ? Sd.IdentValidLine : Sd.IdentDateLine;
     const size_t count = std::min<size_t>(ident.Count, SD_IDENT_PAIRS);
