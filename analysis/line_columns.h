@@ -4,6 +4,7 @@
 // the line, so a short or hostile line can never be read past its end.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -55,8 +56,46 @@ inline std::string_view Slice(std::string_view Line, int Col, int Count) {
     return From(Line, Col).substr(0, static_cast<size_t>(Count));
 }
 
+// Position (from 0) of Text in the line, or npos: what Line.find(Text) gives.
+// Every line of a connected call is searched for a dozen signs or more, most
+// of which it lacks: a candidate is found by its first character (memchr)
+// and refused by the words at its both ends before any call compares it.
+inline size_t Find(std::string_view Line, std::string_view Text) {
+    const size_t n = Text.size();
+    if (n == 0) return 0;
+    if (n > Line.size()) return std::string_view::npos;
+    const char* const s = Line.data();
+    const char* const t = Text.data();
+    const size_t last = Line.size() - n; // the last place Text may begin
+    auto word = [](const char* P) {
+        uint64_t w;
+        std::memcpy(&w, P, sizeof w);
+        return w;
+    };
+    size_t i = 0;
+    while (i <= last) {
+        const void* hit = std::memchr(s + i, t[0], last - i + 1);
+        if (hit == nullptr) return std::string_view::npos;
+        i = size_t(static_cast<const char*>(hit) - s);
+        const char* p = s + i;
+        if (n >= sizeof(uint64_t)) {
+            // Both words lie inside the line: i + n <= its length.
+            if (word(p) == word(t) && word(p + n - 8) == word(t + n - 8) &&
+                (n <= 16 || std::memcmp(p + 8, t + 8, n - 16) == 0))
+                return i;
+        } else {
+            size_t k = 1;
+            while (k < n && p[k] == t[k])
+                ++k;
+            if (k == n) return i;
+        }
+        ++i;
+    }
+    return std::string_view::npos;
+}
+
 inline bool Contains(std::string_view Line, std::string_view Text) {
-    return Line.find(Text) != std::string_view::npos;
+    return Find(Line, Text) != std::string_view::npos;
 }
 
 // Position (from 0) of Upper in the line read in capitals, or npos.

@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+#include "analysis/line_columns.h"
 #include "analysis/line_time.h"
 #include "config/log_types.h"
 #include "foundation/date.h"
@@ -99,7 +100,7 @@ inline bool RepeatsDate(std::string_view Line, const SameDateKey_T& Key) {
         const char c = Line[Key.VersionAt];
         return c != Key.VersionChars[0] && c != Key.VersionChars[1];
     }
-    return Key.Names.empty() || Line.find(Key.Names) == std::string_view::npos;
+    return Key.Names.empty() || !cols::Contains(Line, Key.Names);
 }
 
 // A word that some lines a skip passes carry at a fixed place (UUPC's

@@ -17,11 +17,20 @@ std::string_view WithoutQuotePair(std::string_view S) {
 }
 
 // Column of the N-th (overlapping) occurrence of Marker, N = 0 for the last;
-// 0 for an empty marker; nothing when the line has fewer occurrences.
+// 0 for an empty marker; nothing when the line has fewer occurrences. As
+// PosNth counts them, with the search that refuses most places before a
+// compare: the fields of every file line are read this way.
 std::optional<int> MarkerColumn(std::string_view Line, std::string_view Marker, uint8_t N) {
-    const size_t pos = PosNth(Marker, Line, N);
-    if (pos == POS_NOT_FOUND) return std::nullopt;
-    return static_cast<int>(pos);
+    if (Marker.empty()) return 0;
+    size_t found = std::string_view::npos;
+    for (size_t from = 0, hit = 0; from <= Line.size(); from = found + 1) {
+        const size_t at = cols::Find(Line.substr(from), Marker);
+        if (at == std::string_view::npos) break;
+        found = from + at;
+        if (++hit == N) return static_cast<int>(found + 1);
+    }
+    if (N != 0 || found == std::string_view::npos) return std::nullopt;
+    return static_cast<int>(found + 1);
 }
 
 // Where a date part stands: its marker's first occurrence plus the offset;
