@@ -519,10 +519,16 @@ void ScanMailerLog() {
         }
         const int64_t offset = log.LineOffset();
         uint8_t& column = MsgColumn;
-        chainNext = -1;
+        // A line that repeats the date of the dated line right before it
+        // (the lines of the loaded day, of a call open across days) is of
+        // that day, records nothing new in the index and names no mailer:
+        // the date is read once per change, not once per line.
+        const bool sameDate =
+            offset == chainNext && column == chainColumn && RepeatsDate(view, chainKey);
+        chainNext = sameDate ? log.Position() : -1;
         Date_T date;
         // A dash-dated log's date lines begin with a dash; the test moves no column.
-        if ((!dashDated || (!view.empty() && view[0] == '-')) &&
+        if (!sameDate && (!dashDated || (!view.empty() && view[0] == '-')) &&
             ParseMailerDate(view, S.MailerType, date, column, today)) {
             inDay = IsViewDay(date);
             if (addIndex) {
@@ -1093,14 +1099,18 @@ uint32_t SortSessions() {
         ++n;
     }
     // Sessions of a log that names each line's session often begin in the
-    // same second: they keep the order their calls began in the log.
-    auto byTime = [](const Session_T& a, const Session_T& b) {
-        if (a.StartTime != b.StartTime) {
-            return a.StartTime > b.StartTime;
+    // same second: they keep the order their calls began in the log. Whether
+    // the definition names sessions is one answer for the whole sort, and
+    // the start times are compared once per pair: the comparator runs
+    // hundreds of thousands of times on a crowded day.
+    const bool sdNamesSessions = SdFieldDefined(MailerSd.SessionId);
+    auto byTime = [sdNamesSessions](const Session_T& a, const Session_T& b) {
+        const int order = a.StartTime.compare(b.StartTime);
+        if (order != 0) {
+            return order > 0;
         }
-        return a.Task == b.Task && a.LogOffset > b.LogOffset &&
-               TaskCfg[a.Task % MAX_TASK_SLOTS].MailerType == MAILER_MSD &&
-               SdFieldDefined(MailerSd.SessionId);
+        return sdNamesSessions && a.Task == b.Task && a.LogOffset > b.LogOffset &&
+               TaskCfg[a.Task % MAX_TASK_SLOTS].MailerType == MAILER_MSD;
     };
     GapSort(1, n, byTime);
     GapSort(n + 1, SessionCount, byTime);

@@ -2,10 +2,16 @@
 // Column tests on one log line. Log formats are recognised by fixed characters
 // at fixed columns counted from 1; these helpers keep every such test inside
 // the line, so a short or hostile line can never be read past its end.
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "foundation/strings.h"
 
@@ -55,8 +61,65 @@ inline std::string_view Slice(std::string_view Line, int Col, int Count) {
     return From(Line, Col).substr(0, static_cast<size_t>(Count));
 }
 
+// Position (from 0) of Text in the line, or npos: what Line.find(Text) gives.
+// Every line of a connected call is searched for a dozen signs or more, most
+// of which it lacks: sixteen places at a time are refused by Text's first
+// and last characters, and a place that has both is compared word by word.
+inline size_t Find(std::string_view Line, std::string_view Text) {
+    const size_t n = Text.size();
+    if (n == 0) return 0;
+    if (n > Line.size()) return std::string_view::npos;
+    const char* const s = Line.data();
+    const char* const t = Text.data();
+    const size_t last = Line.size() - n; // the last place Text may begin
+    auto word = [](const char* P) {
+        uint64_t w;
+        std::memcpy(&w, P, sizeof w);
+        return w;
+    };
+    // Text at P (P + n lies within the line).
+    auto same = [&](const char* P) {
+        if (n >= sizeof(uint64_t)) {
+            return word(P) == word(t) && word(P + n - 8) == word(t + n - 8) &&
+                   (n <= 16 || std::memcmp(P + 8, t + 8, n - 16) == 0);
+        }
+        size_t k = 0;
+        while (k < n && P[k] == t[k])
+            ++k;
+        return k == n;
+    };
+    size_t i = 0;
+#if defined(__SSE2__)
+    if (last >= 15) {
+        const __m128i first = _mm_set1_epi8(t[0]);
+        const __m128i end = _mm_set1_epi8(t[n - 1]);
+        // Places I .. I + 15, and the bytes at their ends, lie in the line.
+        auto candidates = [&](size_t I) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + I));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + I + n - 1));
+            return unsigned(
+                _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, end))));
+        };
+        for (;;) {
+            // The last sixteen places overlap the ones before: those were refused.
+            i = std::min(i, last - 15);
+            for (unsigned m = candidates(i); m != 0; m &= m - 1) {
+                const size_t at = i + size_t(std::countr_zero(m));
+                if (same(s + at)) return at;
+            }
+            if (i == last - 15) return std::string_view::npos;
+            i += 16;
+        }
+    }
+#endif
+    for (; i <= last; ++i) {
+        if (s[i] == t[0] && same(s + i)) return i;
+    }
+    return std::string_view::npos;
+}
+
 inline bool Contains(std::string_view Line, std::string_view Text) {
-    return Line.find(Text) != std::string_view::npos;
+    return Find(Line, Text) != std::string_view::npos;
 }
 
 // Position (from 0) of Upper in the line read in capitals, or npos.

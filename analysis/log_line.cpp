@@ -489,7 +489,16 @@ bool MakeSameDateKey(std::string_view Ref, uint8_t Type, uint8_t Column, SameDat
     // test (MailerValidTest, which is these kinds' date-line test too), and
     // where their start line (ParseMailerVersion) begins.
     std::string_view cols;
+    std::string sdCols;
     switch (Type) {
+    case MAILER_MSD:
+        // A mailer name sign at a column with no text takes every line.
+        if (!SdDateKeyColumns(MailerSd, SameDateKey_T::SPAN, sdCols) ||
+            (MailerSd.MailerNameSign.Column > 0 && SdSignText(MailerSd.MailerNameSign).empty())) {
+            return false;
+        }
+        cols = sdCols;
+        break;
     case MAILER_BINK:
         cols = "\x02\x03\x04\x05\x06\x07\x08\x09\x0f\x13\x16";
         break;
@@ -511,9 +520,12 @@ bool MakeSameDateKey(std::string_view Ref, uint8_t Type, uint8_t Column, SameDat
     if (Column == 0) {
         return false;
     }
-    // The columns are in order: the last is the furthest the key looks.
-    const size_t length = std::max<size_t>(size_t(cols.back()), Column);
-    if (Ref.size() < length) {
+    size_t furthest = 0;
+    for (char c : cols) {
+        furthest = std::max(furthest, size_t(c));
+    }
+    const size_t length = std::max<size_t>(furthest, Column);
+    if (length == 0 || Ref.size() < length) {
         return false;
     }
     std::array<unsigned char, SameDateKey_T::SPAN> mask{};
@@ -542,6 +554,9 @@ bool MakeSameDateKey(std::string_view Ref, uint8_t Type, uint8_t Column, SameDat
     case MAILER_UUPC: // "UUCICO:" in any case
         Key.VersionAt = size_t(Column) - 1;
         Key.VersionChars = {'U', 'u'};
+        break;
+    case MAILER_MSD: // its sign, where it stands or anywhere
+        Key.Names = SdSignText(MailerSd.MailerNameSign);
         break;
     default: // Argus names itself on every date line, Ref included
         break;

@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+#include "analysis/line_columns.h"
 #include "analysis/line_time.h"
 #include "config/log_types.h"
 #include "foundation/date.h"
@@ -54,10 +55,12 @@ bool ParseMailerDate(std::string_view Line, uint8_t Type, Date_T& Date, uint8_t&
 bool ParseMailerDate(std::string_view Line, uint8_t Type, Date_T& Date, uint8_t& Column);
 
 // A scan of a log whose kind dates every line (Binkley, Cantaloup, Xenia,
-// Argus, T-Mail, UUPC) need not read the date of a line that repeats the line
-// before it. The key of a dated line tells such lines in one comparison: the
-// bytes of the date and those the valid-line test looks at are the same, the
-// line is as long, and it cannot be the mailer's start line.
+// Argus, T-Mail, UUPC, and a definition file with the date in each line at
+// fixed columns, as binkd's) need not read the date of a line that repeats
+// the line before it. The key of a dated line tells such lines in one
+// comparison: the bytes of the date and those the valid-line test looks at
+// are the same, the line is as long, and it cannot be the mailer's start
+// line.
 struct SameDateKey_T {
     static constexpr size_t SPAN = 24; // the key's columns lie in the first SPAN
     size_t Length = 0;                 // the shortest line it takes; 0: no key
@@ -65,6 +68,9 @@ struct SameDateKey_T {
     std::array<uint64_t, SPAN / 8> Bytes{};
     size_t VersionAt = SIZE_MAX;        // a line with one of VersionChars here may name
     std::array<char, 2> VersionChars{}; // the mailer (SIZE_MAX: none can)
+    // A definition file's mailer may name itself anywhere in a line: a line
+    // holding this text may (empty: no such text). Views MailerSd.
+    std::string_view Names;
 };
 // The key of Ref, a date line of Type whose date ParseMailerDate has just read
 // with Column (as it left it). False for the other kinds and for a line too
@@ -94,7 +100,7 @@ inline bool RepeatsDate(std::string_view Line, const SameDateKey_T& Key) {
         const char c = Line[Key.VersionAt];
         return c != Key.VersionChars[0] && c != Key.VersionChars[1];
     }
-    return true;
+    return Key.Names.empty() || !cols::Contains(Line, Key.Names);
 }
 
 // A word that some lines a skip passes carry at a fixed place (UUPC's

@@ -100,7 +100,8 @@ class LogReader {
     // go through SkipLinesWhile. MarkedAt := the offset of the
     // last passed line that carries Mark (unchanged when none does). A line
     // that holds Without (as cut by ReadLine; not one character, no CR or
-    // LF; empty: no such test) is not passed either.
+    // LF; empty: no such test) is not passed either, nor one that holds
+    // Key.Names.
     bool SkipLinesRepeating(const SameDateKey_T& Key, const LineMark_T& Mark,
                             std::string_view Without, int64_t Limit, int64_t& MarkedAt,
                             BlockScan Way = BlockScan::Best);

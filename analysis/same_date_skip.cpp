@@ -350,6 +350,14 @@ bool CanScanBlocks(BlockScan Way) {
 bool LogReader::SkipLinesRepeating(const SameDateKey_T& Key, const LineMark_T& Mark,
                                    std::string_view Without, int64_t Limit, int64_t& MarkedAt,
                                    BlockScan Way) {
+    // A definition file's mailer may name itself anywhere: its lines are
+    // kept from the blocks as a text no passed line holds. (RepeatsDate
+    // looks for it line by line.)
+    bool twoTexts = false;
+    if (!Key.Names.empty()) {
+        twoTexts = !Without.empty() && Without != Key.Names;
+        Without = twoTexts ? Without : Key.Names;
+    }
     // The line-by-line path passes the lines that start before Resume, then
     // hands back to the blocks.
     int64_t resume = INT64_MAX;
@@ -373,7 +381,7 @@ bool LogReader::SkipLinesRepeating(const SameDateKey_T& Key, const LineMark_T& M
     if (Key.Length < 2 || Key.Length > MAX_LOG_LINE ||
         (Key.VersionAt != SIZE_MAX && Key.VersionAt >= BLOCK) ||
         (Mark.At != SIZE_MAX && (Mark.At + 8 > BLOCK || Mark.Length > MAX_LOG_LINE)) ||
-        Without.size() == 1 || Without.size() > BLOCK) {
+        Without.size() == 1 || Without.size() > BLOCK || twoTexts) {
         return SkipLinesWhile(repeats, Limit);
     }
     Without_T without;

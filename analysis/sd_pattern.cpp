@@ -17,11 +17,20 @@ std::string_view WithoutQuotePair(std::string_view S) {
 }
 
 // Column of the N-th (overlapping) occurrence of Marker, N = 0 for the last;
-// 0 for an empty marker; nothing when the line has fewer occurrences.
+// 0 for an empty marker; nothing when the line has fewer occurrences. As
+// PosNth counts them, with the search that refuses most places before a
+// compare: the fields of every file line are read this way.
 std::optional<int> MarkerColumn(std::string_view Line, std::string_view Marker, uint8_t N) {
-    const size_t pos = PosNth(Marker, Line, N);
-    if (pos == POS_NOT_FOUND) return std::nullopt;
-    return static_cast<int>(pos);
+    if (Marker.empty()) return 0;
+    size_t found = std::string_view::npos;
+    for (size_t from = 0, hit = 0; from <= Line.size(); from = found + 1) {
+        const size_t at = cols::Find(Line.substr(from), Marker);
+        if (at == std::string_view::npos) break;
+        found = from + at;
+        if (++hit == N) return static_cast<int>(found + 1);
+    }
+    if (N != 0 || found == std::string_view::npos) return std::nullopt;
+    return static_cast<int>(found + 1);
 }
 
 // Where a date part stands: its marker's first occurrence plus the offset;
@@ -113,6 +122,40 @@ bool MatchSdIdent(std::string_view Line, const SdIdent_T& Ident) {
 
 bool IsSdDateLine(std::string_view Line, const SdCommon_T& Sd) {
     return MatchSdIdent(Line, Sd.DateInEachLine ? Sd.IdentValidLine : Sd.IdentDateLine);
+}
+
+bool SdDateKeyColumns(const SdCommon_T& Sd, size_t Span, std::string& Columns) {
+    Columns.clear();
+    if (!Sd.DateInEachLine) {
+        return false;
+    }
+    auto add = [&](int First, int Count) {
+        if (First < 1 || Count < 1 || size_t(First) + size_t(Count) - 1 > Span) {
+            return false;
+        }
+        for (int c = First; c < First + Count; ++c) {
+            Columns += char(c);
+        }
+        return true;
+    };
+    const SdIdent_T& ident = Sd.IdentValidLine;
+    for (size_t i = 0; i < std::min<size_t>(ident.Count, SD_IDENT_PAIRS); ++i) {
+        if (!add(ident.Columns[i], 1)) {
+            return false;
+        }
+    }
+    // A month of another length is never read: such a line has no date.
+    const SdDate_T& date = Sd.Date;
+    if (!date.Day.Marker.empty() || !date.Month.Marker.empty() || !date.Year.Marker.empty() ||
+        (date.MonthLength != 2 && date.MonthLength != 3)) {
+        return false;
+    }
+    return add(date.Day.Offset, 2) && add(date.Month.Offset, date.MonthLength) &&
+           (date.YearLength == 0 || add(date.Year.Offset, date.YearLength));
+}
+
+std::string_view SdSignText(const SdPattern_T& Sign) {
+    return WithoutQuotePair(Sign.Text);
 }
 
 std::string SdDateMark(const SdCommon_T& Sd, size_t& Column) {

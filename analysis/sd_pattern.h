@@ -47,6 +47,15 @@ bool IsSdBbsValidLine(std::string_view Line);
 bool IsSdBbsDateLine(std::string_view Line);
 // With a date in each line, the valid-line pattern; else the date-line one.
 bool IsSdDateLine(std::string_view Line, const SdCommon_T& Sd);
+// The columns (counted from 1, in any order) that decide whether a line of
+// Sd is a date line and which date it carries, when they are fixed places
+// within the first Span columns: the date in each line, its valid-line
+// pairs, and day, month and year read at columns (no marker). False when
+// some part is found by a marker or lies further out.
+bool SdDateKeyColumns(const SdCommon_T& Sd, size_t Span, std::string& Columns);
+// A sign's text as it is looked for (one pair of surrounding quotes dropped).
+std::string_view SdSignText(const SdPattern_T& Sign);
+
 // Characters that every date line of Sd has in one place: the first pair of
 // its date-line identification and the pairs that follow it column by column
 // (Column: where the first stands, counted from 0). Empty when there are none

@@ -1,7 +1,9 @@
 // qv_reindex_bench [dir] [MiB] [kind...]
 //
-// For each mailer kind (default: all twelve) writes a log of about MiB with
-// grammar_loggen (built beside this program) into dir (default
+// For each mailer kind (default: all twelve, and BINKD: binkd's log read
+// through examples/BINKD.SD, written by qv_sessions_loggen so that it ends
+// yesterday) writes a log of about MiB with grammar_loggen (built beside this
+// program) into dir (default
 // /tmp/qv_reindex_bench), reads it once into the page cache, then times, each
 // in a process of its own and as the best of five:
 //   - `wc -l` on the log (processor time, as for the reindex),
@@ -20,6 +22,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,12 +48,35 @@ extern char** environ;
 
 namespace {
 
+using days_t = std::chrono::duration<int, std::ratio<86400>>;
+
 const std::vector<std::pair<std::string, uint8_t>> KINDS = {
     {"MSD", qv::MAILER_MSD},   {"MD", qv::MAILER_MD},   {"FD", qv::MAILER_FD},
     {"BINK", qv::MAILER_BINK}, {"TM", qv::MAILER_TM},   {"MM", qv::MAILER_MM},
     {"IM", qv::MAILER_IM},     {"XM", qv::MAILER_XM},   {"CL", qv::MAILER_CL},
     {"UU", qv::MAILER_UU},     {"ARG", qv::MAILER_ARG}, {"UUPC", qv::MAILER_UUPC},
+    {"BINKD", qv::MAILER_MSD},
 };
+
+// The definition file of an MSD kind.
+std::string SdFileOf(const std::string& Kind) {
+    return Kind == "BINKD" ? QV_SOURCE_DIR "/examples/BINKD.SD"
+                           : QV_SOURCE_DIR "/tests/analysis/data/zephyr_mailer.sd";
+}
+
+// The arguments of qv_sessions_loggen for a binkd log of MiB that ends
+// before today (binkd logs no year: a later day would be last year's), at
+// about 3.2 MB a day.
+std::vector<std::string> BinkdLogArgs(const std::string& Loggen, const std::string& Log,
+                                      const std::string& MiB) {
+    using namespace std::chrono;
+    const long days = std::atol(MiB.c_str()) * 1048576L / 3190000L + 2;
+    const year_month_day first{floor<days_t>(system_clock::now()) - days_t{days}};
+    char day[16];
+    std::snprintf(day, sizeof day, "%02u-%02u-%04d", unsigned(first.day()), unsigned(first.month()),
+                  int(first.year()));
+    return {Loggen, Log, "binkd", MiB, "5200", "1", "overlap", day};
+}
 
 // Runs Argv with its output to /dev/null; the processor time it took (user
 // and system, process start included: on a machine shared with other work the
@@ -98,12 +124,11 @@ std::string ReadAll(const std::string& Path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// --child <type> <log> <home> <reference 0|1>: one reindex.
+// --child <type> <log> <home> <reference 0|1> <kind>: one reindex.
 int Child(char** argv) {
     using namespace qv;
     const uint8_t type = uint8_t(std::atoi(argv[2]));
-    if (type == MAILER_MSD &&
-        !ReadMailerSdFile(QV_SOURCE_DIR "/tests/analysis/data/zephyr_mailer.sd")) {
+    if (type == MAILER_MSD && !ReadMailerSdFile(SdFileOf(argv[6]))) {
         return 3;
     }
     ResetConfigRecords();
@@ -172,7 +197,7 @@ __attribute__((target("avx2"))) int Floor(const char* Path) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 5 && std::strcmp(argv[1], "--child") == 0) {
+    if (argc > 6 && std::strcmp(argv[1], "--child") == 0) {
         return Child(argv);
     }
 #if defined(QV_FLOOR_AVX2)
@@ -197,9 +222,9 @@ int main(int argc, char** argv) {
         kinds = KINDS;
     }
     const std::string self = std::filesystem::canonical("/proc/self/exe").string();
-    const std::string loggen =
-        (std::filesystem::path(self).parent_path().parent_path() / "grammar" / "grammar_loggen")
-            .string();
+    const std::filesystem::path benches = std::filesystem::path(self).parent_path().parent_path();
+    const std::string loggen = (benches / "grammar" / "grammar_loggen").string();
+    const std::string binkdLoggen = (benches / "sessions" / "qv_sessions_loggen").string();
     std::filesystem::create_directories(dir + "/home");
     std::filesystem::create_directories(dir + "/reference");
     std::printf(
@@ -209,7 +234,8 @@ int main(int argc, char** argv) {
     bool allSame = true;
     for (const auto& [name, type] : kinds) {
         const std::string log = dir + "/" + name + ".LOG";
-        if (Spawn({loggen, name, mib, log}) < 0) {
+        if (Spawn(name == "BINKD" ? BinkdLogArgs(binkdLoggen, log, mib)
+                                  : std::vector<std::string>{loggen, name, mib, log}) < 0) {
             std::fprintf(stderr, "cannot write %s\n", log.c_str());
             return 2;
         }
@@ -222,9 +248,9 @@ int main(int argc, char** argv) {
                 floor = std::min(floor, Best(1, {self, "--floor", log}));
             }
             reindex = std::min(reindex, Best(1, {self, "--child", std::to_string(type), log,
-                                                 dir + "/home/", "0"}));
+                                                 dir + "/home/", "0", name}));
         }
-        Best(1, {self, "--child", std::to_string(type), log, dir + "/reference/", "1"});
+        Best(1, {self, "--child", std::to_string(type), log, dir + "/reference/", "1", name});
         const std::string indexName = "INDEX/" + name + ".x01";
         const std::string fast = ReadAll(dir + "/home/" + indexName);
         const std::string slow = ReadAll(dir + "/reference/" + indexName);

@@ -81,6 +81,11 @@ class Writer {
         std::string l;
         if (kind_ == GenKind::FrontDoor) {
             l = std::string(1, Marker) + " " + time + "  " + Text;
+        } else if (kind_ == GenKind::Binkd) {
+            char head[48];
+            std::snprintf(head, sizeof head, "%c %02d %s %s [%d] ", Marker, int(day_.Day),
+                          MONTHS[day_.Month - 1], time, pid_);
+            l = head + Text;
         } else {
             char head[32];
             std::snprintf(head, sizeof head, "%c %02d %s %s BINK ", Marker, int(day_.Day),
@@ -96,17 +101,28 @@ class Writer {
                           WEEKDAYS[size_t(Weekday(day_))], int(day_.Day), MONTHS[day_.Month - 1],
                           int(day_.Year));
             Put(l);
+        } else if (kind_ == GenKind::Binkd) {
+            // binkd writes no date lines: it names itself when it starts.
+            if (!begun_) {
+                begun_ = true;
+                pid_ = 799;
+                Line(' ', 1, "BEGIN, binkd/1.1a-115/Linux -s /etc/binkd/binkd.conf");
+            }
         } else {
             Put("");
             Line('+', 0, "begin, BinkleyTerm Version 2.60");
         }
     }
     void Put(const std::string& L) {
+        // binkd runs on Unix: its lines end in LF alone.
+        const size_t end = kind_ == GenKind::Binkd ? 1 : 2;
         std::fwrite(L.data(), 1, L.size(), f_);
-        std::fwrite("\r\n", 1, 2, f_);
-        bytes_ += L.size() + 2;
+        std::fwrite(end == 1 ? "\n" : "\r\n", 1, end, f_);
+        bytes_ += L.size() + end;
         ++lines_;
     }
+    // The process id that binkd's lines name in brackets.
+    void SetPid(int Pid) { pid_ = Pid; }
     uint64_t Bytes() const { return bytes_; }
     uint64_t Lines() const { return lines_; }
     GenKind Kind() const { return kind_; }
@@ -118,6 +134,8 @@ class Writer {
     Date_T day_;
     uint64_t bytes_ = 0;
     uint64_t lines_ = 0;
+    int pid_ = 0;
+    bool begun_ = false;
 };
 
 std::string Address(Rng& R) {
@@ -223,6 +241,86 @@ int WriteCall(Writer& W, Rng& R, int T, bool& DayChanged, Date_T& Next) {
     return t + 5;
 }
 
+// One call of binkd at T in a process of its own (Pid): a session in or out
+// with the remote's identity and files, or a call that finds no answer.
+int WriteBinkdCall(Writer& W, Rng& R, int T, int Pid, bool& DayChanged, Date_T& Next) {
+    auto at = [&](int Seconds) {
+        if (Seconds >= 86400 && !DayChanged) {
+            DayChanged = true;
+            W.SetDay(Next);
+            W.DateLine();
+        }
+        return Seconds % 86400;
+    };
+    const int kind = R.Below(100);
+    const std::string sys = SYSTEMS[size_t(R.Below(int(SYSTEMS.size())))];
+    const std::string city = CITIES[size_t(R.Below(int(CITIES.size())))];
+    const std::string addr = Address(R) + "@fidonet";
+    const std::string ip = "192.0.2." + std::to_string(1 + R.Below(250));
+    const bool out = kind < 45;
+    W.SetPid(Pid);
+    if (out) {
+        W.Line('+', at(T), "call to " + addr);
+        W.Line(' ', at(T), "trying " + ip + " [" + ip + "]:24554...");
+        if (kind < 12) {
+            W.Line('?', at(T + 3),
+                   "connection to " + addr +
+                       " failed: " + (R.Below(2) ? "Connection refused" : "Connection timed out"));
+            return T + 5;
+        }
+        W.Line('+', at(T + 1), "outgoing session with " + ip + ":24554");
+    } else {
+        W.SetPid(800); // the server process hands the call to a process of its own
+        W.Line('-', at(T),
+               "incoming from " + ip + " (" + std::to_string(40000 + R.Below(20000)) + ")");
+        W.SetPid(Pid);
+        W.Line('+', at(T), "incoming session with " + ip);
+    }
+    int t = T + 1;
+    W.Line('-', at(t), "SYS " + sys);
+    W.Line('-', at(t), "ZYZ " + std::string(SYSOPS[size_t(R.Below(int(SYSOPS.size())))]));
+    W.Line('-', at(t), "LOC " + city + ", Germany");
+    W.Line('-', at(t), "VER binkd/1.1a-115/Linux binkp/1.1");
+    W.Line('+', at(t), "addr: " + addr);
+    if (!out && R.Below(25) == 0) {
+        W.Line('?', at(t), "`CRAM-MD5-f736d3cf': incorrect password");
+        W.Line('+', at(t + 1), "done (from " + addr + ", failed, S/R: 0/0 (0/0 bytes))");
+        return t + 2;
+    }
+    int sent = 0, rcvd = 0;
+    long sentBytes = 0, rcvdBytes = 0;
+    const int files = R.Below(5);
+    for (int i = 0; i < files; ++i) {
+        const int size = 1000 + R.Below(400000);
+        const int cps = 15000 + R.Below(200000);
+        t += size / cps + 1;
+        char name[32];
+        std::snprintf(name, sizeof name, "%08x.%s", R.Next(), R.Below(2) ? "pkt" : "su0");
+        const std::string rate =
+            " (" + std::to_string(size) + ", " + std::to_string(cps) + ".00 CPS, " + addr + ")";
+        if (R.Below(2) != 0) {
+            W.Line('+', at(t), "rcvd: " + std::string(name) + rate);
+            ++rcvd;
+            rcvdBytes += size;
+        } else {
+            W.Line('+', at(t), "sent: /var/spool/ftn/outb/" + std::string(name) + rate);
+            ++sent;
+            sentBytes += size;
+        }
+    }
+    t += 1;
+    const bool broken = R.Below(20) == 0;
+    if (broken) {
+        W.Line('?', at(t), "recv: connection closed by foreign host");
+    }
+    W.Line('+', at(t),
+           "done (" + std::string(out ? "to " : "from ") + addr + ", " +
+               (broken ? "failed" : "OK") + ", S/R: " + std::to_string(sent) + "/" +
+               std::to_string(rcvd) + " (" + std::to_string(sentBytes) + "/" +
+               std::to_string(rcvdBytes) + " bytes))");
+    return t + 1;
+}
+
 } // namespace
 
 GenResult GenerateLog(const std::string& Path, const GenOptions& Options) {
@@ -237,6 +335,7 @@ GenResult GenerateLog(const std::string& Path, const GenOptions& Options) {
     Rng r(Options.Seed);
     Date_T day = Options.FirstDay;
     int carry = 0; // seconds after midnight where the first call of the day may start
+    int pid = 0;   // binkd's session processes, numbered from 1000 round to 31000
     while (w.Bytes() < Options.TargetBytes) {
         Date_T next = day;
         NextDay(next);
@@ -249,11 +348,15 @@ GenResult GenerateLog(const std::string& Path, const GenOptions& Options) {
         int t = std::max(carry, 60 + r.Below(300));
         carry = 0;
         for (int i = 0; i < Options.CallsPerDay && !changed; ++i) {
-            const int end = WriteCall(w, r, t, changed, next);
+            const int end = Options.Kind == GenKind::Binkd
+                                ? WriteBinkdCall(w, r, t, 1000 + pid++ % 30000, changed, next)
+                                : WriteCall(w, r, t, changed, next);
             t = Options.CallsOverlap && !changed ? t + spacing : end + r.Below(spacing);
             if (!changed && i == Options.CallsPerDay - 1 && r.Below(3) == 0) {
                 // A last call just before midnight that ends on the next day.
-                t = WriteCall(w, r, 86400 - 40, changed, next);
+                t = Options.Kind == GenKind::Binkd
+                        ? WriteBinkdCall(w, r, 86400 - 40, 1000 + pid++ % 30000, changed, next)
+                        : WriteCall(w, r, 86400 - 40, changed, next);
             }
         }
         if (changed) {

@@ -2,7 +2,10 @@
 // Writes realistic multi-day mailer logs for the session benchmarks: inbound
 // and outbound mail sessions with identity lines and files, failed calls, BBS
 // hand-overs, fax calls and calls across midnight, in FrontDoor or Binkley
-// layout. The same seed and sizes give the same bytes.
+// layout; or binkd's log (read through examples/BINKD.SD), whose every line
+// carries its day and month: binkp sessions, each in a process of its own,
+// with identity lines and files, and calls that find no answer. The same
+// seed and sizes give the same bytes.
 #include <cstdint>
 #include <string>
 
@@ -10,7 +13,7 @@
 
 namespace qv::bench {
 
-enum class GenKind : uint8_t { FrontDoor, Binkley };
+enum class GenKind : uint8_t { FrontDoor, Binkley, Binkd };
 
 struct GenOptions {
     GenKind Kind = GenKind::FrontDoor;

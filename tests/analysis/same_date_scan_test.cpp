@@ -417,6 +417,166 @@ TEST_F(SameDateScan, OwnDateLinesGiveTheIndexAndSessionsOfAScanThatReadsEveryDat
 // A load's result hangs on its log and the settings alone: a day of one kind
 // loaded right after a day of another kind gives what a first load in a fresh
 // process gives, and so does the next load of the same day.
+// binkd's log through its shipped definition file: the date in each line at
+// fixed columns, the mailer's name anywhere in a line behind "] BEGIN, ".
+std::string BinkdLine(int Day, int Seconds, int Pid, std::string_view Msg, char Mark = '+') {
+    char head[48];
+    std::snprintf(head, sizeof head, "%c %02d Dec %02d:%02d:%02d [%d] ", Mark, Day,
+                  Seconds / 3600 % 24, Seconds / 60 % 60, Seconds % 60, Pid);
+    return head + std::string(Msg);
+}
+
+TEST(SameDateKey, BinkdDefinitionPassesOnlyLinesOfTheSameDateThatNameNoMailer) {
+    MailerSd = MailerSd_T{};
+    ASSERT_TRUE(ReadMailerSdFile(QV_SOURCE_DIR "/examples/BINKD.SD"));
+    const std::string ref = BinkdLine(15, 50000, 4711, "call to 2:5020/2@fidonet");
+    const Date_T today{10, 1, 2000};
+    uint8_t refColumn = MailerTypeColumn(MAILER_MSD);
+    Date_T refDate;
+    ASSERT_TRUE(ParseMailerDate(ref, MAILER_MSD, refDate, refColumn, today));
+    SameDateKey_T key;
+    ASSERT_TRUE(MakeSameDateKey(ref, MAILER_MSD, refColumn, key));
+    EXPECT_TRUE(RepeatsDate(ref, key));
+    std::mt19937 rng(5);
+    int passed = 0;
+    for (int round = 0; round < 4000; ++round) {
+        std::string line = ref;
+        const int changes = 1 + int(rng() % 3);
+        for (int c = 0; c < changes; ++c) {
+            const char pool[] = " :[]-/0123456789DecJanNovBEGIN,\r\x1a";
+            line[rng() % line.size()] = pool[rng() % (sizeof pool - 1)];
+        }
+        if (rng() % 8 == 0) {
+            line.resize(rng() % line.size());
+        }
+        if (!RepeatsDate(line, key)) {
+            continue;
+        }
+        ++passed;
+        uint8_t column = refColumn;
+        Date_T date;
+        ASSERT_TRUE(ParseMailerDate(line, MAILER_MSD, date, column, today)) << line;
+        EXPECT_EQ(date, refDate) << line;
+        EXPECT_EQ(column, refColumn) << line;
+        std::string version = "unchanged";
+        EXPECT_FALSE(ParseMailerVersion(line, MAILER_MSD, version, 66, column)) << line;
+    }
+    EXPECT_GT(passed, 100);
+    // binkd's start line names the mailer wherever its process id ends.
+    EXPECT_FALSE(RepeatsDate(BinkdLine(15, 50001, 4711, "BEGIN, binkd/1.1a-115/Linux", ' '), key));
+    EXPECT_FALSE(RepeatsDate(BinkdLine(15, 50001, 123456, "BEGIN, binkd/1.1a", ' '), key));
+    EXPECT_FALSE(RepeatsDate(BinkdLine(16, 50001, 4711, "call to 2:5020/2@fidonet"), key));
+    EXPECT_FALSE(RepeatsDate(ref.substr(0, key.Length - 1), key));
+    EXPECT_TRUE(RepeatsDate(ref.substr(0, key.Length), key));
+
+    // No key where a date part is found by a marker, where the dates stand
+    // on lines of their own, where the key would need columns further out,
+    // or where a name sign at a column takes every line.
+    using Change_T = void (*)(MailerSd_T&);
+    const std::pair<const char*, Change_T> changes[] = {
+        {"as shipped", [](MailerSd_T&) {}},
+        {"month by marker", [](MailerSd_T& Sd) { Sd.Date.Month.Marker = " "; }},
+        {"date lines of their own", [](MailerSd_T& Sd) { Sd.DateInEachLine = 0; }},
+        {"day past the key", [](MailerSd_T& Sd) { Sd.Date.Day.Offset = 24; }},
+        {"valid-line pair past the key",
+         [](MailerSd_T& Sd) { AddSdCharPattern(30, "x", Sd.IdentValidLine); }},
+        {"month never read", [](MailerSd_T& Sd) { Sd.Date.MonthLength = 4; }},
+        {"name sign on every line",
+         [](MailerSd_T& Sd) {
+             Sd.MailerNameSign.Column = 3;
+             Sd.MailerNameSign.Text.clear();
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        MailerSd = MailerSd_T{};
+        ASSERT_TRUE(ReadMailerSdFile(QV_SOURCE_DIR "/examples/BINKD.SD"));
+        change(MailerSd);
+        uint8_t column = MailerTypeColumn(MAILER_MSD);
+        SameDateKey_T k;
+        EXPECT_EQ(MakeSameDateKey(ref, MAILER_MSD, column, k), what == changes[0].first) << what;
+    }
+    MailerSd = MailerSd_T{};
+}
+
+// A binkd log with what makes a scan go wrong: days out of order, sessions
+// across midnight and in between each other, binkd starting again in the
+// middle of a day (its name behind process ids of every width), lines with
+// no date, garbage, ^Z marks, CR-only line ends and overlong lines.
+std::string MixedBinkdLog(std::mt19937& Rng) {
+    const int days[] = {13, 14, 14, 15, 16, 15, 17, 17, 15};
+    std::string out;
+    auto add = [&](const std::string& L) {
+        const unsigned r = Rng() % 60;
+        out += L + (r == 0 ? "\r" : r == 1 ? "\r\n" : "\n");
+        if (r == 2) {
+            out += "\x1a";
+        }
+    };
+    const std::vector<std::string> msgs = {
+        "call to 2:5020/2@fidonet",
+        "outgoing session with 127.0.0.1:24554",
+        "incoming session with 192.0.2.7",
+        "SYS Beta Point",
+        "ZYZ Bert Beta",
+        "LOC Bonn, Germany",
+        "VER binkd/1.1a-115/Linux binkp/1.1",
+        "addr: 2:5020/2@fidonet",
+        "rcvd: back.txt (777, 777.00 CPS, 2:5020/2@fidonet)",
+        "sent: /var/spool/ftn/outb/file.zip (12345, 12345.00 CPS, 2:5020/2@fidonet)",
+        "done (to 2:5020/2@fidonet, OK, S/R: 1/1 (12345/777 bytes))",
+        "done (from 2:5020/1@fidonet, failed, S/R: 0/0 (0/0 bytes))",
+        "connection to 2:5020/3@fidonet failed: Connection refused",
+    };
+    int t = 0;
+    for (int d : days) {
+        const int lines = 300 + int(Rng() % 600);
+        t = int(Rng() % 3000);
+        for (int i = 0; i < lines; ++i) {
+            t += int(Rng() % 40);
+            const unsigned what = Rng() % 100;
+            const int day = t >= 86400 ? d + 1 : d;
+            const int pid = 100 + int(Rng() % 4);
+            if (what < 88) {
+                add(BinkdLine(day, t, pid, msgs[Rng() % msgs.size()], "+-? "[Rng() % 4]));
+            } else if (what < 90) {
+                add(BinkdLine(day, t, int(Rng() % 100000),
+                              "BEGIN, binkd/1." + std::to_string(Rng() % 10) + "/Linux", ' '));
+            } else if (what < 92) {
+                add(test::RandomBytesLine(Rng, 60));
+            } else if (what < 94) {
+                add(BinkdLine(day, t, pid, "x").substr(0, size_t(Rng() % 24)));
+            } else if (what < 96) {
+                std::string l = BinkdLine(day, t, pid, "broken separator");
+                l[size_t(Rng() % 20)] = " :[-"[Rng() % 4];
+                add(l);
+            } else if (what < 98) {
+                add(BinkdLine(day, t, pid, std::string(300 + Rng() % 300, 'L')));
+            } else {
+                add(BinkdLine(day == 15 ? 14 : 15, t, pid, "clock set back"));
+            }
+        }
+    }
+    return out;
+}
+
+TEST_F(SameDateScan, BinkdGivesTheIndexAndSessionsOfAScanThatReadsEveryDate) {
+    ASSERT_TRUE(ReadMailerSdFile(QV_SOURCE_DIR "/examples/BINKD.SD"));
+    std::mt19937 rng(19);
+    size_t sessions = 0;
+    for (int variant = 0; variant < 3; ++variant) {
+        SCOPED_TRACE(variant);
+        // Big enough for the reader's skips a block at a time over whole buffers.
+        std::string log;
+        while (log.size() < 600000) {
+            log += MixedBinkdLog(rng);
+        }
+        const std::string path = dir.write("BINKD.LOG", log);
+        sessions += ExpectShortcutChangesNothing(path, MAILER_MSD);
+    }
+    MailerSd = MailerSd_T{};
+    EXPECT_GT(sessions, 100u);
+}
+
 TEST_F(SameDateScan, LoadAfterAnotherKindEqualsAFreshLoad) {
     ASSERT_TRUE(ReadMailerSdFile(QV_TEST_DATA_DIR "/zephyr_mailer.sd"));
     const uint8_t kinds[] = {MAILER_UU, MAILER_MSD, MAILER_MM, MAILER_BINK, MAILER_XM};

@@ -1,8 +1,11 @@
 // The pattern engine that applies a software definition to log lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 
+#include "analysis/line_columns.h"
 #include "analysis/log_line.h"
 #include "analysis/sd_file.h"
 #include "analysis/sd_pattern.h"
@@ -13,6 +16,71 @@ namespace {
 
 SdPattern_T Sign(uint8_t Column, std::string Text, bool Positive = true) {
     return SdPattern_T{Column, std::move(Text), static_cast<uint8_t>(Positive ? 1 : 0)};
+}
+
+// The search every sign at column 0 goes through finds what the standard
+// library's finds: texts shorter than a word, of one and two words and
+// longer, at the line's start and end, overlapping their own near misses.
+TEST(SdPattern, TextSearchFindsWhatTheLibraryFinds) {
+    std::mt19937 rng(3);
+    const char alphabet[] = "] rcvd:,SR";
+    int found = 0;
+    for (int round = 0; round < 200000; ++round) {
+        std::string line(rng() % 48, ' ');
+        for (char& c : line) {
+            c = alphabet[rng() % (sizeof alphabet - 1)];
+        }
+        std::string text;
+        if (!line.empty() && rng() % 2 == 0) {
+            const size_t at = rng() % line.size();
+            text = line.substr(at, rng() % 30);
+            if (!text.empty() && rng() % 3 == 0) {
+                text[rng() % text.size()] = alphabet[rng() % (sizeof alphabet - 1)];
+            }
+        } else {
+            text.resize(rng() % 30);
+            for (char& c : text) {
+                c = alphabet[rng() % (sizeof alphabet - 1)];
+            }
+        }
+        const size_t expected = std::string_view(line).find(text);
+        ASSERT_EQ(cols::Find(line, text), expected) << '"' << line << "\" \"" << text << '"';
+        found += expected != std::string_view::npos;
+    }
+    EXPECT_GT(found, 50000);
+}
+
+// A field's markers are found as PosNth counts occurrences: the k-th,
+// overlapping ones included, or the last for k = 0.
+TEST(SdPattern, FieldMarkersAreTheOccurrencesPosNthCounts) {
+    std::mt19937 rng(9);
+    const char alphabet[] = " (,)x";
+    auto random = [&](size_t Length) {
+        std::string t(Length, ' ');
+        for (char& c : t) {
+            c = alphabet[rng() % (sizeof alphabet - 1)];
+        }
+        return t;
+    };
+    for (int round = 0; round < 50000; ++round) {
+        const std::string line = random(rng() % 40);
+        SdField_T field;
+        field.Start.Marker = random(1 + rng() % 3);
+        field.Start.Occurrence = uint8_t(rng() % 4);
+        field.End.Marker = random(1 + rng() % 2);
+        field.End.Occurrence = uint8_t(rng() % 3);
+        const size_t start = PosNth(field.Start.Marker, line, field.Start.Occurrence);
+        const size_t end = PosNth(field.End.Marker, line, field.End.Occurrence);
+        std::string_view expected;
+        if (start != POS_NOT_FOUND) {
+            const int s = std::max<int>(int(start), 1);
+            const int e = end == POS_NOT_FOUND ? SD_EOL_COLUMN : int(end);
+            expected = e < s ? cols::From(line, s) : cols::Slice(line, s, e - s);
+        }
+        ASSERT_EQ(ExtractSdField(line, field), expected)
+            << '"' << line << "\" \"" << field.Start.Marker << "\"*" << int(field.Start.Occurrence)
+            << " \"" << field.End.Marker << "\"*" << int(field.End.Occurrence);
+    }
 }
 
 TEST(SdPattern, Signs) {
