@@ -15,6 +15,7 @@
 #include "config/config_records.h"
 #include "foundation/numbers.h"
 #include "foundation/paths.h"
+#include "foundation/wide_int.h"
 
 namespace qv {
 
@@ -37,7 +38,7 @@ void AddReceivedFax(const Session_T& Session) {
     FileEntry_T& fax = *FileTable[FileCount];
     fax = FileEntry_T{};
     fax.Name = Options.NoPathsInFilelist ? ExtractFileName(Session.FaxFile) : Session.FaxFile;
-    fax.Size = std::max<int64_t>(Session.BytesReceived - listed, 0);
+    fax.Size = std::max<int64_t>(HeldInt64(WideInt{Session.BytesReceived} - listed), 0);
     fax.Direction = recv;
     ++FileCount;
     if (FileTable.size() <= FileCount) {
