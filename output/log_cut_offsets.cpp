@@ -93,27 +93,64 @@ CutOffset_T DayCutOffset(const std::string& Name, uint8_t TypeCode, int32_t CutD
                          const Date_T& Today) {
     CutOffset_T Result;
     LogReader Reader;
-    if (!Reader.Open(Name)) {
+    const UniqueFd Fd(::open(Name.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!Fd || !Reader.Open(Name)) {
         Result.Status = ScanStatus_T::NotOpened;
         return Result;
     }
     Result.Size = Reader.FileSize();
     Result.File = FileIdOf(Name);
     const int32_t FirstKept = DateToDayNumber(Today.Day, Today.Month, Today.Year) - CutDays;
-    bool Dated = false; // a dated line was read; Stays holds its verdict
-    bool Stays = false;
-    std::string_view Line;
+    const bool Mailer = TypeCode < 50;
+    const bool DashDated = TypeCode == MAILER_FD || TypeCode == MAILER_MD || TypeCode == MAILER_IM;
+    const int64_t Limit = Reader.FileSize();
     Date_T Date;
+    uint8_t Column = 0;
+    // Whether Line carries a date of the log's kind (into Date).
+    auto Dated = [&](std::string_view Line) {
+        Column = MsgColumn;
+        return Mailer ? !Line.empty() && ParseMailerDate(Line, TypeCode, Date, Column, Today)
+                      : ParseLineDate(Line, TypeCode, Date, Today);
+    };
+    auto Stays = [&] {
+        return IsCalendarDate(Date.Day, Date.Month, Date.Year) &&
+               LogDayNumber(Date, Today) >= FirstKept;
+    };
+    std::string_view Line;
+
+    // What is cut away is not read: the first day that stays is found by
+    // halving, from the dates of a few lines (a log's dates rise), down to a
+    // stretch of SEARCH_STRETCH bytes, which is read line by line below. At
+    // a point, the first line from there on that carries a calendar date
+    // tells: it stays (the first line that stays lies before it, or is it),
+    // or it does not (that line starts no earlier than the cut).
+    constexpr int64_t SEARCH_STRETCH = 1 << 20;
+    int64_t From = 0, Until = Limit;
+    while (Until - From > SEARCH_STRETCH) {
+        const int64_t Mid = From + (Until - From) / 2;
+        Reader.Seek(Mid);
+        if (!IsLineStart(Fd.Get(), Mid)) Reader.ReadLine(Line); // the rest of a line
+        bool Found = false;
+        while (!Found && Reader.ReadLine(Line)) {
+            Found = Dated(Line) && IsCalendarDate(Date.Day, Date.Month, Date.Year);
+            if (!Found && DashDated) Reader.SkipLinesWithout(DATE_DASHES, 0, Limit);
+        }
+        if (Found && !Stays())
+            From = Reader.LineOffset();
+        else
+            Until = Mid;
+    }
+
+    Reader.Seek(From);
+    bool SeenDate = false; // a dated line was read; Keep holds its verdict
+    bool Keep = false;
+    bool Content = From > 0;
     // The lines that cannot change the verdict are passed over as the day
     // scan of the index passes them, not read one by one: in a log that
     // writes its dates on dash lines of their own, every line without the
     // dashes; in one that dates every line, the lines that repeat the date
     // of the dated line before.
-    const bool Mailer = TypeCode < 50;
-    const bool DashDated = TypeCode == MAILER_FD || TypeCode == MAILER_MD || TypeCode == MAILER_IM;
-    const int64_t Limit = Reader.FileSize();
     SameDateKey_T Key;
-    bool Content = false;
     while (Reader.ReadLine(Line)) {
         if (!Content) {
             // The blank lines a collapsing cut left in place of the head's rest.
@@ -123,16 +160,12 @@ CutOffset_T DayCutOffset(const std::string& Name, uint8_t TypeCode, int32_t CutD
                 continue;
             }
         }
-        uint8_t Column = MsgColumn;
-        const bool HasDate =
-            Mailer ? !Line.empty() && ParseMailerDate(Line, TypeCode, Date, Column, Today)
-                   : ParseLineDate(Line, TypeCode, Date, Today);
+        const bool HasDate = Dated(Line);
         if (HasDate) {
-            Dated = true;
-            Stays = IsCalendarDate(Date.Day, Date.Month, Date.Year) &&
-                    LogDayNumber(Date, Today) >= FirstKept;
+            SeenDate = true;
+            Keep = Stays();
         }
-        if (Dated && Stays) {
+        if (SeenDate && Keep) {
             Result.Offset = Reader.LineOffset();
             return Result;
         }

@@ -10,6 +10,13 @@
 // dated with ParseLineDate of the log's type code; the current mailer or BBS
 // log type must have been made current by the caller. A cut offset is always
 // a line start, so a log never begins with the broken rest of a line.
+//
+// What a cut removes is not read: a cut by size looks only at the line it
+// falls into; a cut by days finds the first day that stays by halving the
+// log on the dates of single lines (a log's dates rise; in one whose clock
+// went back, the cut falls after the last line older than the days kept
+// that a halving step met) and reads line by line only the last megabyte
+// before it.
 #include <cstdint>
 #include <string>
 

@@ -115,6 +115,23 @@ TEST_F(LogCut, AFirstLineThatStaysAndIsTheLastStays) {
         << "not even a line end";
 }
 
+// A log of megabytes: the days kept are found without reading the days cut
+// away, at the same line a reading from the start finds.
+TEST_F(LogCut, ByDaysTheFirstDayKeptOfABigLogIsFoundAsBySmallOnes) {
+    for (const size_t Filler : {size_t(60), size_t(200000)}) {
+        const std::string Log = FdLogOfDays(60, Filler);
+        const std::string Path = Dir.write("BIG.LOG", Log);
+        for (const int32_t Days : {0, 1, 7, 30, 59, 60, 61}) {
+            Date_T First = Today;
+            for (int I = 0; I < Days; ++I)
+                DecDate(First);
+            const size_t Expected = Days >= 60 ? 0 : Log.find(FdDateLine(First));
+            const CutOffset_T Cut = DayCutOffset(Path, MAILER_FD, Days, Today);
+            EXPECT_EQ(Cut.Offset, int64_t(Expected)) << Filler << " filler, " << Days << " days";
+        }
+    }
+}
+
 TEST_F(LogCut, ALogWithNoLineToKeepIsCutToItsEnd) {
     std::string Old;
     for (int I = 1; I <= 20; ++I)
