@@ -28,7 +28,7 @@ bool ReadMailTextOrReport(const std::string& TextFile, std::string& Text,
     return false;
 }
 
-bool SerialsKeptOrReport(const MsgIdSource& Serials, std::string_view WhatEnglish,
+bool SerialsKeptOrReport(MsgIdSource& Serials, std::string_view WhatEnglish,
                          std::string_view WhatGerman) {
     if (Serials.StateError() == 0) return true;
     const std::error_code ec(Serials.StateError(), std::generic_category());
@@ -63,6 +63,7 @@ bool SerialsKeptOrReport(const MsgIdSource& Serials, std::string_view WhatEnglis
                        ec));
         break;
     }
+    Serials.ClearFault();
     return false;
 }
 

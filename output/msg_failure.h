@@ -20,8 +20,9 @@ bool ReadMailTextOrReport(const std::string& TextFile, std::string& Text,
 // not keep its serials: "the MSGID serials cannot be kept in <state file>
 // (<reason>)", "the MSGID lock <lock file> cannot be opened (<reason>)" or
 // "the MSGID lock <lock file> was held by another run for more than N s".
-// A message written now could share its MSGID with another run's.
-bool SerialsKeptOrReport(const MsgIdSource& Serials, std::string_view WhatEnglish,
+// A message written now could share its MSGID with another run's. The
+// fault is then cleared: the next message tries afresh.
+bool SerialsKeptOrReport(MsgIdSource& Serials, std::string_view WhatEnglish,
                          std::string_view WhatGerman);
 
 // Text followed by " (<reason>)" when Error is set.

@@ -11,7 +11,7 @@
 // tosser drops the messages as dupes. Neither is a lock that cannot be had
 // (the lock file cannot be opened, or another run holds it beyond the wait):
 // a serial made without it may be the one a run beside it makes. The source
-// says so (StateFault), makes no further try for the rest of the run, and
+// says so (StateFault), makes no further try until the fault is cleared, and
 // the writers then write no message.
 #include <chrono>
 #include <cstdint>
@@ -50,6 +50,13 @@ class MsgIdSource {
     const std::string& StateFile() const { return StateFile_; }
     std::string LockFile() const { return StateFile_ + ".LCK"; }
     std::chrono::milliseconds LockWait() const { return LockWait_; }
+    // Once the message the fault spoilt was given up: the next message tries
+    // the lock and the state afresh (a viewer open for days outlives a full
+    // disk or a stopped run).
+    void ClearFault() {
+        StateFault_ = MsgIdFault_T::None;
+        StateError_ = 0;
+    }
 
   private:
     void Fault(MsgIdFault_T Kind, int Error);

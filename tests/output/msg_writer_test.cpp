@@ -271,6 +271,32 @@ TEST_F(WriteStoredMessageTest, MissingDirectoryOrTextWritesNothing) {
     EXPECT_NE(log.find("Netmail not written: cannot read"), std::string::npos) << log;
 }
 
+// A MSGID lock that cannot be had spoils the message it was wanted for, said
+// with the lock file and the reason; the next message tries afresh, so a
+// viewer that stays open writes again once the lock can be had.
+TEST_F(WriteStoredMessageTest, AMsgidLockThatCannotBeHadFailsThatMessageOnly) {
+    std::string logPath = dir.file("QV.LOG");
+    ASSERT_TRUE(OpenProgramLog(logPath));
+    const std::string state = dir.file("QUORV.MID");
+    std::filesystem::create_directory(state + ".LCK");
+    MsgIdSource locked(state);
+    std::string name;
+    EXPECT_EQ(WriteStoredMessage(SampleHeader(), textFile, netmail, "PID", name, 255, locked),
+              MAIL_WRITE_FAILED);
+    EXPECT_TRUE(Names().empty());
+    std::filesystem::remove(state + ".LCK");
+    EXPECT_EQ(WriteStoredMessage(SampleHeader(), textFile, netmail, "PID", name, 255, locked),
+              MAIL_WRITTEN);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"1.MSG"}));
+    CloseProgramLog();
+    const std::string log = test::ReadFileBytes(logPath);
+    EXPECT_NE(log.find("! "), std::string::npos) << log;
+    EXPECT_NE(log.find("Netmail not written: the MSGID lock " + state +
+                       ".LCK cannot be opened (Is a directory)"),
+              std::string::npos)
+        << log;
+}
+
 TEST_F(WriteStoredMessageTest, WrittenHeaderReadsBack) {
     MsgHeader_T h = SampleHeader();
     h.Flags.KillSent = true;
