@@ -70,7 +70,8 @@ std::vector<LoggedLine> ConsoleLines(const std::string& Text, std::vector<std::s
 }
 
 // The log (archived heads, then what is left): binkd starts with an empty
-// line; any other line that is not one of binkd's is torn.
+// line, a collapsing cut leaves blank lines where the head's rest was; any
+// other line that is not one of binkd's is torn.
 std::vector<LoggedLine> LogLines(const std::string& Text, std::vector<std::string>& Torn) {
     const std::regex form(R"(^(.) \d\d [A-Z][a-z][a-z] \d\d:\d\d:\d\d \[(\d+)\] (.*)$)");
     std::vector<LoggedLine> lines;
@@ -78,7 +79,7 @@ std::vector<LoggedLine> LogLines(const std::string& Text, std::vector<std::strin
     std::string line;
     std::smatch m;
     while (std::getline(in, line)) {
-        if (line.empty()) continue;
+        if (line.find_first_not_of(" \r") == std::string::npos) continue;
         if (std::regex_match(line, m, form))
             lines.push_back(
                 {m[2], std::string(m[1]) + " [" + std::string(m[2]) + "] " + std::string(m[3])});

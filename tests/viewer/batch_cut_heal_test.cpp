@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include "tests/support/cut_blank_lines.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
 
@@ -28,7 +30,13 @@ TEST(BatchCutHeal, AJournalTheRunCannotActOnIsSetAsideNamedAndEndsTheRunWithTwo)
     test::TempDir Dir;
     fs::copy(std::string(QV_SOURCE_DIR) + "/examples", Dir.path(), fs::copy_options::recursive);
     fs::create_directory(Dir.path() / "tmp");
-    Dir.write("QUORV.CFG", Dir.read("QUORV.CFG") + "CUT_SIZE_ABOVE 100000\r\nCUT_TO_SIZE 500\r\n");
+    // One log for every task slot, as a general MAILER_LOG gives: its
+    // journal is named once, not once per slot. It is due for a cut.
+    std::string Cfg = Dir.read("QUORV.CFG");
+    Cfg.replace(Cfg.find("LINE$TASK$.LOG"), 14, "LINE1.LOG");
+    Dir.write("QUORV.CFG", Cfg + "CUT_SIZE_ABOVE 100000\r\nCUT_TO_SIZE 500\r\n");
+    Dir.write("LOGS/LINE1.LOG",
+              Dir.read("LOGS/LINE1.LOG") + std::string(120000, 'x') + "\r\n  08:00:00  last\r\n");
     const std::string Log = Dir.dir() + "LOGS/LINE1.LOG";
     struct stat St {};
     ASSERT_EQ(::stat(Log.c_str(), &St), 0);
@@ -48,13 +56,57 @@ TEST(BatchCutHeal, AJournalTheRunCannotActOnIsSetAsideNamedAndEndsTheRunWithTwo)
     EXPECT_NE(R.Output.find("Delete the journal once the log is mended"), std::string::npos)
         << R.Output;
     EXPECT_TRUE(fs::exists(Journal + ".BAD"));
-    EXPECT_EQ(Dir.read("LOGS/LINE1.LOG"), Before) << "nothing moved";
+    EXPECT_EQ(Dir.read("LOGS/LINE1.LOG"), Before) << "nothing moved, and not cut by its rule";
+    EXPECT_NE(R.Output.find(" is not cut while its cut journal is set aside: " + Journal + ".BAD"),
+              std::string::npos)
+        << R.Output;
     EXPECT_NE(Dir.read("QUORV.LOG").find("Cut journal ignored"), std::string::npos);
 
     const test::CommandResult Next = Cut();
-    EXPECT_NE(Next.Output.find("A cut journal set aside waits for the sysop: " + Journal + ".BAD"),
+    const std::string Named = "A cut journal set aside waits for the sysop: " + Journal + ".BAD";
+    const size_t First = Next.Output.find(Named);
+    EXPECT_NE(First, std::string::npos) << Next.Output;
+    EXPECT_EQ(Next.Output.find(Named, First + 1), std::string::npos) << "named once\n"
+                                                                     << Next.Output;
+    EXPECT_EQ(Dir.read("LOGS/LINE1.LOG"), Before) << "still not cut";
+    EXPECT_EQ(Next.ExitCode, 2);
+}
+
+// A log named through a symbolic link the sysop made is cut where the link
+// points; a link in a directory every user may write is refused, and a pipe
+// named as a log is a failure, not a log too small to cut.
+TEST(BatchCutHeal, ALinkOfTheSysopsIsFollowedAPlantedOneRefusedAndAPipeIsAFailure) {
+    if (Program.empty()) GTEST_SKIP() << "quorvel is not built";
+    test::TempDir Dir;
+    fs::copy(std::string(QV_SOURCE_DIR) + "/examples", Dir.path(), fs::copy_options::recursive);
+    fs::create_directory(Dir.path() / "tmp");
+    fs::create_directory(Dir.path() / "public");
+    fs::permissions(Dir.path() / "public", fs::perms::all | fs::perms::sticky_bit);
+    std::string Lines;
+    for (int N = 0; N < 400; ++N)
+        Lines += "  08:00:00  line " + std::to_string(N) + " of a log cut by size\r\n";
+    const std::string Real = Dir.write("data/REAL.LOG", Lines);
+    const std::string Other = Dir.write("data/OTHER.LOG", Lines);
+    fs::create_symlink(Real, Dir.path() / "LOGS" / "LINKED.LOG");
+    fs::create_symlink(Other, Dir.path() / "public" / "PLANTED.LOG");
+    ASSERT_EQ(::mkfifo((Dir.dir() + "LOGS/PIPE.LOG").c_str(), 0600), 0);
+    std::string Cfg;
+    for (const char* Log : {"LOGS/LINKED.LOG", "public/PLANTED.LOG", "LOGS/PIPE.LOG"})
+        Cfg += "LOG " + Dir.dir() + Log + ",\"A log\",SIZE_ONLY,NO_ARC,5000,1000\r\n";
+    Dir.write("QUORV.CFG", Dir.read("QUORV.CFG") + Cfg);
+    const test::CommandResult R =
+        test::RunCommand({"env", "QUORVEL_HOME=" + Dir.path().string(), "TEMP=" + Dir.dir() + "tmp",
+                          Program, "-C:" + Dir.dir() + "QUORV.CFG", "-K:L"});
+    EXPECT_EQ(R.ExitCode, 2) << R.Output;
+    EXPECT_TRUE(fs::is_symlink(Dir.path() / "LOGS" / "LINKED.LOG")) << "the link stays";
+    EXPECT_LT(fs::file_size(Real), Lines.size()) << R.Output;
+    EXPECT_LE(test::WithoutBlankFront(Dir.read("data/REAL.LOG")).size(), 1000u) << R.Output;
+    EXPECT_EQ(Dir.read("data/OTHER.LOG"), Lines) << "not cut through a planted link";
+    EXPECT_NE(R.Output.find("symbolic link in a directory other users may write"),
               std::string::npos)
-        << Next.Output;
+        << R.Output;
+    EXPECT_NE(R.Output.find(Dir.dir() + "LOGS/PIPE.LOG: not a regular file"), std::string::npos)
+        << R.Output;
 }
 
 } // namespace
