@@ -86,6 +86,12 @@ void StartSearch(LogViewer_T& V) {
     ViewerFindNext(V);
 }
 
+// The cells the viewer's window covers on a screen of the current rows,
+// saved for its close.
+int SaveWindowCells() {
+    return ui::SaveRect(2, 3, 78, ui::Rows() - 5);
+}
+
 // The screen was redrawn at a new size: the cells under the window are
 // saved again at its new height, and the window drawn with a page of the
 // new rows from the line it began with.
@@ -95,7 +101,7 @@ void RedrawResizedViewer(LogViewer_T& V, int& Slot) {
     // then drawn over by the whole main window.
     ui::RestoreRect(Slot);
     RedrawMainWindow();
-    Slot = ui::SaveRect(2, 3, 78, N - 5);
+    Slot = SaveWindowCells();
     const int64_t Top = PageTop(V);
     V.Page.Rows = ViewerRows(N);
     V.Page.Lines.assign(static_cast<size_t>(V.Page.Rows) + 1, std::string());
@@ -437,7 +443,7 @@ bool RunLogViewer(const std::string& FileName, std::string_view Title, int64_t S
     }
     V.Page.HideActive = true;
     ViewerSearch.FoundRow = 0;
-    int Slot = ui::SaveRect(2, 3, 78, N - 5);
+    int Slot = SaveWindowCells();
     DrawViewerFrame(V);
     // A start inside a line begins at the next line.
     int64_t Start = std::clamp<int64_t>(StartOffset, 0, V.Page.File.FileSize());
