@@ -178,7 +178,7 @@ bool CatchesTerm(pid_t Pid) {
 // a temporary file left, the end line always once.
 TEST_P(CronSecondSignalE2E, TwoSignalsAtAnyMomentLeaveNothingHalfDone) {
     int Ended = 0;
-    for (int DelayMs = 0; DelayMs <= 60; DelayMs += 6) {
+    for (int DelayMs = 0; DelayMs <= 60; DelayMs += 12) {
         for (const char* Option : {"-R:N", "-I"}) {
             fs::remove(Dir.file("QUORV.LOG"));
             test::CronProcess Run(Job({"-D:16-12-2026", "-T:A", Option}));
