@@ -414,14 +414,12 @@ LogTarget_T ResolveLogLink(const std::string& Name) {
         if (!Target.Refusal.empty()) return Target;
         std::error_code Error;
         const std::filesystem::path To = std::filesystem::read_symlink(Path, Error);
-        if (Error) {
-            Target.Refusal =
-                Lang("its symbolic link cannot be read", "sein symbolischer Link ist nicht lesbar");
-            return Target;
-        }
+        if (Error) break;
         Path = (To.is_absolute() ? To : Path.parent_path() / To).lexically_normal();
     }
-    Target.Refusal = Lang("too many symbolic links", "zu viele symbolische Links");
+    // A loop of links, or one that cannot be read: the name is taken as it
+    // stands, and opening it tells the system's reason.
+    Target.Path = Name;
     return Target;
 }
 
