@@ -166,16 +166,23 @@ const std::array<SdKeyword<B>, 7> BbsKeywords{{
     {"END_OF_SESSION", &B::EndOfSession},
 }};
 
-template <class Apply> bool ReadSdFile(std::string_view FileName, Apply&& ApplyLine) {
+// Keyword is the line that names the file (MAILER_SD, BBS_SD): a code of MSD or
+// BSD with no such line would otherwise leave the message without any name.
+template <class Apply>
+bool ReadSdFile(std::string_view Keyword, std::string_view FileName, Apply&& ApplyLine) {
     ScopedBufFile file(BufOpenRead(FileName));
     if (!file.IsOpen()) {
         std::string text = Lang("Could not find the SD-config-file\n", "Kann das SD-Konfig-File\n");
-        text += FileName;
+        if (FileName.empty())
+            text += std::string("(") + std::string(Keyword) +
+                    Lang(" names no file)", " nennt keine Datei)");
+        else
+            text += FileName;
         if (RunEnv.German) text += "\nnicht finden.";
         // A missing definition file ends the program; the program log says
         // why as well, for a run whose console nobody reads.
         ShowMessage(text, ALTX_EXIT_FATAL);
-        WriteProgramLog(std::string(FileName) +
+        WriteProgramLog((FileName.empty() ? std::string(Keyword) : std::string(FileName)) +
                             Lang(" (SD-config-file) not found", " (SD-Konfig-File) nicht gefunden"),
                         LOG_ERROR);
         return false;
@@ -329,11 +336,12 @@ void ApplyBbsSdLine(BbsSd_T& Sd, std::string_view Line) {
 }
 
 bool ReadMailerSdFile(std::string_view FileName) {
-    return ReadSdFile(FileName, [](std::string_view L) { ApplyMailerSdLine(MailerSd, L); });
+    return ReadSdFile("MAILER_SD", FileName,
+                      [](std::string_view L) { ApplyMailerSdLine(MailerSd, L); });
 }
 
 bool ReadBbsSdFile(std::string_view FileName) {
-    return ReadSdFile(FileName, [](std::string_view L) { ApplyBbsSdLine(BbsSd, L); });
+    return ReadSdFile("BBS_SD", FileName, [](std::string_view L) { ApplyBbsSdLine(BbsSd, L); });
 }
 
 } // namespace qv

@@ -134,6 +134,12 @@ TEST(SdFile, MissingFileIsReportedInBothLanguages) {
     EXPECT_FALSE(ReadBbsSdFile(missing));
     EXPECT_EQ(::testing::internal::GetCapturedStdout(),
               "Kann das SD-Konfig-File\n" + missing + "\nnicht finden.\n");
+    // MAILER MSD without a MAILER_SD line: the message names the missing line.
+    RunEnv.German = 0;
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(ReadMailerSdFile(""));
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "Could not find the SD-config-file\n(MAILER_SD names no file)\n");
     RunEnv.German = german;
 }
 

@@ -21,8 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/e2e/viewer_fixture.h"
-#include "tests/support/cron_process.h"
+#include "tests/e2e/cron_sample_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
 
@@ -33,25 +32,8 @@ namespace fs = std::filesystem;
 using test::SLOW_MS;
 using test::UnderSanitizer;
 
-class CronEndsE2E : public test::EachViewerSampleTest {
+class CronEndsE2E : public test::CronSampleTest {
   protected:
-    void SetUp() override {
-        test::EachViewerSampleTest::SetUp();
-        if (IsSkipped()) return;
-        const fs::path Dat = std::string(QV_BINARY_DIR) + "/viewer/QUORV.DAT";
-        if (fs::exists(Dat)) fs::copy(Dat, Dir.path() / "QUORV.DAT");
-        fs::create_directories(Dir.path() / "NETMAIL");
-        fs::create_directories(Dir.path() / "OUTBOUND");
-        fs::create_directories(Dir.path() / "TEMP");
-    }
-    test::CronJob Job(const std::vector<std::string>& Args) const {
-        test::CronJob J;
-        J.Argv = {Program().Path, "-C:" + Dir.file("QUORV.CFG")};
-        J.Argv.insert(J.Argv.end(), Args.begin(), Args.end());
-        J.Env = {"PATH=/usr/bin:/bin", "QUORVEL_HOME=" + Dir.path().string(),
-                 "TEMP=" + Dir.file("TEMP")};
-        return J;
-    }
     // The exit procedure ran once: no scratch file of the run, no temporary
     // directory, the end line once in the program log.
     void ExpectExitProcedureRan(const test::CronOutcome& R) {
@@ -59,10 +41,6 @@ class CronEndsE2E : public test::EachViewerSampleTest {
             EXPECT_NE(E.path().filename().string().rfind("QUORV-", 0), 0u) << E.path();
         EXPECT_FALSE(fs::exists(Dir.file("TEMP/QUORVTMP"))) << R.Out << R.Err;
         EXPECT_EQ(LogCount(Program().Title + " terminated"), 1u) << Dir.read("QUORV.LOG");
-    }
-    static std::string Says(const test::CronOutcome& R) {
-        return "exit " + std::to_string(R.ExitCode) + ", signal " + std::to_string(R.Signal) +
-               "\n--- stdout\n" + R.Out + "--- stderr\n" + R.Err;
     }
 };
 

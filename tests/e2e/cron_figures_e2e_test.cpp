@@ -12,8 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/viewer_fixture.h"
-#include "tests/support/cron_process.h"
+#include "tests/e2e/cron_sample_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace qv {
@@ -22,38 +21,13 @@ namespace {
 namespace fs = std::filesystem;
 using test::SLOW_MS;
 
-class CronFiguresE2E : public test::EachViewerSampleTest {
+class CronFiguresE2E : public test::CronSampleTest {
   protected:
-    void SetUp() override {
-        test::EachViewerSampleTest::SetUp();
-        if (IsSkipped()) return;
-        const fs::path Dat = std::string(QV_BINARY_DIR) + "/viewer/QUORV.DAT";
-        if (fs::exists(Dat)) fs::copy(Dat, Dir.path() / "QUORV.DAT");
-        fs::create_directories(Dir.path() / "NETMAIL");
-        fs::create_directories(Dir.path() / "OUTBOUND");
-        fs::create_directories(Dir.path() / "TEMP");
-    }
     // A run of the sample system on 16 December 2026.
     test::CronOutcome Run(const std::vector<std::string>& Args) const {
-        test::CronJob J;
-        J.Argv = {Program().Path, "-C:" + Dir.file("QUORV.CFG"), "-D:16-12-2026"};
-        J.Argv.insert(J.Argv.end(), Args.begin(), Args.end());
-        J.Env = {"PATH=/usr/bin:/bin", "QUORVEL_HOME=" + Dir.path().string(),
-                 "TEMP=" + Dir.file("TEMP")};
-        return test::RunCronJob(J, SLOW_MS);
-    }
-    static std::string Says(const test::CronOutcome& R) {
-        return "exit " + std::to_string(R.ExitCode) + ", signal " + std::to_string(R.Signal) +
-               "\n--- stdout\n" + R.Out + "--- stderr\n" + R.Err;
-    }
-    // The program-log line that holds Text (empty when none does).
-    std::string LogLine(const std::string& Text) const {
-        const std::string Log = Dir.read("QUORV.LOG");
-        const size_t At = Log.find(Text);
-        if (At == std::string::npos) return {};
-        const size_t Begin = Log.rfind('\n', At);
-        const size_t Start = Begin == std::string::npos ? 0 : Begin + 1;
-        return Log.substr(Start, Log.find_first_of("\r\n", At) - Start);
+        std::vector<std::string> All{"-D:16-12-2026"};
+        All.insert(All.end(), Args.begin(), Args.end());
+        return test::RunCronJob(Job(All), SLOW_MS);
     }
     void Fresh() const {
         for (const char* Name : {"QUORV.LOG", "REPORT.TXT", "STATIST.TXT"})

@@ -19,8 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/e2e/viewer_fixture.h"
-#include "tests/support/cron_process.h"
+#include "tests/e2e/cron_sample_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace qv {
@@ -29,29 +28,8 @@ namespace {
 namespace fs = std::filesystem;
 using test::SLOW_MS;
 
-class CronSecondSignalE2E : public test::EachViewerSampleTest {
+class CronSecondSignalE2E : public test::CronSampleTest {
   protected:
-    void SetUp() override {
-        test::EachViewerSampleTest::SetUp();
-        if (IsSkipped()) return;
-        const fs::path Dat = std::string(QV_BINARY_DIR) + "/viewer/QUORV.DAT";
-        if (fs::exists(Dat)) fs::copy(Dat, Dir.path() / "QUORV.DAT");
-        fs::create_directories(Dir.path() / "NETMAIL");
-        fs::create_directories(Dir.path() / "OUTBOUND");
-        fs::create_directories(Dir.path() / "TEMP");
-    }
-    test::CronJob Job(const std::vector<std::string>& Args) const {
-        test::CronJob J;
-        J.Argv = {Program().Path, "-C:" + Dir.file("QUORV.CFG")};
-        J.Argv.insert(J.Argv.end(), Args.begin(), Args.end());
-        J.Env = {"PATH=/usr/bin:/bin", "QUORVEL_HOME=" + Dir.path().string(),
-                 "TEMP=" + Dir.file("TEMP")};
-        return J;
-    }
-    static std::string Says(const test::CronOutcome& R) {
-        return "exit " + std::to_string(R.ExitCode) + ", signal " + std::to_string(R.Signal) +
-               "\n--- stdout\n" + R.Out + "--- stderr\n" + R.Err;
-    }
     // Nothing of the run is left: no scratch file, no temporary file of a
     // state, index or message being written, no temporary directory.
     void ExpectNothingLeft(const std::string& What) {
