@@ -168,10 +168,11 @@ int main(int Argc, char** Argv) {
                     std::chrono::duration<double, std::milli>(At).count(), What,
                     Ok ? "archive + log == original, log == kept part" : "MISMATCH");
     }
-    std::printf("\n%d trials: %d killed in a cut (%d while archiving, taken back; %d while "
-                "moving, finished; %d before the journal), %d cuts complete before the kill; "
-                "%d mismatches; healing took %.1f ms on average\n",
-                Trials, Killed, TakenBack, Finished, Untouched, Completed, Bad,
-                Trials > 0 ? HealMs / Trials : 0.0);
+    std::printf(
+        "\n%d trials: %d killed in a cut (%d while archiving, taken back; %d while "
+        "collapsing or moving, finished; %d before the journal), %d cuts complete before the kill; "
+        "%d mismatches; healing took %.1f ms on average\n",
+        Trials, Killed, TakenBack, Finished, Untouched, Completed, Bad,
+        Trials > 0 ? HealMs / Trials : 0.0);
     return Bad == 0 ? 0 : 1;
 }
