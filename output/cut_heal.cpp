@@ -228,6 +228,22 @@ std::vector<HealNote_T> HealInterruptedCuts(const std::string& TempDir,
     return Notes;
 }
 
+namespace {
+
+// The directory of the file a log's name stands for: a cut of a log named
+// through a symbolic link keeps its journal beside the file itself.
+std::string RealJournalDirOf(const std::string& LogName) {
+    struct stat St {};
+    if (::lstat(LogName.c_str(), &St) == 0 && S_ISLNK(St.st_mode)) {
+        std::error_code Error;
+        const std::filesystem::path Real = std::filesystem::canonical(LogName, Error);
+        if (!Error) return JournalDirOf(Real.string());
+    }
+    return JournalDirOf(LogName);
+}
+
+} // namespace
+
 std::string JournalDirOf(const std::string& LogName) {
     const size_t Slash = LogName.rfind('/');
     return Slash == std::string::npos ? std::string("./") : LogName.substr(0, Slash + 1);
@@ -238,11 +254,12 @@ std::vector<HealNote_T> HealCutOfLog(const std::string& LogName,
     std::vector<HealNote_T> Notes;
     const FileId_T Id = FileIdOf(LogName);
     if (Id == FileId_T{}) return Notes;
-    const std::string Path = JournalDirOf(LogName) + JournalFileName(Id);
+    const std::string Dir = RealJournalDirOf(LogName);
+    const std::string Path = Dir + JournalFileName(Id);
     // A journal its run made but did not rename into place before it died.
     std::error_code Error;
     const std::string Unfinished = JournalFileName(Id) + ".";
-    for (const auto& Entry : std::filesystem::directory_iterator(JournalDirOf(LogName), Error)) {
+    for (const auto& Entry : std::filesystem::directory_iterator(Dir, Error)) {
         const std::string Name = Entry.path().filename().string();
         if (Name.starts_with(Unfinished) && EndsWith(Name, ".new"))
             RemoveUnfinishedJournal(Entry.path().string());
@@ -257,7 +274,7 @@ std::vector<HealNote_T> HealCutOfLog(const std::string& LogName,
 std::string SetAsideJournalOf(const std::string& LogName, const std::string& TempDir) {
     const FileId_T Id = FileIdOf(LogName);
     if (Id == FileId_T{}) return {};
-    for (const std::string& Dir : {JournalDirOf(LogName), TempDir}) {
+    for (const std::string& Dir : {RealJournalDirOf(LogName), TempDir}) {
         if (Dir.empty()) continue;
         const std::string Path =
             (Dir.back() == '/' ? Dir : Dir + "/") + JournalFileName(Id) + ".BAD";

@@ -136,7 +136,7 @@ int main(int Argc, char** Argv) {
                 What = "killed while archiving: taken back";
             } else if (Note.Text.find("finished") != std::string::npos) {
                 ++Finished;
-                What = "killed while moving: finished";
+                What = "killed while collapsing or moving: finished";
             }
         }
         struct stat St {};
@@ -149,7 +149,15 @@ int main(int Argc, char** Argv) {
         if (LogWhole &&
             qv::CutLogFile(Log, Offset, Copy, Options).Status != qv::CutFileStatus_T::Done)
             return 2;
-        const std::string Kept = ReadAll(Log);
+        // Less the blank lines a collapsing cut leaves where the head's rest was.
+        std::string Kept = ReadAll(Log);
+        size_t Blank = 0;
+        while (Blank < Kept.size()) {
+            const size_t End = Kept.find_first_not_of(' ', Blank);
+            if (End == std::string::npos || (Kept[End] != '\r' && Kept[End] != '\n')) break;
+            Blank = End + (Kept.compare(End, 2, "\r\n") == 0 ? 2 : 1);
+        }
+        Kept.erase(0, Blank);
         const std::string Head = ReadAll(Copy);
         const bool Ok = Kept.size() + Head.size() == Original.size() &&
                         Original.compare(0, Head.size(), Head) == 0 &&
@@ -160,10 +168,11 @@ int main(int Argc, char** Argv) {
                     std::chrono::duration<double, std::milli>(At).count(), What,
                     Ok ? "archive + log == original, log == kept part" : "MISMATCH");
     }
-    std::printf("\n%d trials: %d killed in a cut (%d while archiving, taken back; %d while "
-                "moving, finished; %d before the journal), %d cuts complete before the kill; "
-                "%d mismatches; healing took %.1f ms on average\n",
-                Trials, Killed, TakenBack, Finished, Untouched, Completed, Bad,
-                Trials > 0 ? HealMs / Trials : 0.0);
+    std::printf(
+        "\n%d trials: %d killed in a cut (%d while archiving, taken back; %d while "
+        "collapsing or moving, finished; %d before the journal), %d cuts complete before the kill; "
+        "%d mismatches; healing took %.1f ms on average\n",
+        Trials, Killed, TakenBack, Finished, Untouched, Completed, Bad,
+        Trials > 0 ? HealMs / Trials : 0.0);
     return Bad == 0 ? 0 : 1;
 }

@@ -25,7 +25,10 @@ r=1
 while [ "$r" -le "$rounds" ]; do
   out=$("$tests" --gtest_filter='Kinds/BatchCutLiveWriter.*' 2>&1)
   echo "$out" | grep -E '^\[ +(OK|FAILED) +\]' | sed "s/^/round $r: /"
-  echo "$out" | grep -q '^\[  FAILED  \]' && failed=$((failed + 1))
+  if echo "$out" | grep -q '^\[  FAILED  \]'; then
+    failed=$((failed + 1))
+    echo "$out" | grep -A3 'Failure' | head -20
+  fi
   uptime
   r=$((r + 1))
 done

@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <string>
 
+#include "output/cut_heal.h"
+#include "output/cut_journal.h"
+#include "output/log_cut_file.h"
 #include "tests/support/cut_blank_lines.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
@@ -107,6 +110,44 @@ TEST(BatchCutHeal, ALinkOfTheSysopsIsFollowedAPlantedOneRefusedAndAPipeIsAFailur
         << R.Output;
     EXPECT_NE(R.Output.find(Dir.dir() + "LOGS/PIPE.LOG: not a regular file"), std::string::npos)
         << R.Output;
+}
+
+// A start of the program that is no cut (here -I) finishes, or takes back, a
+// cut that a run killed under SUSPEND_MAILER left, and wakes the mailer that
+// run left asleep.
+TEST(BatchCutHeal, AStartThatTakesUpAKilledCutWakesTheMailerItsRunLeftAsleep) {
+    if (Program.empty()) GTEST_SKIP() << "quorvel is not built";
+    test::TempDir Dir;
+    fs::copy(std::string(QV_SOURCE_DIR) + "/examples", Dir.path(), fs::copy_options::recursive);
+    fs::create_directory(Dir.path() / "tmp");
+    Dir.write("QUORV.CFG", Dir.read("QUORV.CFG") + "SUSPEND_MAILER " + Dir.dir() + "SLEEP.NOW," +
+                               Dir.dir() + "ASLEEP.NOW,10\r\n");
+    const std::string Log = Dir.dir() + "LOGS/LINE1.LOG";
+    const std::string Before = Dir.read("LOGS/LINE1.LOG");
+    const std::string Copy =
+        Dir.write("tmp/QUORVTMP/LINE1.LOG", "earlier\r\n" + Before.substr(0, 200));
+    // The run was killed while it appended the head to the archive copy.
+    CutJournal_T J;
+    J.Stage = CutStage_T::Archiving;
+    J.LogPath = Log;
+    J.Log = FileIdOf(Log);
+    J.Offset = 500;
+    J.CopyPath = Copy;
+    J.Copy = FileIdOf(Copy);
+    J.CopyBefore = 9;
+    {
+        CutJournalFile File;
+        ASSERT_EQ(File.Create(JournalDirOf(Log), J), 0);
+    }
+    Dir.write("SLEEP.NOW", ""); // and the mailer it put to sleep sleeps on
+    const test::CommandResult R =
+        test::RunCommand({"env", "QUORVEL_HOME=" + Dir.path().string(), "TEMP=" + Dir.dir() + "tmp",
+                          Program, "-C:" + Dir.dir() + "QUORV.CFG", "-I"});
+    EXPECT_EQ(R.ExitCode, 0) << R.Output;
+    EXPECT_FALSE(fs::exists(Dir.path() / "SLEEP.NOW")) << "the mailer is woken\n" << R.Output;
+    EXPECT_EQ(Dir.read("LOGS/LINE1.LOG"), Before);
+    EXPECT_EQ(test::ReadFileBytes(Copy), "earlier\r\n") << "the half copy taken back";
+    EXPECT_NE(Dir.read("QUORV.LOG").find("was taken back"), std::string::npos);
 }
 
 } // namespace
