@@ -757,6 +757,7 @@ LoadResult_T LoadOneTask(uint8_t Task, bool& Freed) {
     if (r != LoadResult_T::Loaded) {
         return r;
     }
+    FailUnknownBbsCode(Task, ViewDate.Month);
     PrepareLogRead(!Freed);
     Freed = true;
     ScanMailerLog();
@@ -949,6 +950,7 @@ LoadResult_T LoadPeriod(uint8_t Task, uint16_t Days) {
             ++DayLog.LogsMissing;
             continue;
         }
+        FailUnknownBbsCode(uint8_t(t), ViewDate.Month);
         result = LoadResult_T::Loaded;
         for (int i = Days; i >= 1; --i) {
             ViewDate = saved;

@@ -344,6 +344,17 @@ void SearchBbsLog(ScanState_T& S, LogReader& Log) {
 
 } // namespace
 
+bool FailUnknownBbsCode(uint8_t Task, uint16_t Month) {
+    const uint8_t subst = TaskCfg[Task % MAX_TASK_SLOTS].BbsSubst;
+    if (subst >= MAX_TASK_SLOTS || TaskCfg[subst].BbsLog.empty() ||
+        TaskCfg[subst].BbsType < BBS_TYPE_COUNT)
+        return false;
+    ReportTaskLogProblem(subst, Month, true);
+    BbsLogMissingReported = true;
+    if (BbsLogsUnread < 255) ++BbsLogsUnread;
+    return true;
+}
+
 void LookUpBbsCaller(ScanState_T& S) {
     Session_T& s = CurrentSession();
     s.Task = S.Task;

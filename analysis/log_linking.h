@@ -25,6 +25,12 @@ extern bool BbsLogMissingReported;
 // callers' names and times.
 extern uint8_t BbsLogsUnread;
 
+// A task whose BBS log is read by a BBS code the program does not know: its
+// callers would stand without names whether the day had one or not, so the
+// task is reported once for this log read and counted in BbsLogsUnread, as
+// an unknown mailer code fails its task. True when it was.
+bool FailUnknownBbsCode(uint8_t Task, uint16_t Month);
+
 void MarkOnlineUser(ScanState_T& S);
 void LookUpBbsCaller(ScanState_T& S);
 void LookUpFaxLog(ScanState_T& S);

@@ -83,13 +83,19 @@ TEST_P(CronFiguresE2E, AnUnknownBbsCodeFailsTheTaskThatNeedsItsLog) {
         EXPECT_EQ(LogLine(C.Said).substr(0, 2), "! ") << What;
         // The task's own report is not made (mixed and statistics are, and
         // fail).
-        if (C.Args.front() == "-T:1") EXPECT_FALSE(fs::exists(Dir.path() / "REPORT.TXT")) << What;
+        if (C.Args.front() == "-T:1") {
+            EXPECT_FALSE(fs::exists(Dir.path() / "REPORT.TXT")) << What;
+        }
     }
 
+    // A day without a BBS caller fails all the same: the code is wrong every
+    // day, and a cron job must not pass on the quiet ones.
     Fresh();
     const test::CronOutcome Two = Run({"-T:2", "-R:T"});
-    EXPECT_EQ(Two.ExitCode, 0) << Says(Two);
-    EXPECT_NE(Dir.read("REPORT.TXT").find("task 2, for 16.12.2026"), std::string::npos);
+    EXPECT_EQ(Two.ExitCode, 2) << Says(Two);
+    EXPECT_NE(Two.Err.find("Task 2: no report, its BBS log cannot be read."), std::string::npos)
+        << Says(Two);
+    EXPECT_FALSE(fs::exists(Dir.path() / "REPORT.TXT"));
 }
 
 // ---- a day of more than 16,000 calls ----
