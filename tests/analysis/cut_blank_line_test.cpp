@@ -89,7 +89,7 @@ std::string Fixture(std::string_view Name) {
 // What a loaded day shows of its sessions.
 std::vector<std::string> DayShown() {
     std::vector<std::string> Shown;
-    for (int I = 1; I <= SessionCount; ++I) {
+    for (uint32_t I = 1; I <= SessionCount; ++I) {
         const Session_T& S = *SessionTable[size_t(I)];
         Shown.push_back(S.StartTime + "|" + S.SystemName + "|" + S.Address + "|" + S.OnlineTime +
                         "|" + std::to_string(S.FilesReceived) + "|" +
