@@ -69,6 +69,13 @@ inline size_t Find(std::string_view Line, std::string_view Text) {
     const size_t n = Text.size();
     if (n == 0) return 0;
     if (n > Line.size()) return std::string_view::npos;
+    if (n == 1) {
+        // A one-character marker (a session id's brackets) is the C library's
+        // character search.
+        const void* at = std::memchr(Line.data(), Text[0], Line.size());
+        return at == nullptr ? std::string_view::npos
+                             : size_t(static_cast<const char*>(at) - Line.data());
+    }
     const char* const s = Line.data();
     const char* const t = Text.data();
     const size_t last = Line.size() - n; // the last place Text may begin

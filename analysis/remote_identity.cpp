@@ -125,20 +125,22 @@ void ParseRemoteSystemLine(ScanState_T& S) {
     std::string_view line = S.Line;
     Session_T& s = CurrentSession();
     switch (S.MailerType) {
-    case MAILER_MSD:
-        if (MailerSd.SystemNameSign.Count > 0 && MatchSdPatterns(line, MailerSd.SystemNameSign)) {
+    case MAILER_MSD: {
+        SdLineSearch_T search{line};
+        if (MailerSd.SystemNameSign.Count > 0 && MatchSdPatterns(search, MailerSd.SystemNameSign)) {
             SetIfEmpty(s.SystemName, ExtractSdField(line, MailerSd.SystemName), SESSION_NAME_LEN);
         }
-        if (MailerSd.AkaSign.Count > 0 && MatchSdPatterns(line, MailerSd.AkaSign)) {
+        if (MailerSd.AkaSign.Count > 0 && MatchSdPatterns(search, MailerSd.AkaSign)) {
             SetIfEmpty(s.Address, ExtractSdField(line, MailerSd.Aka), SESSION_NAME_LEN);
         }
-        if (!MailerSd.UsingSign.Text.empty() && MatchSdPattern(line, MailerSd.UsingSign)) {
+        if (!MailerSd.UsingSign.Text.empty() && MatchSdPattern(search, MailerSd.UsingSign)) {
             SetIfEmpty(s.RemoteMailer, ExtractSdField(line, MailerSd.Using), SESSION_MAILER_LEN);
         }
-        if (!MailerSd.LocationSign.Text.empty() && MatchSdPattern(line, MailerSd.LocationSign)) {
+        if (!MailerSd.LocationSign.Text.empty() && MatchSdPattern(search, MailerSd.LocationSign)) {
             SetIfEmpty(s.Location, ExtractSdField(line, MailerSd.Location), SESSION_NAME_LEN);
         }
         break;
+    }
     case MAILER_MD:
         if (At(line, 13, "From:")) {
             SetField(s.Location, TrimLeading(From(line, 18)), SESSION_NAME_LEN);

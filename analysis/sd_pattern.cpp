@@ -1,7 +1,12 @@
 #include "analysis/sd_pattern.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <optional>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "analysis/line_columns.h"
 #include "analysis/month_name.h"
@@ -61,8 +66,105 @@ bool MatchSdPatterns(std::string_view Line, const SdPatternList_T& List) {
     return result;
 }
 
+namespace {
+
+// Text stands at P (all of it lies within the line).
+bool SameText(const char* P, std::string_view Text) {
+    const size_t n = Text.size();
+    if (n >= sizeof(uint64_t)) {
+        auto word = [](const char* W) {
+            uint64_t w;
+            std::memcpy(&w, W, sizeof w);
+            return w;
+        };
+        return word(P) == word(Text.data()) && word(P + n - 8) == word(Text.data() + n - 8) &&
+               (n <= 16 || std::memcmp(P + 8, Text.data() + 8, n - 16) == 0);
+    }
+    for (size_t k = 0; k < n; ++k) {
+        if (P[k] != Text[k]) return false;
+    }
+    return true;
+}
+
+// The places of C in the search's line, found on the first question for C.
+const std::array<uint64_t, 2>& PlacesOf(SdLineSearch_T& Search, char C) {
+    for (uint8_t k = 0; k < Search.Known; ++k) {
+        if (Search.Chars[k] == C) return Search.Places[k];
+    }
+    // Two characters are kept; a third takes the second's entry.
+    const uint8_t k = Search.Known < Search.Chars.size() ? Search.Known++ : 1;
+    Search.Chars[k] = C;
+    std::array<uint64_t, 2>& places = Search.Places[k];
+    places = {};
+    const std::string_view line = Search.Line;
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i c = _mm_set1_epi8(C);
+    auto mark = [&](size_t At) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + At));
+        const uint64_t bits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(a, c)));
+        places[At / 64] |= bits << (At % 64);
+        if (At % 64 > 48) places[At / 64 + 1] |= bits >> (64 - At % 64);
+    };
+    if (line.size() >= 16) {
+        for (; i + 16 <= line.size(); i += 16) {
+            mark(i);
+        }
+        // The last sixteen characters, overlapping the ones already marked.
+        if (i < line.size()) mark(line.size() - 16);
+        return places;
+    }
+#endif
+    for (; i < line.size(); ++i) {
+        places[i / 64] |= uint64_t(line[i] == C) << (i % 64);
+    }
+    return places;
+}
+
+} // namespace
+
+bool MatchSdPattern(SdLineSearch_T& Search, const SdPattern_T& Sign) {
+    const std::string_view text = WithoutQuotePair(Sign.Text);
+    const std::string_view line = Search.Line;
+    if (Sign.Column > 0 || text.empty() || line.size() > SdLineSearch_T::MAX_LENGTH) {
+        return MatchSdPattern(line, Sign);
+    }
+    if (text.size() > line.size()) return false;
+    const size_t last = line.size() - text.size(); // the last place text may begin
+    const std::array<uint64_t, 2>& places = PlacesOf(Search, text[0]);
+    for (size_t word = 0; word < places.size() && word * 64 <= last; ++word) {
+        for (uint64_t m = places[word]; m != 0; m &= m - 1) {
+            const size_t at = word * 64 + size_t(std::countr_zero(m));
+            if (at > last) return false;
+            if (SameText(line.data() + at, text)) return true;
+        }
+    }
+    return false;
+}
+
+bool MatchSdPatterns(SdLineSearch_T& Search, const SdPatternList_T& List) {
+    bool result = false;
+    for (uint8_t i = 0; i < List.Count && i < SD_LIST_ITEMS; ++i) {
+        const SdPattern_T& item = List.Items[i];
+        if (!MatchSdPattern(Search, item)) continue;
+        if (!item.Positive) return false;
+        result = true;
+    }
+    return result;
+}
+
 bool SameSdPattern(const SdPattern_T& A, const SdPattern_T& B) {
     return A.Column == B.Column && A.Text == B.Text;
+}
+
+bool SameSdPatterns(const SdPatternList_T& A, const SdPatternList_T& B) {
+    if (A.Count != B.Count) return false;
+    for (uint8_t i = 0; i < A.Count && i < SD_LIST_ITEMS; ++i) {
+        const SdPattern_T& a = A.Items[i];
+        const SdPattern_T& b = B.Items[i];
+        if (!SameSdPattern(a, b) || a.Positive != b.Positive) return false;
+    }
+    return true;
 }
 
 std::string_view ExtractSdField(std::string_view Line, const SdField_T& Field) {

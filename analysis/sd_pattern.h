@@ -1,6 +1,7 @@
 #pragma once
 // Applies a software definition (sd_file.h) to one log line. These tests run
 // on every line of a scan: they compare in place and allocate nothing.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,8 +18,25 @@ namespace qv {
 bool MatchSdPattern(std::string_view Line, const SdPattern_T& Sign);
 // At least one positive item matches and no negative item does.
 bool MatchSdPatterns(std::string_view Line, const SdPatternList_T& List);
+// One line searched for several signs found anywhere in it: the places of a
+// sign's first character are found once per line and character (binkd's
+// signs all begin with the "] " after the process id, which a line holds
+// once), and a sign is compared only there. Answers as MatchSdPattern(s).
+struct SdLineSearch_T {
+    static constexpr size_t MAX_LENGTH = 128; // longer lines are searched sign by sign
+    std::string_view Line;
+    std::array<char, 2> Chars{};
+    std::array<std::array<uint64_t, 2>, 2> Places{}; // bit I: the character stands at I
+    uint8_t Known = 0;                               // entries of Chars filled
+};
+bool MatchSdPattern(SdLineSearch_T& Search, const SdPattern_T& Sign);
+bool MatchSdPatterns(SdLineSearch_T& Search, const SdPatternList_T& List);
+
 // Column and Text equal (Positive is not compared).
 bool SameSdPattern(const SdPattern_T& A, const SdPattern_T& B);
+// The two lists take and veto the same lines: the same items, Positive
+// included, in the same order.
+bool SameSdPatterns(const SdPatternList_T& A, const SdPatternList_T& B);
 
 // The line's text from the field's start up to the column before its end,
 // or to the line's end when the end lies before the start. A start marker

@@ -277,16 +277,17 @@ void DetectConnect(ScanState_T& S) {
     const char c = Ch(line, C);
     switch (S.MailerType) {
     case MAILER_MSD: {
+        SdLineSearch_T search{line};
         if (!SameSdPattern(MailerSd.ConnectOutCall, MailerSd.ConnectInCall)) {
-            if (MatchSdPattern(line, MailerSd.ConnectOutCall)) {
+            if (MatchSdPattern(search, MailerSd.ConnectOutCall)) {
                 ConnectOutgoingCall(S, false);
-            } else if (MatchSdPattern(line, MailerSd.ConnectInCall)) {
+            } else if (MatchSdPattern(search, MailerSd.ConnectInCall)) {
                 ConnectIncomingCall(S, false);
             }
-        } else if (MatchSdPattern(line, MailerSd.ConnectInCall)) {
+        } else if (MatchSdPattern(search, MailerSd.ConnectInCall)) {
             ConnectPendingCall(S);
         }
-        if (MailerSd.ConnectFaxCall.Count > 0 && MatchSdPatterns(line, MailerSd.ConnectFaxCall)) {
+        if (MailerSd.ConnectFaxCall.Count > 0 && MatchSdPatterns(search, MailerSd.ConnectFaxCall)) {
             ConnectIncomingCall(S, true);
         }
         break;

@@ -141,10 +141,34 @@ int32_t SecondsBetween(std::string_view Start, std::string_view End) {
     return s < 1 ? 1 : s;
 }
 
+// A definition usually gives the name, size and rate of a file the one sign
+// of its transfer line (binkd's "] rcvd: "): a list the same as one already
+// tried takes its answer instead of searching the line again.
 void ReadMsd(std::string_view Line, FileEntry_T& E) {
     const MailerSd_T& sd = MailerSd;
-    bool inName = sd.FileInNameSign.Count > 0 && MatchSdPatterns(Line, sd.FileInNameSign);
-    bool outName = sd.FileOutNameSign.Count > 0 && MatchSdPatterns(Line, sd.FileOutNameSign);
+    // The lists already tried for the same direction (at most name and size).
+    struct Tried {
+        const SdPatternList_T* List = nullptr;
+        bool Found = false;
+    };
+    std::array<Tried, 2> triedIn{}, triedOut{};
+    SdLineSearch_T search{Line};
+    auto matches = [&](const SdPatternList_T& List, std::array<Tried, 2>& Known) {
+        if (List.Count == 0) return false;
+        for (const auto& t : Known) {
+            if (t.List != nullptr && SameSdPatterns(*t.List, List)) return t.Found;
+        }
+        const bool found = MatchSdPatterns(search, List);
+        for (auto& t : Known) {
+            if (t.List == nullptr) {
+                t = {&List, found};
+                break;
+            }
+        }
+        return found;
+    };
+    bool inName = matches(sd.FileInNameSign, triedIn);
+    bool outName = matches(sd.FileOutNameSign, triedOut);
     auto direction = [&](bool in, bool out) {
         if (in && !out) {
             E.Direction = recv;
@@ -158,15 +182,15 @@ void ReadMsd(std::string_view Line, FileEntry_T& E) {
                  FILE_NAME_LEN);
         direction(inName, outName);
     }
-    bool inSize = sd.FileInSizeSign.Count > 0 && MatchSdPatterns(Line, sd.FileInSizeSign);
-    bool outSize = sd.FileOutSizeSign.Count > 0 && MatchSdPatterns(Line, sd.FileOutSizeSign);
+    bool inSize = matches(sd.FileInSizeSign, triedIn);
+    bool outSize = matches(sd.FileOutSizeSign, triedOut);
     if ((inSize || outSize) && E.Size == 0) {
         SizeFound = true;
         E.Size = Num(ExtractSdField(Line, inSize ? sd.FileInSize : sd.FileOutSize));
         direction(inSize, outSize);
     }
-    bool inCps = sd.FileInCpsSign.Count > 0 && MatchSdPatterns(Line, sd.FileInCpsSign);
-    bool outCps = sd.FileOutCpsSign.Count > 0 && MatchSdPatterns(Line, sd.FileOutCpsSign);
+    bool inCps = matches(sd.FileInCpsSign, triedIn);
+    bool outCps = matches(sd.FileOutCpsSign, triedOut);
     if ((inCps || outCps) && E.Cps == 0) {
         RateFound = true;
         E.Cps = Rate(Num(ExtractSdField(Line, inCps ? sd.FileInCps : sd.FileOutCps)));

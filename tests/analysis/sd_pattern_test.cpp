@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -48,6 +49,53 @@ TEST(SdPattern, TextSearchFindsWhatTheLibraryFinds) {
         found += expected != std::string_view::npos;
     }
     EXPECT_GT(found, 50000);
+}
+
+// One line asked for several signs answers each as the sign alone does: lines
+// of every length around a word of places (64) and the longest searched
+// this way (128) and beyond, signs whose first characters come three or more
+// to a line, signs at columns, empty and quoted ones, negative list items.
+// Each line lies in a buffer of its own size, so that a read past its end
+// shows under the address sanitizer.
+TEST(SdPattern, OneLineSearchedForManySignsAnswersAsEachSignAlone) {
+    std::mt19937 rng(17);
+    const char alphabet[] = "] rcvd:,[S\"";
+    auto random = [&](size_t Length) {
+        std::string t(Length, ' ');
+        for (char& c : t) {
+            c = alphabet[rng() % (sizeof alphabet - 1)];
+        }
+        return t;
+    };
+    int matched = 0;
+    for (int round = 0; round < 40000; ++round) {
+        const size_t length = rng() % 4 == 0 ? rng() % 200 : 56 + rng() % 80;
+        const std::string text = random(length);
+        const auto buffer = std::make_unique<char[]>(std::max<size_t>(length, 1));
+        std::copy(text.begin(), text.end(), buffer.get());
+        const std::string_view line(buffer.get(), length);
+        SdLineSearch_T search{line};
+        SdPatternList_T list;
+        for (int k = 0; k < 6; ++k) {
+            std::string signText;
+            if (length > 0 && rng() % 2 == 0) {
+                signText = text.substr(rng() % length, 1 + rng() % 12);
+                if (rng() % 4 == 0) signText[rng() % signText.size()] = 'S';
+            } else {
+                signText = random(rng() % 10);
+            }
+            if (rng() % 8 == 0) signText = '"' + signText + '"';
+            const uint8_t column = rng() % 6 == 0 ? uint8_t(1 + rng() % 140) : 0;
+            const SdPattern_T sign = Sign(column, signText, rng() % 5 != 0);
+            const bool alone = MatchSdPattern(line, sign);
+            ASSERT_EQ(MatchSdPattern(search, sign), alone)
+                << '"' << line << "\" " << int(column) << ",\"" << signText << '"';
+            matched += alone;
+            if (list.Count < SD_LIST_ITEMS) list.Items[list.Count++] = sign;
+        }
+        ASSERT_EQ(MatchSdPatterns(search, list), MatchSdPatterns(line, list)) << '"' << line << '"';
+    }
+    EXPECT_GT(matched, 40000);
 }
 
 // A field's markers are found as PosNth counts occurrences: the k-th,
