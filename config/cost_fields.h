@@ -16,6 +16,13 @@ struct CostNodeFields_T {
 };
 CostNodeFields_T ReadCostNodeFields(std::string_view Value);
 
+// A price as a COST ZONE or COST UNIT line gives it: the number its word
+// begins with, a decimal comma as a point ('0,25' is 0.25); 0 for none.
+double PriceValue(std::string_view Word);
+
+// COST UNIT: the price of its first word ('0.12 ' and '0,12' are 0.12).
+double UnitPriceValue(std::string_view Value);
+
 // COST ZONE "zone from to unit-seconds [days [price]]".
 struct CostZoneFields_T {
     uint8_t Zone = 0;

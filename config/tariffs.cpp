@@ -101,14 +101,6 @@ const TariffZone_T* FindWindow(uint8_t Zone, const std::string& Time, const Date
     return nullptr;
 }
 
-// A real number that must be the whole text ('0.25'; '0,25' or '0.25 ' is 0).
-double StrictReal(std::string_view S) {
-    double Value = 0;
-    const auto [End, Error] = std::from_chars(S.data(), S.data() + S.size(), Value);
-    if (Error != std::errc() || End != S.data() + S.size()) return 0;
-    return Value;
-}
-
 } // namespace
 
 void ResetTariffTables() {
@@ -165,7 +157,7 @@ void ParseCostLine(std::string_view Value) {
         if (!Holiday.Valid) return;
         Holidays.push_back({Holiday.Day, Holiday.Month});
     } else if (Item == "UNIT") {
-        UnitPrice = StrictReal(CutByField(*CostValueField(Item), Rest));
+        UnitPrice = UnitPriceValue(Rest);
     } else if (Item == "CURRENCY") {
         CostCurrency = CutByField(*CostValueField(Item), Rest);
     } else if (Item == "READ_FROM_LOG") {
