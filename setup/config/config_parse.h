@@ -12,13 +12,11 @@ namespace qv::setup {
 // The colour 0..15 of a name (BLACK..WHITE, any case) or of a number as the
 // viewer also takes it; -1 for neither.
 int ColourNumber(std::string_view Word);
-std::string_view ColourName(uint8_t Colour);
 // COLOR area 0..9, COST item 0..5; -1 when unknown.
 int ColorAreaNumber(std::string_view Word);
 int CostItemNumber(std::string_view Word);
 inline constexpr std::string_view COST_ITEMS[] = {"NODES",   "UNIT", "CURRENCY",
                                                   "HOLIDAY", "ZONE", "READ_FROM_LOG"};
-inline constexpr std::string_view FAX_LOG_KINDS[] = {"internal", "BGFAX", "T-Mail", "ZFAX"};
 inline constexpr int COST_NODES = 0, COST_UNIT = 1, COST_CURRENCY = 2, COST_HOLIDAY = 3,
                      COST_ZONE = 4, COST_READ_FROM_LOG = 5;
 

@@ -137,7 +137,7 @@ void SetDefaults(SetupConfig_T& Config, bool WithLanguage) {
     Config.ReindexSema = "REINDEX.QV";
     Config.RereadSema = "REREAD.QV";
     Config.RescanSema = "MDRESCAN.NOW";
-    Config.DateFormat = "DD.MM.YYYY";
+    Config.DateFormat = DEFAULT_DATE_FORMAT;
     Config.TerminateSema = "EXIT.QV";
     Config.PktAka = SAMPLE_AKA;
     Config.PktPassword = "plomby";
@@ -169,7 +169,7 @@ void SetDefaults(SetupConfig_T& Config, bool WithLanguage) {
     Config.OluserSetAka = "Online-User";
     Config.StatNmSubj = "BBS stats";
     Config.Sysop = "Joe Sysop";
-    Config.ExtMailer = "PPP";
+    Config.ExtMailers = {"PPP"};
     Config.FaxSetAka = "Fax-Call";
     Config.UserNmTemplate = "USERNM.TPL";
     Config.QvLog = "QV.LOG";
@@ -268,10 +268,10 @@ void SetViewerDefaults(SetupConfig_T& Config, bool WithLanguage) {
     Config.Mailer = "MD";
     Config.MonthlyStatOn = "0";
     Config.OluserShowLog = "BBS";
-    Config.DateFormat = "DD.MM.YYYY";
-    Config.ArcName = "@day@@month@@year@";
+    Config.DateFormat = DEFAULT_DATE_FORMAT;
+    Config.ArcName = DEFAULT_ARC_NAME;
     // A bare name lies in the program directory, where the viewer keeps it.
-    Config.SaveFile = "save$TASK$.log";
+    Config.SaveFile = DEFAULT_SAVE_FILE;
     Config.Netmail = "/";
     Config.PktPath = "/";
     Config.SaverText = std::string(DEFAULT_PROGRAM_TITLE);
@@ -292,20 +292,18 @@ int LanguageChoice(const SetupConfig_T& Config) {
 }
 
 int MailerChoice(const SetupConfig_T& Config) {
-    // Only mailers the viewer knows are offered.
-    static constexpr std::string_view Codes[] = {"MD", "FD", "BINK", "TM", "MM",  "IM",
-                                                 "CL", "XM", "ARG",  "UU", "UUPC"};
-    for (size_t I = 0; I < std::size(Codes); ++I)
-        if (Config.Mailer == Codes[I]) return static_cast<int>(I) + 1;
+    const std::span<const SoftwareCode_T> Codes = MailerCodes();
+    for (size_t I = 0; I + 1 < Codes.size(); ++I)
+        if (Config.Mailer == Codes[I].Code) return static_cast<int>(I) + 1;
     return MAILER_CHOICE_OTHER;
 }
 
 int BbsChoice(const SetupConfig_T& Config) {
     const uint8_t Type = BbsTypeByName(Config.Bbs);
-    for (size_t I = 0; I < BBS_MENU_CODES.size(); ++I)
-        if (Type != UNKNOWN_LOG_TYPE && BbsTypeByName(BBS_MENU_CODES[I]) == Type)
-            return static_cast<int>(I) + 1;
-    return static_cast<int>(BBS_MENU_CODES.size()) + 1;
+    const std::span<const SoftwareCode_T> Codes = BbsCodes();
+    for (size_t I = 0; I < Codes.size(); ++I)
+        if (Type != UNKNOWN_LOG_TYPE && Codes[I].Type == Type) return static_cast<int>(I) + 1;
+    return static_cast<int>(Codes.size()) + 1;
 }
 
 } // namespace qv::setup

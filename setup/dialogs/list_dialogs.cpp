@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "config/keyword_rows.h"
+#include "config/value_rows.h"
 #include "platform/console.h"
 #include "setup/config/config_write.h"
 #include "setup/config/setting_rules.h"
@@ -64,12 +65,22 @@ constexpr int TEXT_MAIN_ADDRESS = 253;
 
 // The columns a HIDE_LINE rule may name, as the viewer takes them.
 const FieldRow_T& HideColumn() {
-    return RowField(*FindKeywordRow("HIDE_LINE"), 1);
+    return RowField(RowOf(KeywordId::HIDE_LINE), 1);
+}
+
+int ExtMailerWidth() {
+    return static_cast<int>(RowOf(KeywordId::EXT_MAILER).Width);
 }
 
 const ListDialogKind_T* FindListKind(std::string_view Keyword) {
     static const ListDialogKind_T ListKinds[] = {
         {"AKA", MAX_SETUP_AKAS, 4, {{252, 20, 1, 23, 23, 24, ADDRESS, true}}, {""}},
+        // Every line names one more mailer, as much of it as the viewer keeps.
+        {"EXT_MAILER",
+         MAX_EXT_MAILERS,
+         4,
+         {{411, 20, 1, ExtMailerWidth(), ExtMailerWidth(), ExtMailerWidth() + 1, ""}},
+         {""}},
         {"FAX_CALLER",
          MAX_SETUP_FAX_CALLERS,
          3,
@@ -98,8 +109,10 @@ const ListDialogKind_T* FindListKind(std::string_view Keyword) {
          MAX_SETUP_RULES,
          3,
          {{265, 14, 1, 49, static_cast<int>(SETUP_RULE_TEXT_LEN), 50, "", false, false, 0, 0, true},
-          {266, 14, 2, 3, 3, 4, "", false, true, HideColumn().Min, HideColumn().Max}},
-         {"", "1"}},
+          {266, 14, 2, 3, 3, 4, "", false, true, HideColumn().Min, HideColumn().Max},
+          // Written as ",+": the text is matched in its case.
+          Flag("+:", 2)},
+         {"", "1", "0"}},
     };
     for (const ListDialogKind_T& Kind : ListKinds)
         if (Kind.Keyword == Keyword) return &Kind;
@@ -112,6 +125,9 @@ std::vector<Entry> Load(std::string_view Keyword) {
     if (Keyword == "AKA")
         for (const std::string& A : C.Aka)
             Rows.push_back({A});
+    if (Keyword == "EXT_MAILER")
+        for (const std::string& M : C.ExtMailers)
+            Rows.push_back({M});
     if (Keyword == "FAX_CALLER")
         for (const FaxCallerEntry_T& F : C.FaxCaller)
             Rows.push_back({F.Number, F.Name});
@@ -125,7 +141,7 @@ std::vector<Entry> Load(std::string_view Keyword) {
                             Bit(R.Immediate)});
     if (Keyword == "HIDE_LINE")
         for (const HideLineEntry_T& H : C.HideLine)
-            Rows.push_back({H.Text, std::to_string(H.Pos)});
+            Rows.push_back({H.Text, std::to_string(H.Pos), Bit(H.Plus)});
     return Rows;
 }
 
@@ -135,6 +151,11 @@ void Store(std::string_view Keyword, const std::vector<Entry>& Rows) {
         C.Aka.clear();
         for (const Entry& E : Rows)
             C.Aka.push_back(E[0]);
+    }
+    if (Keyword == "EXT_MAILER") {
+        C.ExtMailers.clear();
+        for (const Entry& E : Rows)
+            C.ExtMailers.push_back(E[0]);
     }
     if (Keyword == "FAX_CALLER") {
         C.FaxCaller.clear();
@@ -158,7 +179,8 @@ void Store(std::string_view Keyword, const std::vector<Entry>& Rows) {
             int Pos = 1;
             std::from_chars(E[1].data(), E[1].data() + E[1].size(), Pos);
             C.HideLine.push_back(
-                {E[0], static_cast<uint8_t>(std::clamp(Pos, HideColumn().Min, HideColumn().Max))});
+                {E[0], static_cast<uint8_t>(std::clamp(Pos, HideColumn().Min, HideColumn().Max)),
+                 static_cast<uint8_t>(E[2] == "1" ? 1 : 0)});
         }
     }
 }
@@ -223,7 +245,7 @@ class ListDialog {
 
     std::string LabelOf(const ListField_T& F) const {
         const int Text = kind_.Keyword == "AKA" && index_ == 0 ? TEXT_MAIN_ADDRESS : F.Label;
-        return PadCut(GetText(Text), F.LabelWidth) + ":";
+        return PadCut(StripMenuMarks(GetText(Text)), F.LabelWidth) + ":";
     }
 
     void Paint() {

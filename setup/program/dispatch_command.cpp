@@ -67,9 +67,13 @@ void ChooseLanguage() {
     RebuildMainMenu();
 }
 
-// The mailer submenu's entries: only codes the viewer knows.
-constexpr std::string_view MailerCodes[] = {"MD", "FD", "BINK", "TM", "MM",   "IM",
-                                            "CL", "XM", "ARG",  "UU", "UUPC", "MSD"};
+// The codes of a submenu's entries, in their order.
+std::vector<std::string_view> CodesOf(std::span<const SoftwareCode_T> Codes) {
+    std::vector<std::string_view> Out;
+    for (const SoftwareCode_T& C : Codes)
+        Out.push_back(C.Code);
+    return Out;
+}
 
 constexpr int TEXT_TASK_LINE = 447;
 constexpr int NO_LINE = -1;
@@ -113,8 +117,8 @@ void ChooseMailer(const SettingDialog_T& D) {
     MenuNode_T* Submenu = Setup.Choices.Mailer;
     if (!Submenu || !EditSubmenuValue(D, *Submenu)) return;
     const uint8_t P = Submenu->Selected;
-    if (P < 1 || P > std::size(MailerCodes)) return;
-    const std::string_view Code = MailerCodes[P - 1];
+    if (P < 1 || P > MailerCodes().size()) return;
+    const std::string_view Code = MailerCodes()[P - 1].Code;
     const int Line = ChooseTaskLine("MAILER", Setup.Config.MailerTasks);
     if (Line != 0) {
         // The submenu keeps showing the general line's mailer; the rescan
@@ -134,8 +138,8 @@ void ChooseBbs(const SettingDialog_T& D) {
     MenuNode_T* Submenu = Setup.Choices.Bbs;
     if (!Submenu || !EditSubmenuValue(D, *Submenu)) return;
     const uint8_t P = Submenu->Selected;
-    if (P < 1 || P > BBS_MENU_CODES.size()) return;
-    const std::string_view Code = BBS_MENU_CODES[P - 1];
+    if (P < 1 || P > BbsCodes().size()) return;
+    const std::string_view Code = BbsCodes()[P - 1].Code;
     const int Line = ChooseTaskLine("BBS", Setup.Config.BbsTasks);
     if (Line != 0) {
         if (Line > 0)
@@ -200,10 +204,12 @@ void FileCommand(uint16_t Command) {
 } // namespace
 
 std::span<const std::string_view> MailerSubmenuCodes() {
-    return MailerCodes;
+    static const std::vector<std::string_view> Codes = CodesOf(MailerCodes());
+    return Codes;
 }
 std::span<const std::string_view> BbsSubmenuCodes() {
-    return BBS_MENU_CODES;
+    static const std::vector<std::string_view> Codes = CodesOf(BbsCodes());
+    return Codes;
 }
 
 void DispatchCommand() {

@@ -74,6 +74,23 @@ TEST_F(ItemHelpTest, ValueLinesShowTheSettingAsTheViewerReadsIt) {
     EXPECT_NE(Value(6).find(": XYZ"), std::string::npos) << Value(6);
 }
 
+TEST_F(ItemHelpTest, ValueLinesAreAsWideAsTheViewerKeepsTheValue) {
+    // The widest interval the viewer takes is 65535 seconds, the unit after it.
+    Config.NewMailInt = 65535;
+    EXPECT_NE(Value(135).find(": 65535 "), std::string::npos) << Value(135);
+    Config.DateFormat = "DD. MMM YYYY (YY)";
+    EXPECT_NE(Value(130).find(": DD. MMM YYYY (YY)"), std::string::npos) << Value(130);
+    Config.PktAka = "2:2448/4000.12345@fidonet";
+    EXPECT_NE(Value(57).find("2:2448/4000.12345@fidon"), std::string::npos) << Value(57);
+    // NEW_MAIL_FLAG L: on, checked by the lastread file.
+    Config.NewMailFlag = NEW_MAIL_LASTREAD;
+    EXPECT_NE(Value(58).find(": Yes (L)"), std::string::npos) << Value(58);
+    Config.NewMailFlag = 1;
+    EXPECT_EQ(Value(58).find("(L)"), std::string::npos) << Value(58);
+    Config.ExtMailers = {"PPP", "IP"};
+    EXPECT_NE(Value(96).find("2 "), std::string::npos) << Value(96);
+}
+
 TEST_F(ItemHelpTest, TheExplanationTakesItsParametersFromTheConfiguration) {
     Config.MultiLine = 1;
     const std::string Multi = Explanation(11);

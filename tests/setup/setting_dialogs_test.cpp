@@ -87,6 +87,17 @@ TEST_F(SettingDialogTest, OnlyEnterStoresAndMarksATextField) {
     EXPECT_TRUE(Changed("SYSOP"));
 }
 
+TEST_F(SettingDialogTest, ATextAsLongAsTheViewerKeepsItSurvivesEnter) {
+    State.Config.DateFormat = "DD. MMM YYYY (YY)";
+    Con.Keys(keys::Enter);
+    Run(6);
+    EXPECT_EQ(State.Config.DateFormat, "DD. MMM YYYY (YY)");
+    // The field takes as many characters as the viewer keeps, no more.
+    Con.Keys(Erase(20)).Keys(std::string(70, 'D')).Keys(keys::Enter);
+    Run(6);
+    EXPECT_EQ(State.Config.DateFormat, std::string(CFG_TEXT_LEN, 'D'));
+}
+
 TEST_F(SettingDialogTest, PathFieldsKeepTheirCaseAndTakeSlashesAndMacros) {
     State.Config.Netmail.clear();
     Con.Keys("$ENV:HOME$/Fido/netmail").Keys(keys::Enter);
@@ -103,9 +114,14 @@ TEST_F(SettingDialogTest, TextRulesOfSingleFields) {
         bool Marked;
     };
     const Case Cases[] = {
-        {12, "1a2", [] { return State.Config.BeginCount; }, "12", true},
+        {12, "1a", [] { return State.Config.BeginCount; }, "1", true},
+        {12, "12", [] { return State.Config.BeginCount; }, "12", true},
         // One letter alone is a task to the viewer; "ab" would be task 1.
         {12, "ab1", [] { return State.Config.BeginCount; }, "a", true},
+        // A letter in upper case is a task as well; an emptied field would be
+        // no task at all and is refused.
+        {12, "B", [] { return State.Config.BeginCount; }, "B", true},
+        {12, "", [] { return State.Config.BeginCount; }, "", false},
         {47, "last", [] { return State.Config.MonthlyStatOn; }, "LAST", true},
         {47, "15", [] { return State.Config.MonthlyStatOn; }, "15", true},
         // 0 is the viewer's "off".
@@ -154,9 +170,15 @@ TEST_F(SettingDialogTest, NumberFieldsKeepTheirBoundsAndTheFullRange) {
     Con.Keys(Erase(3)).Keys("99").Keys(keys::Enter);
     Run(90);
     EXPECT_EQ(State.Config.Saver, 59);
+    // From task 0 the viewer runs 50 tasks, from task 1 on 49.
+    State.Config.BeginCount = "0";
     Con.Keys(Erase(3)).Keys("60").Keys(keys::Enter);
     Run(11);
     EXPECT_EQ(State.Config.MaxTasks, 50);
+    State.Config.BeginCount = "1";
+    Con.Keys(Erase(3)).Keys("60").Keys(keys::Enter);
+    Run(11);
+    EXPECT_EQ(State.Config.MaxTasks, 49);
     // CUT_DAYS beyond a month, and emptied: -1, "do not cut".
     Con.Keys(Erase(9)).Keys("45").Keys(keys::Enter);
     Run(70);
@@ -176,8 +198,8 @@ TEST_F(SettingDialogTest, NumberFieldsKeepTheirBoundsAndTheFullRange) {
 }
 
 // The ranges are the viewer's: SAVER 0 (never) to 59, CUT_DAYS above 30,
-// MAX_TASKS up to the viewer's 50 tasks; a value shown is taken back as it
-// stands, in the range or not.
+// MAX_TASKS up to the viewer's 50 tasks from task 0; a value shown is taken
+// back as it stands, in the range or not.
 TEST_F(SettingDialogTest, NumberFieldsTakeWhatTheViewerTakes) {
     struct Case {
         uint16_t Command;
@@ -195,6 +217,7 @@ TEST_F(SettingDialogTest, NumberFieldsTakeWhatTheViewerTakes) {
         State.Config.CutDays = C.Before;
         State.Config.MaxTasks = static_cast<uint8_t>(C.Before);
         State.Config.CutToSize = C.Before;
+        State.Config.BeginCount = "0";
         if (!C.Typed.empty()) Con.Keys(Erase(9)).Keys(C.Typed);
         Con.Keys(keys::Enter);
         Run(C.Command);
@@ -428,13 +451,20 @@ TEST_F(SettingDialogTest, BbsSubstTasksStayInTheTaskRangeWhenEdited) {
     Run(9);
     EXPECT_EQ(State.Config.BbsSubst[0].From, 5);
 
-    // Switched on: To becomes the first task; From edited is brought into range.
+    // Switched on: To becomes the first task; From, only passed through,
+    // keeps its task (another task would get this BBS log).
     Con.Keys(" ").Keys(keys::Tab).Keys(keys::Enter);
     Run(9);
     ASSERT_EQ(State.Config.BbsSubst.size(), 1u);
-    EXPECT_EQ(State.Config.BbsSubst[0].From, 2);
+    EXPECT_EQ(State.Config.BbsSubst[0].From, 5);
     EXPECT_EQ(State.Config.BbsSubst[0].To, 1);
     EXPECT_TRUE(Changed("BBS_SUBST"));
+
+    // From typed is brought into the task range.
+    Con.Keys(keys::Tab).Keys(Erase(2)).Keys("7").Keys(keys::Enter);
+    Run(9);
+    EXPECT_EQ(State.Config.BbsSubst[0].From, 2);
+    EXPECT_EQ(State.Config.BbsSubst[0].To, 1);
 }
 
 TEST_F(SettingDialogTest, BbsSubstNewEntryJoinsOnEnter) {

@@ -356,7 +356,7 @@ TEST_F(AssistantWalkTest, AcceptingEveryValueItShowsChangesNothingTheViewerReads
     for (const char* Line :
          {"\r\nCUT_DAYS -1\r\n", "\r\nCUT_TO_SIZE -1\r\n", "\r\nSAVER 0\r\n",
           "\r\nPKT_PASSWORD \r\n", "\r\nOLUSER_SHOW_LOG BBS\r\n", "\r\nCUT_LOGS MBL\r\n",
-          "\r\nMONTHLY_STAT_ON 0\r\n", "\r\nNETMAIL /\r\n", "\r\n;;EXT_MAILER \r\n"})
+          "\r\nMONTHLY_STAT_ON 0\r\n", "\r\nNETMAIL /\r\n"})
         EXPECT_NE(After.find(Line), std::string::npos) << Line;
     const test::ViewerValues Was = ValuesOf(Before);
     const test::ViewerValues Now = ValuesOf(After);
