@@ -29,6 +29,13 @@ CostZoneFields_T ReadCostZoneFields(std::string_view Value) {
     return Z;
 }
 
+std::optional<CostItem> CostItemByWord(std::string_view Word) {
+    const std::string Upper = UpCaseAscii(Word);
+    for (size_t I = 0; I < std::size(COST_ITEM_WORDS); ++I)
+        if (Upper == COST_ITEM_WORDS[I]) return static_cast<CostItem>(I);
+    return std::nullopt;
+}
+
 double PriceValue(std::string_view Word) {
     return StrToReal(Word);
 }

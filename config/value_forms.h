@@ -66,6 +66,8 @@ NewMailMode_T NewMailFlagMode(std::string_view Value);
 // OLUSER_SHOW_LOG: the log an online user's window shows, by the value's
 // first letter: 1 the BBS log (B), 2 the mailer log (M), 3 ask (any other).
 uint8_t OnlineUserLogValue(std::string_view Value);
+// The word written for each of them, by the value 1..3.
+inline constexpr std::string_view ONLINE_USER_LOG_WORDS[] = {"BBS", "MAILER", "ASK"};
 // START_APP: W (a window of its own) is the only word that changes how a
 // program is started; F and every other word start it full screen.
 bool StartAppWindowedValue(std::string_view Value);

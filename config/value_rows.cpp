@@ -141,11 +141,17 @@ uint8_t MonthlyStatValue(std::string_view Value) {
     return static_cast<uint8_t>(NumberByRow(MONTHLY_STAT, ValueWord(Value)).value_or(0));
 }
 
-const FieldRow_T* CostValueField(std::string_view Item) {
-    if (Item == "UNIT") return &COST_UNIT;
-    if (Item == "CURRENCY") return &COST_CURRENCY;
-    if (Item == "READ_FROM_LOG") return &COST_READ_FROM_LOG;
-    return nullptr;
+const FieldRow_T* CostValueField(CostItem Item) {
+    switch (Item) {
+    case CostItem::Unit:
+        return &COST_UNIT;
+    case CostItem::Currency:
+        return &COST_CURRENCY;
+    case CostItem::ReadFromLog:
+        return &COST_READ_FROM_LOG;
+    default:
+        return nullptr;
+    }
 }
 
 std::string CutByField(const FieldRow_T& Field, std::string_view Text) {

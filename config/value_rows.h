@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "config/cost_fields.h"
 #include "config/keyword_rows.h"
 
 namespace qv {
@@ -66,7 +67,7 @@ uint8_t MonthlyStatValue(std::string_view Value);
 // COST UNIT (a price, by its first word), COST CURRENCY (cut to
 // its width) and COST READ_FROM_LOG (a switch): the rows of the COST items
 // of one value; nullptr for an item of which every line adds an entry.
-const FieldRow_T* CostValueField(std::string_view Item);
+const FieldRow_T* CostValueField(CostItem Item);
 // A text kept by a field's width (0: whole), nothing trimmed.
 std::string CutByField(const FieldRow_T& Field, std::string_view Text);
 

@@ -262,10 +262,8 @@ int ColorAreaNumber(std::string_view Word) {
 }
 
 int CostItemNumber(std::string_view Word) {
-    const std::string Upper = UpCaseAscii(Word);
-    for (size_t I = 0; I < std::size(COST_ITEMS); ++I)
-        if (Upper == COST_ITEMS[I]) return static_cast<int>(I);
-    return -1;
+    const std::optional<CostItem> Item = CostItemByWord(Word);
+    return Item ? static_cast<int>(*Item) : -1;
 }
 
 ParseResult_T ParseKeywordValue(SetupConfig_T& Config, int Index, std::string_view Value,
@@ -400,7 +398,7 @@ ParseResult_T ParseCostValue(SetupConfig_T& Config, std::string_view Value, Line
         Config.CostUnit = std::string(ValueWord(Rest));
         break;
     case COST_CURRENCY:
-        Config.CostCurrency = CutByField(*CostValueField(COST_ITEMS[Item]), Rest);
+        Config.CostCurrency = CutByField(*CostValueField(CostItem::Currency), Rest);
         break;
     case COST_HOLIDAY:
         if (RoomFor(Config.CostHoliday, MAX_SETUP_HOLIDAYS, Seen, Result))

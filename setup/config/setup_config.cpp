@@ -2,6 +2,7 @@
 
 #include "config/config_reader.h"
 #include "config/log_types.h"
+#include "config/value_forms.h"
 #include "foundation/strings.h"
 
 namespace qv::setup {
@@ -132,7 +133,7 @@ void SetDefaults(SetupConfig_T& Config, bool WithLanguage) {
     Config.CostCurrency = "DM";
     Config.MonthlyStatOn = "30";
     Config.Mailer = "MD";
-    Config.OluserShowLog = "BBS";
+    Config.OluserShowLog = ONLINE_USER_LOG_WORDS[0];
     Config.CostUnit = "0.12";
     Config.ReindexSema = "REINDEX.QV";
     Config.RereadSema = "REREAD.QV";
@@ -267,7 +268,7 @@ void SetViewerDefaults(SetupConfig_T& Config, bool WithLanguage) {
     Config.Bbs = "RA";
     Config.Mailer = "MD";
     Config.MonthlyStatOn = "0";
-    Config.OluserShowLog = "BBS";
+    Config.OluserShowLog = ONLINE_USER_LOG_WORDS[0];
     Config.DateFormat = DEFAULT_DATE_FORMAT;
     Config.ArcName = DEFAULT_ARC_NAME;
     // A bare name lies in the program directory, where the viewer keeps it.

@@ -85,14 +85,18 @@ constexpr TextRow_T TextRows[] = {
     {67, 95, true, 25},  {82, 292, true, 12}, {130, 417, true, 22}, {131, 418, true, 22},
 };
 
+// Align: the characters a shorter number is right-aligned in; a longer one
+// is shown whole.
 struct NumberRow_T {
     uint8_t Help;
     uint16_t Text;
     uint8_t Width;
+    uint8_t Align;
 };
 constexpr NumberRow_T NumberRows[] = {
-    {35, 61, 25},  {36, 62, 28},   {46, 18, 25},   {63, 88, 36},   {86, 299, 32},  {87, 400, 32},
-    {88, 401, 32}, {132, 420, 22}, {133, 421, 22}, {134, 422, 22}, {135, 423, 22},
+    {35, 61, 25, 2},   {36, 62, 28, 3},   {46, 18, 25, 3},   {63, 88, 36, 2},
+    {86, 299, 32, 2},  {87, 400, 32, 9},  {88, 401, 32, 9},  {132, 420, 22, 3},
+    {133, 421, 22, 3}, {134, 422, 22, 3}, {135, 423, 22, 3},
 };
 
 struct BelowRow_T {
@@ -371,12 +375,12 @@ void ShowItemValue(uint8_t HelpNo, const SetupConfig_T& Config) {
         const int32_t Value = Field->Byte   ? Config.*(Field->Byte)
                               : Field->Word ? Config.*(Field->Word)
                                             : Config.*(Field->Long);
-        const int Digits = static_cast<int>(FieldDigits(RowField(*Field->Row, 0)));
-        PaintNumberLine(Label(Text, R->Width), 1, Value, Digits, true);
-        // The unit follows the widest number the viewer takes.
+        PaintNumberLine(Label(Text, R->Width), 1, Value, R->Align, true);
+        // The unit follows the number, however wide the viewer takes it.
+        const int Shown = std::max<int>(R->Align, static_cast<int>(std::to_string(Value).size()));
         if (HelpNo >= 132 && HelpNo <= 135)
-            VideoWriteStr(Layout.HelpX + std::max(30, R->Width + Digits + 5), Layout.HelpY + 1,
-                          LabelAttr, GetText(356));
+            VideoWriteStr(Layout.HelpX + R->Width + Shown + 5, Layout.HelpY + 1, LabelAttr,
+                          GetText(356));
         return;
     }
     if (const BelowRow_T* R = Find(BelowRows, HelpNo); R && Field) {

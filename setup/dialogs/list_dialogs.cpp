@@ -72,9 +72,20 @@ int ExtMailerWidth() {
     return static_cast<int>(RowOf(KeywordId::EXT_MAILER).Width);
 }
 
+// The characters the viewer keeps of field Index of a keyword's lines.
+int Width(KeywordId Id, size_t Index) {
+    return static_cast<int>(RowField(RowOf(Id), Index).Width);
+}
+
 const ListDialogKind_T* FindListKind(std::string_view Keyword) {
+    const int Address = Width(KeywordId::AKA, 0);
+    const int Column = static_cast<int>(FieldDigits(HideColumn()));
     static const ListDialogKind_T ListKinds[] = {
-        {"AKA", MAX_SETUP_AKAS, 4, {{252, 20, 1, 23, 23, 24, ADDRESS, true}}, {""}},
+        {"AKA",
+         MAX_SETUP_AKAS,
+         4,
+         {{252, 20, 1, Address, Address, Address + 1, ADDRESS, true}},
+         {""}},
         // Every line names one more mailer, as much of it as the viewer keeps.
         {"EXT_MAILER",
          MAX_EXT_MAILERS,
@@ -97,8 +108,9 @@ const ListDialogKind_T* FindListKind(std::string_view Keyword) {
          MAX_SETUP_RECIPIENTS,
          3,
          {{259, 20, 1, 40, CFG_REPORT_NAME_LEN, 43, "", false, false, 0, 0, true},
-          {256, 20, 2, 23, 23, 24, RECIPIENT, true, false, 0, 0, true},
-          {258, 20, 3, 40, 66, 43, RECIPIENT, false, false, 0, 0, true},
+          {256, 20, 2, Address, Width(KeywordId::REPORT_TO, 1), Address + 1, RECIPIENT, true, false,
+           0, 0, true},
+          {258, 20, 3, 40, Width(KeywordId::REPORT_TO, 2), 43, RECIPIENT, false, false, 0, 0, true},
           Flag("Flags               : -HLD:", 2),
           Flag("-CRA:", 35),
           Flag("-DIR:", 46),
@@ -108,8 +120,9 @@ const ListDialogKind_T* FindListKind(std::string_view Keyword) {
         {"HIDE_LINE",
          MAX_SETUP_RULES,
          3,
-         {{265, 14, 1, 49, static_cast<int>(SETUP_RULE_TEXT_LEN), 50, "", false, false, 0, 0, true},
-          {266, 14, 2, 3, 3, 4, "", false, true, HideColumn().Min, HideColumn().Max},
+         {{265, 14, 1, 49, Width(KeywordId::HIDE_LINE, 0), 50, "", false, false, 0, 0, true},
+          {266, 14, 2, Column, Column, Column + 1, "", false, true, HideColumn().Min,
+           HideColumn().Max},
           // Written as ",+": the text is matched in its case.
           Flag("+:", 2)},
          {"", "1", "0"}},

@@ -317,9 +317,9 @@ uint8_t RunChoiceField(const SettingDialog_T& D, std::initializer_list<std::stri
 void RunChoice(const SettingDialog_T& D) {
     SetupConfig_T& C = Setup.Config;
     if (D.Id == Id::OLUSER_SHOW_LOG) {
-        constexpr std::array<std::string_view, 3> Words{"BBS", "MAILER", "ASK"};
+        const auto& Words = ONLINE_USER_LOG_WORDS;
         const uint8_t Chosen =
-            RunChoiceField(D, {"BBS", "MAILER", "ASK"},
+            RunChoiceField(D, {std::string(Words[0]), std::string(Words[1]), std::string(Words[2])},
                            static_cast<uint8_t>(OluserShowLogChoice(C.OluserShowLog)), 0, false);
         if (Chosen == 0) return;
         C.OluserShowLog = std::string(Words[Chosen - 1]);
