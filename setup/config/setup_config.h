@@ -25,7 +25,7 @@ namespace qv::setup {
 
 // Widths the reader cuts values to. Paths, commands and free texts keep the
 // viewer's path width, so a value the viewer reads whole stays whole here.
-inline constexpr size_t SETUP_TEXT_LEN = 255;
+inline constexpr size_t SETUP_TEXT_LEN = CFG_PATH_LEN;
 inline constexpr size_t SETUP_ADDR_LEN = CFG_ADDRESS_LEN;
 inline constexpr size_t SETUP_RULE_TEXT_LEN = RULE_TEXT_LEN;
 
