@@ -36,6 +36,8 @@ constexpr ValueRow_T Rows[] = {
     {"REPORT_TEMPLATE", F::Path, PATH},
     {"STATIST_TEMPLATE", F::Path, PATH},
     {"USER_NM_TEMPLATE", F::Path, PATH},
+    {"MAILER_SD", F::Path, PATH},
+    {"BBS_SD", F::Path, PATH},
     {"PKT_PATH", F::Path, PATH},
     {"ARC_PATH", F::Path, PATH},
     {"RESCAN_SEMA", F::Path, PATH},

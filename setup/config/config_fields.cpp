@@ -59,6 +59,8 @@ constexpr Binding Fields[] = {
     T("STATIST_TEXT", &C::StatistText),
     T("STATIST_TEMPLATE", &C::StatistTemplate),
     T("USER_NM_TEMPLATE", &C::UserNmTemplate),
+    T("MAILER_SD", &C::MailerSd),
+    T("BBS_SD", &C::BbsSd),
     T("PKT_AREA", &C::PktArea),
     T("PKT_ORIGIN", &C::PktOrigin),
     T("SAVER_TEXT", &C::SaverText),

@@ -109,6 +109,9 @@ constexpr std::array<KeywordEntry_T, KEYWORD_COUNT> Table = {{
     {"USER_NM_TEMPLATE", 1, 38, 1, 53},
     {"USE_INDEX", 1, 29, 1, 84},
     {"WEEKLY_STAT_ON", 1, 41, 1, 46},
+    // The definition files of a mailer or BBS whose code is MSD or BSD.
+    {"MAILER_SD", 1, 143, 1, 107},
+    {"BBS_SD", 1, 144, 1, 108},
     {"HIGHLIGHT", 2, 0, 0, 0},
     {"HIGHLIGHT_IF", 2, 0, 0, 0},
     {"HIGHLIGHT_LINE", 2, 0, 0, 0},

@@ -159,7 +159,7 @@ constexpr BelowRow_T BelowRows[] = {
     {81, 79, &C::RepEmSubj},     {84, 294, &C::CallerSubj}, {90, 403, &C::ArcName},
     {91, 404, &C::ArcPacker},    {92, 405, &C::ArcPath},    {94, 409, &C::StatistTemplate},
     {95, 410, &C::EmsiLog},      {96, 411, &C::ExtMailer},  {97, 414, &C::FaxSetAka},
-    {98, 415, &C::OluserSetAka},
+    {98, 415, &C::OluserSetAka}, {143, 452, &C::MailerSd},  {144, 453, &C::BbsSd},
 };
 
 size_t ListCount(uint8_t Help, const C& X, bool& IsList) {

@@ -36,9 +36,9 @@ constexpr std::string_view PATH =
 constexpr std::string_view AREA =
     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_#\\:.-&%^@";
 constexpr std::string_view ADDRESS = "/:.0123456789";
-constexpr std::string_view COUNT = "0123456789abcdefghijklmnopqrstuvwxyz";
-constexpr std::string_view MONTH_DAY =
-    "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+// A task number, or the letter of the first task in either case.
+constexpr std::string_view COUNT = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr std::string_view MONTH_DAY = COUNT;
 constexpr std::string_view ARCHIVE_NAME = "abcdefghijklmnopqrstuvwxyz0123456789@";
 
 constexpr SettingDialog_T Text(uint16_t Command, std::string_view Keyword,
@@ -161,6 +161,9 @@ constexpr SettingDialog_T Dialogs[] = {
     YesNo(98, "NO_PATHS_IN_LOG_EXTRACT", 31),
     YesNo(99, "START_AT_BOTTOM", 31),
     Of(100, "START_APP", K::Choice, 33, 1, 12),
+    // The files that describe a mailer or BBS chosen as "Other (definition)".
+    Text(107, "MAILER_SD", PATH),
+    Text(108, "BBS_SD", PATH),
     Of(104, "", K::File),
 };
 

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "setup/config/keyword_table.h"
+#include "setup/dialogs/item_help.h"
 #include "setup/dialogs/setting_dialogs.h"
+#include "setup/menus/field_painters.h"
 #include "setup/menus/field_widgets.h"
 #include "setup/menus/main_menu.h"
 #include "setup/menus/modal_boxes.h"
@@ -24,6 +26,8 @@ namespace qv::setup {
 namespace {
 
 constexpr int TEXT_SAVE_QUESTION = 333;
+// The dialogs of MAILER_SD and BBS_SD.
+constexpr uint16_t COMMAND_MAILER_SD = 107, COMMAND_BBS_SD = 108;
 
 void ShowKeyHelp(uint8_t Variant) {
     if (Layout.KeyHelpHook) Layout.KeyHelpHook(Variant, false);
@@ -103,6 +107,17 @@ int ChooseTaskLine(std::string_view Keyword, const std::vector<TaskCode_T>& Task
     }
 }
 
+// A mailer or BBS chosen as "Other (definition)" is read through the file
+// that describes its log: the file is asked for at once, shown as it stands.
+void AskDefinitionFile(uint16_t Command) {
+    const SettingDialog_T* File = FindSettingDialog(Command);
+    if (File == nullptr) return;
+    ClearHelpWindow();
+    ShowItemValue(KeywordTable()[static_cast<size_t>(KeywordIndex(File->Keyword))].HelpNo,
+                  Setup.Config);
+    RunFieldDialog(*File);
+}
+
 // A code chosen for one task's line.
 void StoreTaskCode(std::string_view Keyword, TaskCode_T& Task, std::string_view Code) {
     if (Task.Code != Code || AssistantMode) MarkChanged(Keyword);
@@ -122,12 +137,14 @@ void ChooseMailer(const SettingDialog_T& D) {
         if (Line > 0)
             StoreTaskCode("MAILER", Setup.Config.MailerTasks[static_cast<size_t>(Line - 1)], Code);
         Submenu->Selected = static_cast<uint8_t>(MailerChoice(Setup.Config));
+        if (Line > 0 && P == MAILER_CHOICE_OTHER) AskDefinitionFile(COMMAND_MAILER_SD);
         return;
     }
     if (Setup.Config.Mailer != Code || AssistantMode) MarkChanged("MAILER");
     // RESCAN_SEMA stays as it is: without it the viewer raises the flag of
     // each log's own mailer.
     Setup.Config.Mailer = std::string(Code);
+    if (P == MAILER_CHOICE_OTHER) AskDefinitionFile(COMMAND_MAILER_SD);
 }
 
 void ChooseBbs(const SettingDialog_T& D) {
@@ -141,10 +158,12 @@ void ChooseBbs(const SettingDialog_T& D) {
         if (Line > 0)
             StoreTaskCode("BBS", Setup.Config.BbsTasks[static_cast<size_t>(Line - 1)], Code);
         Submenu->Selected = BbsItem(Setup.Config);
+        if (Line > 0 && P == BBS_MENU_CODES.size()) AskDefinitionFile(COMMAND_BBS_SD);
         return;
     }
     if (Setup.Config.Bbs != Code || AssistantMode) MarkChanged("BBS");
     Setup.Config.Bbs = std::string(Code);
+    if (P == BBS_MENU_CODES.size()) AskDefinitionFile(COMMAND_BBS_SD);
 }
 
 void ChooseStatDay(const SettingDialog_T& D) {
