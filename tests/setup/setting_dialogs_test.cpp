@@ -515,7 +515,7 @@ TEST_F(SettingDialogTest, ALogWithoutCuttingOffersThreeFieldsUntilAStyleIsChosen
     Run(14);
     EXPECT_EQ(State.Config.MailerLog.Path, "/logs/MD.LOG");
 
-    // FrontDoor style opens the cut fields: CUT_TO_SIZE 5000 above 4000 is held at 4000.
+    // Cutting by the log's dates opens the cut fields: CUT_TO_SIZE 5000 above 4000 is held at 4000.
     Con.Keys(keys::Tab).Keys(keys::Tab).Keys(" ").Keys(keys::Tab).Keys(keys::Tab).Keys(keys::Tab);
     Con.Keys(Erase(3)).Keys("5000").Keys(keys::Enter);
     Run(14);
@@ -544,6 +544,7 @@ TEST_F(SettingDialogTest, TheLogEditorsWordsFollowTheLanguage) {
         Con.Then([&] { EXPECT_TRUE(Shows(C.None)) << C.None; }).Keys(keys::Esc);
         Run(14);
         State.Config.MailerLog.CutStyle = CUT_FD;
+        State.Config.MailerLog.Cut3 = 30; // a log cut by its dates
         Con.Then([&] {
                EXPECT_TRUE(Shows(C.No)) << C.No;
                EXPECT_FALSE(Shows(C.Language == TextLanguage::English ? "NEIN" : ": NO "));
