@@ -17,6 +17,7 @@
 #include "config/config_reader_state.h"
 #include "foundation/strings.h"
 #include "setup/config/keyword_table.h"
+#include "setup/dialogs/color_editor.h"
 #include "setup/dialogs/node_mask_editor.h"
 #include "setup/dialogs/setting_dialogs.h"
 #include "setup/dialogs/tariff_zone_editor.h"
@@ -96,6 +97,15 @@ FormRow KeptRow(const std::string& Keyword, const std::string& Lines) {
     FormRow R{Keyword, Lines};
     R.Command = -1;
     return R;
+}
+
+// An editor of another language module, run on the setup's record.
+void InModule(std::string_view Module, const std::function<void()>& Run) {
+    ASSERT_EQ(LoadTextModule(Module, SETUP_TEXT_DIR).Status, TextModuleLoad::Loaded);
+    SelectTextBlock(TextLanguage::English);
+    for (int I = 0; I < 16; ++I)
+        FieldGlobals.ColourNames[static_cast<size_t>(I)] = GetText(314 + I);
+    Run();
 }
 
 class EveryDialog : public ViewerReadsBack<SetupConfigTest> {
@@ -313,14 +323,27 @@ class EveryDialog : public ViewerReadsBack<SetupConfigTest> {
         }
         R.push_back({"START_APP", "START_APP W", "\r", " \r", "START_APP F"});
         // ---- The colour and tariff files' keywords, edited in their editors
-        R.push_back(KeptRow("HIGHLIGHT_LINE", "HIGHLIGHT_LINE CONNECT,3,LGREEN,BLACK"));
+        // The colour editor's list of line rules; the tariff editor's nodes.
+        R.push_back({"HIGHLIGHT_LINE", "HIGHLIGHT_LINE CONNECT,3,LGREEN,BLACK", keys::Esc,
+                     std::string(keys::Down) + "\r" + "S\r" + keys::Esc,
+                     "HIGHLIGHT_LINE CONNECTS,3,LGREEN,BLACK"});
+        R.back().Run = [] {
+            InModule("COLOR", [] { RunColorEditor(State.Config, SETUP_TEXT_DIR); });
+        };
         R.push_back(KeptRow("HIGHLIGHT", "HIGHLIGHT ERROR,LRED"));
         R.push_back(KeptRow("HIGHLIGHT_IF", "HIGHLIGHT_IF Terminate,WHITE,BLUE"));
         R.push_back(KeptRow("COLOR", "COLOR LOG TEXT YELLOW BLUE"));
-        R.push_back(KeptRow(
-            "COST", "COST ZONE 1 00:00 24:00 60\r\nCOST ZONE 3 00:00 24:00 22.5 +++++-- 0,25\r\n"
-                    "COST NODES 2:240/* 3 ; Germany\r\nCOST UNIT 0.12\r\nCOST CURRENCY EUR\r\n"
-                    "COST HOLIDAY 2412\r\nCOST READ_FROM_LOG N"));
+        const std::string Cost =
+            "COST ZONE 1 00:00 24:00 60\r\nCOST ZONE 3 00:00 24:00 22.5 +++++-- "
+            "0,25\r\nCOST NODES 2:240/* 3 ; Germany\r\n";
+        const std::string CostRest =
+            "COST UNIT 0.12\r\nCOST CURRENCY EUR\r\nCOST HOLIDAY 2412\r\nCOST READ_FROM_LOG N";
+        R.push_back({"COST", Cost + CostRest, "\r",
+                     std::string(keys::Down) + keys::Down + keys::Tab + " " + Bs(3) + "1/*\r\r",
+                     "COST ZONE 1 00:00 24:00 60\r\nCOST ZONE 3 00:00 24:00 22.5 +++++-- 0,25\r\n"
+                     "COST NODES 2:241/* 3 ; Germany\r\n" +
+                         CostRest});
+        R.back().Run = [] { InModule("COST", [] { RunNodeEditor(State.Config); }); };
         // ---- Keywords the setup has no dialog for: kept as written.
         R.push_back(KeptRow("MINUTES_ONLINE", "MINUTES_ONLINE 600"));
         R.push_back(KeptRow("DAILY_STAT_ALWAYS", "DAILY_STAT_ALWAYS N ; not daily"));
@@ -401,7 +424,9 @@ class EveryDialog : public ViewerReadsBack<SetupConfigTest> {
     void RunDialog(const FormRow& Row, const std::string& Keys) {
         SCOPED_TRACE(Row.Keyword + ": " + Row.Lines);
         if (Row.Run) {
+            PushKeys(Keys);
             Row.Run();
+            EXPECT_TRUE(Con.Term().ScriptDone()) << "keys left after " << Row.Keyword;
             return;
         }
         if (Row.Command < 0) return;
@@ -492,9 +517,8 @@ TEST_F(EveryDialog, LeftWithEnterNoDialogChangesAByteAndSavingMakesNoBackup) {
 }
 
 TEST_F(EveryDialog, OneEditChangesItsKeywordsLinesAloneAndTheViewerReadsIt) {
-    const char* Only = std::getenv("QV_ONLY_ROW");
     for (const FormRow& Row : Rows)
-        if (Row.Fault.empty() && (!Only || Row.Keyword == Only)) EditAndSave(Row, false);
+        if (Row.Fault.empty()) EditAndSave(Row, false);
 }
 
 // The forms of a fault named in a row's Fault: enabled once it is mended.
