@@ -26,8 +26,6 @@ namespace qv::setup {
 namespace {
 
 constexpr int TEXT_SAVE_QUESTION = 333;
-// The dialogs of MAILER_SD and BBS_SD.
-constexpr uint16_t COMMAND_MAILER_SD = 107, COMMAND_BBS_SD = 108;
 
 void ShowKeyHelp(uint8_t Variant) {
     if (Layout.KeyHelpHook) Layout.KeyHelpHook(Variant, false);
@@ -109,12 +107,14 @@ int ChooseTaskLine(std::string_view Keyword, const std::vector<TaskCode_T>& Task
 
 // A mailer or BBS chosen as "Other (definition)" is read through the file
 // that describes its log: the file is asked for at once, shown as it stands.
-void AskDefinitionFile(uint16_t Command) {
-    const SettingDialog_T* File = FindSettingDialog(Command);
+void AskDefinitionFile(std::string_view Keyword) {
+    const int Index = KeywordIndex(Keyword);
+    if (Index < 0) return;
+    const KeywordEntry_T& Entry = KeywordTable()[static_cast<size_t>(Index)];
+    const SettingDialog_T* File = FindSettingDialog(Entry.Command);
     if (File == nullptr) return;
     ClearHelpWindow();
-    ShowItemValue(KeywordTable()[static_cast<size_t>(KeywordIndex(File->Keyword))].HelpNo,
-                  Setup.Config);
+    ShowItemValue(Entry.HelpNo, Setup.Config);
     RunFieldDialog(*File);
 }
 
@@ -137,14 +137,14 @@ void ChooseMailer(const SettingDialog_T& D) {
         if (Line > 0)
             StoreTaskCode("MAILER", Setup.Config.MailerTasks[static_cast<size_t>(Line - 1)], Code);
         Submenu->Selected = static_cast<uint8_t>(MailerChoice(Setup.Config));
-        if (Line > 0 && P == MAILER_CHOICE_OTHER) AskDefinitionFile(COMMAND_MAILER_SD);
+        if (Line > 0 && P == MAILER_CHOICE_OTHER) AskDefinitionFile("MAILER_SD");
         return;
     }
     if (Setup.Config.Mailer != Code || AssistantMode) MarkChanged("MAILER");
     // RESCAN_SEMA stays as it is: without it the viewer raises the flag of
     // each log's own mailer.
     Setup.Config.Mailer = std::string(Code);
-    if (P == MAILER_CHOICE_OTHER) AskDefinitionFile(COMMAND_MAILER_SD);
+    if (P == MAILER_CHOICE_OTHER) AskDefinitionFile("MAILER_SD");
 }
 
 void ChooseBbs(const SettingDialog_T& D) {
@@ -158,12 +158,12 @@ void ChooseBbs(const SettingDialog_T& D) {
         if (Line > 0)
             StoreTaskCode("BBS", Setup.Config.BbsTasks[static_cast<size_t>(Line - 1)], Code);
         Submenu->Selected = BbsItem(Setup.Config);
-        if (Line > 0 && P == BBS_MENU_CODES.size()) AskDefinitionFile(COMMAND_BBS_SD);
+        if (Line > 0 && P == BBS_MENU_CODES.size()) AskDefinitionFile("BBS_SD");
         return;
     }
     if (Setup.Config.Bbs != Code || AssistantMode) MarkChanged("BBS");
     Setup.Config.Bbs = std::string(Code);
-    if (P == BBS_MENU_CODES.size()) AskDefinitionFile(COMMAND_BBS_SD);
+    if (P == BBS_MENU_CODES.size()) AskDefinitionFile("BBS_SD");
 }
 
 void ChooseStatDay(const SettingDialog_T& D) {
