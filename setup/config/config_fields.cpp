@@ -59,6 +59,8 @@ constexpr Binding Fields[] = {
     T(Id::STATIST_TEXT, &C::StatistText),
     T(Id::STATIST_TEMPLATE, &C::StatistTemplate),
     T(Id::USER_NM_TEMPLATE, &C::UserNmTemplate),
+    T(Id::MAILER_SD, &C::MailerSd),
+    T(Id::BBS_SD, &C::BbsSd),
     T(Id::PKT_AREA, &C::PktArea),
     T(Id::PKT_ORIGIN, &C::PktOrigin),
     T(Id::SAVER_TEXT, &C::SaverText),

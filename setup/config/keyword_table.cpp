@@ -120,6 +120,9 @@ constexpr std::array<Columns_T, KEYWORD_COUNT> Table = {{
     {Id::USER_NM_TEMPLATE, 1, 38, 1, 53},
     {Id::USE_INDEX, 1, 29, 1, 84},
     {Id::WEEKLY_STAT_ON, 1, 41, 1, 46},
+    // The definition files of a mailer or BBS whose code is MSD or BSD.
+    {Id::MAILER_SD, 1, 143, 1, 107},
+    {Id::BBS_SD, 1, 144, 1, 108},
     {Id::HIGHLIGHT, 2, 0, 0, 0},
     {Id::HIGHLIGHT_IF, 2, 0, 0, 0},
     {Id::HIGHLIGHT_LINE, 2, 0, 0, 0},

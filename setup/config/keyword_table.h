@@ -1,5 +1,5 @@
 #pragma once
-// The 103 keywords the setup knows, in their fixed order: the columns only
+// The 105 keywords the setup knows, in their fixed order: the columns only
 // the setup needs beside the keyword's row (config/keyword_rows.h): what
 // file they belong to, their help number, whether the keyword assistant
 // offers them and the command of the dialog that edits them. The
@@ -26,8 +26,8 @@ struct KeywordEntry_T {
     uint8_t Command;
 };
 
-inline constexpr size_t KEYWORD_COUNT = 103;
-inline constexpr size_t MAIN_KEYWORD_COUNT = 99; // indices 0..98 are Kind 1
+inline constexpr size_t KEYWORD_COUNT = 105;
+inline constexpr size_t MAIN_KEYWORD_COUNT = 101; // indices 0..100 are Kind 1
 
 struct KeywordFlags_T {
     uint8_t Changed = 0;  // edited since reading or the last save
@@ -50,8 +50,8 @@ namespace kw {
 inline constexpr int AKA = 0, BBS = 7, EXT_MAILER = 25, BBS_LOG = 9, BBS_SUBST = 10,
                      FAX_CALLER = 26, FAX_LOG = 27, HIDE_LINE = 34, LANGUAGE = 38, LOG = 40,
                      MAILER = 41, MAILER_LOG = 42, NEWMAIL_NM = 47, PKT_PASSWORD = 58,
-                     REPLACE_IN_FAXNR = 62, REPORT_TO = 65, START_APP = 85, HIGHLIGHT = 99,
-                     HIGHLIGHT_IF = 100, HIGHLIGHT_LINE = 101, INCLUDE = 102;
+                     REPLACE_IN_FAXNR = 62, REPORT_TO = 65, START_APP = 85, HIGHLIGHT = 101,
+                     HIGHLIGHT_IF = 102, HIGHLIGHT_LINE = 103, INCLUDE = 104;
 } // namespace kw
 
 // A value that is a secret: shown masked, never logged.

@@ -181,6 +181,7 @@ struct SetupConfig_T {
     std::string RepEmSubj, RepNmSubj, SaverText, SaveFile, Sema, StatistTemplate, StatistText;
     std::string StatEmSubj, OluserSetAka, StatNmSubj, Sysop, FaxSetAka;
     std::string UserNmTemplate, QvLog, EmsiLog;
+    std::string MailerSd, BbsSd; // the definition files of MAILER MSD and BBS BSD
     SetupLog_T BbsLog, MailerLog;
     // The "[n]" lines of MAILER, BBS, MAILER_LOG and BBS_LOG, one per task.
     std::vector<TaskCode_T> MailerTasks, BbsTasks;

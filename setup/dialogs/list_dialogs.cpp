@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "config/keyword_rows.h"
+#include "config/list_fields.h"
 #include "config/value_rows.h"
+#include "foundation/strings.h"
 #include "platform/console.h"
 #include "setup/config/config_write.h"
 #include "setup/config/setting_rules.h"
 #include "setup/menus/field_painters.h"
 #include "setup/menus/field_widgets.h"
+#include "setup/menus/modal_boxes.h"
 #include "setup/menus/setup_state.h"
 #include "setup/screen/language_module.h"
 #include "setup/screen/screen_layout.h"
@@ -26,6 +29,7 @@ constexpr std::string_view PHONE = "0123456789+-";
 constexpr std::string_view RECIPIENT =
     "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-\\&/@_#:.$";
 constexpr uint8_t EXIT_F8 = EXIT_F1 + 7;
+constexpr size_t RECIPIENT_TEMPLATE = 2; // the field of a REPORT_TO entry
 
 struct ListField_T {
     int Label;      // language text of the label
@@ -62,6 +66,22 @@ ListField_T Flag(std::string_view Label, int Col) {
 
 // The label text of the first AKA entry, the main address.
 constexpr int TEXT_MAIN_ADDRESS = 253;
+constexpr int TEXT_TEMPLATE_IS_FLAG = 456;
+
+// The field of a row that takes the rest of the line (FAX_CALLER's name)
+// may hold commas and semicolons: the viewer reads them as part of it.
+bool TakesRestOfLine(std::string_view Keyword, size_t Field) {
+    const KeywordRow_T* Row = FindKeywordRow(Keyword);
+    return Row != nullptr && Row->LastTakesRest && Field + 1 == Row->Fields.size();
+}
+
+// A REPORT_TO template the viewer would take for a flag ("-x", "/HLD") is
+// lost when the line is read: it is refused.
+bool ReadsAsTemplate(std::string_view Template) {
+    const std::string Kept(TrimBlanksView(Template));
+    if (Kept.empty()) return true;
+    return ReadReportToFields(",," + Kept).Template == Kept;
+}
 
 // The columns a HIDE_LINE rule may name, as the viewer takes them.
 const FieldRow_T& HideColumn() {
@@ -275,6 +295,7 @@ class ListDialog {
     }
 
     uint8_t Edit(const ListField_T& F, std::string& Value) {
+        const bool CommaField = F.CommaField && !TakesRestOfLine(kind_.Keyword, field_);
         const int X = Layout.HelpX + F.LabelWidth + 3;
         const int Y = Layout.HelpY + F.Row;
         uint8_t Exit = EXIT_ESC;
@@ -304,8 +325,13 @@ class ListDialog {
                                F.FieldWidth, F.Charset, Edited, Exit);
             if (Exit == EXIT_ESC) return Exit;
             // A comma or semicolon would split the line when it is read again.
-            if (F.CommaField && !FitsCommaField(Edited)) {
+            if (CommaField && !FitsCommaField(Edited)) {
                 console::Beep();
+                continue;
+            }
+            if (kind_.Keyword == "REPORT_TO" && field_ == RECIPIENT_TEMPLATE &&
+                !ReadsAsTemplate(Edited)) {
+                ShowOkBox(16, 5, 64, 11, GetText(TEXT_TEMPLATE_IS_FLAG), "", "", true);
                 continue;
             }
             Value = Edited;

@@ -168,6 +168,9 @@ constexpr SettingDialog_T Dialogs[] = {
     YesNo(Id::NO_PATHS_IN_LOG_EXTRACT, 31),
     YesNo(Id::START_AT_BOTTOM, 31),
     Of(Id::START_APP, K::Choice, 33, 1, 12),
+    // The files that describe a mailer or BBS chosen as "Other (definition)".
+    Text(Id::MAILER_SD, PATH),
+    Text(Id::BBS_SD, PATH),
     FileCommand(104),
 };
 

@@ -5,8 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "config/log_types.h"
+#include "config/software_codes.h"
 #include "setup/config/keyword_table.h"
+#include "setup/dialogs/item_help.h"
 #include "setup/dialogs/setting_dialogs.h"
+#include "setup/menus/field_painters.h"
 #include "setup/menus/field_widgets.h"
 #include "setup/menus/main_menu.h"
 #include "setup/menus/modal_boxes.h"
@@ -107,6 +111,19 @@ int ChooseTaskLine(std::string_view Keyword, const std::vector<TaskCode_T>& Task
     }
 }
 
+// A mailer or BBS chosen as "Other (definition)" is read through the file
+// that describes its log: the file is asked for at once, shown as it stands.
+void AskDefinitionFile(KeywordId Keyword) {
+    const int Index = KeywordIndex(Keyword);
+    if (Index < 0) return;
+    const KeywordEntry_T& Entry = KeywordTable()[static_cast<size_t>(Index)];
+    const SettingDialog_T* File = FindSettingDialog(Entry.Command);
+    if (File == nullptr) return;
+    ClearHelpWindow();
+    ShowItemValue(Entry.HelpNo, Setup.Config);
+    RunFieldDialog(*File);
+}
+
 // A code chosen for one task's line.
 void StoreTaskCode(std::string_view Keyword, TaskCode_T& Task, std::string_view Code) {
     if (Task.Code != Code || AssistantMode) MarkChanged(Keyword);
@@ -119,6 +136,7 @@ void ChooseMailer(const SettingDialog_T& D) {
     const uint8_t P = Submenu->Selected;
     if (P < 1 || P > MailerCodes().size()) return;
     const std::string_view Code = MailerCodes()[P - 1].Code;
+    const bool ByDefinition = MailerCodes()[P - 1].Type == MAILER_MSD;
     const int Line = ChooseTaskLine("MAILER", Setup.Config.MailerTasks);
     if (Line != 0) {
         // The submenu keeps showing the general line's mailer; the rescan
@@ -126,12 +144,14 @@ void ChooseMailer(const SettingDialog_T& D) {
         if (Line > 0)
             StoreTaskCode("MAILER", Setup.Config.MailerTasks[static_cast<size_t>(Line - 1)], Code);
         Submenu->Selected = static_cast<uint8_t>(MailerChoice(Setup.Config));
+        if (Line > 0 && ByDefinition) AskDefinitionFile(KeywordId::MAILER_SD);
         return;
     }
     if (Setup.Config.Mailer != Code || AssistantMode) MarkChanged("MAILER");
     // RESCAN_SEMA stays as it is: without it the viewer raises the flag of
     // each log's own mailer.
     Setup.Config.Mailer = std::string(Code);
+    if (ByDefinition) AskDefinitionFile(KeywordId::MAILER_SD);
 }
 
 void ChooseBbs(const SettingDialog_T& D) {
@@ -140,15 +160,18 @@ void ChooseBbs(const SettingDialog_T& D) {
     const uint8_t P = Submenu->Selected;
     if (P < 1 || P > BbsCodes().size()) return;
     const std::string_view Code = BbsCodes()[P - 1].Code;
+    const bool ByDefinition = BbsCodes()[P - 1].Type == BBS_BSD;
     const int Line = ChooseTaskLine("BBS", Setup.Config.BbsTasks);
     if (Line != 0) {
         if (Line > 0)
             StoreTaskCode("BBS", Setup.Config.BbsTasks[static_cast<size_t>(Line - 1)], Code);
         Submenu->Selected = BbsItem(Setup.Config);
+        if (Line > 0 && ByDefinition) AskDefinitionFile(KeywordId::BBS_SD);
         return;
     }
     if (Setup.Config.Bbs != Code || AssistantMode) MarkChanged("BBS");
     Setup.Config.Bbs = std::string(Code);
+    if (ByDefinition) AskDefinitionFile(KeywordId::BBS_SD);
 }
 
 void ChooseStatDay(const SettingDialog_T& D) {

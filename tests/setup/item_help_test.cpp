@@ -124,8 +124,8 @@ TEST_F(ItemHelpTest, TheTreeHasItsFourteenRootEntriesAndEntriesFitTheirBoxes) {
     ASSERT_EQ(Root->Count(), 14u);
     EXPECT_EQ(Root->Child(14)->Command, 1);
     EXPECT_EQ(Root->Child(12)->Command, 104);
-    EXPECT_EQ(Root->Child(2)->Child(5)->ItemId, 1); // MAX_TASKS
-    EXPECT_EQ(Root->Child(2)->Child(6)->ItemId, 1); // BEGIN_COUNT
+    EXPECT_EQ(Root->Child(2)->Child(7)->ItemId, 1); // MAX_TASKS
+    EXPECT_EQ(Root->Child(2)->Child(8)->ItemId, 1); // BEGIN_COUNT
     // Every entry is exactly as wide as the box it stands in.
     std::function<void(const MenuNode_T&)> Check = [&](const MenuNode_T& Node) {
         for (size_t I = 1; I <= Node.Count(); ++I) {

@@ -545,7 +545,7 @@ TEST_F(SettingDialogTest, ALogWithoutCuttingOffersThreeFieldsUntilAStyleIsChosen
     Run(14);
     EXPECT_EQ(State.Config.MailerLog.Path, "/logs/MD.LOG");
 
-    // FrontDoor style opens the cut fields: CUT_TO_SIZE 5000 above 4000 is held at 4000.
+    // Cutting by the log's dates opens the cut fields: CUT_TO_SIZE 5000 above 4000 is held at 4000.
     Con.Keys(keys::Tab).Keys(keys::Tab).Keys(" ").Keys(keys::Tab).Keys(keys::Tab).Keys(keys::Tab);
     Con.Keys(Erase(3)).Keys("5000").Keys(keys::Enter);
     Run(14);
@@ -574,6 +574,7 @@ TEST_F(SettingDialogTest, TheLogEditorsWordsFollowTheLanguage) {
         Con.Then([&] { EXPECT_TRUE(Shows(C.None)) << C.None; }).Keys(keys::Esc);
         Run(14);
         State.Config.MailerLog.CutStyle = CUT_FD;
+        State.Config.MailerLog.Cut3 = 30; // a log cut by its dates
         Con.Then([&] {
                EXPECT_TRUE(Shows(C.No)) << C.No;
                EXPECT_FALSE(Shows(C.Language == TextLanguage::English ? "NEIN" : ": NO "));
@@ -885,6 +886,73 @@ TEST(SettingDialogTable, AgreesWithTheKeywordTableAndTheMenu) {
         if (K.Command != 0) {
             EXPECT_TRUE(MenuCommands.count(K.Command)) << K.Keyword;
         }
+}
+
+} // namespace
+} // namespace qv::setup
+
+namespace qv::setup {
+namespace {
+
+bool ScreenShows(const test::HeadlessConsole& Con, std::string_view Text) {
+    for (int Y = 1; Y <= 25; ++Y)
+        if (Con.Row(Y).find(Text) != std::string::npos) return true;
+    return false;
+}
+
+// The viewer reads a REPORT_TO field beginning with '-', or one of the four
+// flag words after '/', as a flag: such a template would be lost. It is
+// refused with a message and stays in the field to be mended.
+TEST_F(SettingDialogTest, ATemplateTheViewerWouldReadAsAFlagIsRefusedWithAMessage) {
+    for (const std::string Typed : {"/hld", "-x.tpl", "/DIR"}) {
+        SCOPED_TRACE(Typed);
+        State.Config.ReportTo = {{"", "Ann", "1:1/1", 0, 0, 0, 0}};
+        Con.Keys(keys::Tab).Keys(keys::Tab).Keys(Typed).Keys(keys::Enter);
+        Con.Then([this] { EXPECT_TRUE(ScreenShows(Con, "as a flag")); }).Keys(keys::Enter);
+        Con.Keys(Erase(static_cast<int>(Typed.size()))).Keys("/DIRECT/r.tpl").Keys(keys::Enter);
+        Run(63);
+        ASSERT_EQ(State.Config.ReportTo.size(), 1u);
+        EXPECT_EQ(State.Config.ReportTo[0].Template, "/DIRECT/r.tpl");
+        EXPECT_EQ(State.Config.ReportTo[0].Hold + State.Config.ReportTo[0].Direct, 0);
+    }
+}
+
+// A fax caller's name is the rest of its line: commas and semicolons are
+// part of it, typed like any other character.
+TEST_F(SettingDialogTest, AFaxCallersNameTakesCommasAndSemicolons) {
+    State.Config.FaxCaller = {{"0421", "Joe"}};
+    Con.Keys(keys::Tab).Keys(", Jr.; Bremen").Keys(keys::Enter);
+    Run(34);
+    ASSERT_EQ(State.Config.FaxCaller.size(), 1u);
+    EXPECT_EQ(State.Config.FaxCaller[0].Name, "Joe, Jr.; Bremen");
+    // The number still stands between commas.
+    Con.Keys(",").Keys(keys::Enter);
+    Run(34);
+    EXPECT_EQ(State.Config.FaxCaller[0].Number, "0421");
+}
+
+// A MAILER_LOG line names no cut style: the viewer cuts the log by the
+// dates its lines carry and by size, or not at all (-1 everywhere). Only
+// those two are offered; the LOG list keeps its four styles.
+TEST_F(SettingDialogTest, AMailerLogOffersOnlyTheCutFormsItsLineCanHold) {
+    State.Config.MailerLog = {"/logs/binkd.log", "binkd", CUT_FD, ARC_DEFAULT, {}, {}, 30, 14};
+    Con.Then([this] { EXPECT_TRUE(ScreenShows(Con, ": By log dates")); });
+    Con.Keys(keys::Tab).Keys(keys::Tab).Keys(" ");
+    Con.Then([this] { EXPECT_TRUE(ScreenShows(Con, ": <none>")); }).Keys(" ");
+    Con.Then([this] {
+           EXPECT_TRUE(ScreenShows(Con, ": By log dates"));
+           EXPECT_FALSE(ScreenShows(Con, "FrontDoor"));
+       })
+        .Keys(" ")
+        .Keys(keys::Enter);
+    Run(14);
+    EXPECT_EQ(State.Config.MailerLog.CutStyle, CUT_NONE);
+    EXPECT_TRUE(Changed("MAILER_LOG"));
+
+    State.Config.Log = {{"/logs/a.log", "A"}};
+    Con.Keys(keys::Tab).Keys(keys::Tab).Keys(" ");
+    Con.Then([this] { EXPECT_TRUE(ScreenShows(Con, ": FrontDoor")); }).Keys(keys::Esc);
+    Run(17);
 }
 
 } // namespace

@@ -246,7 +246,7 @@ TEST_F(ViewerDifferential, EveryKeywordOfOneValueReadsOddValuesAsTheViewerDoes) 
     }
     // Every keyword the setup binds to a member has its row (EXT_MAILER is
     // a list of the setup's).
-    EXPECT_EQ(Bound, 87u);
+    EXPECT_EQ(Bound, 89u);
 }
 
 // ---- Texts the viewer reads without their quotes.
@@ -815,10 +815,11 @@ TEST_F(LogCutEdit, AMailerLogWithoutCutFieldsShowsTheGlobalValuesUntilNoCuttingI
     Check({GLOBAL_CUTS + ("MAILER_LOG [1] " + D + "one.log,Line 1"),
            [this] {
                Con.Keys(keys::PgDn).Then([this] {
-                   EXPECT_EQ(TrimBlanksView(Con.Text(26, 13, 12)), "FrontDoor");
+                   // Cut by the dates of its lines: the line names no style.
+                   EXPECT_EQ(TrimBlanksView(Con.Text(26, 13, 12)), "By log dates");
                    EXPECT_EQ(CutCells(), (Cells{"", "", "", ""}));
                });
-               // The cut style, from FrontDoor round to none.
+               // The cut style, from the log's dates round to none.
                Con.Keys(keys::Tab).Keys(keys::Tab).Keys(" ").Keys(" ").Keys(" ");
                Con.Keys(keys::Enter);
                Command(14);
@@ -891,8 +892,9 @@ TEST_F(BbsMenuEdit, ShotgunChosenForOneTaskWritesThatTasksLineAlone) {
 TEST_F(BbsMenuEdit, ACodeOfTheNewChoicesShowsItsEntry) {
     ASSERT_TRUE(ReadConfiguration(Temp.write("QUORV.CFG", Base() + "BBS PCB\r\n"), true));
     SyncMenuChoices(State.Choices, State.Config);
-    // Mailer and BBS, the BBS entry: its value; then its submenu opens at PCBoard.
-    Con.Keys("m").Keys(keys::Down).Then([this] {
+    // Mailer and BBS, the BBS entry (below the mailer's definition file): its
+    // value; then its submenu opens at PCBoard.
+    Con.Keys("m").Keys(keys::Down).Keys(keys::Down).Then([this] {
         EXPECT_TRUE(ScreenHas("BBS                : PCBoard"));
         EXPECT_TRUE(ScreenHas("\"PCBoard\" (PCB)"));
     });
