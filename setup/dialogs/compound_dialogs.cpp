@@ -127,7 +127,7 @@ void RunFaxLogDialog() {
     C.FaxLogKind = static_cast<uint8_t>(FaxEdit.Choice - 1);
     C.FaxLogPath = FaxEdit.Path;
     C.FaxLogTitle = FaxEdit.Title;
-    MarkChanged("FAX_LOG");
+    MarkChanged(KeywordId::FAX_LOG);
 }
 
 void RunBbsSubstDialog() {
@@ -181,7 +181,7 @@ void RunBbsSubstDialog() {
             if (Index >= Rows.size() && Rows.size() < MAX_SETUP_BBS_SUBST) Rows.push_back(E);
             HelpWindowHeader(0, 0, false);
             C.BbsSubst = Rows;
-            MarkChanged("BBS_SUBST");
+            MarkChanged(KeywordId::BBS_SUBST);
             return;
         }
         const int Last = E.To != SUBST_NONE ? 3 : 2;

@@ -171,7 +171,8 @@ constexpr size_t SHOWN_AS_IS = MAX_CHOICES;
 
 // The tasks with lines of their own ("MAILER [2] FD"), below the general
 // value, as many as the window has rows for.
-void ShowTaskCodes(std::string_view Keyword, const std::vector<TaskCode_T>& Tasks) {
+void ShowTaskCodes(KeywordId Id, const std::vector<TaskCode_T>& Tasks) {
+    const std::string_view Keyword = RowOf(Id).Keyword;
     std::string Line;
     for (const TaskCode_T& T : Tasks)
         Line += std::string(Line.empty() ? "" : "  ") + std::string(Keyword) + " [" +
@@ -179,7 +180,8 @@ void ShowTaskCodes(std::string_view Keyword, const std::vector<TaskCode_T>& Task
     if (!Line.empty()) PaintTextBelow("", 2, Line, 66, false);
 }
 
-void ShowTaskLogs(std::string_view Keyword, const std::vector<TaskLog_T>& Tasks) {
+void ShowTaskLogs(KeywordId Id, const std::vector<TaskLog_T>& Tasks) {
+    const std::string_view Keyword = RowOf(Id).Keyword;
     int Row = 5;
     for (const TaskLog_T& T : Tasks) {
         if (Row > Layout.HelpHeight) break;
@@ -198,7 +200,7 @@ void ShowMailer(const C& X) {
         Index = SHOWN_AS_IS;
     }
     PaintChoiceLine(PadCut(Cleaned(15), 19) + ": ", 1, Index, true);
-    ShowTaskCodes("MAILER", X.MailerTasks);
+    ShowTaskCodes(KeywordId::MAILER, X.MailerTasks);
 }
 
 void ShowBbs(const C& X) {
@@ -209,7 +211,7 @@ void ShowBbs(const C& X) {
         Index = SHOWN_AS_IS;
     }
     PaintChoiceLine(PadCut(Cleaned(16), 19) + ": ", 1, Index, true);
-    ShowTaskCodes("BBS", X.BbsTasks);
+    ShowTaskCodes(KeywordId::BBS, X.BbsTasks);
 }
 
 void ShowStatDay(const C& X) {
@@ -273,7 +275,7 @@ bool ShowCompound(uint8_t Help, const C& X) {
         const SetupLog_T& Log = Help == 11 ? X.MailerLog : X.BbsLog;
         PaintTextBelow(Cleaned(Help == 11 ? 27 : 28) + ":", 1, Log.Path, 66, true);
         PaintTextBelow(GetText(250), 3, Log.Title, 66, false);
-        ShowTaskLogs(Help == 11 ? "MAILER_LOG" : "BBS_LOG",
+        ShowTaskLogs(Help == 11 ? KeywordId::MAILER_LOG : KeywordId::BBS_LOG,
                      Help == 11 ? X.MailerLogTasks : X.BbsLogTasks);
         return true;
     }

@@ -48,7 +48,7 @@ struct ListField_T {
 };
 
 struct ListDialogKind_T {
-    std::string_view Keyword;
+    KeywordId Keyword;
     size_t Capacity;
     uint8_t KeyHelp;
     std::vector<ListField_T> Fields;
@@ -70,9 +70,9 @@ constexpr int TEXT_TEMPLATE_IS_FLAG = 456;
 
 // The field of a row that takes the rest of the line (FAX_CALLER's name)
 // may hold commas and semicolons: the viewer reads them as part of it.
-bool TakesRestOfLine(std::string_view Keyword, size_t Field) {
-    const KeywordRow_T* Row = FindKeywordRow(Keyword);
-    return Row != nullptr && Row->LastTakesRest && Field + 1 == Row->Fields.size();
+bool TakesRestOfLine(KeywordId Keyword, size_t Field) {
+    const KeywordRow_T& Row = RowOf(Keyword);
+    return Row.LastTakesRest && Field + 1 == Row.Fields.size();
 }
 
 // A REPORT_TO template the viewer would take for a flag ("-x", "/HLD") is
@@ -97,34 +97,34 @@ int Width(KeywordId Id, size_t Index) {
     return static_cast<int>(RowField(RowOf(Id), Index).Width);
 }
 
-const ListDialogKind_T* FindListKind(std::string_view Keyword) {
+const ListDialogKind_T* FindListKind(KeywordId Keyword) {
     const int Address = Width(KeywordId::AKA, 0);
     const int Column = static_cast<int>(FieldDigits(HideColumn()));
     static const ListDialogKind_T ListKinds[] = {
-        {"AKA",
+        {KeywordId::AKA,
          MAX_SETUP_AKAS,
          4,
          {{252, 20, 1, Address, Address, Address + 1, ADDRESS, true}},
          {""}},
         // Every line names one more mailer, as much of it as the viewer keeps.
-        {"EXT_MAILER",
+        {KeywordId::EXT_MAILER,
          MAX_EXT_MAILERS,
          4,
          {{411, 20, 1, ExtMailerWidth(), ExtMailerWidth(), ExtMailerWidth() + 1, ""}},
          {""}},
-        {"FAX_CALLER",
+        {KeywordId::FAX_CALLER,
          MAX_SETUP_FAX_CALLERS,
          3,
          {{343, 28, 1, 32, CFG_FAX_CALLER_NUMBER_LEN, 33, PHONE, false, false, 0, 0, true},
           {342, 28, 2, 32, CFG_FAX_CALLER_NAME_LEN, 33, "", false, false, 0, 0, true}},
          {"", ""}},
-        {"REPLACE_IN_FAXNR",
+        {KeywordId::REPLACE_IN_FAXNR,
          MAX_SETUP_FAX_REPLACE,
          3,
          {{344, 28, 1, 32, CFG_FAX_NR_PART_LEN, 33, PHONE, false, false, 0, 0, true},
           {345, 28, 2, 32, CFG_FAX_NR_PART_LEN, 33, PHONE, false, false, 0, 0, true}},
          {"", ""}},
-        {"REPORT_TO",
+        {KeywordId::REPORT_TO,
          MAX_SETUP_RECIPIENTS,
          3,
          {{259, 20, 1, 40, CFG_REPORT_NAME_LEN, 43, "", false, false, 0, 0, true},
@@ -137,7 +137,7 @@ const ListDialogKind_T* FindListKind(std::string_view Keyword) {
           Flag("-IMM:", 57)},
          {"", "", "", "0", "0", "0", "0"}},
         // Column 0 hides the line wherever the text stands.
-        {"HIDE_LINE",
+        {KeywordId::HIDE_LINE,
          MAX_SETUP_RULES,
          3,
          {{265, 14, 1, 49, Width(KeywordId::HIDE_LINE, 0), 50, "", false, false, 0, 0, true},
@@ -152,61 +152,61 @@ const ListDialogKind_T* FindListKind(std::string_view Keyword) {
     return nullptr;
 }
 
-std::vector<Entry> Load(std::string_view Keyword) {
+std::vector<Entry> Load(KeywordId Keyword) {
     const SetupConfig_T& C = Setup.Config;
     std::vector<Entry> Rows;
-    if (Keyword == "AKA")
+    if (Keyword == KeywordId::AKA)
         for (const std::string& A : C.Aka)
             Rows.push_back({A});
-    if (Keyword == "EXT_MAILER")
+    if (Keyword == KeywordId::EXT_MAILER)
         for (const std::string& M : C.ExtMailers)
             Rows.push_back({M});
-    if (Keyword == "FAX_CALLER")
+    if (Keyword == KeywordId::FAX_CALLER)
         for (const FaxCallerEntry_T& F : C.FaxCaller)
             Rows.push_back({F.Number, F.Name});
-    if (Keyword == "REPLACE_IN_FAXNR")
+    if (Keyword == KeywordId::REPLACE_IN_FAXNR)
         for (const FaxReplaceEntry_T& F : C.ReplaceInFaxNr)
             Rows.push_back({F.From, F.To});
     const auto Bit = [](uint8_t B) { return std::string(B ? "1" : "0"); };
-    if (Keyword == "REPORT_TO")
+    if (Keyword == KeywordId::REPORT_TO)
         for (const SetupRecipient_T& R : C.ReportTo)
             Rows.push_back({R.Name, R.Address, R.Template, Bit(R.Hold), Bit(R.Crash), Bit(R.Direct),
                             Bit(R.Immediate)});
-    if (Keyword == "HIDE_LINE")
+    if (Keyword == KeywordId::HIDE_LINE)
         for (const HideLineEntry_T& H : C.HideLine)
             Rows.push_back({H.Text, std::to_string(H.Pos), Bit(H.Plus)});
     return Rows;
 }
 
-void Store(std::string_view Keyword, const std::vector<Entry>& Rows) {
+void Store(KeywordId Keyword, const std::vector<Entry>& Rows) {
     SetupConfig_T& C = Setup.Config;
-    if (Keyword == "AKA") {
+    if (Keyword == KeywordId::AKA) {
         C.Aka.clear();
         for (const Entry& E : Rows)
             C.Aka.push_back(E[0]);
     }
-    if (Keyword == "EXT_MAILER") {
+    if (Keyword == KeywordId::EXT_MAILER) {
         C.ExtMailers.clear();
         for (const Entry& E : Rows)
             C.ExtMailers.push_back(E[0]);
     }
-    if (Keyword == "FAX_CALLER") {
+    if (Keyword == KeywordId::FAX_CALLER) {
         C.FaxCaller.clear();
         for (const Entry& E : Rows)
             C.FaxCaller.push_back({E[0], E[1]});
     }
-    if (Keyword == "REPLACE_IN_FAXNR") {
+    if (Keyword == KeywordId::REPLACE_IN_FAXNR) {
         C.ReplaceInFaxNr.clear();
         for (const Entry& E : Rows)
             C.ReplaceInFaxNr.push_back({E[0], E[1]});
     }
-    if (Keyword == "REPORT_TO") {
+    if (Keyword == KeywordId::REPORT_TO) {
         C.ReportTo.clear();
         const auto Bit = [](const std::string& B) -> uint8_t { return B == "1" ? 1 : 0; };
         for (const Entry& E : Rows)
             C.ReportTo.push_back({E[2], E[0], E[1], Bit(E[3]), Bit(E[4]), Bit(E[5]), Bit(E[6])});
     }
-    if (Keyword == "HIDE_LINE") {
+    if (Keyword == KeywordId::HIDE_LINE) {
         C.HideLine.clear();
         for (const Entry& E : Rows) {
             int Pos = 1;
@@ -231,7 +231,7 @@ class ListDialog {
         for (;;) {
             Paint();
             const ListField_T& Current = kind_.Fields[field_];
-            if (kind_.Keyword == "REPORT_TO" && Layout.KeyHelpHook)
+            if (kind_.Keyword == KeywordId::REPORT_TO && Layout.KeyHelpHook)
                 Layout.KeyHelpHook(Current.FlagLabel.empty() ? 3 : 6, false);
             const uint8_t Exit = Edit(Current, shown_[field_]);
             if (Exit == EXIT_ESC) break;
@@ -277,7 +277,8 @@ class ListDialog {
     }
 
     std::string LabelOf(const ListField_T& F) const {
-        const int Text = kind_.Keyword == "AKA" && index_ == 0 ? TEXT_MAIN_ADDRESS : F.Label;
+        const int Text =
+            kind_.Keyword == KeywordId::AKA && index_ == 0 ? TEXT_MAIN_ADDRESS : F.Label;
         return PadCut(StripMenuMarks(GetText(Text)), F.LabelWidth) + ":";
     }
 
@@ -329,7 +330,7 @@ class ListDialog {
                 console::Beep();
                 continue;
             }
-            if (kind_.Keyword == "REPORT_TO" && field_ == RECIPIENT_TEMPLATE &&
+            if (kind_.Keyword == KeywordId::REPORT_TO && field_ == RECIPIENT_TEMPLATE &&
                 !ReadsAsTemplate(Edited)) {
                 ShowOkBox(16, 5, 64, 11, GetText(TEXT_TEMPLATE_IS_FLAG), "", "", true);
                 continue;
@@ -348,7 +349,7 @@ class ListDialog {
 
 } // namespace
 
-bool RunListDialog(std::string_view Keyword) {
+bool RunListDialog(KeywordId Keyword) {
     const ListDialogKind_T* Kind = FindListKind(Keyword);
     if (!Kind) return false;
     ListDialog(*Kind).Run();

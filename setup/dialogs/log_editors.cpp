@@ -204,14 +204,15 @@ uint8_t EditField(int F) {
 
 class LogEditor {
   public:
-    explicit LogEditor(std::string_view Keyword) : keyword_(Keyword), list_(Keyword == "LOG") {
+    explicit LogEditor(KeywordId Keyword) : keyword_(Keyword), list_(Keyword == KeywordId::LOG) {
         SetupConfig_T& C = Setup.Config;
         if (list_) {
             rows_ = C.Log;
         } else {
             // The general line first, then the log of each task that has its own.
-            rows_ = {Keyword == "MAILER_LOG" ? C.MailerLog : C.BbsLog};
-            for (const TaskLog_T& T : Keyword == "MAILER_LOG" ? C.MailerLogTasks : C.BbsLogTasks) {
+            rows_ = {Keyword == KeywordId::MAILER_LOG ? C.MailerLog : C.BbsLog};
+            for (const TaskLog_T& T :
+                 Keyword == KeywordId::MAILER_LOG ? C.MailerLogTasks : C.BbsLogTasks) {
                 rows_.push_back(T.Log);
                 tasks_.push_back(T.Task);
             }
@@ -274,7 +275,7 @@ class LogEditor {
 
     // Which line is shown: the keyword for every task, or its "[n]" line.
     void TaskHeader() const {
-        std::string Inside(keyword_);
+        std::string Inside(RowOf(keyword_).Keyword);
         if (index_ > 0) Inside += " [" + std::to_string(tasks_[index_ - 1]) + "]";
         Inside += "  " + std::to_string(index_ + 1) + "/" + std::to_string(rows_.size());
         VideoWriteStr(Layout.HelpX + 2, Layout.HelpY, HelpFrameAttr,
@@ -310,16 +311,16 @@ class LogEditor {
             std::erase_if(rows_, [](const SetupLog_T& L) { return L.Path.empty(); });
             C.Log = rows_;
         } else if (!rows_.empty()) {
-            (keyword_ == "MAILER_LOG" ? C.MailerLog : C.BbsLog) = rows_[0];
+            (keyword_ == KeywordId::MAILER_LOG ? C.MailerLog : C.BbsLog) = rows_[0];
             std::vector<TaskLog_T>& Tasks =
-                keyword_ == "MAILER_LOG" ? C.MailerLogTasks : C.BbsLogTasks;
+                keyword_ == KeywordId::MAILER_LOG ? C.MailerLogTasks : C.BbsLogTasks;
             for (size_t I = 0; I < Tasks.size() && I + 1 < rows_.size(); ++I)
                 Tasks[I].Log = rows_[I + 1];
         }
         MarkChanged(keyword_);
     }
 
-    std::string_view keyword_;
+    KeywordId keyword_;
     bool list_;
     std::vector<SetupLog_T> rows_;
     std::vector<uint8_t> tasks_; // the task of rows_[I + 1] of a per-task log
@@ -329,8 +330,10 @@ class LogEditor {
 
 } // namespace
 
-bool RunLogEditor(std::string_view Keyword) {
-    if (Keyword != "LOG" && Keyword != "MAILER_LOG" && Keyword != "BBS_LOG") return false;
+bool RunLogEditor(KeywordId Keyword) {
+    if (Keyword != KeywordId::LOG && Keyword != KeywordId::MAILER_LOG &&
+        Keyword != KeywordId::BBS_LOG)
+        return false;
     PushScreen();
     VideoRestoreRect(Layout.HelpX - 1, Layout.HelpY - 1, Layout.HelpArea);
     const int SavedX = Layout.HelpX, SavedY = Layout.HelpY, SavedHeight = Layout.HelpHeight;
@@ -338,7 +341,7 @@ bool RunLogEditor(std::string_view Keyword) {
     Layout.HelpY = 10;
     Layout.HelpHeight = 10;
     DrawWindow();
-    TaskLogShown = Keyword != "LOG";
+    TaskLogShown = Keyword != KeywordId::LOG;
     LogEditor(Keyword).Run();
     FieldGlobals.FieldChangeHook = NoOperation;
     PopScreen();

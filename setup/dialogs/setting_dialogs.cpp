@@ -240,7 +240,7 @@ void RunText(const SettingDialog_T& D) {
     if (D.Id == Id::MONTHLY_STAT_ON && Edit != Value && !MonthlyStatAccepted(Edit)) return;
     if (Edit.size() > F->Width) Edit.resize(F->Width);
     Value = Edit;
-    MarkChanged(D.Keyword);
+    MarkChanged(D.Id);
 }
 
 void RunNumber(const SettingDialog_T& D) {
@@ -267,7 +267,7 @@ void RunNumber(const SettingDialog_T& D) {
     if (F->Byte) C.*(F->Byte) = static_cast<uint8_t>(std::clamp<int32_t>(Value, 0, 255));
     if (F->Word) C.*(F->Word) = static_cast<uint16_t>(std::clamp<int32_t>(Value, 0, 65535));
     if (F->Long) C.*(F->Long) = Value;
-    MarkChanged(D.Keyword);
+    MarkChanged(D.Id);
 }
 
 void AfterSwitch(const SettingDialog_T& D) {
@@ -281,7 +281,7 @@ void RunYesNo(const SettingDialog_T& D) {
     uint8_t& Flag = Setup.Config.*(F->Byte);
     if (!AssistantMode) {
         ToggleFlag(Flag);
-        MarkChanged(D.Keyword);
+        MarkChanged(D.Id);
         AfterSwitch(D);
         return;
     }
@@ -294,7 +294,7 @@ void RunYesNo(const SettingDialog_T& D) {
     });
     if (Exit != EXIT_ENTER) return;
     if (Flag != NEW_MAIL_LASTREAD || Value != 1) Flag = Value;
-    MarkChanged(D.Keyword);
+    MarkChanged(D.Id);
     AfterSwitch(D);
 }
 
@@ -333,7 +333,7 @@ void RunChoice(const SettingDialog_T& D) {
         if (Chosen == 0) return;
         C.StartApp = Chosen;
     }
-    MarkChanged(D.Keyword);
+    MarkChanged(D.Id);
 }
 
 void RunCutLogs(const SettingDialog_T& D) {
@@ -359,7 +359,7 @@ void RunCutLogs(const SettingDialog_T& D) {
         if (Exit == EXIT_SHIFT_TAB || Exit == EXIT_UP) Field = (Field + 2) % 3;
     }
     C.CutLogs = *CutLogsValue(On[0], On[1], On[2]);
-    MarkChanged(D.Keyword);
+    MarkChanged(D.Id);
 }
 
 } // namespace
@@ -403,12 +403,12 @@ void RunFieldDialog(const SettingDialog_T& Dialog) {
         RunCutLogs(Dialog);
         break;
     case K::List:
-        RunListDialog(Dialog.Keyword);
+        RunListDialog(Dialog.Id);
         break;
     case K::Compound:
         if (Dialog.Id == Id::FAX_LOG) RunFaxLogDialog();
         if (Dialog.Id == Id::BBS_SUBST) RunBbsSubstDialog();
-        RunLogEditor(Dialog.Keyword);
+        RunLogEditor(Dialog.Id);
         break;
     case K::Submenu:
     case K::File:

@@ -646,7 +646,7 @@ class LoadAnotherFileTest : public SettingDialogTest {
         State.ProgramDir = Temp.dir();
         ASSERT_TRUE(ReadConfiguration(Main, true));
         State.Config.Sysop = "Edited";
-        MarkChanged("SYSOP");
+        MarkChanged(KeywordId::SYSOP);
         MenuGlobals.Leave = false;
         State.MenuReentry = true;
     }
