@@ -92,6 +92,10 @@ static_assert(std::size(Elements) == 53);
 
 } // namespace
 
+std::string_view ColorName(uint8_t Colour) {
+    return ColorNames[Colour & 15];
+}
+
 uint8_t FgColorByName(std::string_view Word) {
     return ColorByName(Word, 15);
 }

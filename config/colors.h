@@ -47,6 +47,8 @@ inline constexpr uint8_t NO_COLOR = 255; // not a colour (or: leave unchanged)
 // range (text colours 0..15, backgrounds 0..7) is no colour either: it would
 // spill into the other half of the attribute.
 uint8_t FgColorByName(std::string_view Word);
+// The name of colour 0..15 (of its low four bits), as a COLOR line writes it.
+std::string_view ColorName(uint8_t Colour);
 uint8_t BgColorByName(std::string_view Word);
 
 // DESKTOP 1, MAIN 2, INFO 3, STATE 4, LOG 5, INPUT 6, CHOOSE 7, ERROR 8,

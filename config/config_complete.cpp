@@ -12,6 +12,7 @@
 #include "config/cfg_text.h"
 #include "config/colors.h"
 #include "config/config_reader_state.h"
+#include "config/value_rows.h"
 #include "foundation/file_utils.h"
 #include "foundation/numbers.h"
 #include "foundation/path_macros.h"
@@ -44,9 +45,9 @@ template <class Cut_T> void CompleteCutSettings(Cut_T& Cut) {
 // The task range; BEGIN_COUNT and MAX_TASKS never reach past the last task.
 void BoundTaskRange(const ReadState_T& State) {
     if (Options.BeginCount > LAST_TASK) Options.BeginCount = LAST_TASK;
-    const int Last = Options.BeginCount + Options.MaxTasks - 1;
-    if (Last <= LAST_TASK) return;
-    Options.MaxTasks = static_cast<uint8_t>(MAX_TASK_SLOTS - Options.BeginCount);
+    const uint8_t Tasks = TasksUsed(Options.BeginCount, Options.MaxTasks);
+    if (Tasks == Options.MaxTasks) return;
+    Options.MaxTasks = Tasks;
     State.Message(std::string(Lang("BEGIN_COUNT and MAX_TASKS go beyond task 49; MAX_TASKS ",
                                    "BEGIN_COUNT und MAX_TASKS gehen \x81"
                                    "ber Task 49 hinaus; MAX_TASKS ")) +

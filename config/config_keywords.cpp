@@ -25,6 +25,7 @@ namespace qv::cfg {
 namespace {
 
 using State_T = ReadState_T;
+using Id = KeywordId;
 
 // ---- Value forms --------------------------------------------------------------
 
@@ -36,8 +37,7 @@ std::string_view Word(std::string_view Value) {
 // do not become part of an area tag or an address, nor keep a closing quote
 // from being found.
 void SetText(const State_T& State, std::string& Field, std::string_view Value) {
-    if (std::optional<std::string> Text = TextByRow(*FindValueRow(State.Keyword), Value))
-        Field = std::move(*Text);
+    if (std::optional<std::string> Text = TextByRow(*State.Row, Value)) Field = std::move(*Text);
 }
 
 void SetSwitch(uint8_t& Field, std::string_view Value) {
@@ -85,8 +85,8 @@ bool SplitTask(std::string_view& Value, int& Task) {
 }
 
 // The field of a keyword's row: its width and range.
-const FieldRow_T& RowFieldOf(std::string_view Keyword, size_t Index) {
-    return RowField(*FindKeywordRow(Keyword), Index);
+const FieldRow_T& RowFieldOf(KeywordId Id, size_t Index) {
+    return RowField(RowOf(Id), Index);
 }
 
 // A number read by its row: its range and what a value out of it or no
@@ -101,10 +101,9 @@ int64_t ByRow(const State_T& State, const FieldRow_T& F, std::string_view Value,
     return Used.value_or(Unchanged);
 }
 
-// A keyword of one number read by its row.
-int64_t ByRow(const State_T& State, std::string_view Keyword, std::string_view Value,
-              int64_t Unchanged) {
-    return ByRow(State, *NumberRow(Keyword), Value, Unchanged);
+// The keyword of the line, of one number, read by its row.
+int64_t ByRow(const State_T& State, std::string_view Value, int64_t Unchanged) {
+    return ByRow(State, RowField(*State.Row, 0), Value, Unchanged);
 }
 
 // ---- Handlers -----------------------------------------------------------------
@@ -132,7 +131,7 @@ QUOTED(Sysop, SysopName)
 
 void Aka(State_T&, std::string_view Value) {
     if (AkaCount > MAX_AKA_LINES) return;
-    AkaTable[AkaCount + 1] = ReadTextField(RowFieldOf("AKA", 0), Word(Value));
+    AkaTable[AkaCount + 1] = ReadTextField(RowFieldOf(KeywordId::AKA, 0), Word(Value));
     ++AkaCount;
 }
 
@@ -140,7 +139,7 @@ SWITCH(MultiLine, MultiLine)
 
 void MaxTasks(State_T& State, std::string_view Value) {
     // 0 and not a number stay "not set" for the completion step.
-    Options.MaxTasks = static_cast<uint8_t>(ByRow(State, "MAX_TASKS", Value, Options.MaxTasks));
+    Options.MaxTasks = static_cast<uint8_t>(ByRow(State, Value, Options.MaxTasks));
 }
 
 void ForTasks(int Task, auto&& Set) {
@@ -160,7 +159,7 @@ void TaskType(State_T& State, std::string_view Value, uint8_t (*TypeByCode)(std:
     Value = TrimTrailingBlanksView(Value);
     const uint8_t Type = TypeByCode(Value);
     if (Type == UNKNOWN_LOG_TYPE)
-        State.Message(std::string(Unknown) + *TextByRow(*FindValueRow(State.Keyword), Value));
+        State.Message(std::string(Unknown) + *TextByRow(*State.Row, Value));
     ForTasks(Task, [&](TaskCfg_T& Cfg) { Cfg.*Field = Type; });
 }
 
@@ -185,7 +184,7 @@ void TaskLog(State_T& State, std::string_view Value, std::string TaskCfg_T::*Log
              CutSettings_T TaskCfg_T::*Cut, std::array<std::string, MAX_TASK_SLOTS>& Titles) {
     int Task;
     if (!SplitTask(Value, Task)) return;
-    const LogLineFields_T Fields = ReadLogLineFields(State.Keyword, Value);
+    const LogLineFields_T Fields = ReadLogLineFields(State.Row->Id, Value);
     std::string Path;
     if (!ConvertPath(State, Fields.Path, Path)) return;
     const std::string_view LogTitle = Fields.Title;
@@ -278,29 +277,17 @@ void UseP2K(State_T&, std::string_view Value) {
 PATH(RescanSema, RescanSema)
 PATH(TossSema, TossSema)
 
-void Language(State_T&, std::string_view Value) {
-    RunEnv.German = TextByRow(*FindValueRow("LANGUAGE"), Value) != "English";
+void Language(State_T& State, std::string_view Value) {
+    RunEnv.German = TextByRow(*State.Row, Value) != "English";
 }
 
 void FaxCaller(State_T&, std::string_view Value) {
-    if (FaxCallers.size() >= MAX_FAX_CALLERS) return;
-    FaxCaller_T C;
-    const KeywordRow_T& Row = *FindKeywordRow("FAX_CALLER");
-    const std::vector<std::string_view> Fields = SplitRowFields(Row, Value);
-    if (!Fields.empty()) C.Number = ReadTextField(RowField(Row, 0), Fields[0]);
-    // The name is the rest of the line, blanks and all.
-    if (Fields.size() > 1) C.Name = CutTo(Fields[1], RowField(Row, 1).Width);
-    FaxCallers.push_back(std::move(C));
+    if (FaxCallers.size() < MAX_FAX_CALLERS) FaxCallers.push_back(ReadFaxCallerFields(Value));
 }
 
 void ReplaceInFaxNr(State_T&, std::string_view Value) {
-    if (FaxNrReplace.size() >= MAX_FAX_NR_REPLACE) return;
-    FaxNrReplace_T R;
-    const KeywordRow_T& Row = *FindKeywordRow("REPLACE_IN_FAXNR");
-    const std::vector<std::string_view> Fields = SplitRowFields(Row, Value);
-    if (!Fields.empty()) R.From = CutTo(Fields[0], RowField(Row, 0).Width);
-    if (Fields.size() > 1) R.To = CutTo(Fields[1], RowField(Row, 1).Width);
-    FaxNrReplace.push_back(std::move(R));
+    if (FaxNrReplace.size() < MAX_FAX_NR_REPLACE)
+        FaxNrReplace.push_back(ReadFaxNrReplaceFields(Value));
 }
 
 // The files a LOG line names: per task for $TASK$, per month for $MONTH$.
@@ -318,7 +305,7 @@ void AddMonths(LogCandidates& Candidates, const std::string& Path, const std::st
 // LOG: "path, title[, cut style, archive choice, four cut values]"; adds the
 // files that exist, per task for $TASK$ and per month for $MONTH$.
 void Log(State_T& State, std::string_view Value) {
-    const LogLineFields_T Fields = ReadLogLineFields("LOG", Value);
+    const LogLineFields_T Fields = ReadLogLineFields(Id::LOG, Value);
     std::string Path;
     if (!ConvertPath(State, Fields.Path, Path)) return;
     std::string Title(Fields.Title);
@@ -423,12 +410,12 @@ void Lines(State_T& State, std::string_view Value) {
         return;
     }
     const std::string_view Given = Word(Value);
-    const FieldRow_T& F = *NumberRow("LINES");
+    const FieldRow_T& F = RowField(*State.Row, 0);
     if (StrToLong(Given) == NOT_SET_LONG) {
         OutOfRange(State, Given, F.Min, F.Max, RunEnv.ScreenLines);
         return;
     }
-    RunEnv.ScreenLines = static_cast<uint8_t>(ByRow(State, "LINES", Value, RunEnv.ScreenLines));
+    RunEnv.ScreenLines = static_cast<uint8_t>(ByRow(State, Value, RunEnv.ScreenLines));
     RunEnv.DetectLines = 0;
 }
 
@@ -449,14 +436,14 @@ SWITCH(ArcChgLogExt, ArcChgLogExt)
 SWITCH(SaveLast, SaveLast)
 
 void Saver(State_T& State, std::string_view Value) {
-    Options.SaverMinutes = static_cast<uint8_t>(ByRow(State, "SAVER", Value, Options.SaverMinutes));
+    Options.SaverMinutes = static_cast<uint8_t>(ByRow(State, Value, Options.SaverMinutes));
 }
 
 QUOTED(SaverText, SaverText)
 
 // Watcher intervals in seconds.
 uint16_t Interval(const State_T& State, std::string_view Value) {
-    return static_cast<uint16_t>(ByRow(State, State.Keyword, Value, 255));
+    return static_cast<uint16_t>(ByRow(State, Value, 255));
 }
 
 PATH(RereadSema, RereadSema)
@@ -483,7 +470,7 @@ void SuspendMailer(State_T& State, std::string_view Value) {
             Item.Mode = 2;
         else if (StrToLong(Field) != NOT_SET_LONG)
             Item.WaitSeconds = static_cast<uint16_t>(
-                ByRow(State, RowFieldOf("SUSPEND_MAILER", 2), Field, Item.WaitSeconds));
+                ByRow(State, RowFieldOf(KeywordId::SUSPEND_MAILER, 2), Field, Item.WaitSeconds));
     }
     SuspendMailerList.push_back(std::move(Item));
     Options.SuspendMailer = 1;
@@ -515,8 +502,7 @@ void PktPassword(State_T& State, std::string_view Value) {
 PATH(QvLog, OwnLogPath)
 
 void WeeklyStatOn(State_T& State, std::string_view Value) {
-    Options.WeeklyStatOn =
-        static_cast<uint8_t>(ByRow(State, "WEEKLY_STAT_ON", Value, Options.WeeklyStatOn));
+    Options.WeeklyStatOn = static_cast<uint8_t>(ByRow(State, Value, Options.WeeklyStatOn));
 }
 
 void MonthlyStatOn(State_T& State, std::string_view Value) {
@@ -581,8 +567,7 @@ SWITCH(StartInOutbound, StartInOutbound)
 SWITCH(StartAtBottom, StartAtBottom)
 
 void ExtMailer(State_T& State, std::string_view Value) {
-    if (ExtMailers.size() < MAX_EXT_MAILERS)
-        ExtMailers.push_back(*TextByRow(*FindValueRow(State.Keyword), Value));
+    if (ExtMailers.size() < MAX_EXT_MAILERS) ExtMailers.push_back(*TextByRow(*State.Row, Value));
 }
 
 void OluserShowLog(State_T&, std::string_view Value) {
@@ -592,7 +577,7 @@ void OluserShowLog(State_T&, std::string_view Value) {
 // The global cut values by their row: any number as written, no number not
 // set (the completion step then leaves every log it reaches uncut).
 int32_t CutValue(const State_T& State, std::string_view Value) {
-    return *NumberByRow(*NumberRow(State.Keyword), Value);
+    return *NumberByRow(RowField(*State.Row, 0), Value);
 }
 
 void CutDays(State_T& State, std::string_view Value) {
@@ -622,123 +607,139 @@ void CutLogs(State_T&, std::string_view Value) {
 #undef WORD_PATH
 #undef SWITCH
 
-constexpr Keyword_T Keywords[] = {
-    {"BBSNAME", BbsName},
-    {"SYSOP", Sysop},
-    {"AKA", Aka},
-    {"MULTI_LINE", MultiLine},
-    {"MAX_TASKS", MaxTasks},
-    {"MAILER", Mailer},
-    {"MAILER_SD", MailerSd},
-    {"BBS_SD", BbsSd},
-    {"BBS", Bbs},
-    {"SEMA", Sema},
-    {"MAILER_LOG", MailerLog},
-    {"BBS_LOG", BbsLog},
-    {"FAX_LOG", FaxLog},
-    {"FAX_PATH", FaxPath},
-    {"NETMAIL", Netmail},
-    {"NEWMAIL_NM", NewmailNm},
-    {"REPORT_TEXT", ReportText},
-    {"STATIST_TEXT", StatistText},
-    {"SAVE_FILE", SaveFile},
-    {"APPEND", Append},
-    {"KILL_NETMAIL", KillNetmail},
-    {"REPORT_TO_SYSOP", ReportToSysop},
-    {"REPORT_TO", ReportToLine},
-    {"REP_NM_SUBJ", RepNmSubj},
-    {"REP_EM_SUBJ", RepEmSubj},
-    {"STAT_NM_SUBJ", StatNmSubj},
-    {"STAT_EM_SUBJ", StatEmSubj},
-    {"CALLER_SUBJ", CallerSubj},
-    {"TIME_SLICES", TimeSlices},
-    {"USE_INDEX", UseIndex},
-    {"USE_P2K", UseP2K},
-    {"RESCAN_SEMA", RescanSema},
-    {"TOSS_SEMA", TossSema},
-    {"LANGUAGE", Language},
-    {"FAX_CALLER", FaxCaller},
-    {"REPLACE_IN_FAXNR", ReplaceInFaxNr},
-    {"LOG", Log},
-    {"SHOW_ALL", ShowAll},
-    {"FD_SCRIPT", FdScript},
-    {"HIGHLIGHT", Highlight},
-    {"HIGHLIGHT_IF", HighlightIf},
-    {"HIGHLIGHT_LINE", HighlightLine},
-    {"HIDE_LINE", HideLine},
-    {"REPORT_TEMPLATE", ReportTemplate},
-    {"STATIST_TEMPLATE", StatistTemplate},
-    {"USER_NM_TEMPLATE", UserNmTemplate},
-    {"BEGIN_COUNT", BeginCount},
-    {"SHOW_USER", ShowUser},
-    {"INCLUDE", Include},
-    {"COLOR", Color},
-    {"SEARCH_ALL", SearchAll},
-    {"EDITOR", Editor},
-    {"EDITOR/2", Os2Only},
-    {"FAX_VIEWER", FaxViewer},
-    {"FAX_VIEWER/2", Os2Only},
-    {"START_APP", StartApp},
-    {"FILTER_EXTRACT", FilterExtract},
-    {"INTRO", Intro},
-    {"ZQ_FEATURE", ZqFeature},
-    {"COST", Cost},
-    {"LINES", Lines},
-    {"DATE_FORMAT", DateFormat},
-    {"ARC_LOGS", ArcLogs},
-    {"ARC_PATH", ArcPath},
-    {"ARC_NAME", ArcName},
-    {"ARC_PACKER", ArcPacker},
-    {"ARC_CHG_LOG_EXT", ArcChgLogExt},
-    {"SAVE_LAST", SaveLast},
-    {"SAVER", Saver},
-    {"SAVER_TEXT", SaverText},
-    {"REREAD_SEMA", RereadSema},
-    {"REREAD_INT", RereadInt},
-    {"REINDEX_SEMA", ReindexSema},
-    {"REINDEX_INT", ReindexInt},
-    {"TERMINATE_SEMA", TerminateSema},
-    {"TERMINATE_INT", TerminateInt},
-    {"SUSPEND_MAILER", SuspendMailer},
-    {"HIDE_SMALL_ERRORS", HideSmallErrors},
-    {"EMSI_LOG", EmsiLog},
-    {"NO_PATHS_IN_FILELIST", NoPathsInFilelist},
-    {"NO_PATHS_IN_LOG_EXTRACT", NoPathsInLogExtract},
-    {"SHOW_FAX_PRIMARILY", ShowFaxPrimarily},
-    {"EXIT_PROMPT", ExitPrompt},
-    {"CREATE_NM_AS_PKT", CreateNmAsPkt},
-    {"PKT_AREA", PktArea},
-    {"NM_AREA", NmArea},
-    {"PKT_PATH", PktPath},
-    {"PKT_ORIGIN", PktOrigin},
-    {"PKT_AKA", PktAka},
-    {"PKT_PASSWORD", PktPassword},
-    {"QV_LOG", QvLog},
-    {"WEEKLY_STAT_ON", WeeklyStatOn},
-    {"MONTHLY_STAT_ON", MonthlyStatOn},
-    {"DAILY_STAT_ALWAYS", DailyStatAlways},
-    {"FAX_SET_AKA", FaxSetAka},
-    {"OLUSER_SET_AKA", OluserSetAka},
-    {"MINUTES_ONLINE", MinutesOnline},
-    {"BBS_SUBST", BbsSubst},
-    {"SHOW_SYSOP_IN_LIST", ShowSysopInList},
-    {"NEW_MAIL_FLAG", NewMailFlag},
-    {"NEW_MAIL_INT", NewMailInt},
-    {"MIX_TASKS", MixTasks},
-    {"DETAILED_STAT", DetailedStat},
-    {"SHOW_EMPTY_STAT", ShowEmptyStat},
-    {"SHOW_EMPTY_REPORT", ShowEmptyReport},
-    {"START_IN_OUTBOUND", StartInOutbound},
-    {"START_AT_BOTTOM", StartAtBottom},
-    {"EXT_MAILER", ExtMailer},
-    {"OLUSER_SHOW_LOG", OluserShowLog},
-    {"CUT_DAYS", CutDays},
-    {"CUT_AFTER_DAYS", CutAfterDays},
-    {"CUT_SIZE_ABOVE", CutSizeAbove},
-    {"CUT_TO_SIZE", CutToSize},
-    {"CUT_LOGS", CutLogs},
+// The handler of each keyword, in the order of the rows.
+struct Handler_T {
+    KeywordId Id;
+    KeywordHandler Handler;
 };
-static_assert(std::size(Keywords) == 114);
+constexpr Handler_T Handlers[] = {
+    {Id::BBSNAME, BbsName},
+    {Id::SYSOP, Sysop},
+    {Id::AKA, Aka},
+    {Id::MULTI_LINE, MultiLine},
+    {Id::MAX_TASKS, MaxTasks},
+    {Id::MAILER, Mailer},
+    {Id::MAILER_SD, MailerSd},
+    {Id::BBS_SD, BbsSd},
+    {Id::BBS, Bbs},
+    {Id::SEMA, Sema},
+    {Id::MAILER_LOG, MailerLog},
+    {Id::BBS_LOG, BbsLog},
+    {Id::FAX_LOG, FaxLog},
+    {Id::FAX_PATH, FaxPath},
+    {Id::NETMAIL, Netmail},
+    {Id::NEWMAIL_NM, NewmailNm},
+    {Id::REPORT_TEXT, ReportText},
+    {Id::STATIST_TEXT, StatistText},
+    {Id::SAVE_FILE, SaveFile},
+    {Id::APPEND, Append},
+    {Id::KILL_NETMAIL, KillNetmail},
+    {Id::REPORT_TO_SYSOP, ReportToSysop},
+    {Id::REPORT_TO, ReportToLine},
+    {Id::REP_NM_SUBJ, RepNmSubj},
+    {Id::REP_EM_SUBJ, RepEmSubj},
+    {Id::STAT_NM_SUBJ, StatNmSubj},
+    {Id::STAT_EM_SUBJ, StatEmSubj},
+    {Id::CALLER_SUBJ, CallerSubj},
+    {Id::TIME_SLICES, TimeSlices},
+    {Id::USE_INDEX, UseIndex},
+    {Id::USE_P2K, UseP2K},
+    {Id::RESCAN_SEMA, RescanSema},
+    {Id::TOSS_SEMA, TossSema},
+    {Id::LANGUAGE, Language},
+    {Id::FAX_CALLER, FaxCaller},
+    {Id::REPLACE_IN_FAXNR, ReplaceInFaxNr},
+    {Id::LOG, Log},
+    {Id::SHOW_ALL, ShowAll},
+    {Id::FD_SCRIPT, FdScript},
+    {Id::HIGHLIGHT, Highlight},
+    {Id::HIGHLIGHT_IF, HighlightIf},
+    {Id::HIGHLIGHT_LINE, HighlightLine},
+    {Id::HIDE_LINE, HideLine},
+    {Id::REPORT_TEMPLATE, ReportTemplate},
+    {Id::STATIST_TEMPLATE, StatistTemplate},
+    {Id::USER_NM_TEMPLATE, UserNmTemplate},
+    {Id::BEGIN_COUNT, BeginCount},
+    {Id::SHOW_USER, ShowUser},
+    {Id::INCLUDE, Include},
+    {Id::COLOR, Color},
+    {Id::SEARCH_ALL, SearchAll},
+    {Id::EDITOR, Editor},
+    {Id::EDITOR_OS2, Os2Only},
+    {Id::FAX_VIEWER, FaxViewer},
+    {Id::FAX_VIEWER_OS2, Os2Only},
+    {Id::START_APP, StartApp},
+    {Id::FILTER_EXTRACT, FilterExtract},
+    {Id::INTRO, Intro},
+    {Id::ZQ_FEATURE, ZqFeature},
+    {Id::COST, Cost},
+    {Id::LINES, Lines},
+    {Id::DATE_FORMAT, DateFormat},
+    {Id::ARC_LOGS, ArcLogs},
+    {Id::ARC_PATH, ArcPath},
+    {Id::ARC_NAME, ArcName},
+    {Id::ARC_PACKER, ArcPacker},
+    {Id::ARC_CHG_LOG_EXT, ArcChgLogExt},
+    {Id::SAVE_LAST, SaveLast},
+    {Id::SAVER, Saver},
+    {Id::SAVER_TEXT, SaverText},
+    {Id::REREAD_SEMA, RereadSema},
+    {Id::REREAD_INT, RereadInt},
+    {Id::REINDEX_SEMA, ReindexSema},
+    {Id::REINDEX_INT, ReindexInt},
+    {Id::TERMINATE_SEMA, TerminateSema},
+    {Id::TERMINATE_INT, TerminateInt},
+    {Id::SUSPEND_MAILER, SuspendMailer},
+    {Id::HIDE_SMALL_ERRORS, HideSmallErrors},
+    {Id::EMSI_LOG, EmsiLog},
+    {Id::NO_PATHS_IN_FILELIST, NoPathsInFilelist},
+    {Id::NO_PATHS_IN_LOG_EXTRACT, NoPathsInLogExtract},
+    {Id::SHOW_FAX_PRIMARILY, ShowFaxPrimarily},
+    {Id::EXIT_PROMPT, ExitPrompt},
+    {Id::CREATE_NM_AS_PKT, CreateNmAsPkt},
+    {Id::PKT_AREA, PktArea},
+    {Id::NM_AREA, NmArea},
+    {Id::PKT_PATH, PktPath},
+    {Id::PKT_ORIGIN, PktOrigin},
+    {Id::PKT_AKA, PktAka},
+    {Id::PKT_PASSWORD, PktPassword},
+    {Id::QV_LOG, QvLog},
+    {Id::WEEKLY_STAT_ON, WeeklyStatOn},
+    {Id::MONTHLY_STAT_ON, MonthlyStatOn},
+    {Id::DAILY_STAT_ALWAYS, DailyStatAlways},
+    {Id::FAX_SET_AKA, FaxSetAka},
+    {Id::OLUSER_SET_AKA, OluserSetAka},
+    {Id::MINUTES_ONLINE, MinutesOnline},
+    {Id::BBS_SUBST, BbsSubst},
+    {Id::SHOW_SYSOP_IN_LIST, ShowSysopInList},
+    {Id::NEW_MAIL_FLAG, NewMailFlag},
+    {Id::NEW_MAIL_INT, NewMailInt},
+    {Id::MIX_TASKS, MixTasks},
+    {Id::DETAILED_STAT, DetailedStat},
+    {Id::SHOW_EMPTY_STAT, ShowEmptyStat},
+    {Id::SHOW_EMPTY_REPORT, ShowEmptyReport},
+    {Id::START_IN_OUTBOUND, StartInOutbound},
+    {Id::START_AT_BOTTOM, StartAtBottom},
+    {Id::EXT_MAILER, ExtMailer},
+    {Id::OLUSER_SHOW_LOG, OluserShowLog},
+    {Id::CUT_DAYS, CutDays},
+    {Id::CUT_AFTER_DAYS, CutAfterDays},
+    {Id::CUT_SIZE_ABOVE, CutSizeAbove},
+    {Id::CUT_TO_SIZE, CutToSize},
+    {Id::CUT_LOGS, CutLogs},
+};
+static_assert(InIdOrder(Handlers));
+
+// Each handler with its row's name.
+const std::array<Keyword_T, KEYWORD_ROWS>& Keywords() {
+    static const std::array<Keyword_T, KEYWORD_ROWS> Table = [] {
+        std::array<Keyword_T, KEYWORD_ROWS> Out{};
+        for (size_t I = 0; I < KEYWORD_ROWS; ++I)
+            Out[I] = {KeywordRows()[I].Keyword, Handlers[I].Handler};
+        return Out;
+    }();
+    return Table;
+}
 
 } // namespace
 
@@ -756,13 +757,12 @@ void AddLogListEntry(const std::string& Path, std::string_view Title,
 }
 
 std::span<const Keyword_T> ConfigKeywords() {
-    return Keywords;
+    return Keywords();
 }
 
 const Keyword_T* FindKeyword(std::string_view UpperName) {
-    for (const Keyword_T& K : Keywords)
-        if (K.Name == UpperName) return &K;
-    return nullptr;
+    const KeywordRow_T* Row = FindRow(UpperName);
+    return Row != nullptr ? &Keywords()[static_cast<size_t>(Row->Id)] : nullptr;
 }
 
 } // namespace qv::cfg

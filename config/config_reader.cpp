@@ -1,4 +1,5 @@
 #include "config/config_reader.h"
+#include "config/software_codes.h"
 
 #include <array>
 #include <filesystem>
@@ -42,9 +43,9 @@ void HandleLine(cfg::ReadState_T& State, std::string_view Line) {
                                        ? std::string_view()
                                        : TrimLeadingBlanksView(Text.substr(Blank));
     State.Keyword = UpCaseAscii(Written.substr(0, KEYWORD_LEN));
-    const cfg::Keyword_T* Keyword = cfg::FindKeyword(State.Keyword);
-    if (Keyword != nullptr && !(State.InInclude && Keyword->Name == "INCLUDE")) {
-        Keyword->Handler(State, Value);
+    State.Row = FindRow(State.Keyword);
+    if (State.Row != nullptr && !(State.InInclude && State.Row->Id == KeywordId::INCLUDE)) {
+        cfg::FindKeyword(State.Keyword)->Handler(State, Value);
         return;
     }
     if (!State.Interactive()) return;
@@ -74,23 +75,28 @@ void ReadLines(cfg::ReadState_T& State, std::string_view Content) {
     }
 }
 
-struct TypeCode {
-    std::string_view Code;
-    uint8_t Type;
-};
-
-uint8_t TypeByName(std::string_view Code, std::span<const TypeCode> Codes) {
+uint8_t TypeByName(std::string_view Code, std::span<const SoftwareCode_T> Codes) {
     const std::string Upper = UpCaseAscii(Code.substr(0, 4));
-    for (const TypeCode& C : Codes)
+    for (const SoftwareCode_T& C : Codes)
         if (Upper == C.Code) return C.Type;
     return UNKNOWN_LOG_TYPE;
 }
 
-arc_t ArcChoice(std::string_view Field) {
+constexpr std::string_view ArcWords[] = {"", "ARC", "NO_ARC"};
+constexpr std::string_view CutStyleWords[] = {"", "FD", "BINK", "SIZE_ONLY"};
+
+// The value whose word Field is (any case); the first, the one of no word,
+// for another.
+template <typename T, size_t N>
+T ByWord(std::string_view Field, const std::string_view (&Words)[N]) {
     const std::string Upper = UpCaseAscii(TrimTrailingBlanksView(Field));
-    if (Upper == "ARC") return arc_t::arc;
-    if (Upper == "NO_ARC") return arc_t::noarc;
-    return arc_t::default_;
+    for (size_t I = 1; I < N; ++I)
+        if (Upper == Words[I]) return static_cast<T>(I);
+    return static_cast<T>(0);
+}
+
+arc_t ArcChoice(std::string_view Field) {
+    return ByWord<arc_t>(Field, ArcWords);
 }
 
 } // namespace
@@ -169,26 +175,26 @@ ConfigStatus ReadConfigFile(std::string_view Path, const ConfigIo_T& Io) {
     return cfg::CompleteConfig(State);
 }
 
-constexpr TypeCode MailerCodes[] = {
-    {"MSD", MAILER_MSD}, {"MD", MAILER_MD}, {"FD", MAILER_FD},   {"BINK", MAILER_BINK},
-    {"TM", MAILER_TM},   {"MM", MAILER_MM}, {"IM", MAILER_IM},   {"XM", MAILER_XM},
-    {"CL", MAILER_CL},   {"UU", MAILER_UU}, {"ARG", MAILER_ARG}, {"UUPC", MAILER_UUPC}};
-
 uint8_t MailerTypeByName(std::string_view Code) {
-    return TypeByName(Code, MailerCodes);
+    return TypeByName(Code, MailerCodes());
 }
 
 std::string_view MailerTypeCode(uint8_t Type) {
-    for (const TypeCode& C : MailerCodes)
+    for (const SoftwareCode_T& C : MailerCodes())
         if (C.Type == Type) return C.Code;
     return {};
 }
 
 uint8_t BbsTypeByName(std::string_view Code) {
-    static constexpr TypeCode Codes[] = {{"BSD", BBS_BSD}, {"RA", BBS_RA}, {"PRO", BBS_PRO},
-                                         {"MAX", BBS_MAX}, {"SB", BBS_SB}, {"CC", BBS_CC},
-                                         {"PCB", BBS_PCB}, {"SG", BBS_SG}, {"ELE", BBS_ELE}};
-    return TypeByName(Code, Codes);
+    return TypeByName(Code, BbsCodes());
+}
+
+std::string_view ArcWord(arc_t Mode) {
+    return ArcWords[static_cast<size_t>(Mode)];
+}
+
+std::string_view CutStyleWord(cutstyle_t Style) {
+    return CutStyleWords[static_cast<size_t>(Style)];
 }
 
 void ParseCutSettings(std::string_view Rest, CutSettings_T& Settings) {
@@ -200,11 +206,7 @@ void ParseCutSettings(std::string_view Rest, CutSettings_T& Settings) {
 }
 
 void ParseLogCutSettings(std::string_view Rest, LogListEntry_T& Entry) {
-    const std::string Style = UpCaseAscii(TrimTrailingBlanksView(TakeField(Rest, ',')));
-    Entry.CutStyle = Style == "FD"          ? cutstyle_t::fdstyle
-                     : Style == "BINK"      ? cutstyle_t::binkstyle
-                     : Style == "SIZE_ONLY" ? cutstyle_t::sizeonly
-                                            : cutstyle_t::nocut;
+    Entry.CutStyle = ByWord<cutstyle_t>(TakeField(Rest, ','), CutStyleWords);
     Entry.ArcMode = ArcChoice(TakeField(Rest, ','));
     Entry.CutSizeAbove = StrToLong(TakeField(Rest, ','));
     Entry.CutToSize = StrToLong(TakeField(Rest, ','));

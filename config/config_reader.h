@@ -51,6 +51,11 @@ uint8_t MailerTypeByName(std::string_view Code);
 std::string_view MailerTypeCode(uint8_t Type);
 uint8_t BbsTypeByName(std::string_view Code);
 
+// The words of a log line's archive choice ("ARC", "NO_ARC") and cut style
+// ("FD", "BINK", "SIZE_ONLY"); empty for the choice or style of no word.
+std::string_view ArcWord(arc_t Mode);
+std::string_view CutStyleWord(cutstyle_t Style);
+
 // The trailing cut fields of MAILER_LOG and BBS_LOG lines ("archive choice,
 // size above, to size, after days, days") and of LOG lines (cut style first).
 // Rest is what is left of the line after the fields before them.

@@ -7,16 +7,18 @@
 #include <string_view>
 
 #include "config/config_reader.h"
+#include "config/keyword_rows.h"
 #include "config/log_types.h"
 
 namespace qv::cfg {
 
 struct ReadState_T {
     const ConfigIo_T& Io;
-    std::string FileName;   // the file being read, as named
-    int LineNo = 0;         // its physical line, from 1
-    bool InInclude = false; // INCLUDE is known only in the main file
-    std::string Keyword;    // the keyword of the line, upper-cased
+    std::string FileName;              // the file being read, as named
+    int LineNo = 0;                    // its physical line, from 1
+    bool InInclude = false;            // INCLUDE is known only in the main file
+    std::string Keyword;               // the keyword of the line, upper-cased
+    const KeywordRow_T* Row = nullptr; // and its row
     // Titles of the MAILER_LOG and BBS_LOG lines per task, and of FAX_LOG,
     // for SHOW_ALL: a general line titles every task, a "[n]" line task n.
     std::array<std::string, MAX_TASK_SLOTS> MailerLogTitles;
@@ -35,7 +37,7 @@ struct ReadState_T {
 using KeywordHandler = void (*)(ReadState_T& State, std::string_view Value);
 
 struct Keyword_T {
-    std::string_view Name;
+    std::string_view Name; // its row's
     KeywordHandler Handler;
 };
 

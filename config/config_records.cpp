@@ -26,9 +26,9 @@ void ResetConfigRecords(std::string_view ProgramTitle) {
     CfgStrings.NetmailDir = "/";
     CfgStrings.PktPath = "/";
     CfgStrings.NewmailDir = "/";
-    CfgStrings.SaveFile = RunEnv.ProgramDir + "save$TASK$.log";
-    CfgStrings.DateFormat = "DD.MM.YYYY";
-    CfgStrings.ArcName = "@day@@month@@year@";
+    CfgStrings.SaveFile = RunEnv.ProgramDir + std::string(DEFAULT_SAVE_FILE);
+    CfgStrings.DateFormat = DEFAULT_DATE_FORMAT;
+    CfgStrings.ArcName = DEFAULT_ARC_NAME;
     CfgStrings.SaverText = std::string(ProgramTitle);
 
     for (int Task = 0; Task < MAX_TASK_SLOTS; ++Task) {

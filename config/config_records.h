@@ -17,6 +17,11 @@
 
 namespace qv {
 
+// The texts the viewer uses where no line gives one (SAVE_FILE's lies in the
+// program directory).
+inline constexpr std::string_view DEFAULT_DATE_FORMAT = "DD.MM.YYYY";
+inline constexpr std::string_view DEFAULT_ARC_NAME = "@day@@month@@year@";
+inline constexpr std::string_view DEFAULT_SAVE_FILE = "save$TASK$.log";
 inline constexpr size_t CFG_TEXT_LEN = 66;  // free texts of the configuration
 inline constexpr size_t CFG_PATH_LEN = 255; // paths, file names and commands
 
@@ -137,11 +142,13 @@ struct ReportRecipient_T {
 struct FaxCaller_T {
     std::string Number; // at most 20
     std::string Name;   // at most 35
+    friend bool operator==(const FaxCaller_T&, const FaxCaller_T&) = default;
 };
 
 struct FaxNrReplace_T {
     std::string From; // at most 10
     std::string To;   // at most 10
+    friend bool operator==(const FaxNrReplace_T&, const FaxNrReplace_T&) = default;
 };
 
 struct SuspendMailer_T {

@@ -25,8 +25,24 @@ CostZoneFields_T ReadCostZoneFields(std::string_view Value) {
     Z.UnitSeconds = StrToReal(W.At(3));
     Z.Days = W.Cut(4);
     Z.PriceText = std::string(W.At(5));
-    Z.Price = StrToReal(Z.PriceText);
+    Z.Price = PriceValue(Z.PriceText);
     return Z;
+}
+
+std::optional<CostItem> CostItemByWord(std::string_view Word) {
+    const std::string Upper = UpCaseAscii(Word);
+    for (size_t I = 0; I < std::size(COST_ITEM_WORDS); ++I)
+        if (Upper == COST_ITEM_WORDS[I]) return static_cast<CostItem>(I);
+    return std::nullopt;
+}
+
+double PriceValue(std::string_view Word) {
+    return StrToReal(Word);
+}
+
+double UnitPriceValue(std::string_view Value) {
+    std::string_view Rest = Value;
+    return PriceValue(TakeWord(Rest));
 }
 
 uint8_t ZoneDaysOf(std::string_view Days) {

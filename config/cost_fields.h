@@ -3,6 +3,7 @@
 // viewer's tariff tables and the setup program read them, by the items'
 // rows: one reading of zone, times, unit length, days and price.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,20 @@ struct CostNodeFields_T {
     uint8_t Zone = 0;
 };
 CostNodeFields_T ReadCostNodeFields(std::string_view Value);
+
+// The items of a COST line, by the word after COST (any case).
+enum class CostItem : uint8_t { Nodes, Unit, Currency, Holiday, Zone, ReadFromLog };
+inline constexpr std::string_view COST_ITEM_WORDS[] = {"NODES",   "UNIT", "CURRENCY",
+                                                       "HOLIDAY", "ZONE", "READ_FROM_LOG"};
+// The item Word names; nullopt for another word, which the line gives nothing.
+std::optional<CostItem> CostItemByWord(std::string_view Word);
+
+// A price as a COST ZONE or COST UNIT line gives it: the number its word
+// begins with, a decimal comma as a point ('0,25' is 0.25); 0 for none.
+double PriceValue(std::string_view Word);
+
+// COST UNIT: the price of its first word ('0.12 ' and '0,12' are 0.12).
+double UnitPriceValue(std::string_view Value);
 
 // COST ZONE "zone from to unit-seconds [days [price]]".
 struct CostZoneFields_T {

@@ -24,7 +24,7 @@ bool ParseRule(std::string_view Value, int Fields, HighlightRule_T& Rule) {
     std::string_view Rest = Value;
     const std::string_view Text = StripQuotesView(TakeField(Rest, ','));
     if (Text.empty()) return false;
-    const KeywordRow_T& Row = *FindKeywordRow("HIGHLIGHT_LINE");
+    const KeywordRow_T& Row = RowOf(KeywordId::HIGHLIGHT_LINE);
     Rule.Text = cfg::CutTo(Text, RowField(Row, 0).Width);
     if (Fields & WithPos) {
         const NumberField_T Pos = ReadNumberField(RowField(Row, 1), TakeField(Rest, ','));

@@ -10,11 +10,12 @@
 namespace qv {
 
 inline constexpr size_t MAX_HIGHLIGHT_RULES = 50; // per table; further lines are ignored
+inline constexpr size_t RULE_TEXT_LEN = 80;       // the text a rule looks for
 inline constexpr uint8_t RULE_ANYWHERE = 255;     // Pos: anywhere in the line (0 too)
 inline constexpr uint8_t RULE_KEEP_COLOR = 255;   // Fg/Bg: leave the colour unchanged
 
 struct HighlightRule_T {
-    std::string Text;            // at most 80, never empty
+    std::string Text;            // at most RULE_TEXT_LEN, never empty
     uint8_t Pos = RULE_ANYWHERE; // 1-based column where Text must stand
     uint8_t Fg = RULE_KEEP_COLOR;
     uint8_t Bg = RULE_KEEP_COLOR;

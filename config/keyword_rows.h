@@ -1,10 +1,10 @@
 #pragma once
-// What a keyword made of several fields is: its fields in the order they
-// are written, each with its kind, the characters the viewer keeps of it and
-// the range of a number. The viewer's reader and the setup program both take
-// a value apart and read its fields through these rows, so that the two agree
-// on every field and the setup can give back a field it did not change as it
-// was written.
+// One row per keyword of the configuration, the single source the viewer's
+// reader and the setup program both read: its name, the form of its value,
+// the characters the viewer keeps of it, which of its lines count, and for a
+// keyword made of several fields its fields in the order they are written,
+// each with its kind, width and the range of a number. A keyword is named by
+// its KeywordId; its name is looked up only where a line of a file is read.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -44,18 +44,188 @@ struct FieldRow_T {
     int32_t NotGiven = NO_EFFECT, Below = NO_EFFECT, Above = NO_EFFECT;
 };
 
+enum class ValueForm : uint8_t {
+    Text,        // a free text without the blanks at its end, cut to Width
+    Quoted,      // a text that may stand between quotes (BBSNAME, the subjects)
+    Path,        // a file or directory; a longer one than Width is refused
+    WordPath,    // a path up to the value's first blank
+    Word,        // an address up to the value's first blank, cut to Width
+    Command,     // a command as written; a longer one than Width is refused
+    Raw,         // the value as it stands, blanks at its end too, cut to Width
+    Code,        // MAILER, BBS: a software code, upper-cased, cut to Width
+    Language,    // E... English, every other value German
+    Letters,     // a word the viewer reads by its first letters (OLUSER_SHOW_LOG, CUT_LOGS)
+    BeginCount,  // a task number or one letter
+    MonthlyStat, // a day of the month or L... (the last day)
+    Switch,      // J or Y (any case) for on
+    NewMailFlag, // a switch with L for "on, by the lastread file"
+    Number,      // a number read by its number row
+    Lines,       // a number of lines or DETECT
+    Fields,      // fields of their own, by the row's Fields
+    List,        // every line adds one entry of the row's Fields
+    Own,         // a form its handler reads (INCLUDE, COLOR, COST, MINUTES_ONLINE)
+};
+
+// Which of a keyword's lines the viewer reads.
+enum class LineRule : uint8_t {
+    Last,  // each line sets the value again: the last one counts
+    First, // the first line that gives a value (EDITOR, FAX_VIEWER)
+    Every, // every line adds one more (EXT_MAILER)
+};
+
+enum class KeywordId : uint8_t {
+    BBSNAME,
+    SYSOP,
+    AKA,
+    MULTI_LINE,
+    MAX_TASKS,
+    MAILER,
+    MAILER_SD,
+    BBS_SD,
+    BBS,
+    SEMA,
+    MAILER_LOG,
+    BBS_LOG,
+    FAX_LOG,
+    FAX_PATH,
+    NETMAIL,
+    NEWMAIL_NM,
+    REPORT_TEXT,
+    STATIST_TEXT,
+    SAVE_FILE,
+    APPEND,
+    KILL_NETMAIL,
+    REPORT_TO_SYSOP,
+    REPORT_TO,
+    REP_NM_SUBJ,
+    REP_EM_SUBJ,
+    STAT_NM_SUBJ,
+    STAT_EM_SUBJ,
+    CALLER_SUBJ,
+    TIME_SLICES,
+    USE_INDEX,
+    USE_P2K,
+    RESCAN_SEMA,
+    TOSS_SEMA,
+    LANGUAGE,
+    FAX_CALLER,
+    REPLACE_IN_FAXNR,
+    LOG,
+    SHOW_ALL,
+    FD_SCRIPT,
+    HIGHLIGHT,
+    HIGHLIGHT_IF,
+    HIGHLIGHT_LINE,
+    HIDE_LINE,
+    REPORT_TEMPLATE,
+    STATIST_TEMPLATE,
+    USER_NM_TEMPLATE,
+    BEGIN_COUNT,
+    SHOW_USER,
+    INCLUDE,
+    COLOR,
+    SEARCH_ALL,
+    EDITOR,
+    EDITOR_OS2,
+    FAX_VIEWER,
+    FAX_VIEWER_OS2,
+    START_APP,
+    FILTER_EXTRACT,
+    INTRO,
+    ZQ_FEATURE,
+    COST,
+    LINES,
+    DATE_FORMAT,
+    ARC_LOGS,
+    ARC_PATH,
+    ARC_NAME,
+    ARC_PACKER,
+    ARC_CHG_LOG_EXT,
+    SAVE_LAST,
+    SAVER,
+    SAVER_TEXT,
+    REREAD_SEMA,
+    REREAD_INT,
+    REINDEX_SEMA,
+    REINDEX_INT,
+    TERMINATE_SEMA,
+    TERMINATE_INT,
+    SUSPEND_MAILER,
+    HIDE_SMALL_ERRORS,
+    EMSI_LOG,
+    NO_PATHS_IN_FILELIST,
+    NO_PATHS_IN_LOG_EXTRACT,
+    SHOW_FAX_PRIMARILY,
+    EXIT_PROMPT,
+    CREATE_NM_AS_PKT,
+    PKT_AREA,
+    NM_AREA,
+    PKT_PATH,
+    PKT_ORIGIN,
+    PKT_AKA,
+    PKT_PASSWORD,
+    QV_LOG,
+    WEEKLY_STAT_ON,
+    MONTHLY_STAT_ON,
+    DAILY_STAT_ALWAYS,
+    FAX_SET_AKA,
+    OLUSER_SET_AKA,
+    MINUTES_ONLINE,
+    BBS_SUBST,
+    SHOW_SYSOP_IN_LIST,
+    NEW_MAIL_FLAG,
+    NEW_MAIL_INT,
+    MIX_TASKS,
+    DETAILED_STAT,
+    SHOW_EMPTY_STAT,
+    SHOW_EMPTY_REPORT,
+    START_IN_OUTBOUND,
+    START_AT_BOTTOM,
+    EXT_MAILER,
+    OLUSER_SHOW_LOG,
+    CUT_DAYS,
+    CUT_AFTER_DAYS,
+    CUT_SIZE_ABOVE,
+    CUT_TO_SIZE,
+    CUT_LOGS,
+    COUNT
+};
+inline constexpr size_t KEYWORD_ROWS = static_cast<size_t>(KeywordId::COUNT);
+
 struct KeywordRow_T {
     std::string_view Keyword; // "REPORT_TO", or "COST ZONE" for a COST item
-    char Separator;           // ',' or ' ' (words)
-    std::span<const FieldRow_T> Fields;
+    KeywordId Id = KeywordId::COUNT;
+    ValueForm Form = ValueForm::Own;
+    size_t Width = 0; // characters the viewer keeps of one value; 0 for no cut of its own
+    LineRule Lines = LineRule::Last;
+    char Separator = ' '; // between the fields: ',' or ' ' (words)
+    std::span<const FieldRow_T> Fields = {};
     // The last field is the rest of the value, separators and all
     // (FAX_CALLER's name); otherwise a value with more fields than the row
     // names repeats its last field (REPORT_TO's flags and template).
     bool LastTakesRest = false;
 };
 
-// The row of a keyword (upper-cased; COST items as "COST ZONE"); nullptr for
-// a keyword of one value.
+// A table of one entry per keyword: every entry stands at its Id.
+template <typename T, size_t N> constexpr bool InIdOrder(const T (&Table)[N]) {
+    if (N != KEYWORD_ROWS) return false;
+    for (size_t I = 0; I < N; ++I)
+        if (static_cast<size_t>(Table[I].Id) != I) return false;
+    return true;
+}
+
+// Every keyword in the order the viewer's reader tries them: the row of a
+// KeywordId is KeywordRows()[Id].
+std::span<const KeywordRow_T> KeywordRows();
+const KeywordRow_T& RowOf(KeywordId Id);
+// The row of a keyword as a line writes it (upper-cased); nullptr for none.
+const KeywordRow_T* FindRow(std::string_view Keyword);
+// A keyword of one value: neither a list, nor a value of a form of its own;
+// of its lines the viewer uses one, unless every line adds one more.
+bool OfOneValue(const KeywordRow_T& Row);
+
+// The row of a keyword made of fields (upper-cased; COST items as "COST
+// ZONE"); nullptr for a keyword of one value.
 const KeywordRow_T* FindKeywordRow(std::string_view Keyword);
 // The row's field at Index; past the last field, the last one.
 const FieldRow_T& RowField(const KeywordRow_T& Row, size_t Index);
@@ -78,6 +248,10 @@ NumberField_T ReadNumberField(const FieldRow_T& Field, std::string_view Text);
 // A keyword of one number (SAVER, MAX_TASKS, the intervals, the CUT_*
 // values): its row's only field; nullptr for any other keyword.
 const FieldRow_T* NumberRow(std::string_view Keyword);
+const FieldRow_T* NumberField(const KeywordRow_T& Row);
+// The characters of the widest number of the field's range ("-1" counts
+// two, 65535 five).
+size_t FieldDigits(const FieldRow_T& Field);
 // The value the viewer uses for Text by the number row: nullopt when the
 // line changes nothing.
 std::optional<int32_t> NumberByRow(const FieldRow_T& Field, std::string_view Text);
@@ -90,8 +264,10 @@ std::string ReadTextField(const FieldRow_T& Field, std::string_view Text);
 struct RowValue_T {
     const KeywordRow_T& Row;
     std::vector<std::string_view> Fields;
-    // Keyword must have a row.
-    RowValue_T(std::string_view Keyword, std::string_view Value);
+    RowValue_T(const KeywordRow_T& TheRow, std::string_view Value);
+    RowValue_T(KeywordId Id, std::string_view Value);
+    // A COST item's ("COST ZONE"): it must have a row.
+    RowValue_T(std::string_view CostItem, std::string_view Value);
     // The field as written; empty past the last.
     std::string_view At(size_t Index) const;
     // Without trailing blanks and cut to the field's width.
@@ -101,8 +277,5 @@ struct RowValue_T {
     std::string Cut(size_t Index) const;
     NumberField_T Number(size_t Index) const;
 };
-// The message for a number outside its field's range ("pos 300: out of
-// range (0..254)"), in the viewer's language.
-std::string FieldRangeMessage(const FieldRow_T& Field, std::string_view Text);
 
 } // namespace qv

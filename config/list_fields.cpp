@@ -9,8 +9,18 @@
 
 namespace qv {
 
+FaxCaller_T ReadFaxCallerFields(std::string_view Value) {
+    const RowValue_T F(KeywordId::FAX_CALLER, Value);
+    return {F.Text(0), F.Cut(1)};
+}
+
+FaxNrReplace_T ReadFaxNrReplaceFields(std::string_view Value) {
+    const RowValue_T F(KeywordId::REPLACE_IN_FAXNR, Value);
+    return {F.Cut(0), F.Cut(1)};
+}
+
 ReportToFields_T ReadReportToFields(std::string_view Value) {
-    const RowValue_T F("REPORT_TO", Value);
+    const RowValue_T F(KeywordId::REPORT_TO, Value);
     ReportToFields_T R;
     R.Name = F.Cut(0);
     R.Address = F.Text(1);
@@ -34,7 +44,7 @@ ReportToFields_T ReadReportToFields(std::string_view Value) {
 }
 
 FaxLogFields_T ReadFaxLogFields(std::string_view Value) {
-    const RowValue_T Row("FAX_LOG", Value);
+    const RowValue_T Row(KeywordId::FAX_LOG, Value);
     FaxLogFields_T F;
     F.Kind = FaxLogKindByName(Row.At(0));
     F.Path = std::string(TrimTrailingBlanksView(Row.At(1)));
@@ -42,12 +52,12 @@ FaxLogFields_T ReadFaxLogFields(std::string_view Value) {
     return F;
 }
 
-LogLineFields_T ReadLogLineFields(std::string_view Keyword, std::string_view Value) {
+LogLineFields_T ReadLogLineFields(KeywordId Keyword, std::string_view Value) {
     LogLineFields_T F;
     F.Path = TrimTrailingBlanksView(TakeField(Value, ','));
     F.Title = TrimTrailingBlanksView(TakeField(Value, ','));
     // Only LOG's title may stand in quotes; a task log's keeps them.
-    if (Keyword == "LOG") F.Title = StripQuotesView(F.Title);
+    if (Keyword == KeywordId::LOG) F.Title = StripQuotesView(F.Title);
     F.CutFields = Value;
     return F;
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "config/config_records.h"
+#include "config/keyword_rows.h"
 #include "config/log_types.h"
 
 namespace qv {
@@ -33,6 +35,13 @@ struct FaxLogFields_T {
 };
 FaxLogFields_T ReadFaxLogFields(std::string_view Value);
 
+// FAX_CALLER "number,name": the number without trailing blanks, the name
+// the rest of the line, commas, semicolons and blanks and all; each cut to
+// its width.
+FaxCaller_T ReadFaxCallerFields(std::string_view Value);
+// REPLACE_IN_FAXNR "from,to": each as written, cut to its width.
+FaxNrReplace_T ReadFaxNrReplaceFields(std::string_view Value);
+
 // LOG, MAILER_LOG and BBS_LOG "path,title[,cut fields]": the path and the
 // title without trailing blanks (LOG's title also without its quotes), and
 // what follows them for the cut settings. Neither is cut here: the viewer
@@ -42,6 +51,6 @@ struct LogLineFields_T {
     std::string_view Title;
     std::string_view CutFields;
 };
-LogLineFields_T ReadLogLineFields(std::string_view Keyword, std::string_view Value);
+LogLineFields_T ReadLogLineFields(KeywordId Keyword, std::string_view Value);
 
 } // namespace qv

@@ -101,14 +101,6 @@ const TariffZone_T* FindWindow(uint8_t Zone, const std::string& Time, const Date
     return nullptr;
 }
 
-// A real number that must be the whole text ('0.25'; '0,25' or '0.25 ' is 0).
-double StrictReal(std::string_view S) {
-    double Value = 0;
-    const auto [End, Error] = std::from_chars(S.data(), S.data() + S.size(), Value);
-    if (Error != std::errc() || End != S.data() + S.size()) return 0;
-    return Value;
-}
-
 } // namespace
 
 void ResetTariffTables() {
@@ -140,12 +132,16 @@ void InitCostUnit() {
 
 void ParseCostLine(std::string_view Value) {
     std::string_view Rest = Value;
-    const std::string Item = UpCaseAscii(TakeWord(Rest));
-    if (Item == "NODES") {
+    const std::optional<CostItem> Item = CostItemByWord(TakeWord(Rest));
+    if (!Item) return;
+    switch (*Item) {
+    case CostItem::Nodes: {
         if (TariffNodes.size() >= MAX_TARIFF_NODES) return;
         CostNodeFields_T Node = ReadCostNodeFields(Rest);
         TariffNodes.push_back({std::move(Node.Pattern), Node.Zone});
-    } else if (Item == "ZONE") {
+        break;
+    }
+    case CostItem::Zone: {
         if (TariffZones.size() >= MAX_TARIFF_ZONES) return;
         CostZoneFields_T Fields = ReadCostZoneFields(Rest);
         TariffZone_T Window{Fields.Zone,        std::move(Fields.From), std::move(Fields.To),
@@ -159,17 +155,24 @@ void ParseCostLine(std::string_view Value) {
         } else {
             TariffZones.push_back(std::move(Window));
         }
-    } else if (Item == "HOLIDAY") {
+        break;
+    }
+    case CostItem::Holiday: {
         if (Holidays.size() >= MAX_HOLIDAYS) return;
         const CostHolidayFields_T Holiday = ReadCostHolidayFields(Rest);
         if (!Holiday.Valid) return;
         Holidays.push_back({Holiday.Day, Holiday.Month});
-    } else if (Item == "UNIT") {
-        UnitPrice = StrictReal(CutByField(*CostValueField(Item), Rest));
-    } else if (Item == "CURRENCY") {
-        CostCurrency = CutByField(*CostValueField(Item), Rest);
-    } else if (Item == "READ_FROM_LOG") {
+        break;
+    }
+    case CostItem::Unit:
+        UnitPrice = UnitPriceValue(Rest);
+        break;
+    case CostItem::Currency:
+        CostCurrency = CutByField(*CostValueField(CostItem::Currency), Rest);
+        break;
+    case CostItem::ReadFromLog:
         ReadCostFromLog = IsSwitchOn(Rest);
+        break;
     }
 }
 

@@ -45,7 +45,7 @@ std::string QuotedTextForm(std::string_view Text) {
 }
 
 bool DetectLinesValue(std::string_view Value) {
-    return Value.size() >= 6 && UpCaseAscii(Value.substr(0, 6)) == "DETECT";
+    return UpCaseAscii(Value.substr(0, LINES_DETECT_WORD.size())) == LINES_DETECT_WORD;
 }
 
 bool SplitTaskValue(std::string_view& Value, int& Task) {
@@ -61,13 +61,26 @@ bool SplitTaskValue(std::string_view& Value, int& Task) {
     return true;
 }
 
+namespace {
+
+// Each kind by the word the setup writes for it; the viewer takes any word
+// that begins as the upper-cased word does, and T-Mail's TM too.
+constexpr std::string_view FaxKindWords[] = {"internal", "BGFAX", "T-Mail", "ZFAX"};
+
+} // namespace
+
 std::optional<FaxLog_T> FaxLogKindByName(std::string_view Kind) {
     const std::string Upper = UpCaseAscii(Kind);
+    // "INTERNAL" as written in old files: INTERN... is enough.
     if (Upper.starts_with("INTERN")) return FaxLog_T::internal;
-    if (Upper.starts_with("BGFAX")) return FaxLog_T::bgfax;
-    if (Upper.starts_with("TM") || Upper.starts_with("T-MAIL")) return FaxLog_T::tm;
-    if (Upper.starts_with("ZFAX")) return FaxLog_T::zfax;
+    if (Upper.starts_with("TM")) return FaxLog_T::tm;
+    for (size_t I = 1; I < std::size(FaxKindWords); ++I)
+        if (Upper.starts_with(UpCaseAscii(FaxKindWords[I]))) return static_cast<FaxLog_T>(I);
     return std::nullopt;
+}
+
+std::span<const std::string_view> FaxLogKindWords() {
+    return FaxKindWords;
 }
 
 NewMailMode_T NewMailFlagMode(std::string_view Value) {

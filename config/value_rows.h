@@ -1,10 +1,9 @@
 #pragma once
-// What the value of a keyword of one value is: one row per keyword with the
-// form of its value (a text, a path, a word, a command, a switch, a number
-// read by its number row, or a form of its own), the characters the viewer
-// keeps of it and which of its lines the viewer reads. The viewer's handlers
-// and the setup program both read such a value through its row, so the setup
-// holds and shows what the viewer takes from a line.
+// How the value of a keyword of one value is read by its row (a text, a
+// path, a word, a command, a switch, a number read by its number field, or
+// a form of its own). The viewer's handlers and the setup program both read
+// such a value through its row, so the setup holds and shows what the
+// viewer takes from a line.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -12,50 +11,19 @@
 #include <string>
 #include <string_view>
 
+#include "config/cost_fields.h"
 #include "config/keyword_rows.h"
 
 namespace qv {
 
-enum class ValueForm : uint8_t {
-    Text,        // a free text without the blanks at its end, cut to Width
-    Quoted,      // a text that may stand between quotes (BBSNAME, the subjects)
-    Path,        // a file or directory; a longer one than Width is refused
-    WordPath,    // a path up to the value's first blank
-    Word,        // an address up to the value's first blank, cut to Width
-    Command,     // a command as written; a longer one than Width is refused
-    Raw,         // the value as it stands, blanks at its end too, cut to Width
-    Code,        // MAILER, BBS: a software code, upper-cased, cut to Width
-    Language,    // E... English, every other value German
-    Letters,     // a word the viewer reads by its first letters (OLUSER_SHOW_LOG, CUT_LOGS)
-    BeginCount,  // a task number or one letter
-    MonthlyStat, // a day of the month or L... (the last day)
-    Switch,      // J or Y (any case) for on
-    NewMailFlag, // a switch with L for "on, by the lastread file"
-    Number,      // a number read by its number row
-    Lines,       // a number of lines or DETECT
-    Fields,      // fields of their own, by the keyword's row in keyword_rows.h
-};
+// A keyword of one value is read through its row of KeywordRows().
+using ValueRow_T = KeywordRow_T;
 
-// Which of a keyword's lines the viewer reads.
-enum class LineRule : uint8_t {
-    Last,  // each line sets the value again: the last one counts
-    First, // the first line that gives a value (EDITOR, FAX_VIEWER)
-    Every, // every line adds one more (EXT_MAILER)
-};
-
-struct ValueRow_T {
-    std::string_view Keyword;
-    ValueForm Form;
-    size_t Width = 0; // characters the viewer keeps; 0 for no cut of its own
-    LineRule Lines = LineRule::Last;
-};
-
-// Every keyword of one value, and the row of one (upper-cased keyword);
-// nullptr for a keyword of which every line adds an entry to a list.
-std::span<const ValueRow_T> ValueRows();
+// The row of a keyword of one value (upper-cased keyword); nullptr for a
+// keyword of which every line adds an entry to a list, and for INCLUDE,
+// COLOR, COST and MINUTES_ONLINE, whose values have forms of their own.
 const ValueRow_T* FindValueRow(std::string_view Keyword);
 bool IsSwitchForm(ValueForm Form);
-bool IsNumberForm(ValueForm Form);
 
 // The text the viewer takes from a line's Value by the keyword's row, as
 // the setup holds it: the word, the quotes, the cut; MAILER and BBS codes
@@ -85,6 +53,9 @@ struct BeginCount_T {
 };
 const FieldRow_T& BeginCountField();
 BeginCount_T BeginCountValue(std::string_view Value);
+// The number of tasks the viewer uses from FirstTask on: the tasks never
+// reach past the last task (MAX_TASKS 50 from task 49 is one task).
+uint8_t TasksUsed(uint8_t FirstTask, uint8_t MaxTasks);
 
 // MONTHLY_STAT_ON: L... is the last day of the month (MONTHLY_STAT_LAST);
 // otherwise the day by the row of MonthlyStatField (0 is off, a day out of
@@ -93,10 +64,10 @@ inline constexpr uint8_t MONTHLY_STAT_LAST = 100;
 const FieldRow_T& MonthlyStatField();
 uint8_t MonthlyStatValue(std::string_view Value);
 
-// COST UNIT (a price that must be the whole text), COST CURRENCY (cut to
+// COST UNIT (a price, by its first word), COST CURRENCY (cut to
 // its width) and COST READ_FROM_LOG (a switch): the rows of the COST items
 // of one value; nullptr for an item of which every line adds an entry.
-const FieldRow_T* CostValueField(std::string_view Item);
+const FieldRow_T* CostValueField(CostItem Item);
 // A text kept by a field's width (0: whole), nothing trimmed.
 std::string CutByField(const FieldRow_T& Field, std::string_view Text);
 

@@ -24,10 +24,6 @@ namespace qv::setup {
 
 namespace {
 
-constexpr std::string_view COLOUR_NAMES[] = {
-    "BLACK", "BLUE",  "GREEN",  "CYAN",  "RED",  "MAGENTA",  "BROWN",  "LGRAY",
-    "GRAY",  "LBLUE", "LGREEN", "LCYAN", "LRED", "LMAGENTA", "YELLOW", "WHITE"};
-
 std::string Cut(std::string_view S, size_t Width) {
     return std::string(S.substr(0, Width));
 }
@@ -63,7 +59,7 @@ CutNumber_T CutNumberOf(int32_t N) {
 // when it reads like a cut style), then the cut style, the archive word and
 // four numbers.
 SetupLog_T ParseLogEntry(std::string_view Value) {
-    const LogLineFields_T F = ReadLogLineFields("LOG", Value);
+    const LogLineFields_T F = ReadLogLineFields(KeywordId::LOG, Value);
     SetupLog_T Log;
     Log.Path = Cut(F.Path, SETUP_TEXT_LEN);
     Log.Title = Cut(F.Title, SETUP_TEXT_LEN);
@@ -87,7 +83,7 @@ SetupLog_T ParseLogEntry(std::string_view Value) {
 // numbers the line gives and the global ones for those it leaves empty: the
 // log is held with a dated cut style whatever fields the line has.
 SetupLog_T ParseTaskLog(std::string_view Value) {
-    const LogLineFields_T F = ReadLogLineFields("MAILER_LOG", Value);
+    const LogLineFields_T F = ReadLogLineFields(KeywordId::MAILER_LOG, Value);
     SetupLog_T Log;
     Log.Path = Cut(F.Path, SETUP_TEXT_LEN);
     Log.Title = Cut(F.Title, SETUP_TEXT_LEN);
@@ -128,7 +124,7 @@ bool ReadRulePos(const RowValue_T& F, size_t I, uint8_t& Pos) {
 // A highlight rule: text[,pos],fg,bg,flag, read by its row. A colour the
 // viewer leaves unchanged (none given, or a word that is no colour) is held
 // as such. False for a rule the viewer drops.
-bool ParseHighlight(std::string_view Keyword, std::string_view Value, bool WithPos,
+bool ParseHighlight(KeywordId Keyword, std::string_view Value, bool WithPos,
                     HighlightEntry_T& Entry) {
     const RowValue_T F(Keyword, Value);
     Entry.Text = Cut(StripQuotesView(F.At(0)), SETUP_RULE_TEXT_LEN);
@@ -158,7 +154,7 @@ bool StoreNumber(T& Field, T SetupConfig_T::*Member, const ValueRow_T& Row,
     if (*Used == NOT_SET_LONG) Used = -1;
     // (The intervals' 255 for no number is 255 seconds, a word's value.)
     if (std::is_same_v<T, uint8_t> && *Used == CFG_NOT_SET_BYTE &&
-        NumberRow(Row.Keyword)->NotGiven == CFG_NOT_SET_BYTE) {
+        NumberField(Row)->NotGiven == CFG_NOT_SET_BYTE) {
         static const SetupConfig_T Without = [] {
             SetupConfig_T C;
             SetViewerDefaults(C, false);
@@ -258,10 +254,6 @@ int ColourNumber(std::string_view Word) {
     return Colour <= 15 ? Colour : -1;
 }
 
-std::string_view ColourName(uint8_t Colour) {
-    return COLOUR_NAMES[Colour & 15];
-}
-
 int ColorAreaNumber(std::string_view Word) {
     const std::string Upper = UpCaseAscii(Word);
     for (size_t I = 0; I < COLOR_AREAS; ++I)
@@ -270,10 +262,8 @@ int ColorAreaNumber(std::string_view Word) {
 }
 
 int CostItemNumber(std::string_view Word) {
-    const std::string Upper = UpCaseAscii(Word);
-    for (size_t I = 0; I < std::size(COST_ITEMS); ++I)
-        if (Upper == COST_ITEMS[I]) return static_cast<int>(I);
-    return -1;
+    const std::optional<CostItem> Item = CostItemByWord(Word);
+    return Item ? static_cast<int>(*Item) : -1;
 }
 
 ParseResult_T ParseKeywordValue(SetupConfig_T& Config, int Index, std::string_view Value,
@@ -290,15 +280,19 @@ ParseResult_T ParseKeywordValue(SetupConfig_T& Config, int Index, std::string_vi
         Config.StartApp = StartAppWindowedValue(Value) ? 2 : 1;
         break;
     }
+    case kw::EXT_MAILER:
+        if (RoomFor(Config.ExtMailers, MAX_EXT_MAILERS, Seen, Result))
+            Config.ExtMailers.push_back(*TextByRow(RowOf(KeywordId::EXT_MAILER), Value));
+        break;
     case kw::AKA:
         if (RoomFor(Config.Aka, MAX_SETUP_AKAS, Seen, Result))
-            Config.Aka.push_back(RowValue_T("AKA", ValueWord(Value)).Text(0));
+            Config.Aka.push_back(RowValue_T(KeywordId::AKA, ValueWord(Value)).Text(0));
         break;
     case kw::BBS_SUBST: {
         // As the viewer reads it: a task that is none, or a substitute that
         // is no task, leaves the line without effect; a substitute that is
         // no number ("NO", "NONE") means no BBS log.
-        const RowValue_T F("BBS_SUBST", Value);
+        const RowValue_T F(KeywordId::BBS_SUBST, Value);
         const NumberField_T From = F.Number(0);
         const NumberField_T To = F.Number(1);
         if (From.Status != NumberRead::Ok ||
@@ -324,14 +318,12 @@ ParseResult_T ParseKeywordValue(SetupConfig_T& Config, int Index, std::string_vi
     }
     case kw::FAX_CALLER:
         if (RoomFor(Config.FaxCaller, MAX_SETUP_FAX_CALLERS, Seen, Result)) {
-            const RowValue_T F("FAX_CALLER", Value);
-            Config.FaxCaller.push_back({F.Text(0), F.Cut(1)});
+            Config.FaxCaller.push_back(ReadFaxCallerFields(Value));
         }
         break;
     case kw::REPLACE_IN_FAXNR:
         if (RoomFor(Config.ReplaceInFaxNr, MAX_SETUP_FAX_REPLACE, Seen, Result)) {
-            const RowValue_T F("REPLACE_IN_FAXNR", Value);
-            Config.ReplaceInFaxNr.push_back({F.Cut(0), F.Cut(1)});
+            Config.ReplaceInFaxNr.push_back(ReadFaxNrReplaceFields(Value));
         }
         break;
     case kw::REPORT_TO:
@@ -339,13 +331,13 @@ ParseResult_T ParseKeywordValue(SetupConfig_T& Config, int Index, std::string_vi
             Config.ReportTo.push_back(ParseRecipient(Value));
         break;
     case kw::HIDE_LINE: {
-        const RowValue_T F("HIDE_LINE", Value);
+        const RowValue_T F(KeywordId::HIDE_LINE, Value);
         HideLineEntry_T E;
         E.Text = Cut(StripQuotesView(F.At(0)), SETUP_RULE_TEXT_LEN);
-        // A rule the viewer drops, and one whose third field (",+") has no
-        // place in the setup's entry, stay as written.
-        if (E.Text.empty() || !ReadRulePos(F, 1, E.Pos) || F.Fields.size() > 2)
-            return {ParseOutcome::Kept};
+        // A rule the viewer drops stays as written.
+        if (E.Text.empty() || !ReadRulePos(F, 1, E.Pos)) return {ParseOutcome::Kept};
+        // Only a "+" makes the rule case-sensitive to the viewer.
+        E.Plus = F.At(2).starts_with('+');
         if (RoomFor(Config.HideLine, MAX_SETUP_RULES, Seen, Result))
             Config.HideLine.push_back(std::move(E));
         break;
@@ -357,7 +349,7 @@ ParseResult_T ParseKeywordValue(SetupConfig_T& Config, int Index, std::string_vi
                                               : Index == kw::HIGHLIGHT_IF ? Config.HighlightIf
                                                                           : Config.Highlight;
         HighlightEntry_T E;
-        if (!ParseHighlight(KeywordTable()[static_cast<size_t>(Index)].Keyword, Value,
+        if (!ParseHighlight(KeywordTable()[static_cast<size_t>(Index)].Id, Value,
                             Index == kw::HIGHLIGHT_LINE, E))
             return {ParseOutcome::Kept};
         if (RoomFor(List, MAX_SETUP_RULES, Seen, Result)) List.push_back(std::move(E));
@@ -402,9 +394,11 @@ ParseResult_T ParseCostValue(SetupConfig_T& Config, std::string_view Value, Line
         }
         break;
     case COST_UNIT:
+        // The price's word, which the viewer reads as it reads a zone's price.
+        Config.CostUnit = std::string(ValueWord(Rest));
+        break;
     case COST_CURRENCY:
-        (Item == COST_UNIT ? Config.CostUnit : Config.CostCurrency) =
-            CutByField(*CostValueField(COST_ITEMS[Item]), Rest);
+        Config.CostCurrency = CutByField(*CostValueField(CostItem::Currency), Rest);
         break;
     case COST_HOLIDAY:
         if (RoomFor(Config.CostHoliday, MAX_SETUP_HOLIDAYS, Seen, Result))

@@ -12,15 +12,17 @@ namespace qv::setup {
 // The colour 0..15 of a name (BLACK..WHITE, any case) or of a number as the
 // viewer also takes it; -1 for neither.
 int ColourNumber(std::string_view Word);
-std::string_view ColourName(uint8_t Colour);
 // COLOR area 0..9, COST item 0..5; -1 when unknown.
 int ColorAreaNumber(std::string_view Word);
 int CostItemNumber(std::string_view Word);
-inline constexpr std::string_view COST_ITEMS[] = {"NODES",   "UNIT", "CURRENCY",
-                                                  "HOLIDAY", "ZONE", "READ_FROM_LOG"};
-inline constexpr std::string_view FAX_LOG_KINDS[] = {"internal", "BGFAX", "T-Mail", "ZFAX"};
-inline constexpr int COST_NODES = 0, COST_UNIT = 1, COST_CURRENCY = 2, COST_HOLIDAY = 3,
-                     COST_ZONE = 4, COST_READ_FROM_LOG = 5;
+// The COST items by their number, the viewer's CostItem.
+inline constexpr const auto& COST_ITEMS = COST_ITEM_WORDS;
+inline constexpr int COST_NODES = static_cast<int>(CostItem::Nodes),
+                     COST_UNIT = static_cast<int>(CostItem::Unit),
+                     COST_CURRENCY = static_cast<int>(CostItem::Currency),
+                     COST_HOLIDAY = static_cast<int>(CostItem::Holiday),
+                     COST_ZONE = static_cast<int>(CostItem::Zone),
+                     COST_READ_FROM_LOG = static_cast<int>(CostItem::ReadFromLog);
 
 // What one line gave the record.
 enum class ParseOutcome : uint8_t {

@@ -8,6 +8,7 @@
 #include "config/config_reader.h"
 #include "config/config_reader_state.h"
 #include "config/value_forms.h"
+#include "config/value_rows.h"
 #include "foundation/paths.h"
 #include "foundation/strings.h"
 
@@ -216,6 +217,13 @@ struct Reader {
     }
 };
 
+// What the viewer makes of values only together: MAX_TASKS never reaches
+// past the last task from BEGIN_COUNT's task on.
+void CompleteAsViewer(SetupConfig_T& Config) {
+    const uint8_t First = BeginCountValue(Config.BeginCount).Task;
+    if (First != CFG_NOT_SET_BYTE) Config.MaxTasks = TasksUsed(First, Config.MaxTasks);
+}
+
 ConfigFile_T NewFile(std::string Name, std::string Path) {
     ConfigFile_T File;
     File.Name = std::move(Name);
@@ -276,6 +284,7 @@ LoadResult_T LoadConfigSet(ConfigSet_T& Set, SetupConfig_T& Config, std::string_
     Set.Files.reserve(MAX_CONFIG_FILES);
     Reader Read{Set, Config, Result, {}, {}};
     Read.ReadFile(Path, Path, Content, true);
+    CompleteAsViewer(Config);
     Set.AsRead = Config;
     return Result;
 }
@@ -287,6 +296,7 @@ LoadResult_T LoadConfigText(ConfigSet_T& Set, SetupConfig_T& Config, std::string
     SetViewerDefaults(Config, false);
     Reader Read{Set, Config, Result, {}, {}, false};
     Read.ReadFile(std::string(Name), std::string(Name), Content, true);
+    CompleteAsViewer(Config);
     Set.AsRead = Config;
     return Result;
 }

@@ -51,11 +51,11 @@ bool KeyPresent(const ConfigSet_T& Set, const LineKey_T& Key) {
 // A key that gives one value (per task): of its lines the viewer uses the
 // last it reads. Lists gather every line.
 bool IsSingleValue(const LineKey_T& Key) {
-    if (Key.Section == 2) return CostValueField(COST_ITEMS[static_cast<size_t>(Key.Index)]);
+    if (Key.Section == 2) return CostValueField(static_cast<CostItem>(Key.Index));
     if (Key.Section != 0) return false;
-    const ValueRow_T* Row = FindValueRow(KeywordTable()[static_cast<size_t>(Key.Index)].Keyword);
+    const KeywordRow_T& Row = RowOf(KeywordTable()[static_cast<size_t>(Key.Index)].Id);
     // Every EXT_MAILER line names one more mailer.
-    return Row != nullptr && Row->Lines != LineRule::Every;
+    return OfOneValue(Row) && Row.Lines != LineRule::Every;
 }
 
 // A line of an edited key that the setup did not take its value from: left

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "config/colors.h"
+#include "config/config_reader.h"
 #include "config/value_forms.h"
 #include "foundation/national_case.h"
 #include "foundation/strings.h"
@@ -31,7 +33,10 @@ std::string CutText(const CutNumber_T& N) {
 // The fields after the cut style: the archive word, then the numbers; the
 // empty fields at the end are left away, which the viewer reads the same.
 std::string CutFields(const SetupLog_T& Log, std::initializer_list<CutNumber_T> Numbers) {
-    std::string Fields = Log.ArcMode == ARC_YES ? ",ARC" : Log.ArcMode == ARC_NO ? ",NO_ARC" : ",";
+    const arc_t Mode = Log.ArcMode == ARC_YES  ? arc_t::arc
+                       : Log.ArcMode == ARC_NO ? arc_t::noarc
+                                               : arc_t::default_;
+    std::string Fields = "," + std::string(ArcWord(Mode));
     for (const CutNumber_T& N : Numbers)
         Fields += "," + CutText(N);
     while (!Fields.empty() && Fields.back() == ',')
@@ -49,11 +54,12 @@ std::string LogLine(std::string_view Keyword, const SetupLog_T& Log) {
     switch (Log.CutStyle) {
     case CUT_FD:
     case CUT_BINK:
-        Line += (Log.CutStyle == CUT_FD ? ",FD" : ",BINK") +
+        Line += "," + std::string(CutStyleWord(static_cast<cutstyle_t>(Log.CutStyle))) +
                 CutFields(Log, {ZeroIsUnset(Log.Cut1), ZeroIsUnset(Log.Cut2), Log.Cut3, Log.Cut4});
         break;
     case CUT_SIZE_ONLY:
-        Line += ",SIZE_ONLY" + CutFields(Log, {Log.Cut1, Log.Cut2});
+        Line += "," + std::string(CutStyleWord(cutstyle_t::sizeonly)) +
+                CutFields(Log, {Log.Cut1, Log.Cut2});
         break;
     default:
         break;
@@ -74,9 +80,9 @@ std::string HighlightLine(std::string_view Keyword, const HighlightEntry_T& E, b
     if (WithPos) Line += "," + Num(E.Pos);
     // A colour the rule leaves as it is stays an empty field.
     const uint8_t Bg = static_cast<uint8_t>(E.Attr >> 4);
-    Line += "," + (E.Keep & KEEP_FG ? std::string() : std::string(ColourName(E.Attr & 15)));
+    Line += "," + (E.Keep & KEEP_FG ? std::string() : std::string(ColorName(E.Attr & 15)));
     Line += "," + (E.Keep & KEEP_BG ? std::string()
-                   : Bg <= 7        ? std::string(ColourName(Bg))
+                   : Bg <= 7        ? std::string(ColorName(Bg))
                                     : Num(Bg));
     return Line + "," + PlusMinus(E.Plus);
 }
@@ -164,21 +170,20 @@ EntryLines KeywordLines(const SetupConfig_T& C, int Index, const TextLookup& Tex
         switch (Field->Type) {
         case FieldType::Text: {
             const std::string& Value = C.*Field->Text;
-            // Empty, these two would mean something else to the viewer: no
-            // new-mail directory, and a mailer without a name.
-            if ((Index == kw::NEWMAIL_NM || Index == KeywordIndex("EXT_MAILER")) && Value.empty())
-                return Single(";;" + Kw + " ");
+            // Empty, it would mean something else to the viewer: no new-mail
+            // directory.
+            if (Index == kw::NEWMAIL_NM && Value.empty()) return Single(";;" + Kw + " ");
             if (Field->Row->Form == ValueForm::Quoted)
                 return Single(Kw + " " + QuotedTextForm(Value));
             return Single(Kw + " " + Value);
         }
         case FieldType::Flag:
-            if (Index == KeywordIndex("NEW_MAIL_FLAG") && C.*Field->Byte == NEW_MAIL_LASTREAD)
+            if (Field->Row->Form == ValueForm::NewMailFlag && C.*Field->Byte == NEW_MAIL_LASTREAD)
                 return Single(Kw + " L");
             return Single(Kw + " " + YesNo(C.*Field->Byte, Texts));
         case FieldType::Byte:
-            if (Index == KeywordIndex("LINES") && C.Lines == LINES_DETECT)
-                return Single(Kw + " DETECT");
+            if (Field->Row->Form == ValueForm::Lines && C.*Field->Byte == LINES_DETECT)
+                return Single(Kw + " " + std::string(LINES_DETECT_WORD));
             return Single(Kw + " " + Num(C.*Field->Byte));
         case FieldType::Word:
             return Single(Kw + " " + Num(C.*Field->Word));
@@ -191,6 +196,8 @@ EntryLines KeywordLines(const SetupConfig_T& C, int Index, const TextLookup& Tex
         return Single(Kw + " " + (C.StartApp == 1 ? "F" : C.StartApp == 2 ? "W" : ""));
     case kw::AKA:
         return PerEntry(C.Aka, [&](const std::string& A) { return Kw + " " + A; });
+    case kw::EXT_MAILER:
+        return PerEntry(C.ExtMailers, [&](const std::string& M) { return Kw + " " + M; });
     case kw::BBS_SUBST:
         return PerEntry(C.BbsSubst, [&](const BbsSubst_T& P) {
             return Kw + " " + Num(P.From) + " " + (P.To == SUBST_NONE ? "NO" : Num(P.To));
@@ -213,7 +220,7 @@ EntryLines KeywordLines(const SetupConfig_T& C, int Index, const TextLookup& Tex
         });
     case kw::HIDE_LINE:
         return PerEntry(C.HideLine, [&](const HideLineEntry_T& H) {
-            return Kw + " " + H.Text + "," + Num(H.Pos);
+            return Kw + " " + H.Text + "," + Num(H.Pos) + (H.Plus ? ",+" : "");
         });
     case kw::HIGHLIGHT_LINE:
         return PerEntry(C.HighlightLine,
@@ -225,11 +232,12 @@ EntryLines KeywordLines(const SetupConfig_T& C, int Index, const TextLookup& Tex
         return PerEntry(C.Highlight,
                         [&](const HighlightEntry_T& H) { return HighlightLine(Kw, H, false); });
     case kw::FAX_LOG: {
-        const uint8_t Kind = C.FaxLogKind < std::size(FAX_LOG_KINDS) ? C.FaxLogKind : 0;
+        const std::span<const std::string_view> Kinds = FaxLogKindWords();
+        const uint8_t Kind = C.FaxLogKind < Kinds.size() ? C.FaxLogKind : 0;
         // The internal kind reads no log file, but SHOW_ALL offers one it names.
         if (Kind == 0 && C.FaxLogPath.empty() && C.FaxLogTitle.empty())
             return Single(Kw + " internal");
-        return Single(Kw + " " + std::string(FAX_LOG_KINDS[Kind]) + "," + C.FaxLogPath + "," +
+        return Single(Kw + " " + std::string(Kinds[Kind]) + "," + C.FaxLogPath + "," +
                       C.FaxLogTitle);
     }
     case kw::FAX_CALLER:
@@ -361,8 +369,8 @@ std::string YesNo(bool Flag, const TextLookup& Texts) {
 // bit) is written as its number, which it reads.
 std::string ColourPair(uint8_t Attr, char Sep) {
     const uint8_t Bg = static_cast<uint8_t>(Attr >> 4);
-    return std::string(1, Sep) + std::string(ColourName(Attr & 15)) + std::string(1, Sep) +
-           (Bg <= 7 ? std::string(ColourName(Bg)) : Num(Bg));
+    return std::string(1, Sep) + std::string(ColorName(Attr & 15)) + std::string(1, Sep) +
+           (Bg <= 7 ? std::string(ColorName(Bg)) : Num(Bg));
 }
 
 EntryLines KeyLines(const SetupConfig_T& Config, LineKey_T Key, const TextLookup& Texts) {

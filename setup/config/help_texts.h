@@ -4,7 +4,7 @@
 // written by the configuration writer above a keyword's lines.
 //
 // Rows without a fixed set of numbers use one text each, number
-// HELP_TEXT_BASE + the help number (600..742), so the language module holds
+// HELP_TEXT_BASE + the help number (600..744), so the language module holds
 // a single text per such keyword, item or submenu.
 #include <array>
 #include <cstddef>
@@ -12,7 +12,7 @@
 
 namespace qv::setup {
 
-inline constexpr size_t HELP_NUMBERS = 143;
+inline constexpr size_t HELP_NUMBERS = 145;
 inline constexpr uint16_t HELP_TEXT_BASE = 600;
 
 using HelpRow_T = std::array<uint16_t, 3>;

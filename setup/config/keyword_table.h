@@ -1,29 +1,33 @@
 #pragma once
-// The 103 keywords the setup knows, in their fixed order: what file they
-// belong to, their help number, whether the keyword assistant offers them
-// and the command of the dialog that edits them. The per-keyword flags that
-// follow a keyword through reading, editing and saving live beside the
-// table, in KeywordFlags_T.
+// The 105 keywords the setup knows, in their fixed order: the columns only
+// the setup needs beside the keyword's row (config/keyword_rows.h): what
+// file they belong to, their help number, whether the keyword assistant
+// offers them and the command of the dialog that edits them. The
+// per-keyword flags that follow a keyword through reading, editing and
+// saving live beside the table, in KeywordFlags_T.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "config/keyword_rows.h"
+
 namespace qv::setup {
 
 enum KeywordKind : uint8_t { KIND_INCLUDE = 0, KIND_MAIN = 1, KIND_COLOR_FILE = 2 };
 
 struct KeywordEntry_T {
-    std::string_view Keyword;
+    std::string_view Keyword; // its row's name
+    KeywordId Id;
     uint8_t Kind;
     uint8_t HelpNo;
     uint8_t Offerable;
     uint8_t Command;
 };
 
-inline constexpr size_t KEYWORD_COUNT = 103;
-inline constexpr size_t MAIN_KEYWORD_COUNT = 99; // indices 0..98 are Kind 1
+inline constexpr size_t KEYWORD_COUNT = 105;
+inline constexpr size_t MAIN_KEYWORD_COUNT = 101; // indices 0..100 are Kind 1
 
 struct KeywordFlags_T {
     uint8_t Changed = 0;  // edited since reading or the last save
@@ -38,14 +42,16 @@ const std::array<KeywordEntry_T, KEYWORD_COUNT>& KeywordTable();
 // The index of the keyword (compared upper-cased), -1 when the table has no
 // such keyword.
 int KeywordIndex(std::string_view Name);
+// The index of the keyword of a row; -1 for one the setup does not know.
+int KeywordIndex(KeywordId Id);
 
 // Indices of the keywords the reader and writer treat specially.
 namespace kw {
-inline constexpr int AKA = 0, BBS = 7, BBS_LOG = 9, BBS_SUBST = 10, FAX_CALLER = 26, FAX_LOG = 27,
-                     HIDE_LINE = 34, LANGUAGE = 38, LOG = 40, MAILER = 41, MAILER_LOG = 42,
-                     NEWMAIL_NM = 47, PKT_PASSWORD = 58, REPLACE_IN_FAXNR = 62, REPORT_TO = 65,
-                     START_APP = 85, HIGHLIGHT = 99, HIGHLIGHT_IF = 100, HIGHLIGHT_LINE = 101,
-                     INCLUDE = 102;
+inline constexpr int AKA = 0, BBS = 7, EXT_MAILER = 25, BBS_LOG = 9, BBS_SUBST = 10,
+                     FAX_CALLER = 26, FAX_LOG = 27, HIDE_LINE = 34, LANGUAGE = 38, LOG = 40,
+                     MAILER = 41, MAILER_LOG = 42, NEWMAIL_NM = 47, PKT_PASSWORD = 58,
+                     REPLACE_IN_FAXNR = 62, REPORT_TO = 65, START_APP = 85, HIGHLIGHT = 101,
+                     HIGHLIGHT_IF = 102, HIGHLIGHT_LINE = 103, INCLUDE = 104;
 } // namespace kw
 
 // A value that is a secret: shown masked, never logged.

@@ -12,11 +12,14 @@ namespace qv::setup {
 
 namespace {
 
-std::string RowName(const LineKey_T& Key) {
-    if (Key.Section == 0)
-        return std::string(KeywordTable()[static_cast<size_t>(Key.Index)].Keyword);
-    if (Key.Section == 2) return "COST " + std::string(COST_ITEMS[Key.Index]);
-    return {};
+// The row of a key made of fields; nullptr for a key of one value.
+const KeywordRow_T* FieldsRow(const LineKey_T& Key) {
+    if (Key.Section == 0) {
+        const KeywordRow_T& Row = RowOf(KeywordTable()[static_cast<size_t>(Key.Index)].Id);
+        return Row.Fields.empty() ? nullptr : &Row;
+    }
+    if (Key.Section == 2) return FindKeywordRow("COST " + std::string(COST_ITEMS[Key.Index]));
+    return nullptr;
 }
 
 // Where the value of a line begins: after the keyword, a COST item and a
@@ -62,7 +65,7 @@ std::string ReadsAs(const LineKey_T& Key, std::string_view Text) {
 
 std::optional<std::string> MergeEditedLine(const LineKey_T& Key, std::string_view Now,
                                            std::string_view Before, std::string_view Source) {
-    const KeywordRow_T* Row = FindKeywordRow(RowName(Key));
+    const KeywordRow_T* Row = FieldsRow(Key);
     if (Row == nullptr) return std::nullopt;
     const size_t NowAt = ValueStart(Key, Now), BeforeAt = ValueStart(Key, Before),
                  SourceAt = ValueStart(Key, Source);

@@ -66,10 +66,6 @@ TaskRange_T BbsSubstRange(const SetupConfig_T& Config) {
     return Range;
 }
 
-uint8_t ClampTask(int Value, const TaskRange_T& Range) {
-    return static_cast<uint8_t>(std::clamp(Value, Range.First, Range.Last));
-}
-
 std::optional<std::string> CutLogsValue(bool Mailer, bool Bbs, bool Other) {
     std::string Value;
     if (Mailer) Value += 'M';

@@ -26,9 +26,6 @@ struct TaskRange_T {
     int Last = 1;
 };
 TaskRange_T BbsSubstRange(const SetupConfig_T& Config);
-// Value within Range (applied to what the user edited, not to what he only
-// looked at).
-uint8_t ClampTask(int Value, const TaskRange_T& Range);
 
 // CUT_LOGS from its three switches, "M", "B", "L" in this order. All three
 // off is refused (nullopt): the viewer would read the empty value as "cut

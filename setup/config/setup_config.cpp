@@ -2,6 +2,7 @@
 
 #include "config/config_reader.h"
 #include "config/log_types.h"
+#include "config/value_forms.h"
 #include "foundation/strings.h"
 
 namespace qv::setup {
@@ -132,12 +133,12 @@ void SetDefaults(SetupConfig_T& Config, bool WithLanguage) {
     Config.CostCurrency = "DM";
     Config.MonthlyStatOn = "30";
     Config.Mailer = "MD";
-    Config.OluserShowLog = "BBS";
+    Config.OluserShowLog = ONLINE_USER_LOG_WORDS[0];
     Config.CostUnit = "0.12";
     Config.ReindexSema = "REINDEX.QV";
     Config.RereadSema = "REREAD.QV";
     Config.RescanSema = "MDRESCAN.NOW";
-    Config.DateFormat = "DD.MM.YYYY";
+    Config.DateFormat = DEFAULT_DATE_FORMAT;
     Config.TerminateSema = "EXIT.QV";
     Config.PktAka = SAMPLE_AKA;
     Config.PktPassword = "plomby";
@@ -169,7 +170,7 @@ void SetDefaults(SetupConfig_T& Config, bool WithLanguage) {
     Config.OluserSetAka = "Online-User";
     Config.StatNmSubj = "BBS stats";
     Config.Sysop = "Joe Sysop";
-    Config.ExtMailer = "PPP";
+    Config.ExtMailers = {"PPP"};
     Config.FaxSetAka = "Fax-Call";
     Config.UserNmTemplate = "USERNM.TPL";
     Config.QvLog = "QV.LOG";
@@ -267,11 +268,11 @@ void SetViewerDefaults(SetupConfig_T& Config, bool WithLanguage) {
     Config.Bbs = "RA";
     Config.Mailer = "MD";
     Config.MonthlyStatOn = "0";
-    Config.OluserShowLog = "BBS";
-    Config.DateFormat = "DD.MM.YYYY";
-    Config.ArcName = "@day@@month@@year@";
+    Config.OluserShowLog = ONLINE_USER_LOG_WORDS[0];
+    Config.DateFormat = DEFAULT_DATE_FORMAT;
+    Config.ArcName = DEFAULT_ARC_NAME;
     // A bare name lies in the program directory, where the viewer keeps it.
-    Config.SaveFile = "save$TASK$.log";
+    Config.SaveFile = DEFAULT_SAVE_FILE;
     Config.Netmail = "/";
     Config.PktPath = "/";
     Config.SaverText = std::string(DEFAULT_PROGRAM_TITLE);
@@ -292,20 +293,18 @@ int LanguageChoice(const SetupConfig_T& Config) {
 }
 
 int MailerChoice(const SetupConfig_T& Config) {
-    // Only mailers the viewer knows are offered.
-    static constexpr std::string_view Codes[] = {"MD", "FD", "BINK", "TM", "MM",  "IM",
-                                                 "CL", "XM", "ARG",  "UU", "UUPC"};
-    for (size_t I = 0; I < std::size(Codes); ++I)
-        if (Config.Mailer == Codes[I]) return static_cast<int>(I) + 1;
+    const std::span<const SoftwareCode_T> Codes = MailerCodes();
+    for (size_t I = 0; I + 1 < Codes.size(); ++I)
+        if (Config.Mailer == Codes[I].Code) return static_cast<int>(I) + 1;
     return MAILER_CHOICE_OTHER;
 }
 
 int BbsChoice(const SetupConfig_T& Config) {
     const uint8_t Type = BbsTypeByName(Config.Bbs);
-    for (size_t I = 0; I < BBS_MENU_CODES.size(); ++I)
-        if (Type != UNKNOWN_LOG_TYPE && BbsTypeByName(BBS_MENU_CODES[I]) == Type)
-            return static_cast<int>(I) + 1;
-    return static_cast<int>(BBS_MENU_CODES.size()) + 1;
+    const std::span<const SoftwareCode_T> Codes = BbsCodes();
+    for (size_t I = 0; I < Codes.size(); ++I)
+        if (Type != UNKNOWN_LOG_TYPE && Codes[I].Type == Type) return static_cast<int>(I) + 1;
+    return static_cast<int>(Codes.size()) + 1;
 }
 
 } // namespace qv::setup

@@ -16,6 +16,8 @@
 
 #include "config/config_records.h"
 #include "config/cost_fields.h"
+#include "config/highlight_rules.h"
+#include "config/software_codes.h"
 #include "config/tariffs.h"
 #include "config/value_rows.h"
 
@@ -23,28 +25,34 @@ namespace qv::setup {
 
 // Widths the reader cuts values to. Paths, commands and free texts keep the
 // viewer's path width, so a value the viewer reads whole stays whole here.
-inline constexpr size_t SETUP_TEXT_LEN = 255;
+inline constexpr size_t SETUP_TEXT_LEN = CFG_PATH_LEN;
 inline constexpr size_t SETUP_ADDR_LEN = CFG_ADDRESS_LEN;
-inline constexpr size_t SETUP_RULE_TEXT_LEN = 80;
+inline constexpr size_t SETUP_RULE_TEXT_LEN = RULE_TEXT_LEN;
 
-inline constexpr size_t MAX_SETUP_AKAS = 50;
+// The lists hold as many entries as the viewer keeps.
+inline constexpr size_t MAX_SETUP_AKAS = MAX_AKA_LINES;
 inline constexpr size_t MAX_SETUP_BBS_SUBST = 99;
-inline constexpr size_t MAX_SETUP_LOGS = 70;
-inline constexpr size_t MAX_SETUP_FAX_CALLERS = 50;
-// The lists hold no more than the viewer keeps.
+inline constexpr size_t MAX_SETUP_LOGS = MAX_LOG_LIST;
+inline constexpr size_t MAX_SETUP_FAX_CALLERS = MAX_FAX_CALLERS;
 inline constexpr size_t MAX_SETUP_FAX_REPLACE = MAX_FAX_NR_REPLACE;
 inline constexpr size_t MAX_SETUP_RECIPIENTS = MAX_REPORT_TO_LINES;
-inline constexpr size_t MAX_SETUP_RULES = 50;
-inline constexpr size_t MAX_SETUP_COST_NODES = 100;
+inline constexpr size_t MAX_SETUP_RULES = MAX_HIGHLIGHT_RULES;
+inline constexpr size_t MAX_SETUP_COST_NODES = MAX_TARIFF_NODES;
 inline constexpr size_t MAX_SETUP_HOLIDAYS = MAX_HOLIDAYS;
-inline constexpr size_t MAX_SETUP_ZONES = 100;
+inline constexpr size_t MAX_SETUP_ZONES = MAX_TARIFF_ZONES;
 
 inline constexpr uint8_t SUBST_NONE = 255; // BBS_SUBST "NO"
 // A zone's days as the viewer reads them (ZoneDaysOf).
 inline constexpr uint8_t DAYS_HOLIDAY = ZONE_HOLIDAY;
 inline constexpr uint8_t DAYS_EVERY_DAY = ZONE_EVERY_DAY;
 
-enum SetupCutStyle : uint8_t { CUT_NONE = 0, CUT_FD = 1, CUT_BINK = 2, CUT_SIZE_ONLY = 3 };
+// A log's cut style, numbered as the viewer's (cutstyle_t).
+enum SetupCutStyle : uint8_t {
+    CUT_NONE = static_cast<uint8_t>(cutstyle_t::nocut),
+    CUT_FD = static_cast<uint8_t>(cutstyle_t::fdstyle),
+    CUT_BINK = static_cast<uint8_t>(cutstyle_t::binkstyle),
+    CUT_SIZE_ONLY = static_cast<uint8_t>(cutstyle_t::sizeonly)
+};
 // The archive choice of a log line: NO_ARC, ARC, or no word at all, which
 // leaves the choice to ARC_LOGS.
 enum SetupArcMode : uint8_t { ARC_NO = 0, ARC_YES = 1, ARC_DEFAULT = 2 };
@@ -114,21 +122,14 @@ struct BbsSubst_T {
     friend bool operator==(const BbsSubst_T&, const BbsSubst_T&) = default;
 };
 
-struct FaxCallerEntry_T {
-    std::string Number;
-    std::string Name;
-    friend bool operator==(const FaxCallerEntry_T&, const FaxCallerEntry_T&) = default;
-};
-
-struct FaxReplaceEntry_T {
-    std::string From;
-    std::string To;
-    friend bool operator==(const FaxReplaceEntry_T&, const FaxReplaceEntry_T&) = default;
-};
+// The viewer's own records of a FAX_CALLER and a REPLACE_IN_FAXNR line.
+using FaxCallerEntry_T = FaxCaller_T;
+using FaxReplaceEntry_T = FaxNrReplace_T;
 
 struct HideLineEntry_T {
     std::string Text;
     uint8_t Pos = 1;
+    uint8_t Plus = 0; // ",+": the text is matched in its case
     friend bool operator==(const HideLineEntry_T&, const HideLineEntry_T&) = default;
 };
 
@@ -178,8 +179,9 @@ struct SetupConfig_T {
     std::string CallerSubj, Editor, Editor2, FaxPath, FaxViewer, FaxViewer2, Netmail;
     std::string NewmailNm, NmArea, PktArea, PktOrigin, PktPath, ReportTemplate, ReportText;
     std::string RepEmSubj, RepNmSubj, SaverText, SaveFile, Sema, StatistTemplate, StatistText;
-    std::string StatEmSubj, OluserSetAka, StatNmSubj, Sysop, ExtMailer, FaxSetAka;
+    std::string StatEmSubj, OluserSetAka, StatNmSubj, Sysop, FaxSetAka;
     std::string UserNmTemplate, QvLog, EmsiLog;
+    std::string MailerSd, BbsSd; // the definition files of MAILER MSD and BBS BSD
     SetupLog_T BbsLog, MailerLog;
     // The "[n]" lines of MAILER, BBS, MAILER_LOG and BBS_LOG, one per task.
     std::vector<TaskCode_T> MailerTasks, BbsTasks;
@@ -189,6 +191,7 @@ struct SetupConfig_T {
     std::array<uint8_t, COLOR_VALUES> Colors{};
     // Lists.
     std::vector<std::string> Aka;
+    std::vector<std::string> ExtMailers;  // every EXT_MAILER line names one more
     std::vector<std::string> CostHoliday; // DDMM
     std::vector<BbsSubst_T> BbsSubst;
     std::vector<SetupLog_T> Log;
@@ -214,17 +217,15 @@ void SetViewerDefaults(SetupConfig_T& Config, bool WithLanguage);
 // Position in the main menu's language list: 0 German (D or G first), 1
 // English; any other first letter counts as English.
 int LanguageChoice(const SetupConfig_T& Config);
-// MD 1, FD 2, BINK 3, TM 4, MM 5, IM 6, CL 7, XM 8, ARG 9, UU 10, UUPC 11
-// (exact), every other value (MSD, a code the viewer does not know) 12:
-// the entry for a mailer described by a definition file.
-inline constexpr int MAILER_CHOICE_OTHER = 12;
+// The mailer menu's entries are MailerCodes() in their order: the entry
+// (1-based) of the code as written (exact), every other value (MSD, a code
+// the viewer does not know) the last: the entry for a mailer described by a
+// definition file.
 int MailerChoice(const SetupConfig_T& Config);
-// The BBS menu's entries in their order: every program the viewer reads
-// the log of, then BSD, a BBS described by a definition file.
-inline constexpr std::array<std::string_view, 9> BBS_MENU_CODES = {"RA",  "MAX", "PRO", "SB", "CC",
-                                                                   "PCB", "SG",  "ELE", "BSD"};
-// The entry of BBS_MENU_CODES (1-based) the viewer reads the BBS code as;
-// a code the viewer does not know gives the entry after the last.
+inline const int MAILER_CHOICE_OTHER = static_cast<int>(MailerCodes().size());
+// The BBS menu's entries are BbsCodes() in their order: the entry (1-based)
+// the viewer reads the BBS code as; a code the viewer does not know gives
+// the entry after the last.
 int BbsChoice(const SetupConfig_T& Config);
 
 // The language of the setup's own messages: 'D' German, 'E' English, 0 none

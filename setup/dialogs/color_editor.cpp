@@ -334,7 +334,7 @@ void EditRuleList(std::vector<HighlightEntry_T>& List, bool WithPos) {
             Entry().Text = Text;
         } else if (Kind == 2) {
             // The columns the viewer takes; 0 is anywhere in the line.
-            const FieldRow_T& Column = RowField(*FindKeywordRow("HIGHLIGHT_LINE"), 1);
+            const FieldRow_T& Column = RowField(RowOf(KeywordId::HIGHLIGHT_LINE), 1);
             int32_t Pos = E.Pos;
             EditNumber(FieldX, Layout.HelpY + PosRow, ValueAttr, FieldEditAttr, FieldMarkerAttr, 3,
                        Column.Min, Column.Max, Pos, Result);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "config/keyword_rows.h"
+#include "config/value_forms.h"
 #include "platform/console.h"
 #include "setup/config/config_write.h"
 #include "setup/config/setting_rules.h"
@@ -63,6 +65,11 @@ struct SubstEdit_T {
 };
 SubstEdit_T SubstEdit;
 
+// The task field of a BBS_SUBST line: its width.
+const FieldRow_T& TaskField() {
+    return RowField(RowOf(KeywordId::BBS_SUBST), 0);
+}
+
 void PaintSubstTo() {
     const std::string Value = SubstEdit.Toggle == 0 ? "NO"
                               : SubstEdit.Entry.To == SUBST_NONE
@@ -81,9 +88,9 @@ void RunFaxLogDialog() {
     SetupConfig_T& C = Setup.Config;
     FaxEdit = {static_cast<uint8_t>(C.FaxLogKind + 1), C.FaxLogPath, C.FaxLogTitle};
     FieldGlobals.ChoiceTexts[1] = GetText(339);
-    FieldGlobals.ChoiceTexts[2] = "BGFAX";
-    FieldGlobals.ChoiceTexts[3] = "T-Mail";
-    FieldGlobals.ChoiceTexts[4] = "ZFAX";
+    // The kinds after the internal one by the words the line gives them.
+    for (size_t I = 1; I < FaxLogKindWords().size(); ++I)
+        FieldGlobals.ChoiceTexts[I + 1] = std::string(FaxLogKindWords()[I]);
     FieldGlobals.ChoiceCount = 4;
     const int X = Layout.HelpX + 31;
     int Field = 1;
@@ -120,7 +127,7 @@ void RunFaxLogDialog() {
     C.FaxLogKind = static_cast<uint8_t>(FaxEdit.Choice - 1);
     C.FaxLogPath = FaxEdit.Path;
     C.FaxLogTitle = FaxEdit.Title;
-    MarkChanged("FAX_LOG");
+    MarkChanged(KeywordId::FAX_LOG);
 }
 
 void RunBbsSubstDialog() {
@@ -159,11 +166,13 @@ void RunBbsSubstDialog() {
                 if (SubstEdit.Toggle == 1 && Before == 0) E.To = static_cast<uint8_t>(Range.First);
             }
         } else {
-            // A number outside the task range is brought into it once it is edited.
+            // The task is shown as it stands; a number typed is brought into
+            // the task range, passing through the field leaves the task.
             uint8_t& Task = Field == 2 ? E.From : E.To;
-            int32_t Value = ClampTask(Task, Range);
+            int32_t Value = Task;
             EditNumber(Layout.HelpX + 24, Layout.HelpY + Field, ValueAttr, FieldEditAttr,
-                       FieldMarkerAttr, 2, Range.First, Range.Last, Value, Exit);
+                       FieldMarkerAttr, static_cast<int>(FieldDigits(TaskField())), Range.First,
+                       Range.Last, Value, Exit);
             if (Exit != EXIT_ESC) Task = static_cast<uint8_t>(Value);
         }
         if (Exit == EXIT_ESC) break;
@@ -172,7 +181,7 @@ void RunBbsSubstDialog() {
             if (Index >= Rows.size() && Rows.size() < MAX_SETUP_BBS_SUBST) Rows.push_back(E);
             HelpWindowHeader(0, 0, false);
             C.BbsSubst = Rows;
-            MarkChanged("BBS_SUBST");
+            MarkChanged(KeywordId::BBS_SUBST);
             return;
         }
         const int Last = E.To != SUBST_NONE ? 3 : 2;

@@ -27,7 +27,7 @@ constexpr int UNIT_PRICE_LEN = 10;
 
 // COST CURRENCY keeps as many characters as the viewer does.
 int CurrencyLen() {
-    return static_cast<int>(CostValueField("CURRENCY")->Width);
+    return static_cast<int>(CostValueField(CostItem::Currency)->Width);
 }
 
 enum CostCommand : uint16_t {

@@ -1,10 +1,14 @@
 #include "setup/dialogs/item_help.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
 
+#include "config/keyword_rows.h"
 #include "config/value_forms.h"
+#include "setup/config/config_fields.h"
+#include "setup/config/config_write.h"
 #include "setup/config/help_texts.h"
 #include "setup/config/keyword_table.h"
 #include "setup/config/setting_rules.h"
@@ -22,25 +26,15 @@ namespace {
 
 using C = SetupConfig_T;
 
-struct ChoiceName_T {
-    std::string_view Name;
-    std::string_view Code;
-};
-constexpr ChoiceName_T MailerNames[] = {
-    {"MainDoor", "MD"}, {"FrontDoor", "FD"}, {"Binkley", "BINK"}, {"T-Mail", "TM"},
-    {"McMail", "MM"},   {"InterMail", "IM"}, {"Cantaloup", "CL"}, {"Xenia Mailer", "XM"},
-    {"Argus", "ARG"},   {"FX.UUCICO", "UU"}, {"UUPC", "UUPC"},
-};
-constexpr ChoiceName_T BbsNames[] = {
-    {"RemoteAccess", "RA"}, {"Maximus", "MAX"}, {"Proboard", "PRO"}, {"SBBS", "SB"},
-    {"Concord", "CC"},      {"PCBoard", "PCB"}, {"Shotgun", "SG"},   {"ELE", "ELE"},
-};
+// The last column of the help window a value line may reach.
+constexpr int HELP_VALUE_END = 62;
 
-// The text and code of the mailer and BBS entries, as their explanations name them.
-template <size_t N> void SetChoiceNames(const ChoiceName_T (&Names)[N]) {
-    for (size_t I = 0; I < N; ++I)
+// The text and code of the mailer and BBS entries, as their explanations
+// name them; the entry of a definition file has no such name.
+void SetChoiceNames(std::span<const SoftwareCode_T> Codes) {
+    for (size_t I = 0; I < Codes.size() && !Codes[I].Name.empty(); ++I)
         FieldGlobals.ChoiceTexts[I + 1] =
-            "\"" + std::string(Names[I].Name) + "\" (" + std::string(Names[I].Code) + ")";
+            "\"" + std::string(Codes[I].Name) + "\" (" + std::string(Codes[I].Code) + ")";
 }
 
 const std::string& ChoiceText(const MenuNode_T* Submenu) {
@@ -59,43 +53,24 @@ std::string Label(std::string_view Text, int Width, bool Colon = true) {
 
 // ---- the value lines
 
+// The value lines of the items of one keyword: the label (its text and
+// width); the value is the keyword's, found by the item's help number, and
+// shown as wide as the viewer keeps it.
 struct YesNoRow_T {
     uint8_t Help;
     uint16_t Text;
     uint8_t Width;
     bool Colon;
-    uint8_t C::*Flag;
     bool Inverse = false;
 };
 constexpr YesNoRow_T YesNoRows[] = {
-    {18, 34, 25, true, &C::ReportToSysop},
-    {20, 36, 25, true, &C::KillNetmail},
-    {24, 40, 25, true, &C::Append},
-    {25, 41, 28, true, &C::TimeSlices},
-    {26, 42, 28, true, &C::SearchAll},
-    {27, 43, 28, true, &C::FilterExtract},
-    {28, 44, 28, true, &C::ShowUser},
-    {29, 45, 28, true, &C::UseIndex},
-    {30, 46, 28, true, &C::FdScript},
-    {31, 47, 28, true, &C::ShowAll},
-    {32, 48, 28, true, &C::SaveLast},
-    {33, 49, 28, true, &C::Intro},
-    {39, 66, 20, true, &C::ShowEmptyReport},
-    {43, 70, 26, false, &C::ShowEmptyStat},
-    {44, 71, 26, false, &C::DetailedStat},
-    {47, 17, 25, true, &C::MultiLine},
-    {58, 90, 28, true, &C::NewMailFlag},
-    {60, 87, 28, true, &C::HideSmallErrors, true},
-    {61, 84, 28, true, &C::ShowSysopInList},
-    {62, 85, 28, true, &C::StartInOutbound},
-    {68, 96, 28, true, &C::NoPathsInFilelist},
-    {69, 97, 28, true, &C::NoPathsInLogExtract},
-    {70, 98, 28, true, &C::StartAtBottom},
-    {78, 288, 28, true, &C::CreateNmAsPkt},
-    {83, 293, 28, true, &C::ShowFaxPrimarily},
-    {89, 402, 28, true, &C::ArcLogs},
-    {93, 406, 28, true, &C::ExitPrompt},
-    {99, 416, 31, true, &C::ArcChgLogExt},
+    {18, 34, 25, true},  {20, 36, 25, true},       {24, 40, 25, true},  {25, 41, 28, true},
+    {26, 42, 28, true},  {27, 43, 28, true},       {28, 44, 28, true},  {29, 45, 28, true},
+    {30, 46, 28, true},  {31, 47, 28, true},       {32, 48, 28, true},  {33, 49, 28, true},
+    {39, 66, 20, true},  {43, 70, 26, false},      {44, 71, 26, false}, {47, 17, 25, true},
+    {58, 90, 28, true},  {60, 87, 28, true, true}, {61, 84, 28, true},  {62, 85, 28, true},
+    {68, 96, 28, true},  {69, 97, 28, true},       {70, 98, 28, true},  {78, 288, 28, true},
+    {83, 293, 28, true}, {89, 402, 28, true},      {93, 406, 28, true}, {99, 416, 31, true},
 };
 
 struct TextRow_T {
@@ -103,64 +78,56 @@ struct TextRow_T {
     uint16_t Text;
     bool Clean;
     uint8_t Width;
-    std::string C::*Value;
-    uint8_t ValueWidth;
 };
 constexpr TextRow_T TextRows[] = {
-    {1, 9, true, 20, &C::Language, 7},
-    {2, 9, true, 20, &C::Language, 7},
-    {10, 19, true, 25, &C::BeginCount, 3},
-    {14, 30, true, 25, &C::RescanSema, 12},
-    {45, 255, true, 32, &C::MonthlyStatOn, 4},
-    {49, 72, true, 25, &C::RereadSema, 12},
-    {50, 73, true, 25, &C::TerminateSema, 12},
-    {57, 256, false, 8, &C::PktAka, 23},
-    {67, 95, true, 25, &C::ReindexSema, 12},
-    {82, 292, true, 12, &C::PktPassword, CFG_PKT_PASSWORD_LEN},
-    {130, 417, true, 22, &C::DateFormat, 12},
-    {131, 418, true, 22, &C::OluserShowLog, 7},
+    {1, 9, true, 20},    {2, 9, true, 20},    {10, 19, true, 25},   {14, 30, true, 25},
+    {45, 255, true, 32}, {49, 72, true, 25},  {50, 73, true, 25},   {57, 256, false, 8},
+    {67, 95, true, 25},  {82, 292, true, 12}, {130, 417, true, 22}, {131, 418, true, 22},
 };
 
+// Align: the characters a shorter number is right-aligned in; a longer one
+// is shown whole.
 struct NumberRow_T {
     uint8_t Help;
     uint16_t Text;
     uint8_t Width;
-    int32_t (*Value)(const C&);
-    uint8_t ValueWidth;
+    uint8_t Align;
 };
 constexpr NumberRow_T NumberRows[] = {
-    {35, 61, 25, [](const C& X) -> int32_t { return X.Lines; }, 2},
-    {36, 62, 28, [](const C& X) -> int32_t { return X.Saver; }, 3},
-    {46, 18, 25, [](const C& X) -> int32_t { return X.MaxTasks; }, 3},
-    {63, 88, 36, [](const C& X) -> int32_t { return X.CutDays; }, 2},
-    {86, 299, 32, [](const C& X) -> int32_t { return X.CutAfterDays; }, 2},
-    {87, 400, 32, [](const C& X) -> int32_t { return X.CutToSize; }, 9},
-    {88, 401, 32, [](const C& X) -> int32_t { return X.CutSizeAbove; }, 9},
-    {132, 420, 22, [](const C& X) -> int32_t { return X.RereadInt; }, 3},
-    {133, 421, 22, [](const C& X) -> int32_t { return X.ReindexInt; }, 3},
-    {134, 422, 22, [](const C& X) -> int32_t { return X.TerminateInt; }, 3},
-    {135, 423, 22, [](const C& X) -> int32_t { return X.NewMailInt; }, 3},
+    {35, 61, 25, 2},   {36, 62, 28, 3},   {46, 18, 25, 3},   {63, 88, 36, 2},
+    {86, 299, 32, 2},  {87, 400, 32, 9},  {88, 401, 32, 9},  {132, 420, 22, 3},
+    {133, 421, 22, 3}, {134, 422, 22, 3}, {135, 423, 22, 3},
 };
 
 struct BelowRow_T {
     uint8_t Help;
     uint16_t Text;
-    std::string C::*Value;
 };
 constexpr BelowRow_T BelowRows[] = {
-    {3, 11, &C::Sysop},          {13, 29, &C::Sema},        {16, 32, &C::Netmail},
-    {17, 33, &C::Editor},        {21, 37, &C::RepNmSubj},   {22, 38, &C::ReportTemplate},
-    {23, 39, &C::ReportText},    {37, 63, &C::SaverText},   {38, 65, &C::UserNmTemplate},
-    {40, 67, &C::StatistText},   {48, 10, &C::BbsName},     {51, 74, &C::NewmailNm},
-    {52, 75, &C::Editor2},       {53, 77, &C::PktArea},     {54, 78, &C::PktPath},
-    {55, 79, &C::StatEmSubj},    {56, 80, &C::PktOrigin},   {66, 94, &C::QvLog},
-    {71, 99, &C::FaxViewer},     {72, 280, &C::FaxViewer2}, {73, 282, &C::FaxPath},
-    {77, 286, &C::SaveFile},     {79, 289, &C::NmArea},     {80, 37, &C::StatNmSubj},
-    {81, 79, &C::RepEmSubj},     {84, 294, &C::CallerSubj}, {90, 403, &C::ArcName},
-    {91, 404, &C::ArcPacker},    {92, 405, &C::ArcPath},    {94, 409, &C::StatistTemplate},
-    {95, 410, &C::EmsiLog},      {96, 411, &C::ExtMailer},  {97, 414, &C::FaxSetAka},
-    {98, 415, &C::OluserSetAka},
+    {3, 11},   {13, 29},  {16, 32},  {17, 33},  {21, 37},  {22, 38},   {23, 39},
+    {37, 63},  {38, 65},  {40, 67},  {48, 10},  {51, 74},  {52, 75},   {53, 77},
+    {54, 78},  {55, 79},  {56, 80},  {66, 94},  {71, 99},  {72, 280},  {73, 282},
+    {77, 286}, {79, 289}, {80, 37},  {81, 79},  {84, 294}, {90, 403},  {91, 404},
+    {92, 405}, {94, 409}, {95, 410}, {97, 414}, {98, 415}, {143, 452}, {144, 453},
 };
+
+// The item of help 2 is the language submenu's, which shows LANGUAGE.
+constexpr uint8_t HELP_LANGUAGE_MENU = 2;
+
+// The keyword's field an item shows, by the item's help number.
+const SimpleField_T* FieldOfHelp(uint8_t Help) {
+    const auto& Table = KeywordTable();
+    const uint8_t Wanted = Help == HELP_LANGUAGE_MENU ? Table[kw::LANGUAGE].HelpNo : Help;
+    for (size_t I = 0; I < Table.size(); ++I)
+        if (Table[I].HelpNo == Wanted) return SimpleField(static_cast<int>(I));
+    return nullptr;
+}
+
+// A value shown beside its label: as wide as the viewer keeps it, but not
+// past the help window.
+int ShownWidth(const SimpleField_T& F, int LabelWidth) {
+    return std::min(static_cast<int>(F.Width), HELP_VALUE_END - LabelWidth);
+}
 
 size_t ListCount(uint8_t Help, const C& X, bool& IsList) {
     IsList = true;
@@ -171,6 +138,8 @@ size_t ListCount(uint8_t Help, const C& X, bool& IsList) {
         return X.ReportTo.size();
     case 34:
         return X.Aka.size();
+    case 96:
+        return X.ExtMailers.size();
     case 59:
         return X.HideLine.size();
     case 65:
@@ -202,7 +171,8 @@ constexpr size_t SHOWN_AS_IS = MAX_CHOICES;
 
 // The tasks with lines of their own ("MAILER [2] FD"), below the general
 // value, as many as the window has rows for.
-void ShowTaskCodes(std::string_view Keyword, const std::vector<TaskCode_T>& Tasks) {
+void ShowTaskCodes(KeywordId Id, const std::vector<TaskCode_T>& Tasks) {
+    const std::string_view Keyword = RowOf(Id).Keyword;
     std::string Line;
     for (const TaskCode_T& T : Tasks)
         Line += std::string(Line.empty() ? "" : "  ") + std::string(Keyword) + " [" +
@@ -210,7 +180,8 @@ void ShowTaskCodes(std::string_view Keyword, const std::vector<TaskCode_T>& Task
     if (!Line.empty()) PaintTextBelow("", 2, Line, 66, false);
 }
 
-void ShowTaskLogs(std::string_view Keyword, const std::vector<TaskLog_T>& Tasks) {
+void ShowTaskLogs(KeywordId Id, const std::vector<TaskLog_T>& Tasks) {
+    const std::string_view Keyword = RowOf(Id).Keyword;
     int Row = 5;
     for (const TaskLog_T& T : Tasks) {
         if (Row > Layout.HelpHeight) break;
@@ -224,23 +195,23 @@ void ShowTaskLogs(std::string_view Keyword, const std::vector<TaskLog_T>& Tasks)
 void ShowMailer(const C& X) {
     SetPaddedChoices({20, 21, 22, 23, 24, 25, 82, 83, 407, 408, 412, 26}, 18, true);
     int Index = MailerChoice(X);
-    if (Index == MAILER_CHOICE_OTHER && X.Mailer != "MSD") {
+    if (Index == MAILER_CHOICE_OTHER && X.Mailer != MailerCodes().back().Code) {
         FieldGlobals.ChoiceTexts[SHOWN_AS_IS] = X.Mailer;
         Index = SHOWN_AS_IS;
     }
     PaintChoiceLine(PadCut(Cleaned(15), 19) + ": ", 1, Index, true);
-    ShowTaskCodes("MAILER", X.MailerTasks);
+    ShowTaskCodes(KeywordId::MAILER, X.MailerTasks);
 }
 
 void ShowBbs(const C& X) {
     SetPaddedChoices({50, 51, 52, 53, 54, 449, 450, 451, 26}, 18, true);
     int Index = BbsChoice(X);
-    if (Index > static_cast<int>(BBS_MENU_CODES.size())) {
+    if (Index > static_cast<int>(BbsCodes().size())) {
         FieldGlobals.ChoiceTexts[SHOWN_AS_IS] = X.Bbs;
         Index = SHOWN_AS_IS;
     }
     PaintChoiceLine(PadCut(Cleaned(16), 19) + ": ", 1, Index, true);
-    ShowTaskCodes("BBS", X.BbsTasks);
+    ShowTaskCodes(KeywordId::BBS, X.BbsTasks);
 }
 
 void ShowStatDay(const C& X) {
@@ -255,9 +226,8 @@ void ShowStatDay(const C& X) {
 
 void ShowFaxLog(const C& X) {
     FieldGlobals.ChoiceTexts[1] = PadCut(GetText(339), 10);
-    FieldGlobals.ChoiceTexts[2] = PadCut("BGFAX", 10);
-    FieldGlobals.ChoiceTexts[3] = PadCut("T-Mail", 10);
-    FieldGlobals.ChoiceTexts[4] = PadCut("ZFAX", 10);
+    for (size_t I = 1; I < FaxLogKindWords().size(); ++I)
+        FieldGlobals.ChoiceTexts[I + 1] = PadCut(FaxLogKindWords()[I], 10);
     PaintChoiceLine(PadCut(GetText(340), 28) + ": ", 1, X.FaxLogKind + 1, true);
     PaintTextLine(Label(GetText(341), 28), 2, X.FaxLogPath, 33, false);
     PaintTextLine(Label(GetText(250), 28), 3, X.FaxLogTitle, 33, false);
@@ -305,7 +275,7 @@ bool ShowCompound(uint8_t Help, const C& X) {
         const SetupLog_T& Log = Help == 11 ? X.MailerLog : X.BbsLog;
         PaintTextBelow(Cleaned(Help == 11 ? 27 : 28) + ":", 1, Log.Path, 66, true);
         PaintTextBelow(GetText(250), 3, Log.Title, 66, false);
-        ShowTaskLogs(Help == 11 ? "MAILER_LOG" : "BBS_LOG",
+        ShowTaskLogs(Help == 11 ? KeywordId::MAILER_LOG : KeywordId::BBS_LOG,
                      Help == 11 ? X.MailerLogTasks : X.BbsLogTasks);
         return true;
     }
@@ -329,12 +299,12 @@ void ShowItemHelp(uint8_t HelpNo, const SetupConfig_T& Config, const MainMenuCho
         break;
     case 5:
     case 6:
-        SetChoiceNames(MailerNames);
+        SetChoiceNames(MailerCodes());
         SetTextParams(ChoiceText(Choices.Mailer), "", "", "");
         break;
     case 7:
     case 8:
-        SetChoiceNames(BbsNames);
+        SetChoiceNames(BbsCodes());
         SetTextParams(ChoiceText(Choices.Bbs), "", "", "");
         break;
     case 11:
@@ -377,31 +347,46 @@ void ShowItemHelp(uint8_t HelpNo, const SetupConfig_T& Config, const MainMenuCho
 }
 
 void ShowItemValue(uint8_t HelpNo, const SetupConfig_T& Config) {
-    if (const YesNoRow_T* R = Find(YesNoRows, HelpNo)) {
-        uint8_t Value = Config.*(R->Flag);
-        if (Value == NEW_MAIL_LASTREAD) Value = 1; // on, by the lastread file
+    const SimpleField_T* Field = FieldOfHelp(HelpNo);
+    if (const YesNoRow_T* R = Find(YesNoRows, HelpNo); R && Field) {
+        uint8_t Value = Config.*(Field->Byte);
+        const bool Lastread = Value == NEW_MAIL_LASTREAD;
+        if (Lastread) Value = 1; // on, by the lastread file
         if (R->Inverse && Value <= 1) Value = Value == 0 ? 1 : 0;
-        PaintYesNoLine(Label(Cleaned(R->Text), R->Width, R->Colon), 1, Value, true);
+        const std::string Text = Label(Cleaned(R->Text), R->Width, R->Colon);
+        PaintYesNoLine(Text, 1, Value, true);
+        // NEW_MAIL_FLAG L: the word that says how the check is made.
+        if (Lastread)
+            VideoWriteStr(Layout.HelpX + static_cast<int>(Text.size()) + 4 +
+                              static_cast<int>(GetText(TEXT_YES).size()),
+                          Layout.HelpY + 1, ValueAttr, "(L)");
         return;
     }
-    if (const TextRow_T* R = Find(TextRows, HelpNo)) {
+    if (const TextRow_T* R = Find(TextRows, HelpNo); R && Field) {
         const std::string Text = R->Clean ? Cleaned(R->Text) : GetText(R->Text);
-        const std::string& Value = Config.*(R->Value);
-        const std::string Shown = HelpNo == 82 ? std::string(MaskedValue(Value)) : Value;
-        PaintTextLine(Label(Text, R->Width), 1, Shown, R->ValueWidth, true);
+        const std::string& Value = Config.*(Field->Text);
+        const std::string Shown =
+            IsSecretKeyword(KeywordIndex(Field->Row->Id)) ? std::string(MaskedValue(Value)) : Value;
+        PaintTextLine(Label(Text, R->Width), 1, Shown, ShownWidth(*Field, R->Width), true);
         return;
     }
-    if (const NumberRow_T* R = Find(NumberRows, HelpNo)) {
+    if (const NumberRow_T* R = Find(NumberRows, HelpNo); R && Field) {
         std::string Text = Cleaned(R->Text);
         if (HelpNo == 36) Text += " (min)";
         if (HelpNo == 63) Text += "(" + GetText(326) + ")";
-        PaintNumberLine(Label(Text, R->Width), 1, R->Value(Config), R->ValueWidth, true);
+        const int32_t Value = Field->Byte   ? Config.*(Field->Byte)
+                              : Field->Word ? Config.*(Field->Word)
+                                            : Config.*(Field->Long);
+        PaintNumberLine(Label(Text, R->Width), 1, Value, R->Align, true);
+        // The unit follows the number, however wide the viewer takes it.
+        const int Shown = std::max<int>(R->Align, static_cast<int>(std::to_string(Value).size()));
         if (HelpNo >= 132 && HelpNo <= 135)
-            VideoWriteStr(Layout.HelpX + 30, Layout.HelpY + 1, LabelAttr, GetText(356));
+            VideoWriteStr(Layout.HelpX + R->Width + Shown + 5, Layout.HelpY + 1, LabelAttr,
+                          GetText(356));
         return;
     }
-    if (const BelowRow_T* R = Find(BelowRows, HelpNo)) {
-        PaintTextBelow(Cleaned(R->Text) + ":", 1, Config.*(R->Value), 66, true);
+    if (const BelowRow_T* R = Find(BelowRows, HelpNo); R && Field) {
+        PaintTextBelow(Cleaned(R->Text) + ":", 1, Config.*(Field->Text), 66, true);
         return;
     }
     bool IsList = false;

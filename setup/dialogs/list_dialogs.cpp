@@ -6,11 +6,15 @@
 #include <vector>
 
 #include "config/keyword_rows.h"
+#include "config/list_fields.h"
+#include "config/value_rows.h"
+#include "foundation/strings.h"
 #include "platform/console.h"
 #include "setup/config/config_write.h"
 #include "setup/config/setting_rules.h"
 #include "setup/menus/field_painters.h"
 #include "setup/menus/field_widgets.h"
+#include "setup/menus/modal_boxes.h"
 #include "setup/menus/setup_state.h"
 #include "setup/screen/language_module.h"
 #include "setup/screen/screen_layout.h"
@@ -25,6 +29,7 @@ constexpr std::string_view PHONE = "0123456789+-";
 constexpr std::string_view RECIPIENT =
     "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-\\&/@_#:.$";
 constexpr uint8_t EXIT_F8 = EXIT_F1 + 7;
+constexpr size_t RECIPIENT_TEMPLATE = 2; // the field of a REPORT_TO entry
 
 struct ListField_T {
     int Label;      // language text of the label
@@ -43,7 +48,7 @@ struct ListField_T {
 };
 
 struct ListDialogKind_T {
-    std::string_view Keyword;
+    KeywordId Keyword;
     size_t Capacity;
     uint8_t KeyHelp;
     std::vector<ListField_T> Fields;
@@ -61,104 +66,154 @@ ListField_T Flag(std::string_view Label, int Col) {
 
 // The label text of the first AKA entry, the main address.
 constexpr int TEXT_MAIN_ADDRESS = 253;
+constexpr int TEXT_TEMPLATE_IS_FLAG = 456;
+
+// The field of a row that takes the rest of the line (FAX_CALLER's name)
+// may hold commas and semicolons: the viewer reads them as part of it.
+bool TakesRestOfLine(KeywordId Keyword, size_t Field) {
+    const KeywordRow_T& Row = RowOf(Keyword);
+    return Row.LastTakesRest && Field + 1 == Row.Fields.size();
+}
+
+// A REPORT_TO template the viewer would take for a flag ("-x", "/HLD") is
+// lost when the line is read: it is refused.
+bool ReadsAsTemplate(std::string_view Template) {
+    const std::string Kept(TrimBlanksView(Template));
+    if (Kept.empty()) return true;
+    return ReadReportToFields(",," + Kept).Template == Kept;
+}
 
 // The columns a HIDE_LINE rule may name, as the viewer takes them.
 const FieldRow_T& HideColumn() {
-    return RowField(*FindKeywordRow("HIDE_LINE"), 1);
+    return RowField(RowOf(KeywordId::HIDE_LINE), 1);
 }
 
-const ListDialogKind_T* FindListKind(std::string_view Keyword) {
+int ExtMailerWidth() {
+    return static_cast<int>(RowOf(KeywordId::EXT_MAILER).Width);
+}
+
+// The characters the viewer keeps of field Index of a keyword's lines.
+int Width(KeywordId Id, size_t Index) {
+    return static_cast<int>(RowField(RowOf(Id), Index).Width);
+}
+
+const ListDialogKind_T* FindListKind(KeywordId Keyword) {
+    const int Address = Width(KeywordId::AKA, 0);
+    const int Column = static_cast<int>(FieldDigits(HideColumn()));
     static const ListDialogKind_T ListKinds[] = {
-        {"AKA", MAX_SETUP_AKAS, 4, {{252, 20, 1, 23, 23, 24, ADDRESS, true}}, {""}},
-        {"FAX_CALLER",
+        {KeywordId::AKA,
+         MAX_SETUP_AKAS,
+         4,
+         {{252, 20, 1, Address, Address, Address + 1, ADDRESS, true}},
+         {""}},
+        // Every line names one more mailer, as much of it as the viewer keeps.
+        {KeywordId::EXT_MAILER,
+         MAX_EXT_MAILERS,
+         4,
+         {{411, 20, 1, ExtMailerWidth(), ExtMailerWidth(), ExtMailerWidth() + 1, ""}},
+         {""}},
+        {KeywordId::FAX_CALLER,
          MAX_SETUP_FAX_CALLERS,
          3,
          {{343, 28, 1, 32, CFG_FAX_CALLER_NUMBER_LEN, 33, PHONE, false, false, 0, 0, true},
           {342, 28, 2, 32, CFG_FAX_CALLER_NAME_LEN, 33, "", false, false, 0, 0, true}},
          {"", ""}},
-        {"REPLACE_IN_FAXNR",
+        {KeywordId::REPLACE_IN_FAXNR,
          MAX_SETUP_FAX_REPLACE,
          3,
          {{344, 28, 1, 32, CFG_FAX_NR_PART_LEN, 33, PHONE, false, false, 0, 0, true},
           {345, 28, 2, 32, CFG_FAX_NR_PART_LEN, 33, PHONE, false, false, 0, 0, true}},
          {"", ""}},
-        {"REPORT_TO",
+        {KeywordId::REPORT_TO,
          MAX_SETUP_RECIPIENTS,
          3,
          {{259, 20, 1, 40, CFG_REPORT_NAME_LEN, 43, "", false, false, 0, 0, true},
-          {256, 20, 2, 23, 23, 24, RECIPIENT, true, false, 0, 0, true},
-          {258, 20, 3, 40, 66, 43, RECIPIENT, false, false, 0, 0, true},
+          {256, 20, 2, Address, Width(KeywordId::REPORT_TO, 1), Address + 1, RECIPIENT, true, false,
+           0, 0, true},
+          {258, 20, 3, 40, Width(KeywordId::REPORT_TO, 2), 43, RECIPIENT, false, false, 0, 0, true},
           Flag("Flags               : -HLD:", 2),
           Flag("-CRA:", 35),
           Flag("-DIR:", 46),
           Flag("-IMM:", 57)},
          {"", "", "", "0", "0", "0", "0"}},
         // Column 0 hides the line wherever the text stands.
-        {"HIDE_LINE",
+        {KeywordId::HIDE_LINE,
          MAX_SETUP_RULES,
          3,
-         {{265, 14, 1, 49, static_cast<int>(SETUP_RULE_TEXT_LEN), 50, "", false, false, 0, 0, true},
-          {266, 14, 2, 3, 3, 4, "", false, true, HideColumn().Min, HideColumn().Max}},
-         {"", "1"}},
+         {{265, 14, 1, 49, Width(KeywordId::HIDE_LINE, 0), 50, "", false, false, 0, 0, true},
+          {266, 14, 2, Column, Column, Column + 1, "", false, true, HideColumn().Min,
+           HideColumn().Max},
+          // Written as ",+": the text is matched in its case.
+          Flag("+:", 2)},
+         {"", "1", "0"}},
     };
     for (const ListDialogKind_T& Kind : ListKinds)
         if (Kind.Keyword == Keyword) return &Kind;
     return nullptr;
 }
 
-std::vector<Entry> Load(std::string_view Keyword) {
+std::vector<Entry> Load(KeywordId Keyword) {
     const SetupConfig_T& C = Setup.Config;
     std::vector<Entry> Rows;
-    if (Keyword == "AKA")
+    if (Keyword == KeywordId::AKA)
         for (const std::string& A : C.Aka)
             Rows.push_back({A});
-    if (Keyword == "FAX_CALLER")
+    if (Keyword == KeywordId::EXT_MAILER)
+        for (const std::string& M : C.ExtMailers)
+            Rows.push_back({M});
+    if (Keyword == KeywordId::FAX_CALLER)
         for (const FaxCallerEntry_T& F : C.FaxCaller)
             Rows.push_back({F.Number, F.Name});
-    if (Keyword == "REPLACE_IN_FAXNR")
+    if (Keyword == KeywordId::REPLACE_IN_FAXNR)
         for (const FaxReplaceEntry_T& F : C.ReplaceInFaxNr)
             Rows.push_back({F.From, F.To});
     const auto Bit = [](uint8_t B) { return std::string(B ? "1" : "0"); };
-    if (Keyword == "REPORT_TO")
+    if (Keyword == KeywordId::REPORT_TO)
         for (const SetupRecipient_T& R : C.ReportTo)
             Rows.push_back({R.Name, R.Address, R.Template, Bit(R.Hold), Bit(R.Crash), Bit(R.Direct),
                             Bit(R.Immediate)});
-    if (Keyword == "HIDE_LINE")
+    if (Keyword == KeywordId::HIDE_LINE)
         for (const HideLineEntry_T& H : C.HideLine)
-            Rows.push_back({H.Text, std::to_string(H.Pos)});
+            Rows.push_back({H.Text, std::to_string(H.Pos), Bit(H.Plus)});
     return Rows;
 }
 
-void Store(std::string_view Keyword, const std::vector<Entry>& Rows) {
+void Store(KeywordId Keyword, const std::vector<Entry>& Rows) {
     SetupConfig_T& C = Setup.Config;
-    if (Keyword == "AKA") {
+    if (Keyword == KeywordId::AKA) {
         C.Aka.clear();
         for (const Entry& E : Rows)
             C.Aka.push_back(E[0]);
     }
-    if (Keyword == "FAX_CALLER") {
+    if (Keyword == KeywordId::EXT_MAILER) {
+        C.ExtMailers.clear();
+        for (const Entry& E : Rows)
+            C.ExtMailers.push_back(E[0]);
+    }
+    if (Keyword == KeywordId::FAX_CALLER) {
         C.FaxCaller.clear();
         for (const Entry& E : Rows)
             C.FaxCaller.push_back({E[0], E[1]});
     }
-    if (Keyword == "REPLACE_IN_FAXNR") {
+    if (Keyword == KeywordId::REPLACE_IN_FAXNR) {
         C.ReplaceInFaxNr.clear();
         for (const Entry& E : Rows)
             C.ReplaceInFaxNr.push_back({E[0], E[1]});
     }
-    if (Keyword == "REPORT_TO") {
+    if (Keyword == KeywordId::REPORT_TO) {
         C.ReportTo.clear();
         const auto Bit = [](const std::string& B) -> uint8_t { return B == "1" ? 1 : 0; };
         for (const Entry& E : Rows)
             C.ReportTo.push_back({E[2], E[0], E[1], Bit(E[3]), Bit(E[4]), Bit(E[5]), Bit(E[6])});
     }
-    if (Keyword == "HIDE_LINE") {
+    if (Keyword == KeywordId::HIDE_LINE) {
         C.HideLine.clear();
         for (const Entry& E : Rows) {
             int Pos = 1;
             std::from_chars(E[1].data(), E[1].data() + E[1].size(), Pos);
             C.HideLine.push_back(
-                {E[0], static_cast<uint8_t>(std::clamp(Pos, HideColumn().Min, HideColumn().Max))});
+                {E[0], static_cast<uint8_t>(std::clamp(Pos, HideColumn().Min, HideColumn().Max)),
+                 static_cast<uint8_t>(E[2] == "1" ? 1 : 0)});
         }
     }
 }
@@ -176,7 +231,7 @@ class ListDialog {
         for (;;) {
             Paint();
             const ListField_T& Current = kind_.Fields[field_];
-            if (kind_.Keyword == "REPORT_TO" && Layout.KeyHelpHook)
+            if (kind_.Keyword == KeywordId::REPORT_TO && Layout.KeyHelpHook)
                 Layout.KeyHelpHook(Current.FlagLabel.empty() ? 3 : 6, false);
             const uint8_t Exit = Edit(Current, shown_[field_]);
             if (Exit == EXIT_ESC) break;
@@ -222,8 +277,9 @@ class ListDialog {
     }
 
     std::string LabelOf(const ListField_T& F) const {
-        const int Text = kind_.Keyword == "AKA" && index_ == 0 ? TEXT_MAIN_ADDRESS : F.Label;
-        return PadCut(GetText(Text), F.LabelWidth) + ":";
+        const int Text =
+            kind_.Keyword == KeywordId::AKA && index_ == 0 ? TEXT_MAIN_ADDRESS : F.Label;
+        return PadCut(StripMenuMarks(GetText(Text)), F.LabelWidth) + ":";
     }
 
     void Paint() {
@@ -240,6 +296,7 @@ class ListDialog {
     }
 
     uint8_t Edit(const ListField_T& F, std::string& Value) {
+        const bool CommaField = F.CommaField && !TakesRestOfLine(kind_.Keyword, field_);
         const int X = Layout.HelpX + F.LabelWidth + 3;
         const int Y = Layout.HelpY + F.Row;
         uint8_t Exit = EXIT_ESC;
@@ -269,8 +326,13 @@ class ListDialog {
                                F.FieldWidth, F.Charset, Edited, Exit);
             if (Exit == EXIT_ESC) return Exit;
             // A comma or semicolon would split the line when it is read again.
-            if (F.CommaField && !FitsCommaField(Edited)) {
+            if (CommaField && !FitsCommaField(Edited)) {
                 console::Beep();
+                continue;
+            }
+            if (kind_.Keyword == KeywordId::REPORT_TO && field_ == RECIPIENT_TEMPLATE &&
+                !ReadsAsTemplate(Edited)) {
+                ShowOkBox(16, 5, 64, 11, GetText(TEXT_TEMPLATE_IS_FLAG), "", "", true);
                 continue;
             }
             Value = Edited;
@@ -287,7 +349,7 @@ class ListDialog {
 
 } // namespace
 
-bool RunListDialog(std::string_view Keyword) {
+bool RunListDialog(KeywordId Keyword) {
     const ListDialogKind_T* Kind = FindListKind(Keyword);
     if (!Kind) return false;
     ListDialog(*Kind).Run();

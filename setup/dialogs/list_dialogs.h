@@ -5,11 +5,11 @@
 // entry, and PgDn past the last entry offers a new one, which joins the
 // list once its first field is filled in. The list is edited as a copy:
 // Enter stores it (without emptied entries), Esc leaves it as it was.
-#include <string_view>
+#include "config/keyword_rows.h"
 
 namespace qv::setup {
 
 // Runs the list dialog of the keyword; false for a keyword that has none.
-bool RunListDialog(std::string_view Keyword);
+bool RunListDialog(KeywordId Keyword);
 
 } // namespace qv::setup

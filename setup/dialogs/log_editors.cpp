@@ -31,10 +31,25 @@ constexpr std::string_view PATH =
     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_#\\:.-&%^@/$";
 constexpr uint8_t EXIT_F8 = EXIT_F1 + 7;
 constexpr int TEXT_NO_CUT_STYLE = 431;
+constexpr int TEXT_BY_LOG_DATES = 454;
+constexpr int TEXT_TASK_LOG_CUT_HELP = 455;
+
+// Whether the log shown is a MAILER_LOG or BBS_LOG line. Such a line names
+// no cut style: the viewer cuts the log by the dates its lines carry, in
+// the form of its mailer or BBS, and by size; or, with -1 in every number,
+// not at all. Only these two are offered.
+bool TaskLogShown = false;
 
 // The cut style's words: "none" in the chosen language, the others names.
-std::array<std::string, 4> CutStyleWords() {
+std::vector<std::string> CutStyleWords() {
+    if (TaskLogShown) return {GetText(TEXT_NO_CUT_STYLE), GetText(TEXT_BY_LOG_DATES)};
     return {GetText(TEXT_NO_CUT_STYLE), "FrontDoor", "BINKley", "Bytes..."};
+}
+
+// The word of a cut style; one the line cannot hold shows as the first.
+std::string CutStyleWord(uint8_t Style) {
+    const std::vector<std::string> Words = CutStyleWords();
+    return Words[Style < Words.size() ? Style : 0];
 }
 // Archiving: the words for no and yes.
 std::array<std::string, 2> ArcModeWords() {
@@ -113,8 +128,7 @@ void CutStyleHook() {
 void Paint() {
     PaintTextLine(Label(251), 1, Shown.Path, 44, false);
     PaintTextLine(Label(250), 2, Shown.Title, 44, false);
-    PaintTextLine(Label(270), 3, CutStyleWords()[Shown.CutStyle <= 3 ? Shown.CutStyle : 0], 12,
-                  false);
+    PaintTextLine(Label(270), 3, CutStyleWord(Shown.CutStyle), 12, false);
     PaintCutRows(Shown.CutStyle);
 }
 
@@ -151,7 +165,8 @@ uint8_t EditField(int F) {
     }
     case 3:
         SetChoices(CutStyleWords());
-        StyleChoice = static_cast<uint8_t>(Shown.CutStyle <= 3 ? Shown.CutStyle + 1 : 1);
+        StyleChoice = static_cast<uint8_t>(
+            Shown.CutStyle < FieldGlobals.ChoiceCount ? Shown.CutStyle + 1 : 1);
         FieldGlobals.FieldChangeHook = CutStyleHook;
         EditChoice(X, Y, ValueAttr, FieldEditAttr, 12, StyleChoice, Exit);
         FieldGlobals.FieldChangeHook = NoOperation;
@@ -189,17 +204,23 @@ uint8_t EditField(int F) {
 
 class LogEditor {
   public:
-    explicit LogEditor(std::string_view Keyword) : keyword_(Keyword), list_(Keyword == "LOG") {
+    explicit LogEditor(KeywordId Keyword) : keyword_(Keyword), list_(Keyword == KeywordId::LOG) {
         SetupConfig_T& C = Setup.Config;
         if (list_) {
             rows_ = C.Log;
         } else {
             // The general line first, then the log of each task that has its own.
-            rows_ = {Keyword == "MAILER_LOG" ? C.MailerLog : C.BbsLog};
-            for (const TaskLog_T& T : Keyword == "MAILER_LOG" ? C.MailerLogTasks : C.BbsLogTasks) {
+            rows_ = {Keyword == KeywordId::MAILER_LOG ? C.MailerLog : C.BbsLog};
+            for (const TaskLog_T& T :
+                 Keyword == KeywordId::MAILER_LOG ? C.MailerLogTasks : C.BbsLogTasks) {
                 rows_.push_back(T.Log);
                 tasks_.push_back(T.Task);
             }
+            // -1 in every number is the line of a log that is never cut.
+            for (SetupLog_T& Log : rows_)
+                if (Log.CutStyle != CUT_NONE && Log.Cut1 == -1 && Log.Cut2 == -1 &&
+                    Log.Cut3 == -1 && Log.Cut4 == -1)
+                    Log.CutStyle = CUT_NONE;
         }
         Shown = rows_.empty() ? NewEntry(0) : rows_[0];
     }
@@ -214,7 +235,8 @@ class LogEditor {
             else if (!tasks_.empty())
                 TaskHeader();
             const LogField_T& F = Fields[static_cast<size_t>(Field - 1)];
-            HelpWindowText(Layout.HelpX + 39, Layout.HelpY + 3, GetText(F.Help1), GetText(F.Help2),
+            const int Help1 = !list_ && Field == 3 ? TEXT_TASK_LOG_CUT_HELP : F.Help1;
+            HelpWindowText(Layout.HelpX + 39, Layout.HelpY + 3, GetText(Help1), GetText(F.Help2),
                            29);
             const uint8_t Exit = EditField(Field);
             if (Exit == EXIT_ESC) return;
@@ -253,7 +275,7 @@ class LogEditor {
 
     // Which line is shown: the keyword for every task, or its "[n]" line.
     void TaskHeader() const {
-        std::string Inside(keyword_);
+        std::string Inside(RowOf(keyword_).Keyword);
         if (index_ > 0) Inside += " [" + std::to_string(tasks_[index_ - 1]) + "]";
         Inside += "  " + std::to_string(index_ + 1) + "/" + std::to_string(rows_.size());
         VideoWriteStr(Layout.HelpX + 2, Layout.HelpY, HelpFrameAttr,
@@ -289,16 +311,16 @@ class LogEditor {
             std::erase_if(rows_, [](const SetupLog_T& L) { return L.Path.empty(); });
             C.Log = rows_;
         } else if (!rows_.empty()) {
-            (keyword_ == "MAILER_LOG" ? C.MailerLog : C.BbsLog) = rows_[0];
+            (keyword_ == KeywordId::MAILER_LOG ? C.MailerLog : C.BbsLog) = rows_[0];
             std::vector<TaskLog_T>& Tasks =
-                keyword_ == "MAILER_LOG" ? C.MailerLogTasks : C.BbsLogTasks;
+                keyword_ == KeywordId::MAILER_LOG ? C.MailerLogTasks : C.BbsLogTasks;
             for (size_t I = 0; I < Tasks.size() && I + 1 < rows_.size(); ++I)
                 Tasks[I].Log = rows_[I + 1];
         }
         MarkChanged(keyword_);
     }
 
-    std::string_view keyword_;
+    KeywordId keyword_;
     bool list_;
     std::vector<SetupLog_T> rows_;
     std::vector<uint8_t> tasks_; // the task of rows_[I + 1] of a per-task log
@@ -308,8 +330,10 @@ class LogEditor {
 
 } // namespace
 
-bool RunLogEditor(std::string_view Keyword) {
-    if (Keyword != "LOG" && Keyword != "MAILER_LOG" && Keyword != "BBS_LOG") return false;
+bool RunLogEditor(KeywordId Keyword) {
+    if (Keyword != KeywordId::LOG && Keyword != KeywordId::MAILER_LOG &&
+        Keyword != KeywordId::BBS_LOG)
+        return false;
     PushScreen();
     VideoRestoreRect(Layout.HelpX - 1, Layout.HelpY - 1, Layout.HelpArea);
     const int SavedX = Layout.HelpX, SavedY = Layout.HelpY, SavedHeight = Layout.HelpHeight;
@@ -317,6 +341,7 @@ bool RunLogEditor(std::string_view Keyword) {
     Layout.HelpY = 10;
     Layout.HelpHeight = 10;
     DrawWindow();
+    TaskLogShown = Keyword != KeywordId::LOG;
     LogEditor(Keyword).Run();
     FieldGlobals.FieldChangeHook = NoOperation;
     PopScreen();

@@ -5,11 +5,11 @@
 // larger window with the help of the current field at its right. The log
 // is edited as a copy: Enter stores it and marks the keyword, Esc leaves it
 // as it was.
-#include <string_view>
+#include "config/keyword_rows.h"
 
 namespace qv::setup {
 
 // LOG, MAILER_LOG or BBS_LOG; false for any other keyword.
-bool RunLogEditor(std::string_view Keyword);
+bool RunLogEditor(KeywordId Keyword);
 
 } // namespace qv::setup

@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "config/keyword_rows.h"
 #include "config/value_forms.h"
@@ -28,7 +29,6 @@ namespace {
 
 using K = DialogKind;
 
-constexpr size_t WIDE = SETUP_TEXT_LEN;
 constexpr std::string_view ANY = "";
 // Paths and file names keep their case and take '/' and the $ENV:name$ macro.
 constexpr std::string_view PATH =
@@ -36,132 +36,142 @@ constexpr std::string_view PATH =
 constexpr std::string_view AREA =
     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_#\\:.-&%^@";
 constexpr std::string_view ADDRESS = "/:.0123456789";
-constexpr std::string_view COUNT = "0123456789abcdefghijklmnopqrstuvwxyz";
+// BEGIN_COUNT: a task number or one letter, in either case.
+constexpr std::string_view COUNT = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr std::string_view MONTH_DAY =
     "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr std::string_view ARCHIVE_NAME = "abcdefghijklmnopqrstuvwxyz0123456789@";
 
-constexpr SettingDialog_T Text(uint16_t Command, std::string_view Keyword,
-                               std::string_view Charset = ANY, uint8_t Col = 1, uint8_t Row = 2,
-                               int MaxLen = WIDE, bool Upper = false) {
-    return {Command, Keyword, K::Text, Col, Row, MaxLen, 0, 0, Charset, Upper};
+using Id = KeywordId;
+
+// A text field takes as many characters as the viewer keeps of the value.
+constexpr SettingDialog_T Text(KeywordId Keyword, std::string_view Charset = ANY, uint8_t Col = 1,
+                               uint8_t Row = 2, bool Upper = false) {
+    return {0, {}, K::Text, Col, Row, 0, Charset, Upper, Keyword};
 }
-constexpr SettingDialog_T Number(uint16_t Command, std::string_view Keyword, uint8_t Col,
-                                 int Digits, int32_t Min, int32_t Max) {
-    return {Command, Keyword, K::Number, Col, 1, Digits, Min, Max};
+// A number field is as wide as the largest number the viewer takes.
+constexpr SettingDialog_T Number(KeywordId Keyword, uint8_t Col) {
+    return {0, {}, K::Number, Col, 1, 0, {}, false, Keyword};
 }
-constexpr SettingDialog_T YesNo(uint16_t Command, std::string_view Keyword, uint8_t Col) {
-    return {Command, Keyword, K::YesNo, Col, 1};
+constexpr SettingDialog_T YesNo(KeywordId Keyword, uint8_t Col) {
+    return {0, {}, K::YesNo, Col, 1, 0, {}, false, Keyword};
 }
-constexpr SettingDialog_T Of(uint16_t Command, std::string_view Keyword, DialogKind Kind,
-                             uint8_t Col = 0, uint8_t Row = 1, int Width = 0) {
-    return {Command, Keyword, Kind, Col, Row, Width};
+constexpr SettingDialog_T Of(KeywordId Keyword, DialogKind Kind, uint8_t Col = 0, uint8_t Row = 1,
+                             int Width = 0) {
+    return {0, {}, Kind, Col, Row, Width, {}, false, Keyword};
+}
+// Leaving, or loading another configuration file.
+constexpr SettingDialog_T FileCommand(uint16_t Command) {
+    return {Command, {}, K::File};
 }
 
 constexpr SettingDialog_T Dialogs[] = {
-    Of(1, "", K::File),
-    Of(2, "LANGUAGE", K::Submenu),
-    Text(3, "BBSNAME"),
-    Text(4, "SYSOP"),
-    Of(5, "AKA", K::List),
-    Text(6, "DATE_FORMAT", ANY, 25, 1, 12),
-    Of(7, "MAILER", K::Submenu, 22, 1, 18),
-    Of(8, "BBS", K::Submenu, 22, 1, 18),
-    Of(9, "BBS_SUBST", K::Compound),
-    YesNo(10, "MULTI_LINE", 28),
-    Number(11, "MAX_TASKS", 28, 2, 0, 0),
-    Text(12, "BEGIN_COUNT", COUNT, 28, 1, 3),
-    Text(13, "EXT_MAILER"),
-    Of(14, "MAILER_LOG", K::Compound),
-    Of(15, "BBS_LOG", K::Compound),
-    Text(16, "QV_LOG", PATH),
-    Of(17, "LOG", K::Compound),
-    Text(18, "EMSI_LOG", PATH),
-    Text(19, "SAVE_FILE", PATH),
-    YesNo(20, "ARC_CHG_LOG_EXT", 34),
-    Text(21, "SEMA", PATH),
-    Text(22, "RESCAN_SEMA", PATH, 28, 1),
-    Text(23, "REREAD_SEMA", PATH, 28, 1),
-    Text(24, "REINDEX_SEMA", PATH, 28, 1),
-    Text(25, "TERMINATE_SEMA", PATH, 28, 1),
-    Number(26, "REREAD_INT", 25, 5, 0, 0),
-    Number(27, "REINDEX_INT", 25, 5, 0, 0),
-    Number(28, "TERMINATE_INT", 25, 5, 0, 0),
-    Number(29, "NEW_MAIL_INT", 25, 5, 0, 0),
+    FileCommand(1),
+    Of(Id::LANGUAGE, K::Submenu),
+    Text(Id::BBSNAME),
+    Text(Id::SYSOP),
+    Of(Id::AKA, K::List),
+    Text(Id::DATE_FORMAT, ANY, 25, 1),
+    Of(Id::MAILER, K::Submenu, 22, 1, 18),
+    Of(Id::BBS, K::Submenu, 22, 1, 18),
+    Of(Id::BBS_SUBST, K::Compound),
+    YesNo(Id::MULTI_LINE, 28),
+    Number(Id::MAX_TASKS, 28),
+    Text(Id::BEGIN_COUNT, COUNT, 28, 1),
+    Of(Id::EXT_MAILER, K::List),
+    Of(Id::MAILER_LOG, K::Compound),
+    Of(Id::BBS_LOG, K::Compound),
+    Text(Id::QV_LOG, PATH),
+    Of(Id::LOG, K::Compound),
+    Text(Id::EMSI_LOG, PATH),
+    Text(Id::SAVE_FILE, PATH),
+    YesNo(Id::ARC_CHG_LOG_EXT, 34),
+    Text(Id::SEMA, PATH),
+    Text(Id::RESCAN_SEMA, PATH, 28, 1),
+    Text(Id::REREAD_SEMA, PATH, 28, 1),
+    Text(Id::REINDEX_SEMA, PATH, 28, 1),
+    Text(Id::TERMINATE_SEMA, PATH, 28, 1),
+    Number(Id::REREAD_INT, 25),
+    Number(Id::REINDEX_INT, 25),
+    Number(Id::TERMINATE_INT, 25),
+    Number(Id::NEW_MAIL_INT, 25),
     // Viewers and editors are commands: they may take arguments.
-    Text(30, "FAX_VIEWER"),
-    Text(31, "FAX_VIEWER/2"),
-    Text(32, "FAX_PATH", PATH),
-    YesNo(36, "SHOW_FAX_PRIMARILY", 31),
-    Of(33, "FAX_LOG", K::Compound),
-    Of(34, "FAX_CALLER", K::List),
-    Of(35, "REPLACE_IN_FAXNR", K::List),
-    Text(37, "FAX_SET_AKA"),
-    Text(38, "NETMAIL", PATH),
-    Text(39, "NEWMAIL_NM", PATH),
-    Text(40, "EDITOR"),
-    Text(41, "EDITOR/2"),
-    Text(42, "OLUSER_SET_AKA"),
-    Of(43, "OLUSER_SHOW_LOG", K::Choice, 25, 1, 7),
-    Text(44, "STATIST_TEXT", PATH),
-    Text(45, "STATIST_TEMPLATE", PATH),
-    Of(46, "WEEKLY_STAT_ON", K::Submenu, 31, 1, 10),
-    Text(47, "MONTHLY_STAT_ON", MONTH_DAY, 35, 1, 4, true),
-    YesNo(48, "SHOW_EMPTY_STAT", 34),
-    YesNo(49, "DETAILED_STAT", 34),
-    Text(50, "STAT_NM_SUBJ"),
-    Text(51, "STAT_EM_SUBJ"),
-    YesNo(52, "KILL_NETMAIL", 28),
-    Text(53, "USER_NM_TEMPLATE", PATH),
-    YesNo(54, "CREATE_NM_AS_PKT", 31),
-    Text(55, "NM_AREA"),
-    Text(56, "CALLER_SUBJ"),
-    Text(57, "PKT_AREA", AREA, 1, 2, WIDE, true),
-    Text(58, "PKT_PATH", PATH),
-    Text(59, "PKT_ORIGIN"),
-    Text(60, "PKT_AKA", ADDRESS, 11, 1, 23),
-    {61, "PKT_PASSWORD", K::Secret, 15, 1, CFG_PKT_PASSWORD_LEN},
-    YesNo(62, "REPORT_TO_SYSOP", 28),
-    Of(63, "REPORT_TO", K::List),
-    Text(64, "REPORT_TEMPLATE", PATH),
-    Text(65, "REPORT_TEXT"),
-    YesNo(66, "APPEND", 28),
-    YesNo(67, "SHOW_EMPTY_REPORT", 23),
-    Text(68, "REP_NM_SUBJ"),
-    Text(69, "REP_EM_SUBJ"),
-    Number(70, "CUT_DAYS", 39, 9, 0, 0),
-    Of(71, "CUT_LOGS", K::CutLogs, 33, 2),
+    Text(Id::FAX_VIEWER),
+    Text(Id::FAX_VIEWER_OS2),
+    Text(Id::FAX_PATH, PATH),
+    YesNo(Id::SHOW_FAX_PRIMARILY, 31),
+    Of(Id::FAX_LOG, K::Compound),
+    Of(Id::FAX_CALLER, K::List),
+    Of(Id::REPLACE_IN_FAXNR, K::List),
+    Text(Id::FAX_SET_AKA),
+    Text(Id::NETMAIL, PATH),
+    Text(Id::NEWMAIL_NM, PATH),
+    Text(Id::EDITOR),
+    Text(Id::EDITOR_OS2),
+    Text(Id::OLUSER_SET_AKA),
+    Of(Id::OLUSER_SHOW_LOG, K::Choice, 25, 1, 7),
+    Text(Id::STATIST_TEXT, PATH),
+    Text(Id::STATIST_TEMPLATE, PATH),
+    Of(Id::WEEKLY_STAT_ON, K::Submenu, 31, 1, 10),
+    Text(Id::MONTHLY_STAT_ON, MONTH_DAY, 35, 1, true),
+    YesNo(Id::SHOW_EMPTY_STAT, 34),
+    YesNo(Id::DETAILED_STAT, 34),
+    Text(Id::STAT_NM_SUBJ),
+    Text(Id::STAT_EM_SUBJ),
+    YesNo(Id::KILL_NETMAIL, 28),
+    Text(Id::USER_NM_TEMPLATE, PATH),
+    YesNo(Id::CREATE_NM_AS_PKT, 31),
+    Text(Id::NM_AREA),
+    Text(Id::CALLER_SUBJ),
+    Text(Id::PKT_AREA, AREA, 1, 2, true),
+    Text(Id::PKT_PATH, PATH),
+    Text(Id::PKT_ORIGIN),
+    Text(Id::PKT_AKA, ADDRESS, 11, 1),
+    {0, {}, K::Secret, 15, 1, 0, {}, false, Id::PKT_PASSWORD},
+    YesNo(Id::REPORT_TO_SYSOP, 28),
+    Of(Id::REPORT_TO, K::List),
+    Text(Id::REPORT_TEMPLATE, PATH),
+    Text(Id::REPORT_TEXT),
+    YesNo(Id::APPEND, 28),
+    YesNo(Id::SHOW_EMPTY_REPORT, 23),
+    Text(Id::REP_NM_SUBJ),
+    Text(Id::REP_EM_SUBJ),
+    Number(Id::CUT_DAYS, 39),
+    Of(Id::CUT_LOGS, K::CutLogs, 33, 2),
     // The lower bound is the current CUT_DAYS (see RunNumber).
-    Number(72, "CUT_AFTER_DAYS", 35, 9, 0, 0),
-    Number(73, "CUT_TO_SIZE", 35, 9, 0, 0),
-    Number(74, "CUT_SIZE_ABOVE", 35, 9, 0, 0),
-    YesNo(75, "ARC_LOGS", 28),
-    Text(76, "ARC_NAME", ARCHIVE_NAME),
-    Text(77, "ARC_PACKER"),
-    Text(78, "ARC_PATH", PATH),
-    YesNo(79, "EXIT_PROMPT", 31),
-    YesNo(80, "TIME_SLICES", 31),
-    YesNo(81, "SEARCH_ALL", 31),
-    YesNo(82, "FILTER_EXTRACT", 31),
-    YesNo(83, "SHOW_USER", 31),
-    YesNo(84, "USE_INDEX", 31),
-    YesNo(85, "FD_SCRIPT", 31),
-    YesNo(86, "SHOW_ALL", 31),
-    YesNo(87, "SAVE_LAST", 31),
-    YesNo(88, "INTRO", 31),
-    Number(89, "LINES", 28, 2, 0, 0),
-    Number(90, "SAVER", 31, 2, 0, 0),
-    Text(91, "SAVER_TEXT"),
-    YesNo(92, "NEW_MAIL_FLAG", 31),
-    Of(93, "HIDE_LINE", K::List),
-    YesNo(94, "HIDE_SMALL_ERRORS", 31),
-    YesNo(95, "SHOW_SYSOP_IN_LIST", 31),
-    YesNo(96, "START_IN_OUTBOUND", 31),
-    YesNo(97, "NO_PATHS_IN_FILELIST", 31),
-    YesNo(98, "NO_PATHS_IN_LOG_EXTRACT", 31),
-    YesNo(99, "START_AT_BOTTOM", 31),
-    Of(100, "START_APP", K::Choice, 33, 1, 12),
-    Of(104, "", K::File),
+    Number(Id::CUT_AFTER_DAYS, 35),
+    Number(Id::CUT_TO_SIZE, 35),
+    Number(Id::CUT_SIZE_ABOVE, 35),
+    YesNo(Id::ARC_LOGS, 28),
+    Text(Id::ARC_NAME, ARCHIVE_NAME),
+    Text(Id::ARC_PACKER),
+    Text(Id::ARC_PATH, PATH),
+    YesNo(Id::EXIT_PROMPT, 31),
+    YesNo(Id::TIME_SLICES, 31),
+    YesNo(Id::SEARCH_ALL, 31),
+    YesNo(Id::FILTER_EXTRACT, 31),
+    YesNo(Id::SHOW_USER, 31),
+    YesNo(Id::USE_INDEX, 31),
+    YesNo(Id::FD_SCRIPT, 31),
+    YesNo(Id::SHOW_ALL, 31),
+    YesNo(Id::SAVE_LAST, 31),
+    YesNo(Id::INTRO, 31),
+    Number(Id::LINES, 28),
+    Number(Id::SAVER, 31),
+    Text(Id::SAVER_TEXT),
+    YesNo(Id::NEW_MAIL_FLAG, 31),
+    Of(Id::HIDE_LINE, K::List),
+    YesNo(Id::HIDE_SMALL_ERRORS, 31),
+    YesNo(Id::SHOW_SYSOP_IN_LIST, 31),
+    YesNo(Id::START_IN_OUTBOUND, 31),
+    YesNo(Id::NO_PATHS_IN_FILELIST, 31),
+    YesNo(Id::NO_PATHS_IN_LOG_EXTRACT, 31),
+    YesNo(Id::START_AT_BOTTOM, 31),
+    Of(Id::START_APP, K::Choice, 33, 1, 12),
+    // The files that describe a mailer or BBS chosen as "Other (definition)".
+    Text(Id::MAILER_SD, PATH),
+    Text(Id::BBS_SD, PATH),
+    FileCommand(104),
 };
 
 constexpr int TEXT_CUT_LOGS_NONE = 428;
@@ -180,13 +190,13 @@ int FieldY(const SettingDialog_T& D) {
 }
 
 const SimpleField_T* FieldOf(const SettingDialog_T& D) {
-    return SimpleField(KeywordIndex(D.Keyword));
+    return SimpleField(KeywordIndex(D.Id));
 }
 
 // The field's visible width: as wide as the value may be, but never past
 // the help window's frame.
-int FieldWidth(const SettingDialog_T& D) {
-    return std::clamp(D.MaxLen + 1, 2, 68 - D.Col);
+int FieldWidth(const SettingDialog_T& D, size_t MaxLen) {
+    return std::clamp(static_cast<int>(MaxLen) + 1, 2, 68 - D.Col);
 }
 
 // Runs Field until it is left with Enter or Esc; the other keys re-enter it.
@@ -203,26 +213,34 @@ void RunText(const SettingDialog_T& D) {
     if (!F || !F->Text) return;
     std::string& Value = Setup.Config.*(F->Text);
     std::string Edit = Value;
+    // The field holds what the viewer keeps of the value, and no less than
+    // the value as it stands.
+    const int MaxLen = static_cast<int>(std::max(F->Width, Value.size()));
     if (D.Kind != K::Secret) ShowKeyHelp(1);
     const uint8_t Exit = Repeat([&](uint8_t& Result) {
         if (D.Kind == K::Secret)
             EditStringMasked(FieldX(D), FieldY(D), ValueAttr, FieldEditAttr, FieldMarkerAttr,
-                             D.MaxLen, D.Charset, Edit, Result);
+                             MaxLen, D.Charset, Edit, Result);
         else if (D.Upper)
             EditStringWideUpper(FieldX(D), FieldY(D), ValueAttr, FieldEditAttr, FieldMarkerAttr,
-                                D.MaxLen, FieldWidth(D), D.Charset, Edit, Result);
+                                MaxLen, FieldWidth(D, F->Width), D.Charset, Edit, Result);
         else
-            EditStringWide(FieldX(D), FieldY(D), ValueAttr, FieldEditAttr, FieldMarkerAttr,
-                           D.MaxLen, FieldWidth(D), D.Charset, Edit, Result);
+            EditStringWide(FieldX(D), FieldY(D), ValueAttr, FieldEditAttr, FieldMarkerAttr, MaxLen,
+                           FieldWidth(D, F->Width), D.Charset, Edit, Result);
     });
     if (Exit != EXIT_ENTER) return;
-    if (D.Keyword == "BEGIN_COUNT") Edit = CleanBeginCount(Edit);
+    if (D.Id == Id::BEGIN_COUNT) {
+        // Emptied, the value would be no task at all: the viewer would count
+        // from 1 and name the tasks by numbers. The value shown stays.
+        Edit = CleanBeginCount(Edit);
+        if (Edit.empty()) return;
+    }
     // A day of the month that is none, or a word other than LAST, is refused;
     // the value shown is taken back as it stands.
-    if (D.Keyword == "MONTHLY_STAT_ON" && Edit != Value && !MonthlyStatAccepted(Edit)) return;
+    if (D.Id == Id::MONTHLY_STAT_ON && Edit != Value && !MonthlyStatAccepted(Edit)) return;
     if (Edit.size() > F->Width) Edit.resize(F->Width);
     Value = Edit;
-    MarkChanged(D.Keyword);
+    MarkChanged(D.Id);
 }
 
 void RunNumber(const SettingDialog_T& D) {
@@ -231,26 +249,30 @@ void RunNumber(const SettingDialog_T& D) {
     SetupConfig_T& C = Setup.Config;
     int32_t Value = F->Byte ? C.*(F->Byte) : F->Word ? C.*(F->Word) : F->Long ? C.*(F->Long) : 0;
     // The range the viewer reads the keyword with.
-    const FieldRow_T* Row = NumberRow(D.Keyword);
-    int32_t Min = Row ? Row->Min : D.Min;
-    const int32_t Max = Row ? Row->Max : D.Max;
-    if (D.Keyword == "CUT_AFTER_DAYS")
-        Min = std::max<int32_t>(Min, std::min<int32_t>(C.CutDays, Max));
+    const FieldRow_T& Row = RowField(RowOf(D.Id), 0);
+    int32_t Min = Row.Min;
+    int32_t Max = Row.Max;
+    // The tasks from BEGIN_COUNT's on never reach past the last task.
+    if (D.Id == Id::MAX_TASKS) {
+        const uint8_t First = BeginCountValue(C.BeginCount).Task;
+        if (First != CFG_NOT_SET_BYTE) Max = TasksUsed(First, static_cast<uint8_t>(Max));
+    }
+    if (D.Id == Id::CUT_AFTER_DAYS) Min = std::max<int32_t>(Min, std::min<int32_t>(C.CutDays, Max));
     ShowKeyHelp(1);
     const uint8_t Exit = Repeat([&](uint8_t& Result) {
-        EditNumber(FieldX(D), FieldY(D), ValueAttr, FieldEditAttr, FieldMarkerAttr, D.MaxLen, Min,
-                   Max, Value, Result);
+        EditNumber(FieldX(D), FieldY(D), ValueAttr, FieldEditAttr, FieldMarkerAttr,
+                   static_cast<int>(FieldDigits(Row)), Min, Max, Value, Result);
     });
     if (Exit != EXIT_ENTER) return;
     if (F->Byte) C.*(F->Byte) = static_cast<uint8_t>(std::clamp<int32_t>(Value, 0, 255));
     if (F->Word) C.*(F->Word) = static_cast<uint16_t>(std::clamp<int32_t>(Value, 0, 65535));
     if (F->Long) C.*(F->Long) = Value;
-    MarkChanged(D.Keyword);
+    MarkChanged(D.Id);
 }
 
 void AfterSwitch(const SettingDialog_T& D) {
     // MAX_TASKS and BEGIN_COUNT mean something only with several lines.
-    if (D.Keyword == "MULTI_LINE") Setup.MainMenu.SetEnabled(1, Setup.Config.MultiLine);
+    if (D.Id == Id::MULTI_LINE) Setup.MainMenu.SetEnabled(1, Setup.Config.MultiLine);
 }
 
 void RunYesNo(const SettingDialog_T& D) {
@@ -259,7 +281,7 @@ void RunYesNo(const SettingDialog_T& D) {
     uint8_t& Flag = Setup.Config.*(F->Byte);
     if (!AssistantMode) {
         ToggleFlag(Flag);
-        MarkChanged(D.Keyword);
+        MarkChanged(D.Id);
         AfterSwitch(D);
         return;
     }
@@ -272,7 +294,7 @@ void RunYesNo(const SettingDialog_T& D) {
     });
     if (Exit != EXIT_ENTER) return;
     if (Flag != NEW_MAIL_LASTREAD || Value != 1) Flag = Value;
-    MarkChanged(D.Keyword);
+    MarkChanged(D.Id);
     AfterSwitch(D);
 }
 
@@ -297,10 +319,10 @@ uint8_t RunChoiceField(const SettingDialog_T& D, std::initializer_list<std::stri
 
 void RunChoice(const SettingDialog_T& D) {
     SetupConfig_T& C = Setup.Config;
-    if (D.Keyword == "OLUSER_SHOW_LOG") {
-        constexpr std::array<std::string_view, 3> Words{"BBS", "MAILER", "ASK"};
+    if (D.Id == Id::OLUSER_SHOW_LOG) {
+        const auto& Words = ONLINE_USER_LOG_WORDS;
         const uint8_t Chosen =
-            RunChoiceField(D, {"BBS", "MAILER", "ASK"},
+            RunChoiceField(D, {std::string(Words[0]), std::string(Words[1]), std::string(Words[2])},
                            static_cast<uint8_t>(OluserShowLogChoice(C.OluserShowLog)), 0, false);
         if (Chosen == 0) return;
         C.OluserShowLog = std::string(Words[Chosen - 1]);
@@ -311,7 +333,7 @@ void RunChoice(const SettingDialog_T& D) {
         if (Chosen == 0) return;
         C.StartApp = Chosen;
     }
-    MarkChanged(D.Keyword);
+    MarkChanged(D.Id);
 }
 
 void RunCutLogs(const SettingDialog_T& D) {
@@ -337,17 +359,27 @@ void RunCutLogs(const SettingDialog_T& D) {
         if (Exit == EXIT_SHIFT_TAB || Exit == EXIT_UP) Field = (Field + 2) % 3;
     }
     C.CutLogs = *CutLogsValue(On[0], On[1], On[2]);
-    MarkChanged(D.Keyword);
+    MarkChanged(D.Id);
 }
 
 } // namespace
 
 std::span<const SettingDialog_T> SettingDialogs() {
-    return Dialogs;
+    // Each row with its keyword's command and name.
+    static const std::vector<SettingDialog_T> Table = [] {
+        std::vector<SettingDialog_T> Out(std::begin(Dialogs), std::end(Dialogs));
+        for (SettingDialog_T& D : Out) {
+            if (D.Id == KeywordId::COUNT) continue;
+            D.Keyword = RowOf(D.Id).Keyword;
+            D.Command = KeywordTable()[static_cast<size_t>(KeywordIndex(D.Id))].Command;
+        }
+        return Out;
+    }();
+    return Table;
 }
 
 const SettingDialog_T* FindSettingDialog(uint16_t Command) {
-    for (const SettingDialog_T& D : Dialogs)
+    for (const SettingDialog_T& D : SettingDialogs())
         if (D.Command == Command) return &D;
     return nullptr;
 }
@@ -371,12 +403,12 @@ void RunFieldDialog(const SettingDialog_T& Dialog) {
         RunCutLogs(Dialog);
         break;
     case K::List:
-        RunListDialog(Dialog.Keyword);
+        RunListDialog(Dialog.Id);
         break;
     case K::Compound:
-        if (Dialog.Keyword == "FAX_LOG") RunFaxLogDialog();
-        if (Dialog.Keyword == "BBS_SUBST") RunBbsSubstDialog();
-        RunLogEditor(Dialog.Keyword);
+        if (Dialog.Id == Id::FAX_LOG) RunFaxLogDialog();
+        if (Dialog.Id == Id::BBS_SUBST) RunBbsSubstDialog();
+        RunLogEditor(Dialog.Id);
         break;
     case K::Submenu:
     case K::File:

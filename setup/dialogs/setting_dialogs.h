@@ -11,6 +11,8 @@
 #include <span>
 #include <string_view>
 
+#include "config/keyword_rows.h"
+
 namespace qv::setup {
 
 enum class DialogKind : uint8_t {
@@ -26,15 +28,18 @@ enum class DialogKind : uint8_t {
     File,     // leaving, or loading another configuration file
 };
 
+// The command, the keyword's name and its row are the keyword's (its row
+// in config/keyword_rows.h, its command in the setup's keyword table); the
+// widths and ranges of the fields are its row's.
 struct SettingDialog_T {
     uint16_t Command;
     std::string_view Keyword;
     DialogKind Kind;
     uint8_t Col = 0, Row = 0; // the field, from the help window's corner
-    int MaxLen = 0;           // texts: characters; numbers: digits
-    int32_t Min = 0, Max = 0; // numbers
+    int MaxLen = 0;           // a choice field's width
     std::string_view Charset = {};
     bool Upper = false;
+    KeywordId Id = KeywordId::COUNT; // COUNT for the two file commands
 };
 
 std::span<const SettingDialog_T> SettingDialogs();

@@ -159,18 +159,31 @@ void ApplyTimeRule(Band_T& B, int F) {
     }
 }
 
+// The unit length as the viewer uses it: a fraction the band was read with
+// ("45.5", "7.25") while its whole seconds are not changed, else the whole
+// seconds (Digits wide with leading zeros, or four wide with blanks).
+std::string SecondsShown(const Band_T& B, bool Digits) {
+    char Text[16];
+    if (B.Source && static_cast<int>(B.Source->UnitSeconds) == B.Seconds &&
+        B.Source->UnitSeconds != B.Seconds)
+        std::snprintf(Text, sizeof Text, "%4.4g", B.Source->UnitSeconds);
+    else if (Digits)
+        std::snprintf(Text, sizeof Text, "%03d", B.Seconds);
+    else
+        std::snprintf(Text, sizeof Text, "%4d", B.Seconds);
+    return Text;
+}
+
 std::string PriceShown(const ZoneEditor_T& E, const Band_T& B) {
     return B.Price.empty() ? E.Config->CostUnit : B.Price;
 }
 
 std::string BandRow(const ZoneEditor_T& E, const Band_T& B) {
-    char Secs[16];
-    std::snprintf(Secs, sizeof Secs, "%3d", B.Seconds);
     return PadCut(" " + TimeText(B.FromHour, B.FromMinute) + "-" + TimeText(B.ToHour, B.ToMinute) +
                       " " + BandDaysText(B.Days),
                   23) +
-           " " + Secs + " " + PadCut(GetText(239), 3) + "  " + PadCut(PriceShown(E, B), 4) + " " +
-           PadCut(E.Config->CostCurrency, 3);
+           SecondsShown(B, false) + " " + PadCut(GetText(239), 3) + "  " +
+           PadCut(PriceShown(E, B), 4) + " " + PadCut(E.Config->CostCurrency, 3);
 }
 
 void DrawBandList(const ZoneEditor_T& E) {
@@ -218,7 +231,8 @@ void DrawDetails(const ZoneEditor_T& E) {
     Value(DX + 13, Y, TwoDigits(B.ToMinute), F_TO_MINUTE);
     char Secs[16];
     std::snprintf(Secs, sizeof Secs, "%03d", B.Seconds);
-    Value(DX + 18, Y, Secs, F_SECONDS);
+    // While its digits are typed the field shows the whole seconds.
+    Value(DX + 18, Y, F == F_SECONDS ? std::string(Secs) : SecondsShown(B, true), F_SECONDS);
     VideoWriteStr(DX + 22, Y, LabelAttr, GetText(239));
     Value(DX + 40, Y, PadCut(E.PriceSet ? B.Price : E.Config->CostUnit, 4), F_PRICE);
     VideoWriteStr(DX + 45, Y, LabelAttr, E.Config->CostCurrency + "/" + GetText(322));

@@ -53,6 +53,7 @@ constexpr MainMenuRow_T Rows[] = {
     Cmd(3, 408, 7, 6),
     Cmd(3, 412, 7, 6),
     Cmd(3, 26, 7, 4),
+    Cmd(2, 452, 107, 143),
     Sub(2, 16, 19, HELP_BBS_MENU),
     Cmd(3, 50, 8, 8),
     Cmd(3, 51, 8, 8),
@@ -63,6 +64,7 @@ constexpr MainMenuRow_T Rows[] = {
     Cmd(3, 450, 8, 8),
     Cmd(3, 451, 8, 8),
     Cmd(3, 26, 8, 9),
+    Cmd(2, 453, 108, 144),
     Cmd(2, 91, 9, 65),
     Cmd(2, 17, 10, 47),
     Cmd(2, 18, 11, 46, 1),
@@ -249,7 +251,7 @@ uint8_t StatDayItem(uint8_t WeeklyStatOn) {
 
 uint8_t BbsItem(const SetupConfig_T& Config) {
     // An unknown code opens at the last entry, the one for other programs.
-    return static_cast<uint8_t>(std::min<int>(BbsChoice(Config), BBS_MENU_CODES.size()));
+    return static_cast<uint8_t>(std::min<int>(BbsChoice(Config), BbsCodes().size()));
 }
 
 void SyncMenuChoices(const MainMenuChoices_T& Choices, const SetupConfig_T& Config) {

@@ -8,7 +8,7 @@ namespace qv::setup {
 
 SetupState_T Setup;
 
-void MarkChanged(std::string_view Keyword) {
+void MarkChanged(KeywordId Keyword) {
     const int Index = KeywordIndex(Keyword);
     if (Index >= 0) Setup.Set.Flags[static_cast<size_t>(Index)].Changed = 1;
 }

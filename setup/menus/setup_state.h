@@ -6,6 +6,7 @@
 // run; SetupMain fills it at start and empties it at the end.
 #include <string>
 
+#include "config/keyword_rows.h"
 #include "setup/config/config_set.h"
 #include "setup/config/setup_config.h"
 #include "setup/menus/main_menu.h"
@@ -40,8 +41,8 @@ struct SetupState_T {
 };
 extern SetupState_T Setup;
 
-// Marks the keyword (by name) as edited.
-void MarkChanged(std::string_view Keyword);
+// Marks the keyword of the row as edited.
+void MarkChanged(KeywordId Keyword);
 // Whether any keyword was edited since reading or the last save.
 bool AnyKeywordChanged();
 

@@ -5,8 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "config/log_types.h"
+#include "config/software_codes.h"
 #include "setup/config/keyword_table.h"
+#include "setup/dialogs/item_help.h"
 #include "setup/dialogs/setting_dialogs.h"
+#include "setup/menus/field_painters.h"
 #include "setup/menus/field_widgets.h"
 #include "setup/menus/main_menu.h"
 #include "setup/menus/modal_boxes.h"
@@ -59,7 +63,7 @@ void ChooseLanguage() {
     if (Chosen != 1 && Chosen != 2) return;
     Setup.Config.Language = Chosen == 1 ? "Deutsch" : "English";
     SelectTextBlock(Chosen == 1 ? TextLanguage::German : TextLanguage::English);
-    MarkChanged("LANGUAGE");
+    MarkChanged(KeywordId::LANGUAGE);
     RefreshBanner();
     // The running menu ends and is entered again with the new tree.
     MenuGlobals.Leave = true;
@@ -67,9 +71,13 @@ void ChooseLanguage() {
     RebuildMainMenu();
 }
 
-// The mailer submenu's entries: only codes the viewer knows.
-constexpr std::string_view MailerCodes[] = {"MD", "FD", "BINK", "TM", "MM",   "IM",
-                                            "CL", "XM", "ARG",  "UU", "UUPC", "MSD"};
+// The codes of a submenu's entries, in their order.
+std::vector<std::string_view> CodesOf(std::span<const SoftwareCode_T> Codes) {
+    std::vector<std::string_view> Out;
+    for (const SoftwareCode_T& C : Codes)
+        Out.push_back(C.Code);
+    return Out;
+}
 
 constexpr int TEXT_TASK_LINE = 447;
 constexpr int NO_LINE = -1;
@@ -78,8 +86,9 @@ constexpr int NO_LINE = -1;
 // code is for: 0 the general line, I the line of Tasks[I - 1], NO_LINE after
 // Esc. Space and the arrows step through the lines, and PgUp/PgDn as in the
 // log editor.
-int ChooseTaskLine(std::string_view Keyword, const std::vector<TaskCode_T>& Tasks) {
+int ChooseTaskLine(KeywordId Id, const std::vector<TaskCode_T>& Tasks) {
     if (Tasks.empty()) return 0;
+    const std::string_view Keyword = RowOf(Id).Keyword;
     const int Count = std::min<int>(static_cast<int>(Tasks.size()) + 1, MAX_CHOICES);
     FieldGlobals.ChoiceTexts[1] = std::string(Keyword);
     for (int I = 2; I <= Count; ++I)
@@ -103,8 +112,21 @@ int ChooseTaskLine(std::string_view Keyword, const std::vector<TaskCode_T>& Task
     }
 }
 
+// A mailer or BBS chosen as "Other (definition)" is read through the file
+// that describes its log: the file is asked for at once, shown as it stands.
+void AskDefinitionFile(KeywordId Keyword) {
+    const int Index = KeywordIndex(Keyword);
+    if (Index < 0) return;
+    const KeywordEntry_T& Entry = KeywordTable()[static_cast<size_t>(Index)];
+    const SettingDialog_T* File = FindSettingDialog(Entry.Command);
+    if (File == nullptr) return;
+    ClearHelpWindow();
+    ShowItemValue(Entry.HelpNo, Setup.Config);
+    RunFieldDialog(*File);
+}
+
 // A code chosen for one task's line.
-void StoreTaskCode(std::string_view Keyword, TaskCode_T& Task, std::string_view Code) {
+void StoreTaskCode(KeywordId Keyword, TaskCode_T& Task, std::string_view Code) {
     if (Task.Code != Code || AssistantMode) MarkChanged(Keyword);
     Task.Code = std::string(Code);
 }
@@ -113,38 +135,46 @@ void ChooseMailer(const SettingDialog_T& D) {
     MenuNode_T* Submenu = Setup.Choices.Mailer;
     if (!Submenu || !EditSubmenuValue(D, *Submenu)) return;
     const uint8_t P = Submenu->Selected;
-    if (P < 1 || P > std::size(MailerCodes)) return;
-    const std::string_view Code = MailerCodes[P - 1];
-    const int Line = ChooseTaskLine("MAILER", Setup.Config.MailerTasks);
+    if (P < 1 || P > MailerCodes().size()) return;
+    const std::string_view Code = MailerCodes()[P - 1].Code;
+    const bool ByDefinition = MailerCodes()[P - 1].Type == MAILER_MSD;
+    const int Line = ChooseTaskLine(KeywordId::MAILER, Setup.Config.MailerTasks);
     if (Line != 0) {
         // The submenu keeps showing the general line's mailer; the rescan
         // flag stays the general mailer's.
         if (Line > 0)
-            StoreTaskCode("MAILER", Setup.Config.MailerTasks[static_cast<size_t>(Line - 1)], Code);
+            StoreTaskCode(KeywordId::MAILER,
+                          Setup.Config.MailerTasks[static_cast<size_t>(Line - 1)], Code);
         Submenu->Selected = static_cast<uint8_t>(MailerChoice(Setup.Config));
+        if (Line > 0 && ByDefinition) AskDefinitionFile(KeywordId::MAILER_SD);
         return;
     }
-    if (Setup.Config.Mailer != Code || AssistantMode) MarkChanged("MAILER");
+    if (Setup.Config.Mailer != Code || AssistantMode) MarkChanged(KeywordId::MAILER);
     // RESCAN_SEMA stays as it is: without it the viewer raises the flag of
     // each log's own mailer.
     Setup.Config.Mailer = std::string(Code);
+    if (ByDefinition) AskDefinitionFile(KeywordId::MAILER_SD);
 }
 
 void ChooseBbs(const SettingDialog_T& D) {
     MenuNode_T* Submenu = Setup.Choices.Bbs;
     if (!Submenu || !EditSubmenuValue(D, *Submenu)) return;
     const uint8_t P = Submenu->Selected;
-    if (P < 1 || P > BBS_MENU_CODES.size()) return;
-    const std::string_view Code = BBS_MENU_CODES[P - 1];
-    const int Line = ChooseTaskLine("BBS", Setup.Config.BbsTasks);
+    if (P < 1 || P > BbsCodes().size()) return;
+    const std::string_view Code = BbsCodes()[P - 1].Code;
+    const bool ByDefinition = BbsCodes()[P - 1].Type == BBS_BSD;
+    const int Line = ChooseTaskLine(KeywordId::BBS, Setup.Config.BbsTasks);
     if (Line != 0) {
         if (Line > 0)
-            StoreTaskCode("BBS", Setup.Config.BbsTasks[static_cast<size_t>(Line - 1)], Code);
+            StoreTaskCode(KeywordId::BBS, Setup.Config.BbsTasks[static_cast<size_t>(Line - 1)],
+                          Code);
         Submenu->Selected = BbsItem(Setup.Config);
+        if (Line > 0 && ByDefinition) AskDefinitionFile(KeywordId::BBS_SD);
         return;
     }
-    if (Setup.Config.Bbs != Code || AssistantMode) MarkChanged("BBS");
+    if (Setup.Config.Bbs != Code || AssistantMode) MarkChanged(KeywordId::BBS);
     Setup.Config.Bbs = std::string(Code);
+    if (ByDefinition) AskDefinitionFile(KeywordId::BBS_SD);
 }
 
 void ChooseStatDay(const SettingDialog_T& D) {
@@ -153,15 +183,15 @@ void ChooseStatDay(const SettingDialog_T& D) {
     const uint8_t P = Submenu->Selected;
     if (P < 1 || P > STAT_DAY_OFF_ITEM) return;
     const uint8_t Day = P == STAT_DAY_OFF_ITEM ? 0 : P;
-    if (Setup.Config.WeeklyStatOn != Day || AssistantMode) MarkChanged("WEEKLY_STAT_ON");
+    if (Setup.Config.WeeklyStatOn != Day || AssistantMode) MarkChanged(KeywordId::WEEKLY_STAT_ON);
     Setup.Config.WeeklyStatOn = Day;
 }
 
 void RunSubmenuChoice(const SettingDialog_T& D) {
-    if (D.Keyword == "LANGUAGE") ChooseLanguage();
-    if (D.Keyword == "MAILER") ChooseMailer(D);
-    if (D.Keyword == "BBS") ChooseBbs(D);
-    if (D.Keyword == "WEEKLY_STAT_ON") ChooseStatDay(D);
+    if (D.Id == KeywordId::LANGUAGE) ChooseLanguage();
+    if (D.Id == KeywordId::MAILER) ChooseMailer(D);
+    if (D.Id == KeywordId::BBS) ChooseBbs(D);
+    if (D.Id == KeywordId::WEEKLY_STAT_ON) ChooseStatDay(D);
 }
 
 // Command 104: asks to save what was changed, then reads the file the user
@@ -200,10 +230,12 @@ void FileCommand(uint16_t Command) {
 } // namespace
 
 std::span<const std::string_view> MailerSubmenuCodes() {
-    return MailerCodes;
+    static const std::vector<std::string_view> Codes = CodesOf(MailerCodes());
+    return Codes;
 }
 std::span<const std::string_view> BbsSubmenuCodes() {
-    return BBS_MENU_CODES;
+    static const std::vector<std::string_view> Codes = CodesOf(BbsCodes());
+    return Codes;
 }
 
 void DispatchCommand() {

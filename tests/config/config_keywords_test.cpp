@@ -377,13 +377,15 @@ std::vector<KeywordCase> Cases() {
          [] { EXPECT_EQ(Options.Intro, 1); }},
         {"ZQ_FEATURE", "ZQ_FEATURE Y", [] { EXPECT_EQ(Options.ShowClosingBanner, 0); },
          [] { EXPECT_EQ(Options.ShowClosingBanner, 1); }},
-        // The unit price must be the whole text; the currency keeps 4 characters.
+        // The unit price is read as a zone's price; the currency keeps 4 characters.
         {"COST", "COST UNIT 0.25\nCOST CURRENCY EURO2",
          [] {
              EXPECT_EQ(GetUnitPrice(), 0.25);
              EXPECT_EQ(GetCurrency(), "EURO");
          }},
-        {"COST", "COST UNIT 0,25", [] { EXPECT_EQ(GetUnitPrice(), 0); }},
+        {"COST", "COST UNIT 0,25", [] { EXPECT_EQ(GetUnitPrice(), 0.25); }},
+        {"COST", "COST UNIT 0.12 ", [] { EXPECT_EQ(GetUnitPrice(), 0.12); }},
+        {"COST", "COST UNIT 0.12 ; per unit", [] { EXPECT_EQ(GetUnitPrice(), 0.12); }},
         {"COST", "COST NODES 1:1/* 1\nCOST CURRENCY EUR",
          [] {
              EXPECT_EQ(TariffNodes.size(), 1u);

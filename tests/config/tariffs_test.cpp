@@ -45,10 +45,13 @@ TEST_F(TariffsTest, CostItems) {
 
     ParseCostLine("UNIT 0.25");
     EXPECT_DOUBLE_EQ(GetUnitPrice(), 0.25);
-    ParseCostLine("UNIT 0,25");
-    EXPECT_DOUBLE_EQ(GetUnitPrice(), 0);
+    // Read as a zone's price is: a decimal comma, a blank after the price.
+    ParseCostLine("UNIT 0,12");
+    EXPECT_DOUBLE_EQ(GetUnitPrice(), 0.12);
     ParseCostLine("UNIT 0.25 ");
-    EXPECT_DOUBLE_EQ(GetUnitPrice(), 0);
+    EXPECT_DOUBLE_EQ(GetUnitPrice(), 0.25);
+    ParseCostLine("ZONE 1 00:00 24:00 60 +++++++ 1,5");
+    EXPECT_DOUBLE_EQ(TariffZones.back().Price, 1.5);
 
     ParseCostLine("CURRENCY EURO2");
     EXPECT_EQ(GetCurrency(), "EURO");

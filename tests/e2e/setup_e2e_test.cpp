@@ -2,6 +2,7 @@
 // configuration, one keyword is edited, and leaving with Yes writes it.
 #include <chrono>
 #include <csignal>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -358,7 +359,8 @@ TEST_F(SetupE2E, ALogWrittenNeverCutStaysUncutAfterItsTitleIsEdited) {
         ASSERT_TRUE(S.WaitForText("MAILER_LOG  1/2")) << S.ScreenText();
         S.SendKeys({"PgDn"});
         ASSERT_TRUE(S.WaitForText("MAILER_LOG [1]  2/2")) << S.ScreenText();
-        ASSERT_TRUE(S.WaitForText("Days to keep        : -1")) << S.ScreenText();
+        // -1 in every number: shown as no cutting.
+        ASSERT_TRUE(S.WaitForText(": <none>")) << S.ScreenText();
         S.SendKeys({"Tab"});
         S.SendText("x");
         ASSERT_TRUE(S.WaitForText("Line 1x")) << S.ScreenText();
@@ -397,15 +399,102 @@ TEST_F(SetupE2E, DaysToKeepAreShownAsTheViewerUsesThem) {
     ASSERT_TRUE(S.WaitForText("General")) << S.ScreenText();
     // Cutting and archiving > Days to keep.
     S.SendKeys({"Down", "Down", "Down", "Down", "Enter"});
-    ASSERT_TRUE(S.WaitForText("Days to keep(0 = all)               : -1 ")) << S.ScreenText();
+    ASSERT_TRUE(S.WaitForText("Days to keep(0 = today only)        : -1 ")) << S.ScreenText();
     S.SendKeys({"Enter"});
     for (int I = 0; I < 9; ++I)
         S.SendKeys({"BSpace"});
     S.SendText("21");
     S.SendKeys({"Enter"});
-    ASSERT_TRUE(S.WaitForText("Days to keep(0 = all)               : 21 ")) << S.ScreenText();
+    ASSERT_TRUE(S.WaitForText("Days to keep(0 = today only)        : 21 ")) << S.ScreenText();
     ASSERT_NO_FATAL_FAILURE(LeaveSaving(S, {"Days to keep"}));
     EXPECT_EQ(Dir.read("QUORV.CFG"), Sample + "CUT_DAYS 21\nMONTHLY_STAT_ON 15\n");
+}
+
+// binkd logs no year: its "15 Dec" is the most recent 15 December up to today.
+std::string MostRecentDecember15() {
+    const std::time_t Now = std::time(nullptr);
+    std::tm Today{};
+    localtime_r(&Now, &Today);
+    int Year = Today.tm_year + 1900;
+    if (Today.tm_mon < 11 || Today.tm_mday < 15) --Year;
+    return "15-12-" + std::to_string(Year);
+}
+
+// A binkd system set up in qv_setup alone, from a file that does not exist
+// yet: its mailer chosen as "Other (definition)" asks for the file that
+// describes binkd's log, the mailer log and the report's text file are
+// typed in. The real viewer then reports the calls of binkd's log.
+TEST_F(SetupE2E, ABinkdSystemMadeFromANewFileIsReportedByTheViewer) {
+    std::filesystem::remove(Dir.file("QUORV.CFG"));
+    std::filesystem::copy_file(std::string(QV_SOURCE_DIR) +
+                                   "/tests/analysis/data/binkd_at_once.log",
+                               Dir.file("binkd.log"));
+    const std::string Sd = std::string(QV_SOURCE_DIR) + "/examples/BINKD.SD";
+    const auto Retype = [](TmuxSession& S, const std::string& Text) {
+        for (int I = 0; I < 40; ++I)
+            S.SendKeys({"BSpace"});
+        S.SendText(Text);
+        S.SendKeys({"Enter"});
+    };
+    {
+        TmuxSession S(Command(), 100, 25);
+        ASSERT_TRUE(S.Started());
+        ASSERT_TRUE(S.WaitForText("does not exist yet")) << S.ScreenText();
+        S.SendKeys({"Enter"});
+        ASSERT_TRUE(S.WaitForTextGone("does not exist yet")) << S.ScreenText();
+        // Mailer and BBS > Mailer > Other (definition): the file is asked for.
+        S.SendKeys({"Down", "Enter"});
+        ASSERT_TRUE(S.WaitForText("Mailer definition file")) << S.ScreenText();
+        S.SendKeys({"Enter"});
+        ASSERT_TRUE(S.WaitForText("Other (definition)")) << S.ScreenText();
+        S.SendText("o");
+        ASSERT_TRUE(S.WaitForText("Mailer definition file:")) << S.ScreenText();
+        S.SendText(Sd);
+        S.SendKeys({"Enter"});
+        S.SendKeys({"Escape"});
+        // The file is shown beside the mailer.
+        S.SendKeys({"Down"});
+        ASSERT_TRUE(S.WaitForText(Sd.substr(0, 60))) << S.ScreenText();
+        S.SendKeys({"Escape"});
+        ASSERT_TRUE(S.WaitForTextGone("Mailer definition file")) << S.ScreenText();
+        // Files and paths > Log files > Mailer log: binkd's log.
+        S.SendKeys({"Down", "Enter"});
+        ASSERT_TRUE(S.WaitForText("Log files")) << S.ScreenText();
+        S.SendKeys({"Enter"});
+        ASSERT_TRUE(S.WaitForText("Mailer log")) << S.ScreenText();
+        S.SendKeys({"Enter"});
+        ASSERT_TRUE(S.WaitForText("MD$TASK$.LOG")) << S.ScreenText();
+        // A binkd log is cut by its own dates: FrontDoor is not offered.
+        ASSERT_TRUE(S.WaitForText("By log dates")) << S.ScreenText();
+        Retype(S, Dir.file("binkd.log"));
+        ASSERT_TRUE(S.WaitForTextGone("MD$TASK$.LOG")) << S.ScreenText();
+        S.SendKeys({"Escape", "Escape"});
+        ASSERT_TRUE(S.WaitForTextGone("Log files")) << S.ScreenText();
+        // Reports and netmail > Reports > Report text file.
+        S.SendKeys({"Down", "Enter"});
+        ASSERT_TRUE(S.WaitForText("Report subjects")) << S.ScreenText();
+        S.SendKeys({"Enter"});
+        ASSERT_TRUE(S.WaitForText("Report recipients")) << S.ScreenText();
+        S.SendKeys({"Down", "Down", "Down", "Enter"});
+        ASSERT_TRUE(S.WaitForText("REP$TASK$.TXT")) << S.ScreenText();
+        Retype(S, Dir.file("REPORT.TXT"));
+        ASSERT_TRUE(S.WaitForText(Dir.file("REPORT.TXT").substr(0, 60))) << S.ScreenText();
+        ASSERT_NO_FATAL_FAILURE(LeaveSaving(S, {"Report recipients", "Report subjects"}));
+    }
+    const std::string Saved = Dir.read("QUORV.CFG");
+    EXPECT_NE(Saved.find("MAILER MSD"), std::string::npos) << Saved;
+    EXPECT_NE(Saved.find("MAILER_SD " + Sd), std::string::npos) << Saved;
+
+    test::CronJob Report;
+    Report.Argv = {ViewerPrograms().front().Path, "-C:" + Dir.file("QUORV.CFG"), "-T:1",
+                   "-D:" + MostRecentDecember15(), "-R:T"};
+    Report.Env = {"PATH=/usr/bin:/bin", "QUORVEL_HOME=" + Dir.path().string()};
+    const test::CronOutcome R = test::RunCronJob(Report, 30000);
+    EXPECT_EQ(R.ExitCode, 0) << R.Out << R.Err;
+    const std::string Text = Dir.read("REPORT.TXT");
+    for (const char* Call :
+         {"Inbound calls: 2", "Alpha Station", "Gamma Hub", "Outbound calls: 1", "2:5020/2"})
+        EXPECT_NE(Text.find(Call), std::string::npos) << Call << " missing in:\n" << Text;
 }
 
 } // namespace

@@ -110,7 +110,12 @@ TEST_F(SingleLine, EachLineGivesItsValueAndIsWrittenInTheViewersForm) {
              return C.HideLine[0] == HideLineEntry_T{"*", 1};
          },
          "HIDE_LINE *,1"},
-        {"HIDE_LINE x,1,+", nullptr, nullptr},
+        // Every rule the viewer uses is held, a case-sensitive one too.
+        {"HIDE_LINE Using:,13,+",
+         [](auto& C) {
+             return C.HideLine[0] == HideLineEntry_T{"Using:", 13, 1};
+         },
+         "HIDE_LINE Using:,13,+"},
         {"HIGHLIGHT_LINE +,1,LGREEN,BLACK,-",
          [](auto& C) {
              return C.HighlightLine[0] == HighlightEntry_T{"+", 1, 0x0A, 0};

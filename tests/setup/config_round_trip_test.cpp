@@ -142,8 +142,8 @@ TEST_F(RoundTrip, LinesTheSetupDoesNotHoldSurviveAnEditOfTheirKeyword) {
               std::string::npos);
     // A new entry follows the last line the setup holds; the viewer drops
     // the rule '",+"' (its text is a lone quote), the setup keeps it as written.
-    EXPECT_NE(After.find("HIDE_LINE   *,1\r\nHIDE_LINE Ring,1\r\nHIDE_LINE   \",+\"\r\n"
-                         "HIDE_LINE   Password,5,+\r\n"),
+    EXPECT_NE(After.find("HIDE_LINE   *,1\r\nHIDE_LINE   \",+\"\r\n"
+                         "HIDE_LINE   Password,5,+\r\nHIDE_LINE Ring,1\r\n"),
               std::string::npos)
         << After;
 }

@@ -74,6 +74,23 @@ TEST_F(ItemHelpTest, ValueLinesShowTheSettingAsTheViewerReadsIt) {
     EXPECT_NE(Value(6).find(": XYZ"), std::string::npos) << Value(6);
 }
 
+TEST_F(ItemHelpTest, ValueLinesAreAsWideAsTheViewerKeepsTheValue) {
+    // The widest interval the viewer takes is 65535 seconds, the unit after it.
+    Config.NewMailInt = 65535;
+    EXPECT_NE(Value(135).find(": 65535 "), std::string::npos) << Value(135);
+    Config.DateFormat = "DD. MMM YYYY (YY)";
+    EXPECT_NE(Value(130).find(": DD. MMM YYYY (YY)"), std::string::npos) << Value(130);
+    Config.PktAka = "2:2448/4000.12345@fidonet";
+    EXPECT_NE(Value(57).find("2:2448/4000.12345@fidon"), std::string::npos) << Value(57);
+    // NEW_MAIL_FLAG L: on, checked by the lastread file.
+    Config.NewMailFlag = NEW_MAIL_LASTREAD;
+    EXPECT_NE(Value(58).find(": Yes (L)"), std::string::npos) << Value(58);
+    Config.NewMailFlag = 1;
+    EXPECT_EQ(Value(58).find("(L)"), std::string::npos) << Value(58);
+    Config.ExtMailers = {"PPP", "IP"};
+    EXPECT_NE(Value(96).find("2 "), std::string::npos) << Value(96);
+}
+
 TEST_F(ItemHelpTest, TheExplanationTakesItsParametersFromTheConfiguration) {
     Config.MultiLine = 1;
     const std::string Multi = Explanation(11);
@@ -107,8 +124,8 @@ TEST_F(ItemHelpTest, TheTreeHasItsFourteenRootEntriesAndEntriesFitTheirBoxes) {
     ASSERT_EQ(Root->Count(), 14u);
     EXPECT_EQ(Root->Child(14)->Command, 1);
     EXPECT_EQ(Root->Child(12)->Command, 104);
-    EXPECT_EQ(Root->Child(2)->Child(5)->ItemId, 1); // MAX_TASKS
-    EXPECT_EQ(Root->Child(2)->Child(6)->ItemId, 1); // BEGIN_COUNT
+    EXPECT_EQ(Root->Child(2)->Child(7)->ItemId, 1); // MAX_TASKS
+    EXPECT_EQ(Root->Child(2)->Child(8)->ItemId, 1); // BEGIN_COUNT
     // Every entry is exactly as wide as the box it stands in.
     std::function<void(const MenuNode_T&)> Check = [&](const MenuNode_T& Node) {
         for (size_t I = 1; I <= Node.Count(); ++I) {

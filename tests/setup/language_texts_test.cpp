@@ -72,9 +72,9 @@ std::vector<int> MainNumbers() {
         Range(250, 256), Range(258, 270), Range(272, 299), // labels, lists, log editor
         Range(300, 336), Range(338, 356),                  // words, keys, questions
         Range(400, 412), Range(414, 426),                  // further menu entries
-        Range(427, 448),                                   // search, banner, saving
+        Range(427, 456),                                   // search, banner, saving
     });
-    for (const int Help : Join({Range(1, 101), Range(110, 129), Range(132, 142)}))
+    for (const int Help : Join({Range(1, 101), Range(110, 129), Range(132, 144)}))
         for (const int N : HelpTextNumbers(Help))
             All.push_back(N);
     return All;
@@ -150,7 +150,7 @@ TEST(LanguageTexts, EachModuleLoadsFromTheBuiltFile) {
 const std::vector<std::vector<int>> MainSubmenus{
     {1, 2, 3, 4, 296, 5, 6, 7, 424, 93, 8},
     {9, 10, 11, 12, 417},
-    {15, 16, 91, 17, 18, 19, 411},
+    {15, 452, 16, 453, 91, 17, 18, 19, 411},
     {20, 21, 22, 23, 24, 25, 82, 83, 407, 408, 412, 26},
     {50, 51, 52, 53, 54, 26},
     {58, 59, 281, 32, 74, 33, 75, 415, 418},

@@ -87,6 +87,17 @@ TEST_F(SettingDialogTest, OnlyEnterStoresAndMarksATextField) {
     EXPECT_TRUE(Changed("SYSOP"));
 }
 
+TEST_F(SettingDialogTest, ATextAsLongAsTheViewerKeepsItSurvivesEnter) {
+    State.Config.DateFormat = "DD. MMM YYYY (YY)";
+    Con.Keys(keys::Enter);
+    Run(6);
+    EXPECT_EQ(State.Config.DateFormat, "DD. MMM YYYY (YY)");
+    // The field takes as many characters as the viewer keeps, no more.
+    Con.Keys(Erase(20)).Keys(std::string(70, 'D')).Keys(keys::Enter);
+    Run(6);
+    EXPECT_EQ(State.Config.DateFormat, std::string(CFG_TEXT_LEN, 'D'));
+}
+
 TEST_F(SettingDialogTest, PathFieldsKeepTheirCaseAndTakeSlashesAndMacros) {
     State.Config.Netmail.clear();
     Con.Keys("$ENV:HOME$/Fido/netmail").Keys(keys::Enter);
@@ -103,9 +114,14 @@ TEST_F(SettingDialogTest, TextRulesOfSingleFields) {
         bool Marked;
     };
     const Case Cases[] = {
-        {12, "1a2", [] { return State.Config.BeginCount; }, "12", true},
+        {12, "1a", [] { return State.Config.BeginCount; }, "1", true},
+        {12, "12", [] { return State.Config.BeginCount; }, "12", true},
         // One letter alone is a task to the viewer; "ab" would be task 1.
         {12, "ab1", [] { return State.Config.BeginCount; }, "a", true},
+        // A letter in upper case is a task as well; an emptied field would be
+        // no task at all and is refused.
+        {12, "B", [] { return State.Config.BeginCount; }, "B", true},
+        {12, "", [] { return State.Config.BeginCount; }, "", false},
         {47, "last", [] { return State.Config.MonthlyStatOn; }, "LAST", true},
         {47, "15", [] { return State.Config.MonthlyStatOn; }, "15", true},
         // 0 is the viewer's "off".
@@ -154,9 +170,15 @@ TEST_F(SettingDialogTest, NumberFieldsKeepTheirBoundsAndTheFullRange) {
     Con.Keys(Erase(3)).Keys("99").Keys(keys::Enter);
     Run(90);
     EXPECT_EQ(State.Config.Saver, 59);
+    // From task 0 the viewer runs 50 tasks, from task 1 on 49.
+    State.Config.BeginCount = "0";
     Con.Keys(Erase(3)).Keys("60").Keys(keys::Enter);
     Run(11);
     EXPECT_EQ(State.Config.MaxTasks, 50);
+    State.Config.BeginCount = "1";
+    Con.Keys(Erase(3)).Keys("60").Keys(keys::Enter);
+    Run(11);
+    EXPECT_EQ(State.Config.MaxTasks, 49);
     // CUT_DAYS beyond a month, and emptied: -1, "do not cut".
     Con.Keys(Erase(9)).Keys("45").Keys(keys::Enter);
     Run(70);
@@ -176,8 +198,8 @@ TEST_F(SettingDialogTest, NumberFieldsKeepTheirBoundsAndTheFullRange) {
 }
 
 // The ranges are the viewer's: SAVER 0 (never) to 59, CUT_DAYS above 30,
-// MAX_TASKS up to the viewer's 50 tasks; a value shown is taken back as it
-// stands, in the range or not.
+// MAX_TASKS up to the viewer's 50 tasks from task 0; a value shown is taken
+// back as it stands, in the range or not.
 TEST_F(SettingDialogTest, NumberFieldsTakeWhatTheViewerTakes) {
     struct Case {
         uint16_t Command;
@@ -195,6 +217,7 @@ TEST_F(SettingDialogTest, NumberFieldsTakeWhatTheViewerTakes) {
         State.Config.CutDays = C.Before;
         State.Config.MaxTasks = static_cast<uint8_t>(C.Before);
         State.Config.CutToSize = C.Before;
+        State.Config.BeginCount = "0";
         if (!C.Typed.empty()) Con.Keys(Erase(9)).Keys(C.Typed);
         Con.Keys(keys::Enter);
         Run(C.Command);
@@ -428,13 +451,20 @@ TEST_F(SettingDialogTest, BbsSubstTasksStayInTheTaskRangeWhenEdited) {
     Run(9);
     EXPECT_EQ(State.Config.BbsSubst[0].From, 5);
 
-    // Switched on: To becomes the first task; From edited is brought into range.
+    // Switched on: To becomes the first task; From, only passed through,
+    // keeps its task (another task would get this BBS log).
     Con.Keys(" ").Keys(keys::Tab).Keys(keys::Enter);
     Run(9);
     ASSERT_EQ(State.Config.BbsSubst.size(), 1u);
-    EXPECT_EQ(State.Config.BbsSubst[0].From, 2);
+    EXPECT_EQ(State.Config.BbsSubst[0].From, 5);
     EXPECT_EQ(State.Config.BbsSubst[0].To, 1);
     EXPECT_TRUE(Changed("BBS_SUBST"));
+
+    // From typed is brought into the task range.
+    Con.Keys(keys::Tab).Keys(Erase(2)).Keys("7").Keys(keys::Enter);
+    Run(9);
+    EXPECT_EQ(State.Config.BbsSubst[0].From, 2);
+    EXPECT_EQ(State.Config.BbsSubst[0].To, 1);
 }
 
 TEST_F(SettingDialogTest, BbsSubstNewEntryJoinsOnEnter) {
@@ -515,7 +545,7 @@ TEST_F(SettingDialogTest, ALogWithoutCuttingOffersThreeFieldsUntilAStyleIsChosen
     Run(14);
     EXPECT_EQ(State.Config.MailerLog.Path, "/logs/MD.LOG");
 
-    // FrontDoor style opens the cut fields: CUT_TO_SIZE 5000 above 4000 is held at 4000.
+    // Cutting by the log's dates opens the cut fields: CUT_TO_SIZE 5000 above 4000 is held at 4000.
     Con.Keys(keys::Tab).Keys(keys::Tab).Keys(" ").Keys(keys::Tab).Keys(keys::Tab).Keys(keys::Tab);
     Con.Keys(Erase(3)).Keys("5000").Keys(keys::Enter);
     Run(14);
@@ -544,6 +574,7 @@ TEST_F(SettingDialogTest, TheLogEditorsWordsFollowTheLanguage) {
         Con.Then([&] { EXPECT_TRUE(Shows(C.None)) << C.None; }).Keys(keys::Esc);
         Run(14);
         State.Config.MailerLog.CutStyle = CUT_FD;
+        State.Config.MailerLog.Cut3 = 30; // a log cut by its dates
         Con.Then([&] {
                EXPECT_TRUE(Shows(C.No)) << C.No;
                EXPECT_FALSE(Shows(C.Language == TextLanguage::English ? "NEIN" : ": NO "));
@@ -615,7 +646,7 @@ class LoadAnotherFileTest : public SettingDialogTest {
         State.ProgramDir = Temp.dir();
         ASSERT_TRUE(ReadConfiguration(Main, true));
         State.Config.Sysop = "Edited";
-        MarkChanged("SYSOP");
+        MarkChanged(KeywordId::SYSOP);
         MenuGlobals.Leave = false;
         State.MenuReentry = true;
     }
@@ -855,6 +886,73 @@ TEST(SettingDialogTable, AgreesWithTheKeywordTableAndTheMenu) {
         if (K.Command != 0) {
             EXPECT_TRUE(MenuCommands.count(K.Command)) << K.Keyword;
         }
+}
+
+} // namespace
+} // namespace qv::setup
+
+namespace qv::setup {
+namespace {
+
+bool ScreenShows(const test::HeadlessConsole& Con, std::string_view Text) {
+    for (int Y = 1; Y <= 25; ++Y)
+        if (Con.Row(Y).find(Text) != std::string::npos) return true;
+    return false;
+}
+
+// The viewer reads a REPORT_TO field beginning with '-', or one of the four
+// flag words after '/', as a flag: such a template would be lost. It is
+// refused with a message and stays in the field to be mended.
+TEST_F(SettingDialogTest, ATemplateTheViewerWouldReadAsAFlagIsRefusedWithAMessage) {
+    for (const std::string Typed : {"/hld", "-x.tpl", "/DIR"}) {
+        SCOPED_TRACE(Typed);
+        State.Config.ReportTo = {{"", "Ann", "1:1/1", 0, 0, 0, 0}};
+        Con.Keys(keys::Tab).Keys(keys::Tab).Keys(Typed).Keys(keys::Enter);
+        Con.Then([this] { EXPECT_TRUE(ScreenShows(Con, "as a flag")); }).Keys(keys::Enter);
+        Con.Keys(Erase(static_cast<int>(Typed.size()))).Keys("/DIRECT/r.tpl").Keys(keys::Enter);
+        Run(63);
+        ASSERT_EQ(State.Config.ReportTo.size(), 1u);
+        EXPECT_EQ(State.Config.ReportTo[0].Template, "/DIRECT/r.tpl");
+        EXPECT_EQ(State.Config.ReportTo[0].Hold + State.Config.ReportTo[0].Direct, 0);
+    }
+}
+
+// A fax caller's name is the rest of its line: commas and semicolons are
+// part of it, typed like any other character.
+TEST_F(SettingDialogTest, AFaxCallersNameTakesCommasAndSemicolons) {
+    State.Config.FaxCaller = {{"0421", "Joe"}};
+    Con.Keys(keys::Tab).Keys(", Jr.; Bremen").Keys(keys::Enter);
+    Run(34);
+    ASSERT_EQ(State.Config.FaxCaller.size(), 1u);
+    EXPECT_EQ(State.Config.FaxCaller[0].Name, "Joe, Jr.; Bremen");
+    // The number still stands between commas.
+    Con.Keys(",").Keys(keys::Enter);
+    Run(34);
+    EXPECT_EQ(State.Config.FaxCaller[0].Number, "0421");
+}
+
+// A MAILER_LOG line names no cut style: the viewer cuts the log by the
+// dates its lines carry and by size, or not at all (-1 everywhere). Only
+// those two are offered; the LOG list keeps its four styles.
+TEST_F(SettingDialogTest, AMailerLogOffersOnlyTheCutFormsItsLineCanHold) {
+    State.Config.MailerLog = {"/logs/binkd.log", "binkd", CUT_FD, ARC_DEFAULT, {}, {}, 30, 14};
+    Con.Then([this] { EXPECT_TRUE(ScreenShows(Con, ": By log dates")); });
+    Con.Keys(keys::Tab).Keys(keys::Tab).Keys(" ");
+    Con.Then([this] { EXPECT_TRUE(ScreenShows(Con, ": <none>")); }).Keys(" ");
+    Con.Then([this] {
+           EXPECT_TRUE(ScreenShows(Con, ": By log dates"));
+           EXPECT_FALSE(ScreenShows(Con, "FrontDoor"));
+       })
+        .Keys(" ")
+        .Keys(keys::Enter);
+    Run(14);
+    EXPECT_EQ(State.Config.MailerLog.CutStyle, CUT_NONE);
+    EXPECT_TRUE(Changed("MAILER_LOG"));
+
+    State.Config.Log = {{"/logs/a.log", "A"}};
+    Con.Keys(keys::Tab).Keys(keys::Tab).Keys(" ");
+    Con.Then([this] { EXPECT_TRUE(ScreenShows(Con, ": FrontDoor")); }).Keys(keys::Esc);
+    Run(17);
 }
 
 } // namespace

@@ -74,10 +74,6 @@ TEST(BbsSubstRange, FromBeginCountOverMaxTasksNeverBeyondTask49) {
     EXPECT_EQ(BbsSubstRange(C).First, 1);
     C.BeginCount = "99";
     EXPECT_EQ(BbsSubstRange(C).First, 49);
-    const TaskRange_T Range{1, 3};
-    EXPECT_EQ(ClampTask(0, Range), 1);
-    EXPECT_EQ(ClampTask(7, Range), 3);
-    EXPECT_EQ(ClampTask(2, Range), 2);
 }
 
 TEST(CutLogs, TheLettersInOrderAndNeverNone) {

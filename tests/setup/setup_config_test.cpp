@@ -83,9 +83,10 @@ TEST(SetupChoices, MailerBbsAndLanguagePositions) {
 }
 
 TEST(KeywordTable, EveryMainKeywordHasAValueFormAndTheIndexFindsIt) {
-    const int Special[] = {
-        kw::AKA, kw::BBS_LOG,    kw::BBS_SUBST, kw::FAX_CALLER, kw::FAX_LOG,         kw::HIDE_LINE,
-        kw::LOG, kw::MAILER_LOG, kw::REPORT_TO, kw::START_APP,  kw::REPLACE_IN_FAXNR};
+    const int Special[] = {kw::AKA,        kw::BBS_LOG,          kw::BBS_SUBST,
+                           kw::FAX_CALLER, kw::FAX_LOG,          kw::HIDE_LINE,
+                           kw::LOG,        kw::MAILER_LOG,       kw::REPORT_TO,
+                           kw::START_APP,  kw::REPLACE_IN_FAXNR, kw::EXT_MAILER};
     for (size_t I = 0; I < KEYWORD_COUNT; ++I) {
         const KeywordEntry_T& Entry = KeywordTable()[I];
         EXPECT_EQ(KeywordIndex(Entry.Keyword), static_cast<int>(I));

@@ -162,20 +162,22 @@ TEST_F(SetupProgramTest, AMailerChosenInItsSubmenuChangesItsLineAndNothingElse) 
 
 TEST_F(SetupProgramTest, SwitchingMultiLineOffGreysOutTheTaskItemsAtOnce) {
     Temp.write("QUORV.CFG", SAMPLE);
-    // Mailer and BBS opens at row 5; its fourth item is MULTI_LINE, the fifth MAX_TASKS.
+    // Mailer and BBS opens at row 5; its sixth item is MULTI_LINE, the seventh MAX_TASKS.
     Con.Keys(keys::Down).Keys(keys::Enter);
-    Con.Then([&] { EXPECT_EQ(Con.Attr(6, 10), MenuGlobals.Colors.Item) << Con.Row(10); })
+    Con.Then([&] { EXPECT_EQ(Con.Attr(6, 12), MenuGlobals.Colors.Item) << Con.Row(12); })
+        .Keys(keys::Down)
+        .Keys(keys::Down)
         .Keys(keys::Down)
         .Keys(keys::Down)
         .Keys(keys::Down)
         .Keys(keys::Enter);
     Con.Then([&] {
-           EXPECT_EQ(Con.Attr(6, 10), MenuGlobals.Colors.Disabled) << Con.Row(10);
-           EXPECT_EQ(Con.Attr(6, 11), MenuGlobals.Colors.Disabled) << Con.Row(11);
+           EXPECT_EQ(Con.Attr(6, 12), MenuGlobals.Colors.Disabled) << Con.Row(12);
+           EXPECT_EQ(Con.Attr(6, 13), MenuGlobals.Colors.Disabled) << Con.Row(13);
            // The arrows skip them now.
        })
         .Keys(keys::Down);
-    Con.Then([&] { EXPECT_EQ(Con.Attr(6, 12), MenuGlobals.Colors.Bar) << Con.Row(12); })
+    Con.Then([&] { EXPECT_EQ(Con.Attr(6, 14), MenuGlobals.Colors.Bar) << Con.Row(14); })
         .Keys(keys::Esc)
         .Keys(keys::Esc);
     Con.Keys("y");
@@ -212,7 +214,7 @@ TEST_F(SetupProgramTest, ALanguageSwitchRebuildsTheMenuAndReentersItWithoutAskin
 TEST_F(SetupProgramTest, ChoiceValuesWithoutAnEntryAreShownAsTheyStandAndKept) {
     Temp.write("QUORV.CFG", "BBS XYZ\r\nWEEKLY_STAT_ON 0\r\nSYSOP Old Name\r\n");
     // Mailer and BBS > BBS shows the code as it stands.
-    Con.Keys(keys::Down).Keys(keys::Enter).Keys(keys::Down);
+    Con.Keys(keys::Down).Keys(keys::Enter).Keys(keys::Down).Keys(keys::Down);
     Con.Then([&] { EXPECT_TRUE(Contains(VALUE_ROW, "XYZ")) << Con.Row(VALUE_ROW); });
     // Reports and netmail > Statistics > the weekday submenu, opened at "Off".
     Con.Keys(keys::Esc).Keys(keys::Down).Keys(keys::Down).Keys(keys::Enter);
@@ -356,7 +358,7 @@ TEST_F(AssistantWalkTest, AcceptingEveryValueItShowsChangesNothingTheViewerReads
     for (const char* Line :
          {"\r\nCUT_DAYS -1\r\n", "\r\nCUT_TO_SIZE -1\r\n", "\r\nSAVER 0\r\n",
           "\r\nPKT_PASSWORD \r\n", "\r\nOLUSER_SHOW_LOG BBS\r\n", "\r\nCUT_LOGS MBL\r\n",
-          "\r\nMONTHLY_STAT_ON 0\r\n", "\r\nNETMAIL /\r\n", "\r\n;;EXT_MAILER \r\n"})
+          "\r\nMONTHLY_STAT_ON 0\r\n", "\r\nNETMAIL /\r\n"})
         EXPECT_NE(After.find(Line), std::string::npos) << Line;
     const test::ViewerValues Was = ValuesOf(Before);
     const test::ViewerValues Now = ValuesOf(After);

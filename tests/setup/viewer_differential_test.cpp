@@ -218,8 +218,8 @@ TEST_F(ViewerDifferential, EveryKeywordOfOneValueReadsOddValuesAsTheViewerDoes) 
                                "two weeks", "7 ; seven",   "L",          "cd",         "c",
                                "detect",    "\"q r\" ; c", "yes please", "C:\\x\\y z", "ab  "};
     size_t Bound = 0;
-    for (const ValueRow_T& Row : ValueRows()) {
-        const int Index = KeywordIndex(Row.Keyword);
+    for (const ValueRow_T& Row : KeywordRows()) {
+        const int Index = KeywordIndex(Row.Id);
         const SimpleField_T* Field = SimpleField(Index);
         if (Field == nullptr) continue;
         ++Bound;
@@ -228,8 +228,7 @@ TEST_F(ViewerDifferential, EveryKeywordOfOneValueReadsOddValuesAsTheViewerDoes) 
         for (const std::string& Value : Odd) {
             // An empty value of these is a line the setup cannot hold: it
             // holds them empty for "no line".
-            if ((Kw == "NEWMAIL_NM" || Kw == "EXT_MAILER") && TrimBlanksView(Value).empty())
-                continue;
+            if (Kw == "NEWMAIL_NM" && TrimBlanksView(Value).empty()) continue;
             SCOPED_TRACE(Kw + " " + Value);
             const std::string Original = Base() + Kw + " " + Value + "\r\n";
             const ViewerValues Before = ValuesOf(Original, "ORIGINAL.CFG");
@@ -245,8 +244,9 @@ TEST_F(ViewerDifferential, EveryKeywordOfOneValueReadsOddValuesAsTheViewerDoes) 
                 << Held;
         }
     }
-    // Every keyword the setup binds to a member has its row.
-    EXPECT_EQ(Bound, 88u);
+    // Every keyword the setup binds to a member has its row (EXT_MAILER is
+    // a list of the setup's).
+    EXPECT_EQ(Bound, 89u);
 }
 
 // ---- Texts the viewer reads without their quotes.
@@ -412,10 +412,13 @@ TEST_F(ViewerDifferential, ListsGainTheEntryAddedAndNothingElse) {
              C.HighlightLine.push_back({"+", 1, 0x0A, 1});
          },
          "HIGHLIGHT_LINE CONNECT,0,LGREEN,BLACK\r\nHIGHLIGHT_LINE +,1,LGREEN,BLACK,+"},
-        {"EXT_MAILER PPP", [](SetupConfig_T& C) { C.ExtMailer = "IP"; }, "EXT_MAILER IP"},
-        // Every EXT_MAILER line names a mailer: the setup edits the first.
-        {"EXT_MAILER PPP\r\nEXT_MAILER IP", [](SetupConfig_T& C) { C.ExtMailer = "TCP"; },
-         "EXT_MAILER TCP\r\nEXT_MAILER IP", false},
+        {"EXT_MAILER PPP", [](SetupConfig_T& C) { C.ExtMailers.at(0) = "IP"; }, "EXT_MAILER IP"},
+        // Every EXT_MAILER line names a mailer: the setup holds each.
+        {"EXT_MAILER PPP\r\nEXT_MAILER IP", [](SetupConfig_T& C) { C.ExtMailers.at(0) = "TCP"; },
+         "EXT_MAILER TCP\r\nEXT_MAILER IP"},
+        {"EXT_MAILER PPP\r\nEXT_MAILER IP",
+         [](SetupConfig_T& C) { C.ExtMailers.push_back("Hydra"); },
+         "EXT_MAILER PPP\r\nEXT_MAILER IP\r\nEXT_MAILER Hydra"},
     };
     for (const DiffCase& Case : Cases)
         Check(Case);
@@ -424,6 +427,26 @@ TEST_F(ViewerDifferential, ListsGainTheEntryAddedAndNothingElse) {
 TEST_F(ViewerDifferential, OtherValueFormsOfTheirOwn) {
     const DiffCase Cases[] = {
         {"START_APP W", [](SetupConfig_T& C) { C.StartApp = 1; }, "START_APP F"},
+        // From task 49 on there is room for one task only.
+        {"MAX_TASKS 55\r\nBEGIN_COUNT 60", [](SetupConfig_T& C) { C.MaxTasks = 1; },
+         "MAX_TASKS 1\r\nBEGIN_COUNT 60"},
+        {"BEGIN_COUNT B", [](SetupConfig_T& C) { C.BeginCount = "C"; }, "BEGIN_COUNT C"},
+        // A decimal comma and a blank after the price, as a zone's price is read.
+        {"COST UNIT 0,12", [](SetupConfig_T& C) { C.CostUnit = "0.25"; }, "COST UNIT 0.25"},
+        {"COST UNIT 0.12 ", [](SetupConfig_T& C) { C.CostCurrency = "EUR"; },
+         "COST UNIT 0.12\r\nCOST CURRENCY EUR"},
+        // A case-sensitive rule, and a fax caller's name with a comma and a
+        // semicolon (the name is the rest of the line).
+        {"HIDE_LINE Using:,13,+",
+         [](SetupConfig_T& C) {
+             C.HideLine.push_back({"Ring", 1});
+         },
+         "HIDE_LINE Using:,13,+\r\nHIDE_LINE Ring,1"},
+        {"FAX_CALLER 0421,Smith, John; Fax",
+         [](SetupConfig_T& C) {
+             C.FaxCaller.push_back({"0", "x"});
+         },
+         "FAX_CALLER 0421,Smith, John; Fax\r\nFAX_CALLER 0,x"},
         {"start_app full", [](SetupConfig_T& C) { C.StartApp = 2; }, "START_APP W"},
         {"NEW_MAIL_FLAG L", [](SetupConfig_T& C) { C.NewMailFlag = 0; }, "NEW_MAIL_FLAG N"},
         {"NEW_MAIL_FLAG Y", [](SetupConfig_T& C) { C.NewMailFlag = NEW_MAIL_LASTREAD; },
@@ -512,7 +535,9 @@ TEST_F(ViewerDifferential, ANumberIsShownAsTheViewerUsesIt) {
     const Shown Cases[] = {
         {"SAVER 5\r\nSAVER off", [](const SetupConfig_T& C) { return C.Saver == 0; }},
         {"SAVER 99", [](const SetupConfig_T& C) { return C.Saver == 59; }},
-        {"MAX_TASKS 60", [](const SetupConfig_T& C) { return C.MaxTasks == 50; }},
+        // From task 1 (no BEGIN_COUNT) the tasks end at 49.
+        {"MAX_TASKS 60", [](const SetupConfig_T& C) { return C.MaxTasks == 49; }},
+        {"BEGIN_COUNT 0\r\nMAX_TASKS 60", [](const SetupConfig_T& C) { return C.MaxTasks == 50; }},
         {"REREAD_INT -5", [](const SetupConfig_T& C) { return C.RereadInt == 1; }},
         {"NEW_MAIL_INT never", [](const SetupConfig_T& C) { return C.NewMailInt == 255; }},
         {"; CUT_LOGS absent", [](const SetupConfig_T& C) { return C.CutLogs == "MBL"; }},
@@ -790,10 +815,11 @@ TEST_F(LogCutEdit, AMailerLogWithoutCutFieldsShowsTheGlobalValuesUntilNoCuttingI
     Check({GLOBAL_CUTS + ("MAILER_LOG [1] " + D + "one.log,Line 1"),
            [this] {
                Con.Keys(keys::PgDn).Then([this] {
-                   EXPECT_EQ(TrimBlanksView(Con.Text(26, 13, 12)), "FrontDoor");
+                   // Cut by the dates of its lines: the line names no style.
+                   EXPECT_EQ(TrimBlanksView(Con.Text(26, 13, 12)), "By log dates");
                    EXPECT_EQ(CutCells(), (Cells{"", "", "", ""}));
                });
-               // The cut style, from FrontDoor round to none.
+               // The cut style, from the log's dates round to none.
                Con.Keys(keys::Tab).Keys(keys::Tab).Keys(" ").Keys(" ").Keys(" ");
                Con.Keys(keys::Enter);
                Command(14);
@@ -866,8 +892,9 @@ TEST_F(BbsMenuEdit, ShotgunChosenForOneTaskWritesThatTasksLineAlone) {
 TEST_F(BbsMenuEdit, ACodeOfTheNewChoicesShowsItsEntry) {
     ASSERT_TRUE(ReadConfiguration(Temp.write("QUORV.CFG", Base() + "BBS PCB\r\n"), true));
     SyncMenuChoices(State.Choices, State.Config);
-    // Mailer and BBS, the BBS entry: its value; then its submenu opens at PCBoard.
-    Con.Keys("m").Keys(keys::Down).Then([this] {
+    // Mailer and BBS, the BBS entry (below the mailer's definition file): its
+    // value; then its submenu opens at PCBoard.
+    Con.Keys("m").Keys(keys::Down).Keys(keys::Down).Then([this] {
         EXPECT_TRUE(ScreenHas("BBS                : PCBoard"));
         EXPECT_TRUE(ScreenHas("\"PCBoard\" (PCB)"));
     });

@@ -85,6 +85,7 @@ inline const std::multimap<std::string, std::string, std::less<>>& ViewerValueDe
         {"MULTI_LINE", "BBS_SUBST"},
         {"MAX_TASKS", "BBS_SUBST"},
         {"BEGIN_COUNT", "BBS_SUBST"},
+        {"BEGIN_COUNT", "MAX_TASKS"}, // the tasks end at the last task
         {"BEGIN_COUNT", "MAILER_LOG"},
         {"BEGIN_COUNT", "BBS_LOG"},
         {"MULTI_LINE", "LOG"},
@@ -119,6 +120,16 @@ inline const std::multimap<std::string, std::string, std::less<>>& ViewerValueDe
         {"CUT_AFTER_DAYS", "BBS_LOG"},
         {"CUT_SIZE_ABOVE", "BBS_LOG"},
         {"CUT_TO_SIZE", "BBS_LOG"},
+        // SHOW_ALL stands for the log list, LOG's entries with them.
+        {"ARC_LOGS", "SHOW_ALL"},
+        {"ARC_PACKER", "SHOW_ALL"},
+        {"CUT_DAYS", "SHOW_ALL"},
+        {"CUT_AFTER_DAYS", "SHOW_ALL"},
+        {"CUT_SIZE_ABOVE", "SHOW_ALL"},
+        {"CUT_TO_SIZE", "SHOW_ALL"},
+        // Bare semaphore names lie in the SEMA directory.
+        {"SEMA", "SUSPEND_MAILER"},
+        {"SEMA", "TOSS_SEMA"},
         {"AKA", "MAIN_AKA"},
         {"PKT_AKA", "MAIN_AKA"},
         {"BEGIN_COUNT", "TASK_LETTERS"},
