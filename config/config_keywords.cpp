@@ -85,8 +85,8 @@ bool SplitTask(std::string_view& Value, int& Task) {
 }
 
 // The field of a keyword's row: its width and range.
-const FieldRow_T& RowFieldOf(KeywordId Id, size_t Index) {
-    return RowField(RowOf(Id), Index);
+const FieldRow_T& RowFieldOf(KeywordId Keyword, size_t Index) {
+    return RowField(RowOf(Keyword), Index);
 }
 
 // A number read by its row: its range and what a value out of it or no

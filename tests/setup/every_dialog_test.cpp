@@ -481,9 +481,10 @@ class EveryDialog : public ViewerReadsBack<SetupConfigTest> {
         const std::string Saved = Temp.read("QUORV.CFG");
         EXPECT_EQ(Saved, Meant);
         const ViewerValues After = ValuesOf(Saved, "QUORV.CFG");
-        if (Row.ViewerUses)
+        if (Row.ViewerUses) {
             EXPECT_NE(After.at(Row.Keyword), Before.at(Row.Keyword))
                 << "the viewer missed the edit";
+        }
         for (const auto& [Other, Value] : Before) {
             if (ViewerValueDependsOn(Other, Row.Keyword)) continue;
             EXPECT_EQ(After.at(Other), Value) << Other << " changed; saved as:\n" << Saved;
