@@ -223,7 +223,9 @@ TEST_F(ReadDuringCutE2E, RunThatReadsThenCutsDoesNotWaitForItself) {
     const pid_t Pid = this->Start("all", Args);
     ASSERT_GT(Pid, 0);
     EXPECT_EQ(Wait(Pid), 0) << Dir.read("OUT-all.TXT");
-    EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(2))
+    // A run that waited for its own lock would wait until the lock's time
+    // limit (minutes); a busy machine or a sanitizer build takes seconds.
+    EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(60))
         << Dir.read("OUT-all.TXT");
     const std::string Out = Dir.read("OUT-all.TXT");
     EXPECT_EQ(Out.find("locked by another program"), std::string::npos) << Out;

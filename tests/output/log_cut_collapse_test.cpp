@@ -179,7 +179,10 @@ pid_t StartWriter(const std::string& Path, int Report, bool PerLine) {
         if (PerLine && Fd >= 0) ::close(Fd);
         if (!Written) break;
         ++Count;
-        if (PerLine) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        // A busy writer's pace, never a pause of its own: without one the
+        // writer outruns a slow cutter (a sanitizer build) and the log only
+        // grows.
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     if (::write(Report, &Count, sizeof Count) != sizeof Count) _exit(2);
     _exit(0);
