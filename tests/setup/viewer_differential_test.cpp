@@ -561,6 +561,7 @@ TEST_F(ViewerDifferential, ANumberIsShownAsTheViewerUsesIt) {
         // From task 1 (no BEGIN_COUNT) the tasks end at 49.
         {"MAX_TASKS 60", [](const SetupConfig_T& C) { return C.MaxTasks == 49; }},
         {"BEGIN_COUNT 0\r\nMAX_TASKS 60", [](const SetupConfig_T& C) { return C.MaxTasks == 50; }},
+        {"MAX_TASKS 0", [](const SetupConfig_T& C) { return C.MaxTasks == 1; }},
         {"REREAD_INT -5", [](const SetupConfig_T& C) { return C.RereadInt == 1; }},
         {"NEW_MAIL_INT never", [](const SetupConfig_T& C) { return C.NewMailInt == 255; }},
         {"; CUT_LOGS absent", [](const SetupConfig_T& C) { return C.CutLogs == "MBL"; }},
