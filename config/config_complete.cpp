@@ -113,7 +113,7 @@ ConfigStatus CompleteConfig(ReadState_T& State) {
     if (CfgStrings.ArcPacker.empty()) RunEnv.ArcLogs = 0;
 
     // 4.-7. The task range and the task shown.
-    if (Options.MaxTasks == 0 || Options.MaxTasks == CFG_NOT_SET_BYTE) Options.MaxTasks = 1;
+    Options.MaxTasks = MaxTasksGiven(Options.MaxTasks);
     if (Options.BeginCount == CFG_NOT_SET_BYTE) Options.BeginCount = 1;
     if (Options.CurrentTask == NO_TASK) {
         if (const char* Env = std::getenv("TASK")) {

@@ -1,5 +1,6 @@
 #include "config/config_records.h"
 
+#include "config/record_texts.h"
 #include "foundation/numbers.h"
 #include "foundation/run_env.h"
 
@@ -22,14 +23,7 @@ std::vector<SuspendMailer_T> SuspendMailerList;
 void ResetConfigRecords(std::string_view ProgramTitle) {
     Options = Options_T{};
 
-    CfgStrings = CfgStrings_T{};
-    CfgStrings.NetmailDir = "/";
-    CfgStrings.PktPath = "/";
-    CfgStrings.NewmailDir = "/";
-    CfgStrings.SaveFile = RunEnv.ProgramDir + std::string(DEFAULT_SAVE_FILE);
-    CfgStrings.DateFormat = DEFAULT_DATE_FORMAT;
-    CfgStrings.ArcName = DEFAULT_ARC_NAME;
-    CfgStrings.SaverText = std::string(ProgramTitle);
+    CfgStrings = StartCfgStrings(ProgramTitle, RunEnv.ProgramDir);
 
     for (int Task = 0; Task < MAX_TASK_SLOTS; ++Task) {
         TaskCfg[Task] = TaskCfg_T{};
@@ -45,10 +39,14 @@ void ResetConfigRecords(std::string_view ProgramTitle) {
     ExtMailers.clear();
     SuspendMailerList.clear();
 
-    RunEnv.German = 0;
-    RunEnv.ScreenLines = 25;
-    RunEnv.DetectLines = 1; // the terminal's own line count until LINES says otherwise
-    RunEnv.ArcLogs = 0;
+    ResetConfigEnv(RunEnv);
+}
+
+void ResetConfigEnv(RunEnv_T& Env) {
+    Env.German = 0;
+    Env.ScreenLines = 25;
+    Env.DetectLines = 1; // the terminal's own line count until LINES says otherwise
+    Env.ArcLogs = 0;
 }
 
 void AllocConfigLists() {

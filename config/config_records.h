@@ -258,6 +258,11 @@ inline constexpr std::string_view DEFAULT_PROGRAM_TITLE = "Quorvel v1.40a6";
 // included. SAVE_FILE's default uses RunEnv.ProgramDir as it stands.
 void ResetConfigRecords(std::string_view ProgramTitle = DEFAULT_PROGRAM_TITLE);
 
+// The fields of a run environment that the configuration sets (language,
+// screen lines, archiving), as before the file is read.
+struct RunEnv_T;
+void ResetConfigEnv(RunEnv_T& Env);
+
 // ResetConfigRecords plus the colour table, the highlight rules and the
 // tariff tables: the whole configuration as before the file is read.
 void ResetConfiguration(std::string_view ProgramTitle = DEFAULT_PROGRAM_TITLE);

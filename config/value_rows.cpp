@@ -132,6 +132,10 @@ uint8_t TasksUsed(uint8_t FirstTask, uint8_t MaxTasks) {
     return static_cast<uint8_t>(MAX_TASK_SLOTS - First);
 }
 
+uint8_t MaxTasksGiven(uint8_t MaxTasks) {
+    return MaxTasks == 0 || MaxTasks == CFG_NOT_SET_BYTE ? 1 : MaxTasks;
+}
+
 const FieldRow_T& MonthlyStatField() {
     return MONTHLY_STAT;
 }

@@ -56,6 +56,8 @@ BeginCount_T BeginCountValue(std::string_view Value);
 // The number of tasks the viewer uses from FirstTask on: the tasks never
 // reach past the last task (MAX_TASKS 50 from task 49 is one task).
 uint8_t TasksUsed(uint8_t FirstTask, uint8_t MaxTasks);
+// MAX_TASKS left not set (no line, 0, or no number) is one task.
+uint8_t MaxTasksGiven(uint8_t MaxTasks);
 
 // MONTHLY_STAT_ON: L... is the last day of the month (MONTHLY_STAT_LAST);
 // otherwise the day by the row of MonthlyStatField (0 is off, a day out of

@@ -218,8 +218,9 @@ struct Reader {
 };
 
 // What the viewer makes of values only together: MAX_TASKS never reaches
-// past the last task from BEGIN_COUNT's task on.
+// past the last task from BEGIN_COUNT's task on, and 0 is one task.
 void CompleteAsViewer(SetupConfig_T& Config) {
+    Config.MaxTasks = MaxTasksGiven(Config.MaxTasks);
     const uint8_t First = BeginCountValue(Config.BeginCount).Task;
     if (First != CFG_NOT_SET_BYTE) Config.MaxTasks = TasksUsed(First, Config.MaxTasks);
 }

@@ -2,8 +2,12 @@
 
 #include "config/config_reader.h"
 #include "config/log_types.h"
+#include "config/record_texts.h"
 #include "config/value_forms.h"
 #include "foundation/strings.h"
+#include "setup/config/config_fields.h"
+#include "setup/config/config_parse.h"
+#include "setup/config/keyword_table.h"
 
 namespace qv::setup {
 
@@ -217,66 +221,37 @@ void SetViewerDefaults(SetupConfig_T& Config, bool WithLanguage) {
     std::string Language = std::move(Config.Language);
     Config = SetupConfig_T{};
     Config.Language = WithLanguage ? "ENGLISH" : std::move(Language);
-    // Switches.
-    Config.Append = 1;
-    Config.ArcLogs = 0;
-    Config.CreateNmAsPkt = 0;
-    Config.DetailedStat = 1;
-    Config.ExitPrompt = 0;
-    Config.FdScript = 0;
-    Config.FilterExtract = 1;
-    Config.HideSmallErrors = 1;
-    Config.Intro = 1;
-    Config.KillNetmail = 0;
-    Config.MultiLine = 0;
-    Config.NewMailFlag = 0;
-    Config.NoPathsInFilelist = 0;
-    Config.NoPathsInLogExtract = 0;
-    Config.ReportToSysop = 1;
-    Config.SaveLast = 0;
-    Config.SearchAll = 0;
+    // Every keyword of one value holds what the viewer's records hold before
+    // a line is read, read as a line giving it would be. A bare SAVE_FILE
+    // lies in the program directory, where the viewer keeps it.
+    const Options_T Options{};
+    const CfgStrings_T Strings = StartCfgStrings(DEFAULT_PROGRAM_TITLE, "");
+    const TaskCfg_T Task{};
+    RunEnv_T Env;
+    ResetConfigEnv(Env);
+    ListFirstSeen_T Lists;
+    for (size_t I = 0; I < KEYWORD_COUNT; ++I) {
+        const SimpleField_T* Field = SimpleField(static_cast<int>(I));
+        if (Field == nullptr) continue;
+        const std::optional<std::string> Text =
+            RecordValueText(Field->Row->Id, Options, Strings, Task, Env);
+        if (Text && !Text->empty()) ParseKeywordValue(Config, static_cast<int>(I), *Text, Lists);
+    }
+    // The viewer's "not set" is what its completion step makes of it: one
+    // task; and its "/" for NEWMAIL_NM is no new-mail directory, which the
+    // setup holds empty (and writes as a comment).
+    Config.MaxTasks = MaxTasksGiven(Config.MaxTasks);
+    Config.NewmailNm.clear();
+    // What the records above do not hold: the keywords whose absence the
+    // viewer reads as a value of its own.
     Config.ShowAll = 0;
-    Config.ShowEmptyReport = 1;
-    Config.ShowEmptyStat = 1;
-    Config.ShowFaxPrimarily = 1;
-    Config.ShowSysopInList = 0;
-    Config.ShowUser = 1;
-    Config.StartAtBottom = 0;
-    Config.StartInOutbound = 0;
-    Config.TimeSlices = 0;
-    Config.ArcChgLogExt = 0;
-    Config.CostReadFromLog = 1;
-    Config.UseIndex = 0;
-    // Numbers.
-    Config.Lines = LINES_DETECT;
-    Config.MaxTasks = 1;
-    Config.Saver = 0;
     Config.StartApp = 0;
-    Config.WeeklyStatOn = 0;
-    Config.RereadInt = Config.ReindexInt = Config.TerminateInt = Config.NewMailInt = 1;
-    Config.CutDays = -1;
-    Config.CutAfterDays = 0;
-    Config.CutSizeAbove = 0;
-    Config.CutToSize = -1;
+    // Without CUT_LOGS, -K cuts every kind of log.
+    Config.CutLogs = "MBL";
     // A mailer or BBS log typed into an empty record is cut as the viewer
     // cuts one whose line has no cut fields.
     Config.MailerLog.CutStyle = Config.BbsLog.CutStyle = CUT_FD;
-    // Texts; every one not named here is empty.
-    Config.BeginCount = "1";
-    // Without CUT_LOGS, -K cuts every kind of log.
-    Config.CutLogs = "MBL";
-    Config.Bbs = "RA";
-    Config.Mailer = "MD";
-    Config.MonthlyStatOn = "0";
-    Config.OluserShowLog = ONLINE_USER_LOG_WORDS[0];
-    Config.DateFormat = DEFAULT_DATE_FORMAT;
-    Config.ArcName = DEFAULT_ARC_NAME;
-    // A bare name lies in the program directory, where the viewer keeps it.
-    Config.SaveFile = DEFAULT_SAVE_FILE;
-    Config.Netmail = "/";
-    Config.PktPath = "/";
-    Config.SaverText = std::string(DEFAULT_PROGRAM_TITLE);
-    Config.FaxLogKind = 0; // internal
+    Config.FaxLogKind = static_cast<uint8_t>(Options.FaxLogType);
     Config.Colors = DefaultColors;
 }
 

@@ -502,6 +502,29 @@ TEST_F(ViewerDifferential, AKeywordTheFileLacksShowsTheViewersDefault) {
     EXPECT_TRUE(Config.FaxLogPath.empty());
 }
 
+// The texts, codes and words likewise: what the setup holds for an absent
+// keyword is what the viewer starts from, written back as the viewer reads it.
+TEST_F(ViewerDifferential, ATextKeywordTheFileLacksShowsTheViewersDefault) {
+    const ViewerValues Defaults = ValuesOf(Base(), "DEFAULTS.CFG");
+    ASSERT_EQ(Load(Base()).Status, LoadStatus::Ok);
+    for (size_t I = 0; I < MAIN_KEYWORD_COUNT; ++I) {
+        const SimpleField_T* Field = SimpleField(static_cast<int>(I));
+        if (Field == nullptr || Field->Type != FieldType::Text) continue;
+        const std::string Kw(KeywordTable()[I].Keyword);
+        // -K cuts every kind of log where no CUT_LOGS line names some: a run
+        // without -K holds none (ANumberIsShownAsTheViewerUsesIt pins the absent one).
+        if (Kw == "CUT_LOGS") continue;
+        std::string Lines;
+        for (const std::vector<std::string>& Entry :
+             KeyLines(Config, {0, static_cast<int>(I)}, Texts))
+            for (const std::string& Line : Entry)
+                Lines += Line + "\r\n";
+        const ViewerValues Held = ValuesOf(Base() + Lines, "HELD.CFG");
+        if (const auto It = Held.find(Kw); It != Held.end())
+            EXPECT_EQ(It->second, Defaults.at(Kw)) << Lines;
+    }
+}
+
 TEST_F(ViewerDifferential, AnEntryAddedToAListIsTheOnlyOneWritten) {
     const std::string Main = Temp.write("QUORV.CFG", Base());
     ASSERT_EQ(LoadPath(Main).Status, LoadStatus::Ok);
@@ -538,6 +561,7 @@ TEST_F(ViewerDifferential, ANumberIsShownAsTheViewerUsesIt) {
         // From task 1 (no BEGIN_COUNT) the tasks end at 49.
         {"MAX_TASKS 60", [](const SetupConfig_T& C) { return C.MaxTasks == 49; }},
         {"BEGIN_COUNT 0\r\nMAX_TASKS 60", [](const SetupConfig_T& C) { return C.MaxTasks == 50; }},
+        {"MAX_TASKS 0", [](const SetupConfig_T& C) { return C.MaxTasks == 1; }},
         {"REREAD_INT -5", [](const SetupConfig_T& C) { return C.RereadInt == 1; }},
         {"NEW_MAIL_INT never", [](const SetupConfig_T& C) { return C.NewMailInt == 255; }},
         {"; CUT_LOGS absent", [](const SetupConfig_T& C) { return C.CutLogs == "MBL"; }},
