@@ -520,8 +520,9 @@ TEST_F(ViewerDifferential, ATextKeywordTheFileLacksShowsTheViewersDefault) {
             for (const std::string& Line : Entry)
                 Lines += Line + "\r\n";
         const ViewerValues Held = ValuesOf(Base() + Lines, "HELD.CFG");
-        if (const auto It = Held.find(Kw); It != Held.end())
+        if (const auto It = Held.find(Kw); It != Held.end()) {
             EXPECT_EQ(It->second, Defaults.at(Kw)) << Lines;
+        }
     }
 }
 
