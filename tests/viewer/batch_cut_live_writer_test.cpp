@@ -154,8 +154,10 @@ class LiveWriterCuts {
         const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
         std::string Outputs;
         while (CutsPacked() < Wanted && std::chrono::steady_clock::now() < Deadline) {
-            // Grown enough for the rule to cut again.
-            while (fs::file_size(Log) < (ByDays ? 4000u : 13000u))
+            // Grown enough for the rule to cut again, and by days to more
+            // than two blocks: a log of less than one whole block before its
+            // cut point cannot be collapsed and would go the other way.
+            while (fs::file_size(Log) < (ByDays ? 12500u : 13000u))
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             const test::CommandResult R = Cut(Kind.Letter);
             ++Runs;
