@@ -34,6 +34,17 @@ const uint8_t DATED_KINDS[] = {MAILER_BINK, MAILER_CL, MAILER_XM,
 const char* const MONTHS[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
+// Ref with one to three bytes changed to bytes of Pool, sometimes cut short:
+// the near misses a same-date key must not take for the date it was made of.
+std::string NearMiss(const std::string& Ref, std::string_view Pool, std::mt19937& Rng) {
+    std::string Line = Ref;
+    const int Changes = 1 + int(Rng() % 3);
+    for (int C = 0; C < Changes; ++C)
+        Line[Rng() % Line.size()] = Pool[Rng() % Pool.size()];
+    if (Rng() % 8 == 0) Line.resize(Rng() % Line.size());
+    return Line;
+}
+
 // One line of the kind on Day/Month (year 1999) at the given time.
 std::string KindLine(uint8_t Type, int Day, int Month, int Seconds, std::string_view Msg,
                      char Mark = ' ') {
@@ -90,16 +101,7 @@ TEST(SameDateKey, PassesOnlyLinesThatRepeatTheDateAndTellNothingNew) {
             EXPECT_TRUE(RepeatsDate(ref, key));
             int passed = 0;
             for (int round = 0; round < 4000; ++round) {
-                std::string line = ref;
-                // A few bytes changed anywhere, sometimes cut or lengthened.
-                const int changes = 1 + int(rng() % 3);
-                for (int c = 0; c < changes; ++c) {
-                    const char pool[] = " :.-/BXCUubsT0123456789DecJan\r\x1a";
-                    line[rng() % line.size()] = pool[rng() % (sizeof pool - 1)];
-                }
-                if (rng() % 8 == 0) {
-                    line.resize(rng() % line.size());
-                }
+                const std::string line = NearMiss(ref, " :.-/BXCUubsT0123456789DecJan\r\x1a", rng);
                 if (!RepeatsDate(line, key)) {
                     continue;
                 }
@@ -440,15 +442,7 @@ TEST(SameDateKey, BinkdDefinitionPassesOnlyLinesOfTheSameDateThatNameNoMailer) {
     std::mt19937 rng(5);
     int passed = 0;
     for (int round = 0; round < 4000; ++round) {
-        std::string line = ref;
-        const int changes = 1 + int(rng() % 3);
-        for (int c = 0; c < changes; ++c) {
-            const char pool[] = " :[]-/0123456789DecJanNovBEGIN,\r\x1a";
-            line[rng() % line.size()] = pool[rng() % (sizeof pool - 1)];
-        }
-        if (rng() % 8 == 0) {
-            line.resize(rng() % line.size());
-        }
+        const std::string line = NearMiss(ref, " :[]-/0123456789DecJanNovBEGIN,\r\x1a", rng);
         if (!RepeatsDate(line, key)) {
             continue;
         }
