@@ -77,9 +77,18 @@ class CronSecondSignalE2E : public test::CronSampleTest {
         Dir.write("LOGS/LINE1.LOG", Log);
         return R;
     }
-    // Held together, the system delivers the lower number first.
+    // Held together, the system delivers the lower number first. Under
+    // ThreadSanitizer a signal waits until the thread it lands on reaches a
+    // call the sanitizer watches, so two signals 50 ms apart may come
+    // together as well.
     static bool EndedByOneOfThem(const test::CronOutcome& R, int GapMs) {
-        return R.ExitCode == 128 + SIGTERM || (GapMs == 0 && R.ExitCode == 128 + SIGHUP);
+#if defined(__SANITIZE_THREAD__)
+        constexpr bool THREAD_SANITIZER = true;
+#else
+        constexpr bool THREAD_SANITIZER = false;
+#endif
+        const bool MayComeTogether = GapMs == 0 || THREAD_SANITIZER;
+        return R.ExitCode == 128 + SIGTERM || (MayComeTogether && R.ExitCode == 128 + SIGHUP);
     }
 };
 
@@ -162,8 +171,12 @@ TEST_P(CronSecondSignalE2E, TwoSignalsAtAnyMomentLeaveNothingHalfDone) {
             test::CronProcess Run(Job({"-D:16-12-2026", "-T:A", Option}));
             ASSERT_TRUE(Run.Started());
             // From the moment the program catches them (before, a signal
-            // ends a process that is not yet the program).
-            ASSERT_TRUE(test::WaitUntil([&] { return CatchesTerm(Run.Pid()); }));
+            // ends a process that is not yet the program). Looked for closely:
+            // a run of the sample is over in a few milliseconds.
+            const auto Until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (!CatchesTerm(Run.Pid()) && std::chrono::steady_clock::now() < Until)
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            ASSERT_TRUE(CatchesTerm(Run.Pid()));
             std::this_thread::sleep_for(std::chrono::milliseconds(DelayMs));
             ::kill(Run.Pid(), SIGTERM);
             ::kill(Run.Pid(), SIGHUP);
