@@ -99,19 +99,10 @@ TEST_P(CronEndsE2E, AClosedPipeNeitherKillsTheRunNorLosesTheReport) {
 TEST_P(CronEndsE2E, TwoQuitSignalsDuringACutEndThroughTheExitProcedure) {
     const int Log = ::open(Dir.file("LOGS/LINE1.LOG").c_str(), O_RDWR);
     ASSERT_GE(Log, 0);
-    struct flock Lock {};
-    Lock.l_type = F_WRLCK;
-    Lock.l_whence = SEEK_SET;
-    ASSERT_EQ(::fcntl(Log, F_SETLK, &Lock), 0);
+    ASSERT_NO_FATAL_FAILURE(LockAsTheMailer(Log));
     test::CronProcess Cut(Job({"-K:1,M"}));
     ASSERT_TRUE(Cut.Started());
-    // The cut's journal beside the log shows it has begun.
-    ASSERT_TRUE(test::WaitUntil([&] {
-        std::error_code Ec;
-        for (const auto& E : fs::directory_iterator(Dir.file("LOGS"), Ec))
-            if (E.path().filename().string().rfind("QUORVCUT.", 0) == 0) return true;
-        return false;
-    }));
+    ASSERT_TRUE(CutHasBegun());
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     ASSERT_EQ(::kill(Cut.Pid(), SIGTERM), 0);
     ASSERT_EQ(::kill(Cut.Pid(), SIGHUP), 0);

@@ -4,6 +4,8 @@
 // line. Says and LogLine put a run's outcome into a failing assertion.
 #pragma once
 
+#include <fcntl.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -36,6 +38,23 @@ class CronSampleTest : public EachViewerSampleTest {
     static std::string Says(const CronOutcome& R) {
         return "exit " + std::to_string(R.ExitCode) + ", signal " + std::to_string(R.Signal) +
                "\n--- stdout\n" + R.Out + "--- stderr\n" + R.Err;
+    }
+    // Takes the write lock of Log, as a mailer writing a line does: a cut of
+    // that log waits for it.
+    static void LockAsTheMailer(int Log) {
+        struct flock Lock {};
+        Lock.l_type = F_WRLCK;
+        Lock.l_whence = SEEK_SET;
+        ASSERT_EQ(::fcntl(Log, F_SETLK, &Lock), 0);
+    }
+    // A cut of a log in LOGS has begun: its journal stands beside the log.
+    bool CutHasBegun() const {
+        return WaitUntil([&] {
+            std::error_code Ec;
+            for (const auto& E : std::filesystem::directory_iterator(Dir.file("LOGS"), Ec))
+                if (E.path().filename().string().rfind("QUORVCUT.", 0) == 0) return true;
+            return false;
+        });
     }
     // The program-log line that holds Text (empty when none does).
     std::string LogLine(const std::string& Text) const {
