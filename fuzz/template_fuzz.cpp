@@ -2,10 +2,11 @@
 // a template line, the next lines fill a session's texts, and the whole input
 // is also read as a report and a statistics template over a day holding that
 // session. Expansion never reads outside its input, never loops, never grows
-// a line beyond 255 characters, and a session text is never read again as a
-// field. The session's and the day's numbers are driven to their extremes by
-// the input's bytes (0, 1, the 64-bit limits and their neighbours), and every
-// numeric variable is expanded with them: no sum, rate or rounding may wrap.
+// a line beyond 255 characters but by the figure at its end, and a session
+// text is never read again as a field. The session's and the day's numbers
+// are driven to their extremes by the input's bytes (0, 1, the 64-bit limits
+// and their neighbours), and every numeric variable is expanded with them:
+// no sum, rate or rounding may wrap.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -152,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     if (Out != Want) std::abort();
     const std::string Netmail =
         qv::ExpandUserNetmailLine(Line, Session.SysopName, Session.Address, Session, "PID");
-    if (Netmail.size() > qv::TEMPLATE_LINE_LEN) std::abort();
+    if (Netmail.size() > LONGEST_LINE) std::abort();
 
     // The whole input as a template, over a day of that one session.
     const std::vector<std::string> Lines =

@@ -17,11 +17,15 @@ struct FoundField_T {
     std::optional<TemplateValue_T> Value; // nothing for CUT
 };
 
-// A value in its field: text cut or padded to the width, a figure padded
-// only.
-std::string InField(const TemplateValue_T& Value, const TemplateField_T& Field) {
-    if (Value.Figure && Value.Text.size() > Field.Width) return Value.Text;
-    return PadToWidth(Value.Text, Field.Width, Field.RightAlign);
+// A value in its field at column Column: text cut or padded to the width; a
+// figure is never cut, and padded only as far as the line has room, so a
+// wide field at the line's end cannot carry it past the figure's own length.
+std::string InField(const TemplateValue_T& Value, const TemplateField_T& Field, size_t Column) {
+    if (!Value.Figure) return PadToWidth(Value.Text, Field.Width, Field.RightAlign);
+    const size_t Room = Column < TEMPLATE_LINE_LEN ? TEMPLATE_LINE_LEN - Column : 0;
+    const size_t Width = std::max(Value.Text.size(), std::min<size_t>(Field.Width, Room));
+    if (Value.Text.size() >= Width) return Value.Text;
+    return PadToWidth(Value.Text, Width, Field.RightAlign);
 }
 
 // Out cut to Length, but never into the figures before Kept.
@@ -98,7 +102,7 @@ std::string ExpandTemplateFields(std::string_view Line, const TemplateLookup& Lo
             // A figure that would begin beyond the line's length is left
             // out whole; one that begins within it stays whole.
             if (!Found->Value->Figure || Out.size() < TEMPLATE_LINE_LEN)
-                Out += InField(*Found->Value, Field);
+                Out += InField(*Found->Value, Field, Out.size());
             if (Found->Value->Figure) Kept = std::max(Kept, Out.size());
         } else if (Field.Width > 0) {
             // CUT: the text before it is cut to its width; a CUT without a

@@ -43,11 +43,13 @@ std::optional<TemplateValue_T> TemplateVariable(std::string_view Name,
                                                 const TemplateContext_T& Ctx);
 
 // One report or statistics template line, fields, $ENV: macros and CUT
-// expanded; at most 255 characters.
+// expanded; at most 255 characters unless the figure at its end reaches
+// beyond them.
 std::string ExpandTemplateLine(std::string_view Line, const TemplateContext_T& Ctx);
 
 // One line of the netmail-to-caller template for Session: to Name at Aka.
-// No $ENV: macros, no CUT.
+// No $ENV: macros, no CUT; at most 255 characters unless the figure at its
+// end reaches beyond them.
 std::string ExpandUserNetmailLine(std::string_view Line, std::string_view Name,
                                   std::string_view Aka, const Session_T& Session,
                                   std::string_view Pid);

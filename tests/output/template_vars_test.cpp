@@ -314,6 +314,12 @@ TEST_F(TemplateVarsTest, FiguresOfReportLinesAndLongLinesAreNeverCut) {
     EXPECT_EQ(X(Long + "@IFILES_SIZE@@IFILES_SIZE@@IFILES_CPS@"), Long + std::to_string(Max));
     EXPECT_EQ(X(std::string(255, '-') + "@IFILES_SIZE@"), std::string(255, '-'));
     EXPECT_EQ(X(Long + "@SYSTEM@"), Long + "Remot");
+    // A wide field near the end is padded only as far as the line holds,
+    // on either side of the figure.
+    Session.Task = 7;
+    EXPECT_EQ(X(Long + "@SESTASK,200@|"), Long + "7    ");
+    EXPECT_EQ(X(Long + "@SESTASK,200,R@|"), Long + "    7");
+    EXPECT_EQ(X(Long + "@IFILES_CPS,254,R@"), Long + std::to_string(Max));
 }
 
 } // namespace
