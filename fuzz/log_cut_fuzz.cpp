@@ -53,10 +53,11 @@ int64_t SizeSplit(std::string_view Bytes, int64_t Keep) {
     for (int64_t P = At; P < Size; ++P)
         if (IsLineStart(Bytes, P)) return P;
     const char Last = Bytes[size_t(Size - 1)];
-    // A final ^Z after a line end, or as the log's only byte, marks the end of
-    // the log and belongs to no line.
+    // A final ^Z after a line end, or alone on its line, marks the end of the
+    // log and belongs to no line.
     const bool Ended =
-        IsLineEnd(Last) || (Last == '\x1a' && (Size == 1 || IsLineEnd(Bytes[size_t(Size - 2)])));
+        IsLineEnd(Last) || (Last == '\x1a' && (Size == 1 || IsLineEnd(Bytes[size_t(Size - 2)]) ||
+                                               IsLineStart(Bytes, Size - 1)));
     if (Ended) return Size;
     int64_t Start = 0;
     for (int64_t P = 1; P < At; ++P)

@@ -51,6 +51,14 @@ bool IsLineStart(int Fd, int64_t Pos) {
     return !(Before == '\r' && HasCur && Cur == '\n');
 }
 
+// The file's last byte is a ^Z alone on its line: the reader takes it for the
+// end-of-file mark, not a line, so the log ends with the line end before it.
+bool EndsWithMarkLine(int Fd, int64_t Size) {
+    char Last = 0;
+    return Size >= 1 && ::pread(Fd, &Last, 1, Size - 1) == 1 && Last == EOF_MARK &&
+           IsLineStart(Fd, Size - 1);
+}
+
 } // namespace
 
 int32_t LogDayNumber(Date_T Date, const Date_T& Today) {
@@ -206,6 +214,10 @@ CutOffset_T SizeCutOffset(const std::string& Name, int64_t Size, int64_t Keep) {
     // the start of a line and keep the line before as well).
     if (At + 1 <= Size && IsLineStart(Fd.Get(), At + 1)) {
         Result.Offset = At + 1;
+        return Result;
+    }
+    if (At == Size && EndsWithMarkLine(Fd.Get(), Size)) {
+        Result.Offset = Size;
         return Result;
     }
     std::string_view Line;

@@ -181,6 +181,11 @@ TEST_F(LogCut, BySizeEveryCutIsALineStart) {
     const std::string FinalEof = "aaaa\r\nbbbb\r\n\x1a";
     EXPECT_EQ(SizeCutOffset(Dir.write("F.LOG", FinalEof), int64_t(FinalEof.size()), 1).Offset,
               int64_t(FinalEof.size()));
+    // A second ^Z stands alone on its line, which the reader takes for the
+    // end mark: keeping nothing keeps no line, not the line before it.
+    const std::string TwoEof = "aaaa\r\nbbbb\r\x1a\x1a";
+    EXPECT_EQ(SizeCutOffset(Dir.write("T.LOG", TwoEof), int64_t(TwoEof.size()), 0).Offset,
+              int64_t(TwoEof.size()));
 }
 
 TEST_F(LogCut, BySizeOverBinaryGarbageAndHugeLines) {
