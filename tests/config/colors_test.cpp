@@ -101,9 +101,8 @@ TEST_F(ColorsTest, EveryElementsLineSetsItsOwnByteAlone) {
         const size_t Own = static_cast<size_t>(&(Colors.*E.Field) - Now);
         EXPECT_EQ(Colors.*E.Field, HeldColorOf(E, 0x1F)) << Line;
         EXPECT_EQ(ColorAttrOf(E, Colors.*E.Field), 0x1F) << Line;
-        for (size_t I = 0; I < sizeof(ColorTable_T); ++I) {
-            if (I != Own) EXPECT_EQ(Now[I], Was[I]) << Line << " byte " << I;
-        }
+        for (size_t I = 0; I < sizeof(ColorTable_T); ++I)
+            EXPECT_TRUE(I == Own || Now[I] == Was[I]) << Line << " byte " << I;
         EXPECT_TRUE(Reached.insert(Own).second) << Line;
     }
     EXPECT_EQ(Reached.size(), sizeof(ColorTable_T));
