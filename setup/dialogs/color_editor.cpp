@@ -73,8 +73,7 @@ std::vector<ColourCommand_T> BuildCommands() {
             const ColorElement_T& E = COLOR_ELEMENTS[Area.First + P];
             if (E.Hold == ColorHold::Skipped) continue;
             Commands.push_back({static_cast<uint8_t>(G + 1), ElementNumber(E.Name),
-                                static_cast<uint8_t>(P + 1),
-                                static_cast<uint8_t>(Area.First + P)});
+                                static_cast<uint8_t>(P + 1), static_cast<uint8_t>(Area.First + P)});
         }
         const auto Group = Commands.begin() + GroupStart;
         const auto Of = [&](std::string_view Name) {

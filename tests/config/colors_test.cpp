@@ -92,8 +92,8 @@ TEST_F(ColorsTest, EveryElementsLineSetsItsOwnByteAlone) {
     std::set<size_t> Reached;
     for (const ColorElement_T& E : COLOR_ELEMENTS) {
         if (E.Hold == ColorHold::Skipped) continue;
-        const std::string Line = std::string(COLOR_AREA_NAMES[E.Area - 1u]) + " " +
-                                 std::string(E.Name) + " WHITE BLUE";
+        const std::string Line =
+            std::string(COLOR_AREA_NAMES[E.Area - 1u]) + " " + std::string(E.Name) + " WHITE BLUE";
         ResetColors();
         ParseColorLine(Line);
         const auto* Now = reinterpret_cast<const uint8_t*>(&Colors);
