@@ -1,6 +1,7 @@
 #pragma once
 // The colour table of every screen element, its built-in defaults and the
-// COLOR lines of the configuration. An attribute is background * 16 + text
+// COLOR lines of the configuration, with the one list of COLOR areas and
+// elements that the viewer and the setup both read. An attribute is background * 16 + text
 // colour (text 0..15, background 0..7; bit 7 blinks).
 #include <algorithm>
 #include <array>
@@ -126,7 +127,8 @@ inline constexpr ColorElement_T COLOR_ELEMENTS[] = {
     {10, "INPUT", &ColorTable_T::FindInput},
     {10, "HIGHLIGHT", &ColorTable_T::FindHighlight},
 };
-// Every byte of the viewer's table has its element.
+// Every byte of the viewer's table has an element (one of its own: the
+// colour tests read each element's line).
 static_assert(std::count_if(std::begin(COLOR_ELEMENTS), std::end(COLOR_ELEMENTS),
                             [](const ColorElement_T& E) { return E.Hold != ColorHold::Skipped; }) ==
               sizeof(ColorTable_T));
