@@ -13,47 +13,36 @@ namespace qv::setup {
 
 namespace {
 
-constexpr std::string_view DesktopElements[] = {"BACK",    "TOP", "BOTTOM", "AKA",  "TIME",  "PID",
-                                                "COUNTER", "BBS", "NAME",   "KEYS", "WINDOW"};
-constexpr std::string_view MainElements[] = {"TIME", "KEYS",  "HEADER", "WINDOW", "BAR",   "SCROLL",
-                                             "SITE", "OTIME", "FTIME",  "FSITE",  "OSITE", "ERROR"};
-constexpr std::string_view PanelElements[] = {"HEADER", "WINDOW", "ITEM", "DATA"};
-constexpr std::string_view LogElements[] = {"KEYS",   "HEADER", "WINDOW", "BAR",
-                                            "SCROLL", "TEXT",   "MARK"};
-constexpr std::string_view InputElements[] = {"HEADER", "WINDOW", "INPUT"};
-constexpr std::string_view ChooseElements[] = {"HEADER", "WINDOW", "ITEM", "BAR"};
-constexpr std::string_view WindowElement[] = {"WINDOW"};
-constexpr std::string_view FindElements[] = {"KEYS", "HEADER", "WINDOW",   "ITEM",
-                                             "TEXT", "INPUT",  "HIGHLIGHT"};
+constexpr std::array<std::string_view, COLOR_VALUES> ElementNames = [] {
+    std::array<std::string_view, COLOR_VALUES> Names{};
+    for (size_t I = 0; I < COLOR_VALUES; ++I)
+        Names[I] = COLOR_ELEMENTS[I].Name;
+    return Names;
+}();
 
-constexpr std::array<ColorArea_T, COLOR_AREAS> Areas = {{
-    {"DESKTOP", 0, DesktopElements},
-    {"MAIN", 11, MainElements},
-    {"INFO", 23, PanelElements},
-    {"STATE", 27, PanelElements},
-    {"LOG", 31, LogElements},
-    {"INPUT", 38, InputElements},
-    {"CHOOSE", 41, ChooseElements},
-    {"ERROR", 45, WindowElement},
-    {"NOTES", 46, WindowElement},
-    {"FIND", 47, FindElements},
-}};
-static_assert(Areas[9].First + std::size(FindElements) == COLOR_VALUES);
+// Each area's elements stand together in COLOR_ELEMENTS.
+constexpr std::array<ColorArea_T, COLOR_AREAS> Areas = [] {
+    std::array<ColorArea_T, COLOR_AREAS> Out{};
+    size_t First = 0;
+    for (size_t A = 0; A < COLOR_AREAS; ++A) {
+        size_t End = First;
+        while (End < COLOR_VALUES && COLOR_ELEMENTS[End].Area == A + 1)
+            ++End;
+        Out[A] = {COLOR_AREA_NAMES[A], static_cast<uint8_t>(First),
+                  std::span<const std::string_view>(ElementNames).subspan(First, End - First)};
+        First = End;
+    }
+    return Out;
+}();
+static_assert(Areas.back().First + Areas.back().Elements.size() == COLOR_VALUES,
+              "the elements of an area stand together, areas in their order");
 
-// In the order of the areas above. DESKTOP WINDOW has no default of its own:
-// it takes the desktop's background.
-constexpr std::array<uint8_t, COLOR_VALUES> DefaultColors = {
-    0x17, 0x71, 0x70, 0x74, 0x71, 0x71, 0x71, 0x74, 0x7E, 0x74, 0x17,       // DESKTOP
-    0x02, 0x0F, 0x0E, 0x0B, 0x4F, 0x0E, 0x0A, 0x03, 0x06, 0x0E, 0x0B, 0x0C, // MAIN
-    0x0F, 0x03, 0x0B, 0x07,                                                 // INFO
-    0x0F, 0x03, 0x0B, 0x07,                                                 // STATE
-    0x0F, 0x0F, 0x0E, 0x4F, 0x0B, 0x07, 0x70,                               // LOG
-    0x7F, 0x71, 0x1E,                                                       // INPUT
-    0x7F, 0x71, 0x70, 0x1E,                                                 // CHOOSE
-    0x4F,                                                                   // ERROR
-    0x1E,                                                                   // NOTES
-    0x0F, 0x0F, 0x0E, 0x03, 0x07, 0x1E, 0x0B,                               // FIND
-};
+constexpr std::array<uint8_t, COLOR_VALUES> DefaultColors = [] {
+    std::array<uint8_t, COLOR_VALUES> Colours{};
+    for (size_t I = 0; I < COLOR_VALUES; ++I)
+        Colours[I] = DefaultColorAttr(COLOR_ELEMENTS[I]);
+    return Colours;
+}();
 
 struct ZoneRow {
     uint8_t Zone;

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config/colors.h"
 #include "config/config_records.h"
 #include "config/cost_fields.h"
 #include "config/highlight_rules.h"
@@ -152,8 +153,10 @@ struct CostNode_T {
     friend bool operator==(const CostNode_T&, const CostNode_T&) = default;
 };
 
-inline constexpr size_t COLOR_AREAS = 10;
-inline constexpr size_t COLOR_VALUES = 54;
+// The colour table holds every element of the COLOR lines, the viewer's
+// and the setup's own (COLOR_ELEMENTS), in the order of that table.
+inline constexpr size_t COLOR_AREAS = COLOR_AREA_NAMES.size();
+inline constexpr size_t COLOR_VALUES = std::size(COLOR_ELEMENTS);
 
 struct SetupConfig_T {
     // Switches, 0 or 1.
@@ -232,7 +235,7 @@ int BbsChoice(const SetupConfig_T& Config);
 // (by the first letter of LANGUAGE, as the messages are chosen).
 char MessageLanguage(const SetupConfig_T& Config);
 
-// The colour table's areas and their elements, in the table's order.
+// The colour table's areas and their element words, in the table's order.
 struct ColorArea_T {
     std::string_view Name;
     uint8_t First; // index of its first value in Colors

@@ -2,6 +2,7 @@
 
 #include "config/keyword_rows.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/console.h"
@@ -48,22 +49,13 @@ constexpr ElementName_T ELEMENT_NUMBERS[] = {
     {"MARK", 25},   {"ERROR", 26},
 };
 
-// The menu's order of the elements of each group; it differs from the
-// table's order only in MAIN, where the online user comes before the fax
-// time. DESKTOP WINDOW is not offered.
-constexpr std::string_view MENU_ORDER[COLOR_AREAS][12] = {
-    {"BACK", "TOP", "BOTTOM", "AKA", "TIME", "PID", "COUNTER", "BBS", "NAME", "KEYS"},
-    {"TIME", "KEYS", "HEADER", "WINDOW", "BAR", "SCROLL", "SITE", "OTIME", "OSITE", "FTIME",
-     "FSITE", "ERROR"},
-    {"HEADER", "WINDOW", "ITEM", "DATA"},
-    {"HEADER", "WINDOW", "ITEM", "DATA"},
-    {"KEYS", "HEADER", "WINDOW", "BAR", "SCROLL", "TEXT", "MARK"},
-    {"HEADER", "WINDOW", "INPUT"},
-    {"HEADER", "WINDOW", "ITEM", "BAR"},
-    {"WINDOW"},
-    {"WINDOW"},
-    {"KEYS", "HEADER", "WINDOW", "ITEM", "TEXT", "INPUT", "HIGHLIGHT"},
+// The menu lists a group's elements in the table's order, except where one
+// is moved before another: in MAIN the online user comes before the fax
+// time.
+struct MenuMove_T {
+    std::string_view Area, Element, Before;
 };
+constexpr MenuMove_T MENU_MOVES[] = {{"MAIN", "OSITE", "FTIME"}};
 
 uint8_t ElementNumber(std::string_view Name) {
     for (const ElementName_T& E : ELEMENT_NUMBERS)
@@ -71,18 +63,28 @@ uint8_t ElementNumber(std::string_view Name) {
     return 0;
 }
 
+// DESKTOP WINDOW, which no screen of the viewer shows, is not offered.
 std::vector<ColourCommand_T> BuildCommands() {
     std::vector<ColourCommand_T> Commands;
     for (size_t G = 0; G < COLOR_AREAS; ++G) {
         const ColorArea_T& Area = ColorAreas()[G];
-        for (std::string_view Name : MENU_ORDER[G]) {
-            if (Name.empty()) break;
-            for (size_t P = 0; P < Area.Elements.size(); ++P) {
-                if (Area.Elements[P] != Name) continue;
-                Commands.push_back({static_cast<uint8_t>(G + 1), ElementNumber(Name),
-                                    static_cast<uint8_t>(P + 1),
-                                    static_cast<uint8_t>(Area.First + P)});
-            }
+        const auto GroupStart = static_cast<std::ptrdiff_t>(Commands.size());
+        for (size_t P = 0; P < Area.Elements.size(); ++P) {
+            const ColorElement_T& E = COLOR_ELEMENTS[Area.First + P];
+            if (E.Hold == ColorHold::Skipped) continue;
+            Commands.push_back({static_cast<uint8_t>(G + 1), ElementNumber(E.Name),
+                                static_cast<uint8_t>(P + 1), static_cast<uint8_t>(Area.First + P)});
+        }
+        const auto Group = Commands.begin() + GroupStart;
+        const auto Of = [&](std::string_view Name) {
+            return std::find_if(Group, Commands.end(), [&](const ColourCommand_T& C) {
+                return Area.Elements[C.Position - 1u] == Name;
+            });
+        };
+        for (const MenuMove_T& Move : MENU_MOVES) {
+            if (Move.Area != Area.Name) continue;
+            const auto From = Of(Move.Element), To = Of(Move.Before);
+            if (From != Commands.end() && To < From) std::rotate(To, From, From + 1);
         }
     }
     return Commands;

@@ -1,5 +1,6 @@
 #include "setup/dialogs/color_preview.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -25,7 +26,14 @@ void Window(int X1, int Y1, int X2, int Y2, uint8_t Window) {
     VideoFrame(X1, Y1, X2, Y2, Window, DOUBLE_FRAME);
 }
 
-using Colours = std::array<uint8_t, 12>;
+// The colours of one group, with room for the largest.
+constexpr size_t MOST_GROUP_COLOURS = [] {
+    std::array<size_t, COLOR_AREAS + 1> Count{};
+    for (const ColorElement_T& E : COLOR_ELEMENTS)
+        ++Count[E.Area];
+    return *std::max_element(Count.begin(), Count.end());
+}();
+using Colours = std::array<uint8_t, MOST_GROUP_COLOURS>;
 
 void PreviewDesktop(const Colours& C) {
     const uint8_t Back = C[0], Top = C[1], Bottom = C[2], Aka = C[3], Time = C[4], Pid = C[5],

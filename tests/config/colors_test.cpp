@@ -1,5 +1,8 @@
 #include "config/colors.h"
 
+#include <set>
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace qv {
@@ -77,7 +80,32 @@ TEST_F(ColorsTest, UnknownAreasAndElementsChangeNothing) {
     ParseColorLine("MAIN FOO WHITE");
     ParseColorLine("NOTES HEADER WHITE"); // NOTES has only WINDOW
     ParseColorLine("");
+    // The setup's own element: the setup writes it, the viewer keeps nothing.
+    ParseColorLine("DESKTOP WINDOW WHITE BLUE");
     EXPECT_EQ(Colors, Before);
+}
+
+// Each element's line sets its own byte of the table and no other, and every
+// byte has one element.
+TEST_F(ColorsTest, EveryElementsLineSetsItsOwnByteAlone) {
+    const ColorTable_T Defaults;
+    std::set<size_t> Reached;
+    for (const ColorElement_T& E : COLOR_ELEMENTS) {
+        if (E.Hold == ColorHold::Skipped) continue;
+        const std::string Line =
+            std::string(COLOR_AREA_NAMES[E.Area - 1u]) + " " + std::string(E.Name) + " WHITE BLUE";
+        ResetColors();
+        ParseColorLine(Line);
+        const auto* Now = reinterpret_cast<const uint8_t*>(&Colors);
+        const auto* Was = reinterpret_cast<const uint8_t*>(&Defaults);
+        const size_t Own = static_cast<size_t>(&(Colors.*E.Field) - Now);
+        EXPECT_EQ(Colors.*E.Field, HeldColorOf(E, 0x1F)) << Line;
+        EXPECT_EQ(ColorAttrOf(E, Colors.*E.Field), 0x1F) << Line;
+        for (size_t I = 0; I < sizeof(ColorTable_T); ++I)
+            EXPECT_TRUE(I == Own || Now[I] == Was[I]) << Line << " byte " << I;
+        EXPECT_TRUE(Reached.insert(Own).second) << Line;
+    }
+    EXPECT_EQ(Reached.size(), sizeof(ColorTable_T));
 }
 
 TEST_F(ColorsTest, DefaultsAsBuiltIn) {

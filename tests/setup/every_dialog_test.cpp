@@ -8,17 +8,25 @@
 // A row in a form that once lost its value in its dialog names that fault in
 // Fault; such rows run in a test of their own, so that a fault that comes
 // back is named.
+//
+// COLOR and COST lines have a row per area or item, each walked through its
+// own dialog: the colour editor's group of the area, the cost editor's
+// field, calendar or list.
 #include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
 
+#include "config/colors.h"
 #include "config/config_reader.h"
 #include "config/config_reader_state.h"
+#include "config/tariffs.h"
 #include "foundation/strings.h"
 #include "setup/config/keyword_table.h"
 #include "setup/dialogs/color_editor.h"
+#include "setup/dialogs/cost_editor.h"
+#include "setup/dialogs/holiday_calendar.h"
 #include "setup/dialogs/node_mask_editor.h"
 #include "setup/dialogs/setting_dialogs.h"
 #include "setup/dialogs/tariff_zone_editor.h"
@@ -65,6 +73,12 @@ struct FormRow {
     // by its name; -1 for none (a keyword the setup keeps as written).
     int Command = 0;
     std::function<void()> Run; // a dialog outside the main menu's commands
+    // The COLOR area or COST item of the lines: rows of one keyword and item
+    // are forms of one another.
+    std::string Item;
+    // Checks that the viewer holds the edited value (beyond its value of
+    // the keyword changing).
+    std::function<void()> Holds;
 };
 
 std::string Repeat(std::string_view Key, int Times) {
@@ -107,6 +121,41 @@ void InModule(std::string_view Module, const std::function<void()>& Run) {
     for (int I = 0; I < 16; ++I)
         FieldGlobals.ColourNames[static_cast<size_t>(I)] = GetText(314 + I);
     Run();
+}
+
+// One element's COLOR lines, walked in the colour editor: the walk opens the
+// element's group and leaves every colour picker of the group with Enter;
+// the edit turns the element's text colour one step on. Held is the byte
+// the viewer's table then holds in Field.
+FormRow ColourRow(std::string_view Area, std::string_view Element, const std::string& Lines,
+                  const std::string& Edited, uint8_t ColorTable_T::*Field, uint8_t Held) {
+    const int Group = ColorAreaByName(Area);
+    std::vector<std::string_view> Menu; // the group's elements in menu order
+    for (const ColourCommand_T& C : ColourCommands())
+        if (C.Group == Group) Menu.push_back(ColorAreas()[Group - 1u].Elements[C.Position - 1u]);
+    const std::string Open = "\r" + Repeat(keys::Down, Group - 1) + "\r";
+    const std::string Leave = Repeat(keys::Esc, 3);
+    const auto At = std::find(Menu.begin(), Menu.end(), Element);
+    FormRow R{"COLOR", Lines,
+              Open + Repeat(std::string("\r\r") + keys::Down, static_cast<int>(Menu.size())) +
+                  Leave,
+              Open + Repeat(keys::Down, static_cast<int>(At - Menu.begin())) + "\r" + keys::Right +
+                  "\r" + Leave,
+              Edited};
+    R.Run = [] { InModule("COLOR", [] { RunColorEditor(State.Config, SETUP_TEXT_DIR); }); };
+    R.Item = Area;
+    R.Holds = [Field, Held] { EXPECT_EQ(Colors.*Field, Held); };
+    return R;
+}
+
+// A COST item's lines, walked in the cost editor's dialog Dialog.
+FormRow CostRow(std::string Item, std::string Lines, std::string Walk, std::string Edit,
+                std::string Edited, void (*Dialog)(SetupConfig_T&), std::function<void()> Holds) {
+    FormRow R{"COST", std::move(Lines), std::move(Walk), std::move(Edit), std::move(Edited)};
+    R.Run = [Dialog] { InModule("COST", [Dialog] { Dialog(State.Config); }); };
+    R.Item = std::move(Item);
+    R.Holds = std::move(Holds);
+    return R;
 }
 
 class EveryDialog : public ViewerReadsBack<SetupConfigTest> {
@@ -333,18 +382,67 @@ class EveryDialog : public ViewerReadsBack<SetupConfigTest> {
         };
         R.push_back(KeptRow("HIGHLIGHT", "HIGHLIGHT ERROR,LRED"));
         R.push_back(KeptRow("HIGHLIGHT_IF", "HIGHLIGHT_IF Terminate,WHITE,BLUE"));
-        R.push_back(KeptRow("COLOR", "COLOR LOG TEXT YELLOW BLUE"));
-        const std::string Cost =
-            "COST ZONE 1 00:00 24:00 60\r\nCOST ZONE 3 00:00 24:00 22.5 +++++-- "
-            "0,25\r\nCOST NODES 2:240/* 3 ; Germany\r\n";
-        const std::string CostRest =
-            "COST UNIT 0.12\r\nCOST CURRENCY EUR\r\nCOST HOLIDAY 2412\r\nCOST READ_FROM_LOG N";
-        R.push_back({"COST", Cost + CostRest, "\r",
-                     std::string(keys::Down) + keys::Down + keys::Tab + " " + Bs(3) + "1/*\r\r",
-                     "COST ZONE 1 00:00 24:00 60\r\nCOST ZONE 3 00:00 24:00 22.5 +++++-- 0,25\r\n"
-                     "COST NODES 2:241/* 3 ; Germany\r\n" +
-                         CostRest});
-        R.back().Run = [] { InModule("COST", [] { RunNodeEditor(State.Config); }); };
+        // An area's edited element is written as the setup writes it; the
+        // setup's own DESKTOP WINDOW, which the viewer skips, stays as typed.
+        R.push_back(ColourRow("DESKTOP", "KEYS",
+                              "COLOR DESKTOP WINDOW BLUE\r\nCOLOR DESKTOP KEYS RED LGRAY",
+                              "COLOR DESKTOP WINDOW BLUE\r\nCOLOR DESKTOP KEYS    MAGENTA LGRAY",
+                              &ColorTable_T::DesktopKeys, 0x75));
+        // The viewer keeps MAIN ERROR with bit 7 inverted.
+        R.push_back(ColourRow("MAIN", "ERROR", "COLOR MAIN ERROR LRED",
+                              "COLOR MAIN ERROR  LMAGENTA BLACK", &ColorTable_T::MainError, 0x8D));
+        R.push_back(ColourRow("INFO", "DATA", "color info data lgray blue",
+                              "COLOR INFO DATA   GRAY BLUE", &ColorTable_T::InfoData, 0x18));
+        R.push_back(ColourRow("STATE", "ITEM", "COLOR STATE ITEM 11 0",
+                              "COLOR STATE ITEM   LRED BLACK", &ColorTable_T::StateItem, 0x0C));
+        R.push_back(ColourRow("LOG", "TEXT", "COLOR LOG TEXT YELLOW BLUE",
+                              "COLOR LOG TEXT   WHITE BLUE", &ColorTable_T::LogText, 0x1F));
+        // White steps on to black.
+        R.push_back(ColourRow("INPUT", "INPUT", "COLOR INPUT INPUT WHITE CYAN",
+                              "COLOR INPUT INPUT  BLACK CYAN", &ColorTable_T::InputInput, 0x30));
+        R.push_back(ColourRow("CHOOSE", "BAR", "COLOR CHOOSE BAR YELLOW BLUE",
+                              "COLOR CHOOSE BAR    WHITE BLUE", &ColorTable_T::ChooseBar, 0x1F));
+        R.push_back(ColourRow("ERROR", "WINDOW", "COLOR ERROR WINDOW WHITE RED",
+                              "COLOR ERROR WINDOW BLACK RED", &ColorTable_T::ErrorWindow, 0x40));
+        R.push_back(ColourRow("NOTES", "WINDOW", "COLOR NOTES WINDOW YELLOW BLUE",
+                              "COLOR NOTES WINDOW WHITE BLUE", &ColorTable_T::NotesWindow, 0x1F));
+        R.push_back(ColourRow("FIND", "HIGHLIGHT", "COLOR FIND HIGHLIGHT LCYAN BLUE",
+                              "COLOR FIND HIGHLIGHT LRED BLUE", &ColorTable_T::FindHighlight,
+                              0x1C));
+        // The zone editor's first band: 90 seconds a unit.
+        R.push_back(CostRow(
+            "ZONE", "COST ZONE 1 00:00 24:00 60\r\nCOST ZONE 3 00:00 24:00 22.5 +++++-- 0,25", "\r",
+            Repeat(keys::Right, 6) + "090\r",
+            "COST ZONE 1 00:00 24:00 90\r\nCOST ZONE 3 00:00 24:00 22.5 +++++-- 0,25",
+            [](SetupConfig_T& C) { RunZoneEditor(C); },
+            [] {
+                ASSERT_FALSE(TariffZones.empty());
+                EXPECT_DOUBLE_EQ(TariffZones[0].UnitSeconds, 90);
+            }));
+        R.push_back(CostRow(
+            "NODES", "COST NODES 2:240/* 3 ; Germany", "\r",
+            std::string(keys::Down) + keys::Down + keys::Tab + " " + Bs(3) + "1/*\r\r",
+            "COST NODES 2:241/* 3 ; Germany", [](SetupConfig_T& C) { RunNodeEditor(C); },
+            [] {
+                ASSERT_FALSE(TariffNodes.empty());
+                EXPECT_EQ(TariffNodes[0].Pattern, "2:241/*");
+            }));
+        R.push_back(CostRow("UNIT", "COST UNIT 0.12", "\r", Bs(4) + "0.15\r", "COST UNIT 0.15",
+                            EditUnitPrice, [] { EXPECT_DOUBLE_EQ(UnitPrice, 0.15); }));
+        R.push_back(CostRow("CURRENCY", "COST CURRENCY EUR", "\r", Bs(3) + "DM\r",
+                            "COST CURRENCY DM", EditCurrency,
+                            [] { EXPECT_EQ(qv::CostCurrency, "DM"); }));
+        // The calendar opens on 1 January.
+        R.push_back(CostRow(
+            "HOLIDAY", "COST HOLIDAY 2412", "\r", " \r", "COST HOLIDAY 0101\r\nCOST HOLIDAY 2412",
+            [](SetupConfig_T& C) { EditHolidays(C); },
+            [] {
+                ASSERT_EQ(Holidays.size(), 2u);
+                EXPECT_EQ(Holidays[0].Day, 1);
+                EXPECT_EQ(Holidays[0].Month, 1);
+            }));
+        R.push_back(KeptRow("COST", "COST READ_FROM_LOG N"));
+        R.back().Item = "READ_FROM_LOG";
         // ---- Keywords the setup has no dialog for: kept as written.
         R.push_back(KeptRow("MINUTES_ONLINE", "MINUTES_ONLINE 600"));
         R.push_back(KeptRow("DAILY_STAT_ALWAYS", "DAILY_STAT_ALWAYS N ; not daily"));
@@ -367,8 +465,9 @@ class EveryDialog : public ViewerReadsBack<SetupConfigTest> {
         std::vector<std::string> Order;
         for (const FormRow& Row : Rows) {
             if (!Row.Fault.empty() && !WithFaults) continue;
-            if (!ByKeyword.contains(Row.Keyword)) Order.push_back(Row.Keyword);
-            ByKeyword[Row.Keyword].push_back(&Row);
+            const std::string Key = FormsKey(Row);
+            if (!ByKeyword.contains(Key)) Order.push_back(Key);
+            ByKeyword[Key].push_back(&Row);
         }
         std::string File;
         for (const std::string& Keyword : Order) {
@@ -383,9 +482,10 @@ class EveryDialog : public ViewerReadsBack<SetupConfigTest> {
         std::map<std::string, size_t> Count;
         size_t Most = 0;
         for (const FormRow& Row : Rows)
-            Most = std::max(Most, ++Count[Row.Keyword]);
+            Most = std::max(Most, ++Count[FormsKey(Row)]);
         return Most;
     }
+    static std::string FormsKey(const FormRow& Row) { return Row.Keyword + " " + Row.Item; }
 
     ViewerValues ValuesOf(const std::string& Text, const std::string& Name) {
         const std::string Path = Temp.write(Name, Text);
@@ -413,7 +513,8 @@ class EveryDialog : public ViewerReadsBack<SetupConfigTest> {
     void PushKeys(std::string_view Keys) {
         while (!Keys.empty()) {
             size_t Length = 1;
-            if (Keys.front() == '\x1b' && Keys.size() > 2) {
+            // Esc alone is pushed alone.
+            if (Keys.front() == '\x1b' && Keys.size() > 2 && (Keys[1] == 'O' || Keys[1] == '[')) {
                 Length = Keys[1] == 'O' ? 3 : Keys.find_first_of("ABCDFHPQRSZ~", 2) + 1;
             }
             Con.Keys(Keys.substr(0, Length));
@@ -485,6 +586,7 @@ class EveryDialog : public ViewerReadsBack<SetupConfigTest> {
             EXPECT_NE(After.at(Row.Keyword), Before.at(Row.Keyword))
                 << "the viewer missed the edit";
         }
+        if (Row.Holds) Row.Holds();
         for (const auto& [Other, Value] : Before) {
             if (ViewerValueDependsOn(Other, Row.Keyword)) continue;
             EXPECT_EQ(After.at(Other), Value) << Other << " changed; saved as:\n" << Saved;
