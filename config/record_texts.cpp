@@ -2,7 +2,6 @@
 
 #include <span>
 
-#include "config/software_codes.h"
 #include "config/value_forms.h"
 #include "config/value_rows.h"
 
@@ -14,9 +13,10 @@ std::string Switch(uint8_t On) {
     return On ? "YES" : "NO";
 }
 
-std::optional<std::string> CodeOf(std::span<const SoftwareCode_T> Codes, uint8_t Type) {
-    for (const SoftwareCode_T& Code : Codes)
-        if (Code.Type == Type) return std::string(Code.Code);
+// The word of a value's choice; nullopt for a value no choice gives.
+std::optional<std::string> WordOf(KeywordId Id, uint8_t Value) {
+    for (const Choice_T& C : RowOf(Id).Choices)
+        if (C.Value == Value) return std::string(C.Word);
     return std::nullopt;
 }
 
@@ -121,9 +121,9 @@ std::optional<std::string> RecordValueText(KeywordId Id, const Options_T& O, con
         return O.PktPassword;
     // Codes and words.
     case K::MAILER:
-        return CodeOf(MailerCodes(), Task.MailerType);
+        return WordOf(K::MAILER, Task.MailerType);
     case K::BBS:
-        return CodeOf(BbsCodes(), Task.BbsType);
+        return WordOf(K::BBS, Task.BbsType);
     case K::BEGIN_COUNT:
         if (O.TaskLetters) return std::string(1, static_cast<char>('A' + O.BeginCount - 1));
         return std::to_string(O.BeginCount);
@@ -131,9 +131,7 @@ std::optional<std::string> RecordValueText(KeywordId Id, const Options_T& O, con
         if (O.MonthlyStatOn == MONTHLY_STAT_LAST) return "LAST";
         return std::to_string(O.MonthlyStatOn);
     case K::OLUSER_SHOW_LOG:
-        if (O.OnlineUserLogChoice < 1 || O.OnlineUserLogChoice > std::size(ONLINE_USER_LOG_WORDS))
-            return std::nullopt;
-        return std::string(ONLINE_USER_LOG_WORDS[O.OnlineUserLogChoice - 1]);
+        return WordOf(K::OLUSER_SHOW_LOG, O.OnlineUserLogChoice);
     case K::NEW_MAIL_FLAG:
         if (!O.NewMailCheck) return "NO";
         return O.NewMailScanFlags ? "YES" : "L";

@@ -232,12 +232,12 @@ EntryLines KeywordLines(const SetupConfig_T& C, int Index, const TextLookup& Tex
         return PerEntry(C.Highlight,
                         [&](const HighlightEntry_T& H) { return HighlightLine(Kw, H, false); });
     case kw::FAX_LOG: {
-        const std::span<const std::string_view> Kinds = FaxLogKindWords();
+        const std::span<const Choice_T> Kinds = ChoicesOf(KeywordId::FAX_LOG);
         const uint8_t Kind = C.FaxLogKind < Kinds.size() ? C.FaxLogKind : 0;
         // The internal kind reads no log file, but SHOW_ALL offers one it names.
         if (Kind == 0 && C.FaxLogPath.empty() && C.FaxLogTitle.empty())
-            return Single(Kw + " internal");
-        return Single(Kw + " " + std::string(Kinds[Kind]) + "," + C.FaxLogPath + "," +
+            return Single(Kw + " " + std::string(Kinds[Kind].Word));
+        return Single(Kw + " " + std::string(Kinds[Kind].Word) + "," + C.FaxLogPath + "," +
                       C.FaxLogTitle);
     }
     case kw::FAX_CALLER:

@@ -137,7 +137,7 @@ void SetDefaults(SetupConfig_T& Config, bool WithLanguage) {
     Config.CostCurrency = "DM";
     Config.MonthlyStatOn = "30";
     Config.Mailer = "MD";
-    Config.OluserShowLog = ONLINE_USER_LOG_WORDS[0];
+    Config.OluserShowLog = ChoicesOf(KeywordId::OLUSER_SHOW_LOG)[0].Word;
     Config.CostUnit = "0.12";
     Config.ReindexSema = "REINDEX.QV";
     Config.RereadSema = "REREAD.QV";
@@ -268,17 +268,17 @@ int LanguageChoice(const SetupConfig_T& Config) {
 }
 
 int MailerChoice(const SetupConfig_T& Config) {
-    const std::span<const SoftwareCode_T> Codes = MailerCodes();
+    const std::span<const Choice_T> Codes = ChoicesOf(KeywordId::MAILER);
     for (size_t I = 0; I + 1 < Codes.size(); ++I)
-        if (Config.Mailer == Codes[I].Code) return static_cast<int>(I) + 1;
+        if (Config.Mailer == Codes[I].Word) return static_cast<int>(I) + 1;
     return MAILER_CHOICE_OTHER;
 }
 
 int BbsChoice(const SetupConfig_T& Config) {
     const uint8_t Type = BbsTypeByName(Config.Bbs);
-    const std::span<const SoftwareCode_T> Codes = BbsCodes();
+    const std::span<const Choice_T> Codes = ChoicesOf(KeywordId::BBS);
     for (size_t I = 0; I < Codes.size(); ++I)
-        if (Type != UNKNOWN_LOG_TYPE && Codes[I].Type == Type) return static_cast<int>(I) + 1;
+        if (Type != UNKNOWN_LOG_TYPE && Codes[I].Value == Type) return static_cast<int>(I) + 1;
     return static_cast<int>(Codes.size()) + 1;
 }
 

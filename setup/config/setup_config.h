@@ -17,7 +17,6 @@
 #include "config/config_records.h"
 #include "config/cost_fields.h"
 #include "config/highlight_rules.h"
-#include "config/software_codes.h"
 #include "config/tariffs.h"
 #include "config/value_rows.h"
 
@@ -31,7 +30,8 @@ inline constexpr size_t SETUP_RULE_TEXT_LEN = RULE_TEXT_LEN;
 
 // The lists hold as many entries as the viewer keeps.
 inline constexpr size_t MAX_SETUP_AKAS = MAX_AKA_LINES;
-inline constexpr size_t MAX_SETUP_BBS_SUBST = 99;
+// BBS_SUBST: the viewer holds one substitute per task.
+inline constexpr size_t MAX_SETUP_BBS_SUBST = MAX_TASK_SLOTS;
 inline constexpr size_t MAX_SETUP_LOGS = MAX_LOG_LIST;
 inline constexpr size_t MAX_SETUP_FAX_CALLERS = MAX_FAX_CALLERS;
 inline constexpr size_t MAX_SETUP_FAX_REPLACE = MAX_FAX_NR_REPLACE;
@@ -41,7 +41,7 @@ inline constexpr size_t MAX_SETUP_COST_NODES = MAX_TARIFF_NODES;
 inline constexpr size_t MAX_SETUP_HOLIDAYS = MAX_HOLIDAYS;
 inline constexpr size_t MAX_SETUP_ZONES = MAX_TARIFF_ZONES;
 
-inline constexpr uint8_t SUBST_NONE = 255; // BBS_SUBST "NO"
+inline constexpr uint8_t SUBST_NONE = NO_TASK; // BBS_SUBST "NO"
 // A zone's days as the viewer reads them (ZoneDaysOf).
 inline constexpr uint8_t DAYS_HOLIDAY = ZONE_HOLIDAY;
 inline constexpr uint8_t DAYS_EVERY_DAY = ZONE_EVERY_DAY;
@@ -217,13 +217,13 @@ void SetViewerDefaults(SetupConfig_T& Config, bool WithLanguage);
 // Position in the main menu's language list: 0 German (D or G first), 1
 // English; any other first letter counts as English.
 int LanguageChoice(const SetupConfig_T& Config);
-// The mailer menu's entries are MailerCodes() in their order: the entry
+// The mailer menu's entries are MAILER's choices in their order: the entry
 // (1-based) of the code as written (exact), every other value (MSD, a code
 // the viewer does not know) the last: the entry for a mailer described by a
 // definition file.
 int MailerChoice(const SetupConfig_T& Config);
-inline const int MAILER_CHOICE_OTHER = static_cast<int>(MailerCodes().size());
-// The BBS menu's entries are BbsCodes() in their order: the entry (1-based)
+inline const int MAILER_CHOICE_OTHER = static_cast<int>(ChoicesOf(KeywordId::MAILER).size());
+// The BBS menu's entries are BBS's choices in their order: the entry (1-based)
 // the viewer reads the BBS code as; a code the viewer does not know gives
 // the entry after the last.
 int BbsChoice(const SetupConfig_T& Config);

@@ -40,10 +40,14 @@ constexpr int TEXT_TASK_LOG_CUT_HELP = 455;
 // not at all. Only these two are offered.
 bool TaskLogShown = false;
 
-// The cut style's words: "none" in the chosen language, the others names.
+// The cut style's words: "none" in the chosen language, the others by the
+// names of LOG's cut styles.
 std::vector<std::string> CutStyleWords() {
     if (TaskLogShown) return {GetText(TEXT_NO_CUT_STYLE), GetText(TEXT_BY_LOG_DATES)};
-    return {GetText(TEXT_NO_CUT_STYLE), "FrontDoor", "BINKley", "Bytes..."};
+    std::vector<std::string> Words{GetText(TEXT_NO_CUT_STYLE)};
+    for (const Choice_T& Style : ChoicesOf(KeywordId::LOG))
+        if (Style.Value != CUT_NONE) Words.emplace_back(Style.Name);
+    return Words;
 }
 
 // The word of a cut style; one the line cannot hold shows as the first.

@@ -72,10 +72,10 @@ void ChooseLanguage() {
 }
 
 // The codes of a submenu's entries, in their order.
-std::vector<std::string_view> CodesOf(std::span<const SoftwareCode_T> Codes) {
+std::vector<std::string_view> CodesOf(KeywordId Id) {
     std::vector<std::string_view> Out;
-    for (const SoftwareCode_T& C : Codes)
-        Out.push_back(C.Code);
+    for (const Choice_T& C : ChoicesOf(Id))
+        Out.push_back(C.Word);
     return Out;
 }
 
@@ -135,9 +135,10 @@ void ChooseMailer(const SettingDialog_T& D) {
     MenuNode_T* Submenu = Setup.Choices.Mailer;
     if (!Submenu || !EditSubmenuValue(D, *Submenu)) return;
     const uint8_t P = Submenu->Selected;
-    if (P < 1 || P > MailerCodes().size()) return;
-    const std::string_view Code = MailerCodes()[P - 1].Code;
-    const bool ByDefinition = MailerCodes()[P - 1].Type == MAILER_MSD;
+    const std::span<const Choice_T> Codes = ChoicesOf(KeywordId::MAILER);
+    if (P < 1 || P > Codes.size()) return;
+    const std::string_view Code = Codes[P - 1].Word;
+    const bool ByDefinition = Codes[P - 1].Value == MAILER_MSD;
     const int Line = ChooseTaskLine(KeywordId::MAILER, Setup.Config.MailerTasks);
     if (Line != 0) {
         // The submenu keeps showing the general line's mailer; the rescan
@@ -160,9 +161,10 @@ void ChooseBbs(const SettingDialog_T& D) {
     MenuNode_T* Submenu = Setup.Choices.Bbs;
     if (!Submenu || !EditSubmenuValue(D, *Submenu)) return;
     const uint8_t P = Submenu->Selected;
-    if (P < 1 || P > BbsCodes().size()) return;
-    const std::string_view Code = BbsCodes()[P - 1].Code;
-    const bool ByDefinition = BbsCodes()[P - 1].Type == BBS_BSD;
+    const std::span<const Choice_T> Codes = ChoicesOf(KeywordId::BBS);
+    if (P < 1 || P > Codes.size()) return;
+    const std::string_view Code = Codes[P - 1].Word;
+    const bool ByDefinition = Codes[P - 1].Value == BBS_BSD;
     const int Line = ChooseTaskLine(KeywordId::BBS, Setup.Config.BbsTasks);
     if (Line != 0) {
         if (Line > 0)
@@ -230,11 +232,11 @@ void FileCommand(uint16_t Command) {
 } // namespace
 
 std::span<const std::string_view> MailerSubmenuCodes() {
-    static const std::vector<std::string_view> Codes = CodesOf(MailerCodes());
+    static const std::vector<std::string_view> Codes = CodesOf(KeywordId::MAILER);
     return Codes;
 }
 std::span<const std::string_view> BbsSubmenuCodes() {
-    static const std::vector<std::string_view> Codes = CodesOf(BbsCodes());
+    static const std::vector<std::string_view> Codes = CodesOf(KeywordId::BBS);
     return Codes;
 }
 
