@@ -1,7 +1,9 @@
 #include "config/record_texts.h"
 
+#include <array>
 #include <span>
 
+#include "config/config_reader_state.h"
 #include "config/value_forms.h"
 #include "config/value_rows.h"
 
@@ -223,6 +225,25 @@ std::optional<std::string> RecordValueText(KeywordId Id, const Options_T& O, con
     default:
         return std::nullopt;
     }
+}
+
+std::optional<std::string> DefaultValueText(KeywordId Id) {
+    static const std::array<std::optional<std::string>, KEYWORD_ROWS> Defaults = [] {
+        std::array<std::optional<std::string>, KEYWORD_ROWS> Out;
+        Options_T Start;
+        Start.MaxTasks = MaxTasksGiven(Start.MaxTasks);
+        const CfgStrings_T Strings = StartCfgStrings(DEFAULT_PROGRAM_TITLE, "");
+        const TaskCfg_T Task{};
+        RunEnv_T Env;
+        ResetConfigEnv(Env);
+        for (const KeywordRow_T& Row : KeywordRows())
+            Out[static_cast<size_t>(Row.Id)] = RecordValueText(Row.Id, Start, Strings, Task, Env);
+        // SHOW_ALL is the reader's own switch.
+        const ConfigIo_T Io;
+        Out[static_cast<size_t>(KeywordId::SHOW_ALL)] = Switch(cfg::ReadState_T(Io).ShowAll);
+        return Out;
+    }();
+    return Defaults[static_cast<size_t>(Id)];
 }
 
 } // namespace qv

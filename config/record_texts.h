@@ -25,4 +25,12 @@ std::optional<std::string> RecordValueText(KeywordId Id, const Options_T& Option
                                            const CfgStrings_T& Strings, const TaskCfg_T& Task,
                                            const RunEnv_T& Env);
 
+// A keyword's default: what the viewer uses for it when no line sets it, as
+// the value of a line that gives the same, taken from the records as they
+// stand before a line is read and as the completion step then makes them
+// (MAX_TASKS not set is one task). Bare file names as in the program's
+// directory. nullopt for a keyword whose absence no line's value says
+// (lists, logs, LANGUAGE, PKT_AKA, START_APP, CUT_LOGS).
+std::optional<std::string> DefaultValueText(KeywordId Id);
+
 } // namespace qv

@@ -12,6 +12,7 @@
 #include "config/highlight_rules.h"
 #include "config/keyword_rows.h"
 #include "config/list_fields.h"
+#include "config/record_texts.h"
 #include "config/value_forms.h"
 #include "config/value_rows.h"
 #include "foundation/money.h"
@@ -144,24 +145,17 @@ bool ParseHighlight(KeywordId Keyword, std::string_view Value, bool WithPos,
 // SAVER off is 0), within what the member can hold. False when the line
 // changes nothing (LINES four). A value the line leaves not set is held as
 // what means the same to the viewer: a cut value as -1 (no cut, as the log
-// entries hold it), MAX_TASKS and WEEKLY_STAT_ON as without the line (one
-// task; no weekly statistics).
-template <typename T>
-bool StoreNumber(T& Field, T SetupConfig_T::*Member, const ValueRow_T& Row,
-                 std::string_view Value) {
+// entries hold it), MAX_TASKS and WEEKLY_STAT_ON as the keyword's default
+// (one task; no weekly statistics).
+template <typename T> bool StoreNumber(T& Field, const ValueRow_T& Row, std::string_view Value) {
     std::optional<int32_t> Used = NumberByValueRow(Row, Value);
     if (!Used) return false;
     if (*Used == NOT_SET_LONG) Used = -1;
     // (The intervals' 255 for no number is 255 seconds, a word's value.)
     if (std::is_same_v<T, uint8_t> && *Used == CFG_NOT_SET_BYTE &&
-        NumberField(Row)->NotGiven == CFG_NOT_SET_BYTE) {
-        static const SetupConfig_T Without = [] {
-            SetupConfig_T C;
-            SetViewerDefaults(C, false);
-            return C;
-        }();
-        Used = Without.*Member;
-    }
+        NumberField(Row)->NotGiven == CFG_NOT_SET_BYTE)
+        Used = NumberByValueRow(Row, DefaultValueText(Row.Id).value_or(""));
+    if (!Used) return false;
     Field = static_cast<T>(
         std::clamp<int64_t>(*Used, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
     return true;
@@ -192,13 +186,13 @@ ParseResult_T ParseSimple(SetupConfig_T& Config, const SimpleField_T& Field, std
         Config.*Field.Byte = SwitchByRow(Row, Value);
         break;
     case FieldType::Byte:
-        if (!StoreNumber(Config.*Field.Byte, Field.Byte, Row, Value)) return {ParseOutcome::Kept};
+        if (!StoreNumber(Config.*Field.Byte, Row, Value)) return {ParseOutcome::Kept};
         break;
     case FieldType::Word:
-        if (!StoreNumber(Config.*Field.Word, Field.Word, Row, Value)) return {ParseOutcome::Kept};
+        if (!StoreNumber(Config.*Field.Word, Row, Value)) return {ParseOutcome::Kept};
         break;
     case FieldType::Long:
-        if (!StoreNumber(Config.*Field.Long, Field.Long, Row, Value)) return {ParseOutcome::Kept};
+        if (!StoreNumber(Config.*Field.Long, Row, Value)) return {ParseOutcome::Kept};
         break;
     }
     return {};

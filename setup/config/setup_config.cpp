@@ -8,6 +8,7 @@
 #include "setup/config/config_fields.h"
 #include "setup/config/config_parse.h"
 #include "setup/config/keyword_table.h"
+#include "setup/config/setting_rules.h"
 
 namespace qv::setup {
 
@@ -221,37 +222,26 @@ void SetViewerDefaults(SetupConfig_T& Config, bool WithLanguage) {
     std::string Language = std::move(Config.Language);
     Config = SetupConfig_T{};
     Config.Language = WithLanguage ? "ENGLISH" : std::move(Language);
-    // Every keyword of one value holds what the viewer's records hold before
-    // a line is read, read as a line giving it would be. A bare SAVE_FILE
-    // lies in the program directory, where the viewer keeps it.
-    const Options_T Options{};
-    const CfgStrings_T Strings = StartCfgStrings(DEFAULT_PROGRAM_TITLE, "");
-    const TaskCfg_T Task{};
-    RunEnv_T Env;
-    ResetConfigEnv(Env);
+    // Every keyword of one value holds the viewer's default, read as a line
+    // giving it would be.
     ListFirstSeen_T Lists;
     for (size_t I = 0; I < KEYWORD_COUNT; ++I) {
-        const SimpleField_T* Field = SimpleField(static_cast<int>(I));
-        if (Field == nullptr) continue;
-        const std::optional<std::string> Text =
-            RecordValueText(Field->Row->Id, Options, Strings, Task, Env);
+        if (SimpleField(static_cast<int>(I)) == nullptr) continue;
+        const std::optional<std::string> Text = DefaultValueText(KeywordTable()[I].Id);
         if (Text && !Text->empty()) ParseKeywordValue(Config, static_cast<int>(I), *Text, Lists);
     }
-    // The viewer's "not set" is what its completion step makes of it: one
-    // task; and its "/" for NEWMAIL_NM is no new-mail directory, which the
+    // The viewer's "/" for NEWMAIL_NM is no new-mail directory, which the
     // setup holds empty (and writes as a comment).
-    Config.MaxTasks = MaxTasksGiven(Config.MaxTasks);
     Config.NewmailNm.clear();
-    // What the records above do not hold: the keywords whose absence the
-    // viewer reads as a value of its own.
-    Config.ShowAll = 0;
+    // Without a START_APP line the setup writes none.
     Config.StartApp = 0;
     // Without CUT_LOGS, -K cuts every kind of log.
-    Config.CutLogs = "MBL";
+    const CutLogKinds_T Every;
+    Config.CutLogs = *CutLogsValue(Every.Mailer, Every.Bbs, Every.Other);
     // A mailer or BBS log typed into an empty record is cut as the viewer
     // cuts one whose line has no cut fields.
     Config.MailerLog.CutStyle = Config.BbsLog.CutStyle = CUT_FD;
-    Config.FaxLogKind = static_cast<uint8_t>(Options.FaxLogType);
+    Config.FaxLogKind = static_cast<uint8_t>(Options_T{}.FaxLogType);
     Config.Colors = DefaultColors;
 }
 
