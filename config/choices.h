@@ -49,4 +49,11 @@ inline constexpr Choice_T ONLINE_USER_LOGS[] = {
     {"ASK", "", 3},
 };
 
+// START_APP: how a program is started, by whether it has a window of its
+// own; the viewer reads W as such and every other word as full screen.
+inline constexpr Choice_T START_APP_MODES[] = {
+    {"F", "", 0},
+    {"W", "", 1},
+};
+
 } // namespace qv

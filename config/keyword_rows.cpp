@@ -148,7 +148,7 @@ constexpr KeywordRow_T Rows[] = {
     {"EDITOR/2", Id::EDITOR_OS2, F::Command, PATH, LineRule::Last},
     {"FAX_VIEWER", Id::FAX_VIEWER, F::Command, PATH, LineRule::First},
     {"FAX_VIEWER/2", Id::FAX_VIEWER_OS2, F::Command, PATH, LineRule::Last},
-    {"START_APP", Id::START_APP, F::Letters, 0, LineRule::Last},
+    {"START_APP", Id::START_APP, F::Letters, 0, LineRule::Last, ' ', {}, false, START_APP_MODES},
     {"FILTER_EXTRACT", Id::FILTER_EXTRACT, F::Switch, 0, LineRule::Last},
     {"INTRO", Id::INTRO, F::Switch, 0, LineRule::Last},
     {"ZQ_FEATURE", Id::ZQ_FEATURE, F::Switch, 0, LineRule::Last},

@@ -209,7 +209,8 @@ struct KeywordRow_T {
     // (FAX_CALLER's name); otherwise a value with more fields than the row
     // names repeats its last field (REPORT_TO's flags and template).
     bool LastTakesRest = false;
-    // A value chosen from a fixed set (MAILER, BBS, OLUSER_SHOW_LOG): the
+    // A value chosen from a fixed set (MAILER, BBS, OLUSER_SHOW_LOG,
+    // START_APP): the
     // words it is chosen from.
     std::span<const Choice_T> Choices = {};
 };

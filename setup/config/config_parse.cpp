@@ -409,7 +409,7 @@ ParseResult_T ParseCostValue(SetupConfig_T& Config, std::string_view Value, Line
             Z.Days = ZoneDaysOf(F.Days);
             Z.Price = std::move(F.PriceText);
             // A zone's later bands carry the name of its first.
-            Z.Name = Cut(LastComment, 10);
+            Z.Name = Cut(LastComment, ZONE_NAME_LEN);
             for (const SetupCostZone_T& Earlier : Config.CostZone)
                 if (Z.Name.empty() && Earlier.Zone == Z.Zone) Z.Name = Earlier.Name;
             Config.CostZone.push_back(std::move(Z));

@@ -192,8 +192,14 @@ EntryLines KeywordLines(const SetupConfig_T& C, int Index, const TextLookup& Tex
         }
     }
     switch (Index) {
-    case kw::START_APP:
-        return Single(Kw + " " + (C.StartApp == 1 ? "F" : C.StartApp == 2 ? "W" : ""));
+    case kw::START_APP: {
+        // 0 is no line's word; 1 and 2 are the modes' words.
+        const std::span<const Choice_T> Modes = ChoicesOf(KeywordId::START_APP);
+        return Single(Kw + " " +
+                      (C.StartApp >= 1 && C.StartApp <= Modes.size()
+                           ? std::string(Modes[C.StartApp - 1].Word)
+                           : std::string()));
+    }
     case kw::AKA:
         return PerEntry(C.Aka, [&](const std::string& A) { return Kw + " " + A; });
     case kw::EXT_MAILER:

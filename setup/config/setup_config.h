@@ -89,6 +89,9 @@ struct SetupRecipient_T {
     friend bool operator==(const SetupRecipient_T&, const SetupRecipient_T&) = default;
 };
 
+// A zone's name: the comment above its first band, as much as is kept.
+inline constexpr size_t ZONE_NAME_LEN = 10;
+
 // One COST ZONE window. Days: DAYS_HOLIDAY, else bit 6 = first character of
 // the weekday mask (Monday) down to bit 0 = seventh.
 struct SetupCostZone_T {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "config/keyword_rows.h"
 #include "platform/console.h"
 #include "setup/config/config_write.h"
 #include "setup/config/setting_rules.h"
@@ -191,11 +192,15 @@ uint8_t EditField(int F) {
         const std::array<CutNumber_T*, 4> Values{&Shown.Cut1, &Shown.Cut2, &Shown.Cut3,
                                                  &Shown.Cut4};
         const size_t I = static_cast<size_t>(F - 5);
-        const bool Size = I < 2;
-        // -1 never cuts; an emptied field takes the global CUT_* value.
+        // The four numbers end every log line; each takes what the viewer
+        // reads in its field. -1 never cuts; an emptied field takes the
+        // global CUT_* value.
+        const KeywordRow_T& Row = RowOf(KeywordId::LOG);
+        const FieldRow_T& Number = RowField(Row, Row.Fields.size() - Values.size() + I);
         CutNumber_T Value = *Values[I];
-        EditNumberOrEmpty(X, Y, ValueAttr, FieldEditAttr, FieldMarkerAttr, Size ? 10 : 2, -1,
-                          Size ? 999999999 : 99, Value, Exit);
+        EditNumberOrEmpty(X, Y, ValueAttr, FieldEditAttr, FieldMarkerAttr,
+                          static_cast<int>(FieldDigits(Number)), Number.Min, Number.Max, Value,
+                          Exit);
         if (Exit == EXIT_ESC || Value == *Values[I]) return Exit;
         // Only an edit makes the pair fit: a pair read as it stands (an own
         // number beside an empty field) is not changed by passing through.

@@ -63,6 +63,8 @@ TEST(KeywordChoices, EveryChoiceOfARowIsReadByTheViewerAsThatChoice) {
         EXPECT_EQ(BbsTypeByName(C.Word), C.Value) << C.Word;
     for (const Choice_T& C : ChoicesOf(KeywordId::OLUSER_SHOW_LOG))
         EXPECT_EQ(OnlineUserLogValue(C.Word), C.Value) << C.Word;
+    for (const Choice_T& C : ChoicesOf(KeywordId::START_APP))
+        EXPECT_EQ(StartAppWindowedValue(C.Word), C.Value != 0) << C.Word;
     for (const Choice_T& C : ChoicesOf(KeywordId::FAX_LOG)) {
         const FaxLogFields_T F = ReadFaxLogFields(std::string(C.Word) + ",fax.log,Fax");
         ASSERT_TRUE(F.Kind.has_value()) << C.Word;

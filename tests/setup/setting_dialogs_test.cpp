@@ -957,3 +957,20 @@ TEST_F(SettingDialogTest, AMailerLogOffersOnlyTheCutFormsItsLineCanHold) {
 
 } // namespace
 } // namespace qv::setup
+
+namespace qv::setup {
+namespace {
+
+// The days of a log line are any number the viewer reads there, a year too.
+TEST_F(SettingDialogTest, ALogsDaysTakeAsManyDigitsAsTheViewerReads) {
+    State.Config.MailerLog = {"/logs/binkd.log", "binkd", CUT_FD, ARC_DEFAULT, {}, {}, 30, 14};
+    for (int I = 0; I < 6; ++I)
+        Con.Keys(keys::Tab);
+    Con.Keys(Erase(2)).Keys("400").Keys(keys::Tab).Keys(Erase(2)).Keys("365").Keys(keys::Enter);
+    Run(14);
+    EXPECT_EQ(State.Config.MailerLog.Cut3, 400);
+    EXPECT_EQ(State.Config.MailerLog.Cut4, 365);
+}
+
+} // namespace
+} // namespace qv::setup
