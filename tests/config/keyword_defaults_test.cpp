@@ -19,7 +19,7 @@ std::vector<std::string> RecordTexts() {
     std::vector<std::string> Out;
     for (const KeywordRow_T& Row : KeywordRows())
         Out.push_back(
-            RecordValueText(Row.Id, Options, CfgStrings, TaskCfg[0], RunEnv).value_or("(none)"));
+            RecordValueText(Row.Id, {Options, CfgStrings, TaskCfg[0], RunEnv}).value_or("(none)"));
     return Out;
 }
 
