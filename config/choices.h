@@ -49,6 +49,19 @@ inline constexpr Choice_T ONLINE_USER_LOGS[] = {
     {"ASK", "", 3},
 };
 
+// LANGUAGE: German, or English for a value beginning with E; in the order
+// the setup offers them. The value is whether the texts are German.
+inline constexpr Choice_T LANGUAGES[] = {
+    {"Deutsch", "", 1},
+    {"English", "", 0},
+};
+inline constexpr std::string_view GERMAN_WORD = LANGUAGES[0].Word;
+inline constexpr std::string_view ENGLISH_WORD = LANGUAGES[1].Word;
+
+// BBS_SUBST's substitute for no BBS log: the viewer takes any word that is
+// no number so; the setup writes and shows this one.
+inline constexpr std::string_view NO_SUBSTITUTE_WORD = "NO";
+
 // START_APP: how a program is started, by whether it has a window of its
 // own; the viewer reads W as such and every other word as full screen.
 inline constexpr Choice_T START_APP_MODES[] = {

@@ -279,7 +279,7 @@ PATH(RescanSema, RescanSema)
 PATH(TossSema, TossSema)
 
 void Language(State_T& State, std::string_view Value) {
-    RunEnv.German = TextByRow(*State.Row, Value) != "English";
+    RunEnv.German = TextByRow(*State.Row, Value) != ENGLISH_WORD;
 }
 
 void FaxCaller(State_T&, std::string_view Value) {

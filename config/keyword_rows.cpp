@@ -123,7 +123,7 @@ constexpr KeywordRow_T Rows[] = {
     {"USE_P2K", Id::USE_P2K, F::Switch, 0, LineRule::Last},
     {"RESCAN_SEMA", Id::RESCAN_SEMA, F::Path, PATH, LineRule::Last},
     {"TOSS_SEMA", Id::TOSS_SEMA, F::Path, PATH, LineRule::Last},
-    {"LANGUAGE", Id::LANGUAGE, F::Language, 0, LineRule::Last},
+    {"LANGUAGE", Id::LANGUAGE, F::Language, 0, LineRule::Last, ' ', {}, false, LANGUAGES},
     {"FAX_CALLER", Id::FAX_CALLER, F::List, 0, LineRule::Every, ',', FaxCallerFields, true},
     {"REPLACE_IN_FAXNR", Id::REPLACE_IN_FAXNR, F::List, 0, LineRule::Every, ',', ReplaceFields,
      true},

@@ -210,7 +210,7 @@ struct KeywordRow_T {
     // names repeats its last field (REPORT_TO's flags and template).
     bool LastTakesRest = false;
     // A value chosen from a fixed set (MAILER, BBS, OLUSER_SHOW_LOG,
-    // START_APP): the
+    // START_APP, LANGUAGE): the
     // words it is chosen from.
     std::span<const Choice_T> Choices = {};
 };

@@ -206,7 +206,8 @@ EntryLines KeywordLines(const SetupConfig_T& C, int Index, const TextLookup& Tex
         return PerEntry(C.ExtMailers, [&](const std::string& M) { return Kw + " " + M; });
     case kw::BBS_SUBST:
         return PerEntry(C.BbsSubst, [&](const BbsSubst_T& P) {
-            return Kw + " " + Num(P.From) + " " + (P.To == SUBST_NONE ? "NO" : Num(P.To));
+            return Kw + " " + Num(P.From) + " " +
+                   (P.To == SUBST_NONE ? std::string(NO_SUBSTITUTE_WORD) : Num(P.To));
         });
     case kw::MAILER_LOG:
         return TaskLogLines(Kw, C.MailerLog, C.MailerLogTasks);

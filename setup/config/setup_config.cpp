@@ -131,7 +131,7 @@ const std::array<ColorArea_T, COLOR_AREAS>& ColorAreas() {
 void SetDefaults(SetupConfig_T& Config, bool WithLanguage) {
     std::string Language = std::move(Config.Language);
     Config = SetupConfig_T{};
-    Config.Language = WithLanguage ? "ENGLISH" : std::move(Language);
+    Config.Language = WithLanguage ? UpCaseAscii(ENGLISH_WORD) : std::move(Language);
     Config.BeginCount = "1";
     Config.CutLogs = "BML";
     Config.Bbs = "RA";
@@ -221,7 +221,7 @@ void SetDefaults(SetupConfig_T& Config, bool WithLanguage) {
 void SetViewerDefaults(SetupConfig_T& Config, bool WithLanguage) {
     std::string Language = std::move(Config.Language);
     Config = SetupConfig_T{};
-    Config.Language = WithLanguage ? "ENGLISH" : std::move(Language);
+    Config.Language = WithLanguage ? UpCaseAscii(ENGLISH_WORD) : std::move(Language);
     // Every keyword of one value holds the viewer's default, read as a line
     // giving it would be.
     ListFirstSeen_T Lists;

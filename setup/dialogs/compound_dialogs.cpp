@@ -71,7 +71,7 @@ const FieldRow_T& TaskField() {
 }
 
 void PaintSubstTo() {
-    const std::string Value = SubstEdit.Toggle == 0 ? "NO"
+    const std::string Value = SubstEdit.Toggle == 0 ? std::string(NO_SUBSTITUTE_WORD)
                               : SubstEdit.Entry.To == SUBST_NONE
                                   ? std::to_string(SubstEdit.Range.First)
                                   : std::to_string(SubstEdit.Entry.To);

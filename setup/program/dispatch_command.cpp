@@ -61,7 +61,8 @@ void ChooseLanguage() {
     if (AssistantMode && !EditLanguageChoice(Submenu->Selected)) return;
     const uint8_t Chosen = Submenu->Selected;
     if (Chosen != 1 && Chosen != 2) return;
-    Setup.Config.Language = Chosen == 1 ? "Deutsch" : "English";
+    // The submenu's entries are LANGUAGE's choices in their order.
+    Setup.Config.Language = std::string(ChoicesOf(KeywordId::LANGUAGE)[Chosen - 1].Word);
     SelectTextBlock(Chosen == 1 ? TextLanguage::German : TextLanguage::English);
     MarkChanged(KeywordId::LANGUAGE);
     RefreshBanner();

@@ -56,13 +56,22 @@ TEST_F(KeywordDefaults, AKeywordLeftNotSetHasTheDefaultTheViewerCompletesItTo) {
     EXPECT_EQ(DefaultValueText(KeywordId::MAILER_LOG), std::nullopt);
 }
 
-TEST(KeywordChoices, EveryChoiceOfARowIsReadByTheViewerAsThatChoice) {
+TEST_F(KeywordDefaults, EveryChoiceOfARowIsReadByTheViewerAsThatChoice) {
     for (const Choice_T& C : ChoicesOf(KeywordId::MAILER))
         EXPECT_EQ(MailerTypeByName(C.Word), C.Value) << C.Word;
     for (const Choice_T& C : ChoicesOf(KeywordId::BBS))
         EXPECT_EQ(BbsTypeByName(C.Word), C.Value) << C.Word;
     for (const Choice_T& C : ChoicesOf(KeywordId::OLUSER_SHOW_LOG))
         EXPECT_EQ(OnlineUserLogValue(C.Word), C.Value) << C.Word;
+    for (const Choice_T& C : ChoicesOf(KeywordId::LANGUAGE)) {
+        ResetConfiguration();
+        const ConfigIo_T Quiet;
+        ASSERT_EQ(ReadConfigFile(Temp.write("lang.cfg", "MAILER_LOG m.log\r\nLANGUAGE " +
+                                                            std::string(C.Word) + "\r\n"),
+                                 Quiet),
+                  ConfigStatus::Ok);
+        EXPECT_EQ(RunEnv.German, C.Value != 0) << C.Word;
+    }
     for (const Choice_T& C : ChoicesOf(KeywordId::START_APP))
         EXPECT_EQ(StartAppWindowedValue(C.Word), C.Value != 0) << C.Word;
     for (const Choice_T& C : ChoicesOf(KeywordId::FAX_LOG)) {
