@@ -383,8 +383,7 @@ ParseResult_T ParseCostValue(SetupConfig_T& Config, std::string_view Value, Line
     switch (Item) {
     case COST_NODES:
         if (RoomFor(Config.CostNodes, MAX_SETUP_COST_NODES, Seen, Result)) {
-            CostNodeFields_T F = ReadCostNodeFields(Rest);
-            Config.CostNodes.push_back({std::move(F.Pattern), F.Zone});
+            Config.CostNodes.push_back(ReadCostNodeFields(Rest));
         }
         break;
     case COST_UNIT:

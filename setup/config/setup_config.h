@@ -149,11 +149,8 @@ struct HighlightEntry_T {
     friend bool operator==(const HighlightEntry_T&, const HighlightEntry_T&) = default;
 };
 
-struct CostNode_T {
-    std::string Pattern;
-    uint8_t Zone = 0;
-    friend bool operator==(const CostNode_T&, const CostNode_T&) = default;
-};
+// The viewer's own record of a COST NODES line.
+using CostNode_T = TariffNode_T;
 
 inline constexpr size_t COLOR_AREAS = 10;
 inline constexpr size_t COLOR_VALUES = 54;
