@@ -101,15 +101,8 @@ SetupLog_T ParseTaskLog(std::string_view Value) {
 
 // REPORT_TO as the viewer reads it; the template's text is kept as written.
 SetupRecipient_T ParseRecipient(std::string_view Value) {
-    ReportToFields_T F = ReadReportToFields(Value);
-    SetupRecipient_T R;
-    R.Template = Cut(F.Template, SETUP_TEXT_LEN);
-    R.Name = std::move(F.Name);
-    R.Address = std::move(F.Address);
-    R.Hold = F.Hold;
-    R.Crash = F.Crash;
-    R.Direct = F.Direct;
-    R.Immediate = F.Immediate;
+    SetupRecipient_T R = ReadReportToFields(Value);
+    R.Template.resize(std::min(R.Template.size(), SETUP_TEXT_LEN));
     return R;
 }
 

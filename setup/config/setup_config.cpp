@@ -193,8 +193,12 @@ void SetDefaults(SetupConfig_T& Config, bool WithLanguage) {
                   Log("E:\\WHAT\\EVER.TXT", "", CUT_NONE)};
     Config.FaxCaller = {{"012345", "Joe Fax"}};
     Config.ReplaceInFaxNr = {{"+49", "0"}, {"0421", ""}};
-    Config.ReportTo = {{"", "Erika Mustermann", "2:2448/4000.1", 1, 0, 0, 0},
-                       {"ERIKA.TPL", "Max Mustermann", "2:2448/4000.2", 1, 0, 1, 0}};
+    Config.ReportTo = {{.Name = "Erika Mustermann", .Address = "2:2448/4000.1", .Hold = 1},
+                       {.Name = "Max Mustermann",
+                        .Address = "2:2448/4000.2",
+                        .Hold = 1,
+                        .Direct = 1,
+                        .Template = "ERIKA.TPL"}};
     Config.HideLine = {{"*", 1}};
     Config.HighlightLine = {{"+", 1, 0x0A, 0}, {"=", 1, 0x04, 0}, {"CONNECT", 0, 0x0A, 0}};
     Config.HighlightIf = {{"Terminate", 1, 0x1F, 0}};

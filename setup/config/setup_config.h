@@ -17,6 +17,7 @@
 #include "config/config_records.h"
 #include "config/cost_fields.h"
 #include "config/highlight_rules.h"
+#include "config/list_fields.h"
 #include "config/tariffs.h"
 #include "config/value_rows.h"
 
@@ -81,13 +82,9 @@ struct SetupLog_T {
     friend bool operator==(const SetupLog_T&, const SetupLog_T&) = default;
 };
 
-struct SetupRecipient_T {
-    std::string Template; // empty = REPORT_TEMPLATE
-    std::string Name;
-    std::string Address;
-    uint8_t Hold = 0, Crash = 0, Direct = 0, Immediate = 0;
-    friend bool operator==(const SetupRecipient_T&, const SetupRecipient_T&) = default;
-};
+// A REPORT_TO line as the viewer's reader takes it apart, the template as
+// written (empty = REPORT_TEMPLATE).
+using SetupRecipient_T = ReportToFields_T;
 
 // A zone's name: the comment above its first band, as much as is kept.
 inline constexpr size_t ZONE_NAME_LEN = 10;

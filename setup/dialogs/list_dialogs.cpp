@@ -206,7 +206,13 @@ void Store(KeywordId Keyword, const std::vector<Entry>& Rows) {
         C.ReportTo.clear();
         const auto Bit = [](const std::string& B) -> uint8_t { return B == "1" ? 1 : 0; };
         for (const Entry& E : Rows)
-            C.ReportTo.push_back({E[2], E[0], E[1], Bit(E[3]), Bit(E[4]), Bit(E[5]), Bit(E[6])});
+            C.ReportTo.push_back({.Name = E[0],
+                                  .Address = E[1],
+                                  .Crash = Bit(E[4]),
+                                  .Hold = Bit(E[3]),
+                                  .Immediate = Bit(E[6]),
+                                  .Direct = Bit(E[5]),
+                                  .Template = E[2]});
     }
     if (Keyword == KeywordId::HIDE_LINE) {
         C.HideLine.clear();
