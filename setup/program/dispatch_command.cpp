@@ -60,24 +60,18 @@ void ChooseLanguage() {
     if (!Submenu) return;
     if (AssistantMode && !EditLanguageChoice(Submenu->Selected)) return;
     const uint8_t Chosen = Submenu->Selected;
-    if (Chosen != 1 && Chosen != 2) return;
     // The submenu's entries are LANGUAGE's choices in their order.
-    Setup.Config.Language = std::string(ChoicesOf(KeywordId::LANGUAGE)[Chosen - 1].Word);
-    SelectTextBlock(Chosen == 1 ? TextLanguage::German : TextLanguage::English);
+    const std::span<const Choice_T> Languages = ChoicesOf(KeywordId::LANGUAGE);
+    if (Chosen < 1 || Chosen > Languages.size()) return;
+    const Choice_T& Language = Languages[Chosen - 1];
+    Setup.Config.Language = std::string(Language.Word);
+    SelectTextBlock(Language.Value != 0 ? TextLanguage::German : TextLanguage::English);
     MarkChanged(KeywordId::LANGUAGE);
     RefreshBanner();
     // The running menu ends and is entered again with the new tree.
     MenuGlobals.Leave = true;
     Setup.MenuRebuilt = true;
     RebuildMainMenu();
-}
-
-// The codes of a submenu's entries, in their order.
-std::vector<std::string_view> CodesOf(KeywordId Id) {
-    std::vector<std::string_view> Out;
-    for (const Choice_T& C : ChoicesOf(Id))
-        Out.push_back(C.Word);
-    return Out;
 }
 
 constexpr int TEXT_TASK_LINE = 447;
@@ -231,15 +225,6 @@ void FileCommand(uint16_t Command) {
 }
 
 } // namespace
-
-std::span<const std::string_view> MailerSubmenuCodes() {
-    static const std::vector<std::string_view> Codes = CodesOf(KeywordId::MAILER);
-    return Codes;
-}
-std::span<const std::string_view> BbsSubmenuCodes() {
-    static const std::vector<std::string_view> Codes = CodesOf(KeywordId::BBS);
-    return Codes;
-}
 
 void DispatchCommand() {
     const uint16_t Command = MenuGlobals.Command;
