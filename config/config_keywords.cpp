@@ -11,6 +11,7 @@
 #include "config/highlight_rules.h"
 #include "config/keyword_rows.h"
 #include "config/list_fields.h"
+#include "config/record_texts.h"
 #include "config/tariffs.h"
 #include "config/value_forms.h"
 #include "config/value_rows.h"
@@ -278,7 +279,7 @@ PATH(RescanSema, RescanSema)
 PATH(TossSema, TossSema)
 
 void Language(State_T& State, std::string_view Value) {
-    RunEnv.German = TextByRow(*State.Row, Value) != "English";
+    RunEnv.German = TextByRow(*State.Row, Value) != ENGLISH_WORD;
 }
 
 void FaxCaller(State_T&, std::string_view Value) {
@@ -607,125 +608,189 @@ void CutLogs(State_T&, std::string_view Value) {
 #undef WORD_PATH
 #undef SWITCH
 
-// The handler of each keyword, in the order of the rows.
+// ---- The value each handler leaves in the records --------------------------
+
+// A keyword's value in the records, as the value of a line that gives it.
+using RecordText = std::optional<std::string> (*)(const RecordView_T& R);
+
+std::string SwitchWord(bool On) {
+    return On ? "YES" : "NO";
+}
+template <auto Member> std::optional<std::string> StringOf(const RecordView_T& R) {
+    return R.Strings.*Member;
+}
+template <auto Member> std::optional<std::string> OptionOf(const RecordView_T& R) {
+    return R.Options.*Member;
+}
+template <auto Member> std::optional<std::string> SwitchOf(const RecordView_T& R) {
+    return SwitchWord(R.Options.*Member);
+}
+template <auto Member> std::optional<std::string> NumberOf(const RecordView_T& R) {
+    return std::to_string(R.Options.*Member);
+}
+// The word of a value's choice; nullopt for a value no choice gives.
+std::optional<std::string> ChoiceWord(KeywordId Keyword, uint8_t Value) {
+    for (const Choice_T& C : ChoicesOf(Keyword))
+        if (C.Value == Value) return std::string(C.Word);
+    return std::nullopt;
+}
+std::optional<std::string> MailerRecord(const RecordView_T& R) {
+    return ChoiceWord(Id::MAILER, R.Task.MailerType);
+}
+std::optional<std::string> BbsRecord(const RecordView_T& R) {
+    return ChoiceWord(Id::BBS, R.Task.BbsType);
+}
+std::optional<std::string> OnlineUserLogRecord(const RecordView_T& R) {
+    return ChoiceWord(Id::OLUSER_SHOW_LOG, R.Options.OnlineUserLogChoice);
+}
+std::optional<std::string> BeginCountRecord(const RecordView_T& R) {
+    if (R.Options.TaskLetters)
+        return std::string(1, static_cast<char>('A' + R.Options.BeginCount - 1));
+    return std::to_string(R.Options.BeginCount);
+}
+std::optional<std::string> MonthlyStatRecord(const RecordView_T& R) {
+    if (R.Options.MonthlyStatOn == MONTHLY_STAT_LAST) return "LAST";
+    return std::to_string(R.Options.MonthlyStatOn);
+}
+std::optional<std::string> NewMailFlagRecord(const RecordView_T& R) {
+    if (!R.Options.NewMailCheck) return "NO";
+    return R.Options.NewMailScanFlags ? "YES" : "L";
+}
+std::optional<std::string> LinesRecord(const RecordView_T& R) {
+    if (R.Env.DetectLines) return std::string(LINES_DETECT_WORD);
+    return std::to_string(R.Env.ScreenLines);
+}
+std::optional<std::string> ArcLogsRecord(const RecordView_T& R) {
+    return SwitchWord(R.Env.ArcLogs);
+}
+std::optional<std::string> AppendRecord(const RecordView_T& R) {
+    return SwitchWord(!R.Options.OverwriteOutput);
+}
+std::optional<std::string> ZqFeatureRecord(const RecordView_T& R) {
+    return SwitchWord(!R.Options.ShowClosingBanner);
+}
+
+// The handler of each keyword, in the order of the rows, and for a keyword
+// of one value of its own in the records, how that value reads as a line's.
 struct Handler_T {
     KeywordId Id;
     KeywordHandler Handler;
+    RecordText Record = nullptr;
 };
 constexpr Handler_T Handlers[] = {
-    {Id::BBSNAME, BbsName},
-    {Id::SYSOP, Sysop},
+    {Id::BBSNAME, BbsName, StringOf<&CfgStrings_T::BbsName>},
+    {Id::SYSOP, Sysop, StringOf<&CfgStrings_T::SysopName>},
     {Id::AKA, Aka},
-    {Id::MULTI_LINE, MultiLine},
-    {Id::MAX_TASKS, MaxTasks},
-    {Id::MAILER, Mailer},
-    {Id::MAILER_SD, MailerSd},
-    {Id::BBS_SD, BbsSd},
-    {Id::BBS, Bbs},
-    {Id::SEMA, Sema},
+    {Id::MULTI_LINE, MultiLine, SwitchOf<&Options_T::MultiLine>},
+    {Id::MAX_TASKS, MaxTasks, NumberOf<&Options_T::MaxTasks>},
+    {Id::MAILER, Mailer, MailerRecord},
+    {Id::MAILER_SD, MailerSd, StringOf<&CfgStrings_T::MailerSdFile>},
+    {Id::BBS_SD, BbsSd, StringOf<&CfgStrings_T::BbsSdFile>},
+    {Id::BBS, Bbs, BbsRecord},
+    {Id::SEMA, Sema, StringOf<&CfgStrings_T::SemaDir>},
     {Id::MAILER_LOG, MailerLog},
     {Id::BBS_LOG, BbsLog},
     {Id::FAX_LOG, FaxLog},
-    {Id::FAX_PATH, FaxPath},
-    {Id::NETMAIL, Netmail},
-    {Id::NEWMAIL_NM, NewmailNm},
-    {Id::REPORT_TEXT, ReportText},
-    {Id::STATIST_TEXT, StatistText},
-    {Id::SAVE_FILE, SaveFile},
-    {Id::APPEND, Append},
-    {Id::KILL_NETMAIL, KillNetmail},
-    {Id::REPORT_TO_SYSOP, ReportToSysop},
+    {Id::FAX_PATH, FaxPath, StringOf<&CfgStrings_T::FaxPath>},
+    {Id::NETMAIL, Netmail, StringOf<&CfgStrings_T::NetmailDir>},
+    {Id::NEWMAIL_NM, NewmailNm, StringOf<&CfgStrings_T::NewmailDir>},
+    {Id::REPORT_TEXT, ReportText, StringOf<&CfgStrings_T::ReportText>},
+    {Id::STATIST_TEXT, StatistText, StringOf<&CfgStrings_T::StatistText>},
+    {Id::SAVE_FILE, SaveFile, StringOf<&CfgStrings_T::SaveFile>},
+    {Id::APPEND, Append, AppendRecord},
+    {Id::KILL_NETMAIL, KillNetmail, SwitchOf<&Options_T::KillNetmail>},
+    {Id::REPORT_TO_SYSOP, ReportToSysop, SwitchOf<&Options_T::ReportToSysop>},
     {Id::REPORT_TO, ReportToLine},
-    {Id::REP_NM_SUBJ, RepNmSubj},
-    {Id::REP_EM_SUBJ, RepEmSubj},
-    {Id::STAT_NM_SUBJ, StatNmSubj},
-    {Id::STAT_EM_SUBJ, StatEmSubj},
-    {Id::CALLER_SUBJ, CallerSubj},
-    {Id::TIME_SLICES, TimeSlices},
-    {Id::USE_INDEX, UseIndex},
+    {Id::REP_NM_SUBJ, RepNmSubj, StringOf<&CfgStrings_T::RepNmSubj>},
+    {Id::REP_EM_SUBJ, RepEmSubj, StringOf<&CfgStrings_T::RepEmSubj>},
+    {Id::STAT_NM_SUBJ, StatNmSubj, StringOf<&CfgStrings_T::StatNmSubj>},
+    {Id::STAT_EM_SUBJ, StatEmSubj, StringOf<&CfgStrings_T::StatEmSubj>},
+    {Id::CALLER_SUBJ, CallerSubj, StringOf<&CfgStrings_T::CallerSubj>},
+    {Id::TIME_SLICES, TimeSlices, SwitchOf<&Options_T::TimeSlices>},
+    {Id::USE_INDEX, UseIndex, SwitchOf<&Options_T::UseIndex>},
     {Id::USE_P2K, UseP2K},
-    {Id::RESCAN_SEMA, RescanSema},
-    {Id::TOSS_SEMA, TossSema},
+    {Id::RESCAN_SEMA, RescanSema, StringOf<&CfgStrings_T::RescanSema>},
+    {Id::TOSS_SEMA, TossSema, StringOf<&CfgStrings_T::TossSema>},
     {Id::LANGUAGE, Language},
     {Id::FAX_CALLER, FaxCaller},
     {Id::REPLACE_IN_FAXNR, ReplaceInFaxNr},
     {Id::LOG, Log},
     {Id::SHOW_ALL, ShowAll},
-    {Id::FD_SCRIPT, FdScript},
+    {Id::FD_SCRIPT, FdScript, SwitchOf<&Options_T::FdScript>},
     {Id::HIGHLIGHT, Highlight},
     {Id::HIGHLIGHT_IF, HighlightIf},
     {Id::HIGHLIGHT_LINE, HighlightLine},
     {Id::HIDE_LINE, HideLine},
-    {Id::REPORT_TEMPLATE, ReportTemplate},
-    {Id::STATIST_TEMPLATE, StatistTemplate},
-    {Id::USER_NM_TEMPLATE, UserNmTemplate},
-    {Id::BEGIN_COUNT, BeginCount},
-    {Id::SHOW_USER, ShowUser},
+    {Id::REPORT_TEMPLATE, ReportTemplate, StringOf<&CfgStrings_T::ReportTemplate>},
+    {Id::STATIST_TEMPLATE, StatistTemplate, StringOf<&CfgStrings_T::StatistTemplate>},
+    {Id::USER_NM_TEMPLATE, UserNmTemplate, StringOf<&CfgStrings_T::UserNmTemplate>},
+    {Id::BEGIN_COUNT, BeginCount, BeginCountRecord},
+    {Id::SHOW_USER, ShowUser, SwitchOf<&Options_T::ShowUser>},
     {Id::INCLUDE, Include},
     {Id::COLOR, Color},
-    {Id::SEARCH_ALL, SearchAll},
-    {Id::EDITOR, Editor},
+    {Id::SEARCH_ALL, SearchAll, SwitchOf<&Options_T::SearchAll>},
+    {Id::EDITOR, Editor, StringOf<&CfgStrings_T::Editor>},
     {Id::EDITOR_OS2, Os2Only},
-    {Id::FAX_VIEWER, FaxViewer},
+    {Id::FAX_VIEWER, FaxViewer, StringOf<&CfgStrings_T::FaxViewer>},
     {Id::FAX_VIEWER_OS2, Os2Only},
     {Id::START_APP, StartApp},
-    {Id::FILTER_EXTRACT, FilterExtract},
-    {Id::INTRO, Intro},
-    {Id::ZQ_FEATURE, ZqFeature},
+    {Id::FILTER_EXTRACT, FilterExtract, SwitchOf<&Options_T::FilterExtract>},
+    {Id::INTRO, Intro, SwitchOf<&Options_T::Intro>},
+    {Id::ZQ_FEATURE, ZqFeature, ZqFeatureRecord},
     {Id::COST, Cost},
-    {Id::LINES, Lines},
-    {Id::DATE_FORMAT, DateFormat},
-    {Id::ARC_LOGS, ArcLogs},
-    {Id::ARC_PATH, ArcPath},
-    {Id::ARC_NAME, ArcName},
-    {Id::ARC_PACKER, ArcPacker},
-    {Id::ARC_CHG_LOG_EXT, ArcChgLogExt},
-    {Id::SAVE_LAST, SaveLast},
-    {Id::SAVER, Saver},
-    {Id::SAVER_TEXT, SaverText},
-    {Id::REREAD_SEMA, RereadSema},
-    {Id::REREAD_INT, RereadInt},
-    {Id::REINDEX_SEMA, ReindexSema},
-    {Id::REINDEX_INT, ReindexInt},
-    {Id::TERMINATE_SEMA, TerminateSema},
-    {Id::TERMINATE_INT, TerminateInt},
+    {Id::LINES, Lines, LinesRecord},
+    {Id::DATE_FORMAT, DateFormat, StringOf<&CfgStrings_T::DateFormat>},
+    {Id::ARC_LOGS, ArcLogs, ArcLogsRecord},
+    {Id::ARC_PATH, ArcPath, StringOf<&CfgStrings_T::ArcPath>},
+    {Id::ARC_NAME, ArcName, StringOf<&CfgStrings_T::ArcName>},
+    {Id::ARC_PACKER, ArcPacker, StringOf<&CfgStrings_T::ArcPacker>},
+    {Id::ARC_CHG_LOG_EXT, ArcChgLogExt, SwitchOf<&Options_T::ArcChgLogExt>},
+    {Id::SAVE_LAST, SaveLast, SwitchOf<&Options_T::SaveLast>},
+    {Id::SAVER, Saver, NumberOf<&Options_T::SaverMinutes>},
+    {Id::SAVER_TEXT, SaverText, StringOf<&CfgStrings_T::SaverText>},
+    {Id::REREAD_SEMA, RereadSema, StringOf<&CfgStrings_T::RereadSema>},
+    {Id::REREAD_INT, RereadInt, NumberOf<&Options_T::RereadInterval>},
+    {Id::REINDEX_SEMA, ReindexSema, StringOf<&CfgStrings_T::ReindexSema>},
+    {Id::REINDEX_INT, ReindexInt, NumberOf<&Options_T::ReindexInterval>},
+    {Id::TERMINATE_SEMA, TerminateSema, StringOf<&CfgStrings_T::TerminateSema>},
+    {Id::TERMINATE_INT, TerminateInt, NumberOf<&Options_T::TerminateInterval>},
     {Id::SUSPEND_MAILER, SuspendMailer},
-    {Id::HIDE_SMALL_ERRORS, HideSmallErrors},
-    {Id::EMSI_LOG, EmsiLog},
-    {Id::NO_PATHS_IN_FILELIST, NoPathsInFilelist},
-    {Id::NO_PATHS_IN_LOG_EXTRACT, NoPathsInLogExtract},
-    {Id::SHOW_FAX_PRIMARILY, ShowFaxPrimarily},
-    {Id::EXIT_PROMPT, ExitPrompt},
-    {Id::CREATE_NM_AS_PKT, CreateNmAsPkt},
-    {Id::PKT_AREA, PktArea},
-    {Id::NM_AREA, NmArea},
-    {Id::PKT_PATH, PktPath},
-    {Id::PKT_ORIGIN, PktOrigin},
+    {Id::HIDE_SMALL_ERRORS, HideSmallErrors, SwitchOf<&Options_T::HideSmallErrors>},
+    {Id::EMSI_LOG, EmsiLog, StringOf<&CfgStrings_T::EmsiLog>},
+    {Id::NO_PATHS_IN_FILELIST, NoPathsInFilelist, SwitchOf<&Options_T::NoPathsInFilelist>},
+    {Id::NO_PATHS_IN_LOG_EXTRACT, NoPathsInLogExtract, SwitchOf<&Options_T::NoPathsInLogExtract>},
+    {Id::SHOW_FAX_PRIMARILY, ShowFaxPrimarily, SwitchOf<&Options_T::ShowFaxPrimarily>},
+    {Id::EXIT_PROMPT, ExitPrompt, SwitchOf<&Options_T::ExitPrompt>},
+    {Id::CREATE_NM_AS_PKT, CreateNmAsPkt, SwitchOf<&Options_T::CreateNmAsPkt>},
+    {Id::PKT_AREA, PktArea, StringOf<&CfgStrings_T::PktArea>},
+    {Id::NM_AREA, NmArea, StringOf<&CfgStrings_T::NmArea>},
+    {Id::PKT_PATH, PktPath, StringOf<&CfgStrings_T::PktPath>},
+    {Id::PKT_ORIGIN, PktOrigin, StringOf<&CfgStrings_T::PktOrigin>},
     {Id::PKT_AKA, PktAka},
-    {Id::PKT_PASSWORD, PktPassword},
-    {Id::QV_LOG, QvLog},
-    {Id::WEEKLY_STAT_ON, WeeklyStatOn},
-    {Id::MONTHLY_STAT_ON, MonthlyStatOn},
-    {Id::DAILY_STAT_ALWAYS, DailyStatAlways},
-    {Id::FAX_SET_AKA, FaxSetAka},
-    {Id::OLUSER_SET_AKA, OluserSetAka},
+    {Id::PKT_PASSWORD, PktPassword, OptionOf<&Options_T::PktPassword>},
+    {Id::QV_LOG, QvLog, StringOf<&CfgStrings_T::OwnLogPath>},
+    {Id::WEEKLY_STAT_ON, WeeklyStatOn, NumberOf<&Options_T::WeeklyStatOn>},
+    {Id::MONTHLY_STAT_ON, MonthlyStatOn, MonthlyStatRecord},
+    {Id::DAILY_STAT_ALWAYS, DailyStatAlways, SwitchOf<&Options_T::DailyStatAlways>},
+    {Id::FAX_SET_AKA, FaxSetAka, StringOf<&CfgStrings_T::FaxSetAka>},
+    {Id::OLUSER_SET_AKA, OluserSetAka, StringOf<&CfgStrings_T::OluserSetAka>},
     {Id::MINUTES_ONLINE, MinutesOnline},
     {Id::BBS_SUBST, BbsSubst},
-    {Id::SHOW_SYSOP_IN_LIST, ShowSysopInList},
-    {Id::NEW_MAIL_FLAG, NewMailFlag},
-    {Id::NEW_MAIL_INT, NewMailInt},
-    {Id::MIX_TASKS, MixTasks},
-    {Id::DETAILED_STAT, DetailedStat},
-    {Id::SHOW_EMPTY_STAT, ShowEmptyStat},
-    {Id::SHOW_EMPTY_REPORT, ShowEmptyReport},
-    {Id::START_IN_OUTBOUND, StartInOutbound},
-    {Id::START_AT_BOTTOM, StartAtBottom},
+    {Id::SHOW_SYSOP_IN_LIST, ShowSysopInList, SwitchOf<&Options_T::ShowSysopInList>},
+    {Id::NEW_MAIL_FLAG, NewMailFlag, NewMailFlagRecord},
+    {Id::NEW_MAIL_INT, NewMailInt, NumberOf<&Options_T::NewMailInterval>},
+    {Id::MIX_TASKS, MixTasks, SwitchOf<&Options_T::MixTasks>},
+    {Id::DETAILED_STAT, DetailedStat, SwitchOf<&Options_T::DetailedStat>},
+    {Id::SHOW_EMPTY_STAT, ShowEmptyStat, SwitchOf<&Options_T::ShowEmptyStat>},
+    {Id::SHOW_EMPTY_REPORT, ShowEmptyReport, SwitchOf<&Options_T::ShowEmptyReport>},
+    {Id::START_IN_OUTBOUND, StartInOutbound, SwitchOf<&Options_T::StartInOutbound>},
+    {Id::START_AT_BOTTOM, StartAtBottom, SwitchOf<&Options_T::StartAtBottom>},
     {Id::EXT_MAILER, ExtMailer},
-    {Id::OLUSER_SHOW_LOG, OluserShowLog},
-    {Id::CUT_DAYS, CutDays},
-    {Id::CUT_AFTER_DAYS, CutAfterDays},
-    {Id::CUT_SIZE_ABOVE, CutSizeAbove},
-    {Id::CUT_TO_SIZE, CutToSize},
+    {Id::OLUSER_SHOW_LOG, OluserShowLog, OnlineUserLogRecord},
+    {Id::CUT_DAYS, CutDays, NumberOf<&Options_T::CutDays>},
+    {Id::CUT_AFTER_DAYS, CutAfterDays, NumberOf<&Options_T::CutAfterDays>},
+    {Id::CUT_SIZE_ABOVE, CutSizeAbove, NumberOf<&Options_T::CutSizeAbove>},
+    {Id::CUT_TO_SIZE, CutToSize, NumberOf<&Options_T::CutToSize>},
     {Id::CUT_LOGS, CutLogs},
 };
 static_assert(InIdOrder(Handlers));
@@ -766,3 +831,13 @@ const Keyword_T* FindKeyword(std::string_view UpperName) {
 }
 
 } // namespace qv::cfg
+
+namespace qv {
+
+std::optional<std::string> RecordValueText(KeywordId Id, const RecordView_T& Records) {
+    const cfg::RecordText Record = cfg::Handlers[static_cast<size_t>(Id)].Record;
+    if (Record == nullptr) return std::nullopt;
+    return Record(Records);
+}
+
+} // namespace qv

@@ -75,28 +75,23 @@ void ReadLines(cfg::ReadState_T& State, std::string_view Content) {
     }
 }
 
-uint8_t TypeByName(std::string_view Code, std::span<const SoftwareCode_T> Codes) {
+uint8_t TypeByName(std::string_view Code, std::span<const Choice_T> Codes) {
     const std::string Upper = UpCaseAscii(Code.substr(0, 4));
-    for (const SoftwareCode_T& C : Codes)
-        if (Upper == C.Code) return C.Type;
+    for (const Choice_T& C : Codes)
+        if (Upper == C.Word) return C.Value;
     return UNKNOWN_LOG_TYPE;
 }
 
-constexpr std::string_view ArcWords[] = {"", "ARC", "NO_ARC"};
-constexpr std::string_view CutStyleWords[] = {"", "FD", "BINK", "SIZE_ONLY"};
-
-// The value whose word Field is (any case); the first, the one of no word,
-// for another.
-template <typename T, size_t N>
-T ByWord(std::string_view Field, const std::string_view (&Words)[N]) {
+// The value whose word Field is (any case); that of no word for another.
+template <typename T> T ByWord(std::string_view Field, std::span<const Choice_T> Choices) {
     const std::string Upper = UpCaseAscii(TrimTrailingBlanksView(Field));
-    for (size_t I = 1; I < N; ++I)
-        if (Upper == Words[I]) return static_cast<T>(I);
+    for (const Choice_T& C : Choices)
+        if (!C.Word.empty() && Upper == C.Word) return static_cast<T>(C.Value);
     return static_cast<T>(0);
 }
 
 arc_t ArcChoice(std::string_view Field) {
-    return ByWord<arc_t>(Field, ArcWords);
+    return ByWord<arc_t>(Field, ARC_CHOICES);
 }
 
 } // namespace
@@ -176,25 +171,25 @@ ConfigStatus ReadConfigFile(std::string_view Path, const ConfigIo_T& Io) {
 }
 
 uint8_t MailerTypeByName(std::string_view Code) {
-    return TypeByName(Code, MailerCodes());
+    return TypeByName(Code, MAILER_CODES);
 }
 
 std::string_view MailerTypeCode(uint8_t Type) {
-    for (const SoftwareCode_T& C : MailerCodes())
-        if (C.Type == Type) return C.Code;
+    for (const Choice_T& C : MAILER_CODES)
+        if (C.Value == Type) return C.Word;
     return {};
 }
 
 uint8_t BbsTypeByName(std::string_view Code) {
-    return TypeByName(Code, BbsCodes());
+    return TypeByName(Code, BBS_CODES);
 }
 
 std::string_view ArcWord(arc_t Mode) {
-    return ArcWords[static_cast<size_t>(Mode)];
+    return ARC_CHOICES[static_cast<size_t>(Mode)].Word;
 }
 
 std::string_view CutStyleWord(cutstyle_t Style) {
-    return CutStyleWords[static_cast<size_t>(Style)];
+    return CUT_STYLES[static_cast<size_t>(Style)].Word;
 }
 
 void ParseCutSettings(std::string_view Rest, CutSettings_T& Settings) {
@@ -206,7 +201,7 @@ void ParseCutSettings(std::string_view Rest, CutSettings_T& Settings) {
 }
 
 void ParseLogCutSettings(std::string_view Rest, LogListEntry_T& Entry) {
-    Entry.CutStyle = ByWord<cutstyle_t>(TakeField(Rest, ','), CutStyleWords);
+    Entry.CutStyle = ByWord<cutstyle_t>(TakeField(Rest, ','), CUT_STYLES);
     Entry.ArcMode = ArcChoice(TakeField(Rest, ','));
     Entry.CutSizeAbove = StrToLong(TakeField(Rest, ','));
     Entry.CutToSize = StrToLong(TakeField(Rest, ','));

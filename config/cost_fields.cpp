@@ -11,7 +11,7 @@
 
 namespace qv {
 
-CostNodeFields_T ReadCostNodeFields(std::string_view Value) {
+TariffNode_T ReadCostNodeFields(std::string_view Value) {
     const RowValue_T W("COST NODES", Value);
     return {W.Cut(0), StrToByte(W.At(1))};
 }

@@ -7,15 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "config/tariffs.h"
+
 namespace qv {
 
 // COST NODES "pattern zone": the zone is the number its word begins with
-// (255 when it is none or above 255).
-struct CostNodeFields_T {
-    std::string Pattern;
-    uint8_t Zone = 0;
-};
-CostNodeFields_T ReadCostNodeFields(std::string_view Value);
+// (255 when it is none or above 255), into the viewer's record of a node.
+TariffNode_T ReadCostNodeFields(std::string_view Value);
 
 // The items of a COST line, by the word after COST (any case).
 enum class CostItem : uint8_t { Nodes, Unit, Currency, Holiday, Zone, ReadFromLog };

@@ -6,6 +6,7 @@
 #include "config/cfg_text.h"
 #include "config/config_records.h"
 #include "config/highlight_rules.h"
+#include "config/software_codes.h"
 #include "config/tariffs.h"
 #include "foundation/numbers.h"
 #include "foundation/run_env.h"
@@ -30,7 +31,7 @@ constexpr FieldRow_T BG{"background", K::Colour};
 constexpr FieldRow_T CASE{"case", K::Switch};
 constexpr FieldRow_T LOG_PATH{"path", K::Path, CFG_PATH_LEN};
 constexpr FieldRow_T LOG_TITLE{"title", K::Text, CFG_TEXT_LEN};
-constexpr FieldRow_T ARC{"archive", K::Choice};
+constexpr FieldRow_T ARC{.Name = "archive", .Kind = K::Choice, .Choices = ARC_CHOICES};
 constexpr FieldRow_T SIZE_ABOVE{"size above", K::Number, 0, -1, INT32_MAX};
 constexpr FieldRow_T TO_SIZE{"to size", K::Number, 0, -1, INT32_MAX};
 constexpr FieldRow_T AFTER_DAYS{"after days", K::Number, 0, -1, INT32_MAX};
@@ -38,7 +39,9 @@ constexpr FieldRow_T DAYS{"days", K::Number, 0, -1, INT32_MAX};
 constexpr FieldRow_T TASK{"task", K::Number, 0, 0, LAST_TASK};
 
 constexpr FieldRow_T LogFields[] = {
-    LOG_PATH, LOG_TITLE, {"cut style", K::Choice}, ARC, SIZE_ABOVE, TO_SIZE, AFTER_DAYS, DAYS};
+    LOG_PATH,   LOG_TITLE,  {.Name = "cut style", .Kind = K::Choice, .Choices = CUT_STYLES},
+    ARC,        SIZE_ABOVE, TO_SIZE,
+    AFTER_DAYS, DAYS};
 constexpr FieldRow_T TaskLogFields[] = {LOG_PATH, LOG_TITLE,  ARC, SIZE_ABOVE,
                                         TO_SIZE,  AFTER_DAYS, DAYS};
 constexpr FieldRow_T ReportToFields[] = {{"name", K::Text, CFG_REPORT_NAME_LEN},
@@ -52,7 +55,8 @@ constexpr FieldRow_T HideFields[] = {RULE_TEXT, RULE_POS, CASE};
 constexpr FieldRow_T HighlightFields[] = {RULE_TEXT, FG, BG, CASE};
 constexpr FieldRow_T HighlightLineFields[] = {RULE_TEXT, RULE_POS, FG, BG, CASE};
 constexpr FieldRow_T SubstFields[] = {TASK, {"substitute", K::Number, 0, 0, LAST_TASK}};
-constexpr FieldRow_T FaxLogFields[] = {{"kind", K::Choice}, LOG_PATH, LOG_TITLE};
+constexpr FieldRow_T FaxLogFields[] = {
+    {.Name = "kind", .Kind = K::Choice, .Choices = FAX_LOG_KINDS}, LOG_PATH, LOG_TITLE};
 constexpr FieldRow_T SuspendFields[] = {
     {"sleep semaphore", K::Path, CFG_PATH_LEN},
     {"wake semaphore", K::Path, CFG_PATH_LEN},
@@ -91,10 +95,10 @@ constexpr KeywordRow_T Rows[] = {
     {"AKA", Id::AKA, F::List, 0, LineRule::Every, ' ', AkaFields},
     {"MULTI_LINE", Id::MULTI_LINE, F::Switch, 0, LineRule::Last},
     {"MAX_TASKS", Id::MAX_TASKS, F::Number, 0, LineRule::Last, ' ', MaxTasksField},
-    {"MAILER", Id::MAILER, F::Code, 4, LineRule::Last},
+    {"MAILER", Id::MAILER, F::Code, 4, LineRule::Last, ' ', {}, false, MAILER_CODES},
     {"MAILER_SD", Id::MAILER_SD, F::Path, PATH, LineRule::Last},
     {"BBS_SD", Id::BBS_SD, F::Path, PATH, LineRule::Last},
-    {"BBS", Id::BBS, F::Code, 4, LineRule::Last},
+    {"BBS", Id::BBS, F::Code, 4, LineRule::Last, ' ', {}, false, BBS_CODES},
     {"SEMA", Id::SEMA, F::WordPath, PATH, LineRule::Last},
     {"MAILER_LOG", Id::MAILER_LOG, F::Fields, 0, LineRule::Last, ',', TaskLogFields},
     {"BBS_LOG", Id::BBS_LOG, F::Fields, 0, LineRule::Last, ',', TaskLogFields},
@@ -119,7 +123,7 @@ constexpr KeywordRow_T Rows[] = {
     {"USE_P2K", Id::USE_P2K, F::Switch, 0, LineRule::Last},
     {"RESCAN_SEMA", Id::RESCAN_SEMA, F::Path, PATH, LineRule::Last},
     {"TOSS_SEMA", Id::TOSS_SEMA, F::Path, PATH, LineRule::Last},
-    {"LANGUAGE", Id::LANGUAGE, F::Language, 0, LineRule::Last},
+    {"LANGUAGE", Id::LANGUAGE, F::Language, 0, LineRule::Last, ' ', {}, false, LANGUAGES},
     {"FAX_CALLER", Id::FAX_CALLER, F::List, 0, LineRule::Every, ',', FaxCallerFields, true},
     {"REPLACE_IN_FAXNR", Id::REPLACE_IN_FAXNR, F::List, 0, LineRule::Every, ',', ReplaceFields,
      true},
@@ -144,7 +148,7 @@ constexpr KeywordRow_T Rows[] = {
     {"EDITOR/2", Id::EDITOR_OS2, F::Command, PATH, LineRule::Last},
     {"FAX_VIEWER", Id::FAX_VIEWER, F::Command, PATH, LineRule::First},
     {"FAX_VIEWER/2", Id::FAX_VIEWER_OS2, F::Command, PATH, LineRule::Last},
-    {"START_APP", Id::START_APP, F::Letters, 0, LineRule::Last},
+    {"START_APP", Id::START_APP, F::Letters, 0, LineRule::Last, ' ', {}, false, START_APP_MODES},
     {"FILTER_EXTRACT", Id::FILTER_EXTRACT, F::Switch, 0, LineRule::Last},
     {"INTRO", Id::INTRO, F::Switch, 0, LineRule::Last},
     {"ZQ_FEATURE", Id::ZQ_FEATURE, F::Switch, 0, LineRule::Last},
@@ -199,7 +203,15 @@ constexpr KeywordRow_T Rows[] = {
     {"START_IN_OUTBOUND", Id::START_IN_OUTBOUND, F::Switch, 0, LineRule::Last},
     {"START_AT_BOTTOM", Id::START_AT_BOTTOM, F::Switch, 0, LineRule::Last},
     {"EXT_MAILER", Id::EXT_MAILER, F::Raw, 30, LineRule::Every},
-    {"OLUSER_SHOW_LOG", Id::OLUSER_SHOW_LOG, F::Letters, 0, LineRule::Last},
+    {"OLUSER_SHOW_LOG",
+     Id::OLUSER_SHOW_LOG,
+     F::Letters,
+     0,
+     LineRule::Last,
+     ' ',
+     {},
+     false,
+     ONLINE_USER_LOGS},
     {"CUT_DAYS", Id::CUT_DAYS, F::Number, 0, LineRule::Last, ' ', CutField},
     {"CUT_AFTER_DAYS", Id::CUT_AFTER_DAYS, F::Number, 0, LineRule::Last, ' ', CutField},
     {"CUT_SIZE_ABOVE", Id::CUT_SIZE_ABOVE, F::Number, 0, LineRule::Last, ' ', CutField},
@@ -240,6 +252,14 @@ const KeywordRow_T* FindKeywordRow(std::string_view Keyword) {
         if (Row.Keyword == Keyword) return &Row;
     const KeywordRow_T* Row = FindRow(Keyword);
     return Row != nullptr && !Row->Fields.empty() ? Row : nullptr;
+}
+
+std::span<const Choice_T> ChoicesOf(KeywordId Id) {
+    const KeywordRow_T& Row = RowOf(Id);
+    if (!Row.Choices.empty()) return Row.Choices;
+    for (const FieldRow_T& Field : Row.Fields)
+        if (!Field.Choices.empty()) return Field.Choices;
+    return {};
 }
 
 const FieldRow_T& RowField(const KeywordRow_T& Row, size_t Index) {

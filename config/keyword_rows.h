@@ -3,7 +3,8 @@
 // reader and the setup program both read: its name, the form of its value,
 // the characters the viewer keeps of it, which of its lines count, and for a
 // keyword made of several fields its fields in the order they are written,
-// each with its kind, width and the range of a number. A keyword is named by
+// each with its kind, width and the range of a number, and the choices of a
+// value or field chosen from a fixed set. A keyword is named by
 // its KeywordId; its name is looked up only where a line of a file is read.
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "config/choices.h"
 
 namespace qv {
 
@@ -42,6 +45,8 @@ struct FieldRow_T {
     // number, below Min and above Max (NO_EFFECT: the line changes nothing;
     // AS_GIVEN: the number itself).
     int32_t NotGiven = NO_EFFECT, Below = NO_EFFECT, Above = NO_EFFECT;
+    // A Choice field: the words it is chosen from.
+    std::span<const Choice_T> Choices = {};
 };
 
 enum class ValueForm : uint8_t {
@@ -204,6 +209,10 @@ struct KeywordRow_T {
     // (FAX_CALLER's name); otherwise a value with more fields than the row
     // names repeats its last field (REPORT_TO's flags and template).
     bool LastTakesRest = false;
+    // A value chosen from a fixed set (MAILER, BBS, OLUSER_SHOW_LOG,
+    // START_APP, LANGUAGE): the
+    // words it is chosen from.
+    std::span<const Choice_T> Choices = {};
 };
 
 // A table of one entry per keyword: every entry stands at its Id.
@@ -227,6 +236,11 @@ bool OfOneValue(const KeywordRow_T& Row);
 // The row of a keyword made of fields (upper-cased; COST items as "COST
 // ZONE"); nullptr for a keyword of one value.
 const KeywordRow_T* FindKeywordRow(std::string_view Keyword);
+// The words a keyword's value is chosen from: its row's choices, or those
+// of its first field chosen from a set (FAX_LOG's kind, LOG's cut style);
+// empty for a keyword of no such value.
+std::span<const Choice_T> ChoicesOf(KeywordId Id);
+
 // The row's field at Index; past the last field, the last one.
 const FieldRow_T& RowField(const KeywordRow_T& Row, size_t Index);
 

@@ -23,6 +23,7 @@ struct ReportToFields_T {
     std::string Address;
     uint8_t Crash = 0, Hold = 0, Immediate = 0, Direct = 0;
     std::string Template; // without trailing blanks; empty when none is given
+    friend bool operator==(const ReportToFields_T&, const ReportToFields_T&) = default;
 };
 ReportToFields_T ReadReportToFields(std::string_view Value);
 

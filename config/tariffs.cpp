@@ -137,8 +137,7 @@ void ParseCostLine(std::string_view Value) {
     switch (*Item) {
     case CostItem::Nodes: {
         if (TariffNodes.size() >= MAX_TARIFF_NODES) return;
-        CostNodeFields_T Node = ReadCostNodeFields(Rest);
-        TariffNodes.push_back({std::move(Node.Pattern), Node.Zone});
+        TariffNodes.push_back(ReadCostNodeFields(Rest));
         break;
     }
     case CostItem::Zone: {

@@ -22,6 +22,7 @@ inline constexpr double COST_FREE = 0.0;         // shown "Free"
 struct TariffNode_T {
     std::string Pattern; // at most 23: address mask with * and ?, or phone number / system name
     uint8_t Zone = 0;
+    friend bool operator==(const TariffNode_T&, const TariffNode_T&) = default;
 };
 
 struct TariffZone_T {

@@ -1,5 +1,6 @@
 #include "config/value_forms.h"
 
+#include "config/choices.h"
 #include "config/config_records.h"
 #include "foundation/numbers.h"
 #include "foundation/strings.h"
@@ -61,26 +62,16 @@ bool SplitTaskValue(std::string_view& Value, int& Task) {
     return true;
 }
 
-namespace {
-
-// Each kind by the word the setup writes for it; the viewer takes any word
-// that begins as the upper-cased word does, and T-Mail's TM too.
-constexpr std::string_view FaxKindWords[] = {"internal", "BGFAX", "T-Mail", "ZFAX"};
-
-} // namespace
-
 std::optional<FaxLog_T> FaxLogKindByName(std::string_view Kind) {
     const std::string Upper = UpCaseAscii(Kind);
     // "INTERNAL" as written in old files: INTERN... is enough.
     if (Upper.starts_with("INTERN")) return FaxLog_T::internal;
     if (Upper.starts_with("TM")) return FaxLog_T::tm;
-    for (size_t I = 1; I < std::size(FaxKindWords); ++I)
-        if (Upper.starts_with(UpCaseAscii(FaxKindWords[I]))) return static_cast<FaxLog_T>(I);
+    for (const Choice_T& Known : FAX_LOG_KINDS)
+        if (Known.Value != static_cast<uint8_t>(FaxLog_T::internal) &&
+            Upper.starts_with(UpCaseAscii(Known.Word)))
+            return static_cast<FaxLog_T>(Known.Value);
     return std::nullopt;
-}
-
-std::span<const std::string_view> FaxLogKindWords() {
-    return FaxKindWords;
 }
 
 NewMailMode_T NewMailFlagMode(std::string_view Value) {

@@ -52,8 +52,6 @@ bool SplitTaskValue(std::string_view& Value, int& Task);
 // The fax log kind a FAX_LOG line names (INTERN..., BGFAX..., TM..., T-MAIL...,
 // ZFAX..., any case); nullopt for another word, which leaves the kind as it was.
 std::optional<FaxLog_T> FaxLogKindByName(std::string_view Kind);
-// The word of each kind, by FaxLog_T: "internal", "BGFAX", "T-Mail", "ZFAX".
-std::span<const std::string_view> FaxLogKindWords();
 
 // NEW_MAIL_FLAG: the check is on for J, L or Y; L compares with the lastread
 // file instead of scanning the messages' flags.
@@ -66,8 +64,6 @@ NewMailMode_T NewMailFlagMode(std::string_view Value);
 // OLUSER_SHOW_LOG: the log an online user's window shows, by the value's
 // first letter: 1 the BBS log (B), 2 the mailer log (M), 3 ask (any other).
 uint8_t OnlineUserLogValue(std::string_view Value);
-// The word written for each of them, by the value 1..3.
-inline constexpr std::string_view ONLINE_USER_LOG_WORDS[] = {"BBS", "MAILER", "ASK"};
 // START_APP: W (a window of its own) is the only word that changes how a
 // program is started; F and every other word start it full screen.
 bool StartAppWindowedValue(std::string_view Value);

@@ -72,7 +72,7 @@ std::optional<std::string> TextByRow(const ValueRow_T& Row, std::string_view Val
         // A code the viewer does not know ("SD") stays as written.
         return UpCaseAscii(Cut(TrimTrailingBlanksView(Value), Row.Width));
     case F::Language:
-        return FirstLetterOf(Value) == 'E' ? "English" : "Deutsch";
+        return std::string(FirstLetterOf(Value) == 'E' ? ENGLISH_WORD : GERMAN_WORD);
     case F::BeginCount: {
         const BeginCount_T Begin = BeginCountValue(Value);
         if (Begin.Letters) return std::string(TrimTrailingBlanksView(Value));

@@ -12,6 +12,7 @@
 #include "config/highlight_rules.h"
 #include "config/keyword_rows.h"
 #include "config/list_fields.h"
+#include "config/record_texts.h"
 #include "config/value_forms.h"
 #include "config/value_rows.h"
 #include "foundation/money.h"
@@ -100,15 +101,8 @@ SetupLog_T ParseTaskLog(std::string_view Value) {
 
 // REPORT_TO as the viewer reads it; the template's text is kept as written.
 SetupRecipient_T ParseRecipient(std::string_view Value) {
-    ReportToFields_T F = ReadReportToFields(Value);
-    SetupRecipient_T R;
-    R.Template = Cut(F.Template, SETUP_TEXT_LEN);
-    R.Name = std::move(F.Name);
-    R.Address = std::move(F.Address);
-    R.Hold = F.Hold;
-    R.Crash = F.Crash;
-    R.Direct = F.Direct;
-    R.Immediate = F.Immediate;
+    SetupRecipient_T R = ReadReportToFields(Value);
+    R.Template.resize(std::min(R.Template.size(), SETUP_TEXT_LEN));
     return R;
 }
 
@@ -144,24 +138,17 @@ bool ParseHighlight(KeywordId Keyword, std::string_view Value, bool WithPos,
 // SAVER off is 0), within what the member can hold. False when the line
 // changes nothing (LINES four). A value the line leaves not set is held as
 // what means the same to the viewer: a cut value as -1 (no cut, as the log
-// entries hold it), MAX_TASKS and WEEKLY_STAT_ON as without the line (one
-// task; no weekly statistics).
-template <typename T>
-bool StoreNumber(T& Field, T SetupConfig_T::*Member, const ValueRow_T& Row,
-                 std::string_view Value) {
+// entries hold it), MAX_TASKS and WEEKLY_STAT_ON as the keyword's default
+// (one task; no weekly statistics).
+template <typename T> bool StoreNumber(T& Field, const ValueRow_T& Row, std::string_view Value) {
     std::optional<int32_t> Used = NumberByValueRow(Row, Value);
     if (!Used) return false;
     if (*Used == NOT_SET_LONG) Used = -1;
     // (The intervals' 255 for no number is 255 seconds, a word's value.)
     if (std::is_same_v<T, uint8_t> && *Used == CFG_NOT_SET_BYTE &&
-        NumberField(Row)->NotGiven == CFG_NOT_SET_BYTE) {
-        static const SetupConfig_T Without = [] {
-            SetupConfig_T C;
-            SetViewerDefaults(C, false);
-            return C;
-        }();
-        Used = Without.*Member;
-    }
+        NumberField(Row)->NotGiven == CFG_NOT_SET_BYTE)
+        Used = NumberByValueRow(Row, DefaultValueText(Row.Id).value_or(""));
+    if (!Used) return false;
     Field = static_cast<T>(
         std::clamp<int64_t>(*Used, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
     return true;
@@ -192,13 +179,13 @@ ParseResult_T ParseSimple(SetupConfig_T& Config, const SimpleField_T& Field, std
         Config.*Field.Byte = SwitchByRow(Row, Value);
         break;
     case FieldType::Byte:
-        if (!StoreNumber(Config.*Field.Byte, Field.Byte, Row, Value)) return {ParseOutcome::Kept};
+        if (!StoreNumber(Config.*Field.Byte, Row, Value)) return {ParseOutcome::Kept};
         break;
     case FieldType::Word:
-        if (!StoreNumber(Config.*Field.Word, Field.Word, Row, Value)) return {ParseOutcome::Kept};
+        if (!StoreNumber(Config.*Field.Word, Row, Value)) return {ParseOutcome::Kept};
         break;
     case FieldType::Long:
-        if (!StoreNumber(Config.*Field.Long, Field.Long, Row, Value)) return {ParseOutcome::Kept};
+        if (!StoreNumber(Config.*Field.Long, Row, Value)) return {ParseOutcome::Kept};
         break;
     }
     return {};
@@ -389,8 +376,7 @@ ParseResult_T ParseCostValue(SetupConfig_T& Config, std::string_view Value, Line
     switch (Item) {
     case COST_NODES:
         if (RoomFor(Config.CostNodes, MAX_SETUP_COST_NODES, Seen, Result)) {
-            CostNodeFields_T F = ReadCostNodeFields(Rest);
-            Config.CostNodes.push_back({std::move(F.Pattern), F.Zone});
+            Config.CostNodes.push_back(ReadCostNodeFields(Rest));
         }
         break;
     case COST_UNIT:
@@ -415,7 +401,7 @@ ParseResult_T ParseCostValue(SetupConfig_T& Config, std::string_view Value, Line
             Z.Days = ZoneDaysOf(F.Days);
             Z.Price = std::move(F.PriceText);
             // A zone's later bands carry the name of its first.
-            Z.Name = Cut(LastComment, 10);
+            Z.Name = Cut(LastComment, ZONE_NAME_LEN);
             for (const SetupCostZone_T& Earlier : Config.CostZone)
                 if (Z.Name.empty() && Earlier.Zone == Z.Zone) Z.Name = Earlier.Name;
             Config.CostZone.push_back(std::move(Z));

@@ -192,15 +192,22 @@ EntryLines KeywordLines(const SetupConfig_T& C, int Index, const TextLookup& Tex
         }
     }
     switch (Index) {
-    case kw::START_APP:
-        return Single(Kw + " " + (C.StartApp == 1 ? "F" : C.StartApp == 2 ? "W" : ""));
+    case kw::START_APP: {
+        // 0 is no line's word; 1 and 2 are the modes' words.
+        const std::span<const Choice_T> Modes = ChoicesOf(KeywordId::START_APP);
+        return Single(Kw + " " +
+                      (C.StartApp >= 1 && C.StartApp <= Modes.size()
+                           ? std::string(Modes[C.StartApp - 1].Word)
+                           : std::string()));
+    }
     case kw::AKA:
         return PerEntry(C.Aka, [&](const std::string& A) { return Kw + " " + A; });
     case kw::EXT_MAILER:
         return PerEntry(C.ExtMailers, [&](const std::string& M) { return Kw + " " + M; });
     case kw::BBS_SUBST:
         return PerEntry(C.BbsSubst, [&](const BbsSubst_T& P) {
-            return Kw + " " + Num(P.From) + " " + (P.To == SUBST_NONE ? "NO" : Num(P.To));
+            return Kw + " " + Num(P.From) + " " +
+                   (P.To == SUBST_NONE ? std::string(NO_SUBSTITUTE_WORD) : Num(P.To));
         });
     case kw::MAILER_LOG:
         return TaskLogLines(Kw, C.MailerLog, C.MailerLogTasks);
@@ -232,12 +239,12 @@ EntryLines KeywordLines(const SetupConfig_T& C, int Index, const TextLookup& Tex
         return PerEntry(C.Highlight,
                         [&](const HighlightEntry_T& H) { return HighlightLine(Kw, H, false); });
     case kw::FAX_LOG: {
-        const std::span<const std::string_view> Kinds = FaxLogKindWords();
+        const std::span<const Choice_T> Kinds = ChoicesOf(KeywordId::FAX_LOG);
         const uint8_t Kind = C.FaxLogKind < Kinds.size() ? C.FaxLogKind : 0;
         // The internal kind reads no log file, but SHOW_ALL offers one it names.
         if (Kind == 0 && C.FaxLogPath.empty() && C.FaxLogTitle.empty())
-            return Single(Kw + " internal");
-        return Single(Kw + " " + std::string(Kinds[Kind]) + "," + C.FaxLogPath + "," +
+            return Single(Kw + " " + std::string(Kinds[Kind].Word));
+        return Single(Kw + " " + std::string(Kinds[Kind].Word) + "," + C.FaxLogPath + "," +
                       C.FaxLogTitle);
     }
     case kw::FAX_CALLER:

@@ -1,10 +1,8 @@
 #pragma once
-// The 105 keywords the setup knows, in their fixed order: the columns only
-// the setup needs beside the keyword's row (config/keyword_rows.h): what
-// file they belong to, their help number, whether the keyword assistant
-// offers them and the command of the dialog that edits them. The
-// per-keyword flags that follow a keyword through reading, editing and
-// saving live beside the table, in KeywordFlags_T.
+// The keywords the setup knows, in their fixed order, each with its row's
+// name and the setup's own columns (keyword_columns.h). The per-keyword
+// flags that follow a keyword through reading, editing and saving live
+// beside the table, in KeywordFlags_T.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -12,10 +10,9 @@
 #include <string_view>
 
 #include "config/keyword_rows.h"
+#include "setup/config/keyword_columns.h"
 
 namespace qv::setup {
-
-enum KeywordKind : uint8_t { KIND_INCLUDE = 0, KIND_MAIN = 1, KIND_COLOR_FILE = 2 };
 
 struct KeywordEntry_T {
     std::string_view Keyword; // its row's name
@@ -26,8 +23,14 @@ struct KeywordEntry_T {
     uint8_t Command;
 };
 
-inline constexpr size_t KEYWORD_COUNT = 105;
-inline constexpr size_t MAIN_KEYWORD_COUNT = 101; // indices 0..100 are Kind 1
+inline constexpr size_t KEYWORD_COUNT = std::size(KEYWORD_COLUMNS);
+// The keywords of the main file stand first.
+inline constexpr size_t MAIN_KEYWORD_COUNT = [] {
+    size_t N = 0;
+    while (N < KEYWORD_COUNT && KEYWORD_COLUMNS[N].Kind == KIND_MAIN)
+        ++N;
+    return N;
+}();
 
 struct KeywordFlags_T {
     uint8_t Changed = 0;  // edited since reading or the last save
@@ -45,13 +48,36 @@ int KeywordIndex(std::string_view Name);
 // The index of the keyword of a row; -1 for one the setup does not know.
 int KeywordIndex(KeywordId Id);
 
+// The index of a keyword in the table; -1 for one the setup does not know.
+constexpr int ColumnIndex(KeywordId Id) {
+    for (size_t I = 0; I < KEYWORD_COUNT; ++I)
+        if (KEYWORD_COLUMNS[I].Id == Id) return static_cast<int>(I);
+    return -1;
+}
+
 // Indices of the keywords the reader and writer treat specially.
 namespace kw {
-inline constexpr int AKA = 0, BBS = 7, EXT_MAILER = 25, BBS_LOG = 9, BBS_SUBST = 10,
-                     FAX_CALLER = 26, FAX_LOG = 27, HIDE_LINE = 34, LANGUAGE = 38, LOG = 40,
-                     MAILER = 41, MAILER_LOG = 42, NEWMAIL_NM = 47, PKT_PASSWORD = 58,
-                     REPLACE_IN_FAXNR = 62, REPORT_TO = 65, START_APP = 85, HIGHLIGHT = 101,
-                     HIGHLIGHT_IF = 102, HIGHLIGHT_LINE = 103, INCLUDE = 104;
+inline constexpr int AKA = ColumnIndex(KeywordId::AKA);
+inline constexpr int BBS = ColumnIndex(KeywordId::BBS);
+inline constexpr int EXT_MAILER = ColumnIndex(KeywordId::EXT_MAILER);
+inline constexpr int BBS_LOG = ColumnIndex(KeywordId::BBS_LOG);
+inline constexpr int BBS_SUBST = ColumnIndex(KeywordId::BBS_SUBST);
+inline constexpr int FAX_CALLER = ColumnIndex(KeywordId::FAX_CALLER);
+inline constexpr int FAX_LOG = ColumnIndex(KeywordId::FAX_LOG);
+inline constexpr int HIDE_LINE = ColumnIndex(KeywordId::HIDE_LINE);
+inline constexpr int LANGUAGE = ColumnIndex(KeywordId::LANGUAGE);
+inline constexpr int LOG = ColumnIndex(KeywordId::LOG);
+inline constexpr int MAILER = ColumnIndex(KeywordId::MAILER);
+inline constexpr int MAILER_LOG = ColumnIndex(KeywordId::MAILER_LOG);
+inline constexpr int NEWMAIL_NM = ColumnIndex(KeywordId::NEWMAIL_NM);
+inline constexpr int PKT_PASSWORD = ColumnIndex(KeywordId::PKT_PASSWORD);
+inline constexpr int REPLACE_IN_FAXNR = ColumnIndex(KeywordId::REPLACE_IN_FAXNR);
+inline constexpr int REPORT_TO = ColumnIndex(KeywordId::REPORT_TO);
+inline constexpr int START_APP = ColumnIndex(KeywordId::START_APP);
+inline constexpr int HIGHLIGHT = ColumnIndex(KeywordId::HIGHLIGHT);
+inline constexpr int HIGHLIGHT_IF = ColumnIndex(KeywordId::HIGHLIGHT_IF);
+inline constexpr int HIGHLIGHT_LINE = ColumnIndex(KeywordId::HIGHLIGHT_LINE);
+inline constexpr int INCLUDE = ColumnIndex(KeywordId::INCLUDE);
 } // namespace kw
 
 // A value that is a secret: shown masked, never logged.

@@ -8,6 +8,7 @@
 #include "setup/config/config_fields.h"
 #include "setup/config/config_parse.h"
 #include "setup/config/keyword_table.h"
+#include "setup/config/setting_rules.h"
 
 namespace qv::setup {
 
@@ -119,14 +120,14 @@ const std::array<ColorArea_T, COLOR_AREAS>& ColorAreas() {
 void SetDefaults(SetupConfig_T& Config, bool WithLanguage) {
     std::string Language = std::move(Config.Language);
     Config = SetupConfig_T{};
-    Config.Language = WithLanguage ? "ENGLISH" : std::move(Language);
+    Config.Language = WithLanguage ? UpCaseAscii(ENGLISH_WORD) : std::move(Language);
     Config.BeginCount = "1";
     Config.CutLogs = "BML";
     Config.Bbs = "RA";
     Config.CostCurrency = "DM";
     Config.MonthlyStatOn = "30";
     Config.Mailer = "MD";
-    Config.OluserShowLog = ONLINE_USER_LOG_WORDS[0];
+    Config.OluserShowLog = ChoicesOf(KeywordId::OLUSER_SHOW_LOG)[0].Word;
     Config.CostUnit = "0.12";
     Config.ReindexSema = "REINDEX.QV";
     Config.RereadSema = "REREAD.QV";
@@ -181,8 +182,12 @@ void SetDefaults(SetupConfig_T& Config, bool WithLanguage) {
                   Log("E:\\WHAT\\EVER.TXT", "", CUT_NONE)};
     Config.FaxCaller = {{"012345", "Joe Fax"}};
     Config.ReplaceInFaxNr = {{"+49", "0"}, {"0421", ""}};
-    Config.ReportTo = {{"", "Erika Mustermann", "2:2448/4000.1", 1, 0, 0, 0},
-                       {"ERIKA.TPL", "Max Mustermann", "2:2448/4000.2", 1, 0, 1, 0}};
+    Config.ReportTo = {{.Name = "Erika Mustermann", .Address = "2:2448/4000.1", .Hold = 1},
+                       {.Name = "Max Mustermann",
+                        .Address = "2:2448/4000.2",
+                        .Hold = 1,
+                        .Direct = 1,
+                        .Template = "ERIKA.TPL"}};
     Config.HideLine = {{"*", 1}};
     Config.HighlightLine = {{"+", 1, 0x0A, 0}, {"=", 1, 0x04, 0}, {"CONNECT", 0, 0x0A, 0}};
     Config.HighlightIf = {{"Terminate", 1, 0x1F, 0}};
@@ -209,38 +214,27 @@ void SetDefaults(SetupConfig_T& Config, bool WithLanguage) {
 void SetViewerDefaults(SetupConfig_T& Config, bool WithLanguage) {
     std::string Language = std::move(Config.Language);
     Config = SetupConfig_T{};
-    Config.Language = WithLanguage ? "ENGLISH" : std::move(Language);
-    // Every keyword of one value holds what the viewer's records hold before
-    // a line is read, read as a line giving it would be. A bare SAVE_FILE
-    // lies in the program directory, where the viewer keeps it.
-    const Options_T Options{};
-    const CfgStrings_T Strings = StartCfgStrings(DEFAULT_PROGRAM_TITLE, "");
-    const TaskCfg_T Task{};
-    RunEnv_T Env;
-    ResetConfigEnv(Env);
+    Config.Language = WithLanguage ? UpCaseAscii(ENGLISH_WORD) : std::move(Language);
+    // Every keyword of one value holds the viewer's default, read as a line
+    // giving it would be.
     ListFirstSeen_T Lists;
     for (size_t I = 0; I < KEYWORD_COUNT; ++I) {
-        const SimpleField_T* Field = SimpleField(static_cast<int>(I));
-        if (Field == nullptr) continue;
-        const std::optional<std::string> Text =
-            RecordValueText(Field->Row->Id, Options, Strings, Task, Env);
+        if (SimpleField(static_cast<int>(I)) == nullptr) continue;
+        const std::optional<std::string> Text = DefaultValueText(KeywordTable()[I].Id);
         if (Text && !Text->empty()) ParseKeywordValue(Config, static_cast<int>(I), *Text, Lists);
     }
-    // The viewer's "not set" is what its completion step makes of it: one
-    // task; and its "/" for NEWMAIL_NM is no new-mail directory, which the
+    // The viewer's "/" for NEWMAIL_NM is no new-mail directory, which the
     // setup holds empty (and writes as a comment).
-    Config.MaxTasks = MaxTasksGiven(Config.MaxTasks);
     Config.NewmailNm.clear();
-    // What the records above do not hold: the keywords whose absence the
-    // viewer reads as a value of its own.
-    Config.ShowAll = 0;
+    // Without a START_APP line the setup writes none.
     Config.StartApp = 0;
     // Without CUT_LOGS, -K cuts every kind of log.
-    Config.CutLogs = "MBL";
+    const CutLogKinds_T Every;
+    Config.CutLogs = *CutLogsValue(Every.Mailer, Every.Bbs, Every.Other);
     // A mailer or BBS log typed into an empty record is cut as the viewer
     // cuts one whose line has no cut fields.
     Config.MailerLog.CutStyle = Config.BbsLog.CutStyle = CUT_FD;
-    Config.FaxLogKind = static_cast<uint8_t>(Options.FaxLogType);
+    Config.FaxLogKind = static_cast<uint8_t>(Options_T{}.FaxLogType);
     Config.Colors = DefaultColors;
 }
 
@@ -257,17 +251,17 @@ int LanguageChoice(const SetupConfig_T& Config) {
 }
 
 int MailerChoice(const SetupConfig_T& Config) {
-    const std::span<const SoftwareCode_T> Codes = MailerCodes();
+    const std::span<const Choice_T> Codes = ChoicesOf(KeywordId::MAILER);
     for (size_t I = 0; I + 1 < Codes.size(); ++I)
-        if (Config.Mailer == Codes[I].Code) return static_cast<int>(I) + 1;
+        if (Config.Mailer == Codes[I].Word) return static_cast<int>(I) + 1;
     return MAILER_CHOICE_OTHER;
 }
 
 int BbsChoice(const SetupConfig_T& Config) {
     const uint8_t Type = BbsTypeByName(Config.Bbs);
-    const std::span<const SoftwareCode_T> Codes = BbsCodes();
+    const std::span<const Choice_T> Codes = ChoicesOf(KeywordId::BBS);
     for (size_t I = 0; I < Codes.size(); ++I)
-        if (Type != UNKNOWN_LOG_TYPE && Codes[I].Type == Type) return static_cast<int>(I) + 1;
+        if (Type != UNKNOWN_LOG_TYPE && Codes[I].Value == Type) return static_cast<int>(I) + 1;
     return static_cast<int>(Codes.size()) + 1;
 }
 

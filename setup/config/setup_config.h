@@ -18,7 +18,7 @@
 #include "config/config_records.h"
 #include "config/cost_fields.h"
 #include "config/highlight_rules.h"
-#include "config/software_codes.h"
+#include "config/list_fields.h"
 #include "config/tariffs.h"
 #include "config/value_rows.h"
 
@@ -32,7 +32,8 @@ inline constexpr size_t SETUP_RULE_TEXT_LEN = RULE_TEXT_LEN;
 
 // The lists hold as many entries as the viewer keeps.
 inline constexpr size_t MAX_SETUP_AKAS = MAX_AKA_LINES;
-inline constexpr size_t MAX_SETUP_BBS_SUBST = 99;
+// BBS_SUBST: the viewer holds one substitute per task.
+inline constexpr size_t MAX_SETUP_BBS_SUBST = MAX_TASK_SLOTS;
 inline constexpr size_t MAX_SETUP_LOGS = MAX_LOG_LIST;
 inline constexpr size_t MAX_SETUP_FAX_CALLERS = MAX_FAX_CALLERS;
 inline constexpr size_t MAX_SETUP_FAX_REPLACE = MAX_FAX_NR_REPLACE;
@@ -42,7 +43,7 @@ inline constexpr size_t MAX_SETUP_COST_NODES = MAX_TARIFF_NODES;
 inline constexpr size_t MAX_SETUP_HOLIDAYS = MAX_HOLIDAYS;
 inline constexpr size_t MAX_SETUP_ZONES = MAX_TARIFF_ZONES;
 
-inline constexpr uint8_t SUBST_NONE = 255; // BBS_SUBST "NO"
+inline constexpr uint8_t SUBST_NONE = NO_TASK; // BBS_SUBST "NO"
 // A zone's days as the viewer reads them (ZoneDaysOf).
 inline constexpr uint8_t DAYS_HOLIDAY = ZONE_HOLIDAY;
 inline constexpr uint8_t DAYS_EVERY_DAY = ZONE_EVERY_DAY;
@@ -82,13 +83,12 @@ struct SetupLog_T {
     friend bool operator==(const SetupLog_T&, const SetupLog_T&) = default;
 };
 
-struct SetupRecipient_T {
-    std::string Template; // empty = REPORT_TEMPLATE
-    std::string Name;
-    std::string Address;
-    uint8_t Hold = 0, Crash = 0, Direct = 0, Immediate = 0;
-    friend bool operator==(const SetupRecipient_T&, const SetupRecipient_T&) = default;
-};
+// A REPORT_TO line as the viewer's reader takes it apart, the template as
+// written (empty = REPORT_TEMPLATE).
+using SetupRecipient_T = ReportToFields_T;
+
+// A zone's name: the comment above its first band, as much as is kept.
+inline constexpr size_t ZONE_NAME_LEN = 10;
 
 // One COST ZONE window. Days: DAYS_HOLIDAY, else bit 6 = first character of
 // the weekday mask (Monday) down to bit 0 = seventh.
@@ -147,11 +147,8 @@ struct HighlightEntry_T {
     friend bool operator==(const HighlightEntry_T&, const HighlightEntry_T&) = default;
 };
 
-struct CostNode_T {
-    std::string Pattern;
-    uint8_t Zone = 0;
-    friend bool operator==(const CostNode_T&, const CostNode_T&) = default;
-};
+// The viewer's own record of a COST NODES line.
+using CostNode_T = TariffNode_T;
 
 // The colour table holds every element of the COLOR lines, the viewer's
 // and the setup's own (COLOR_ELEMENTS), in the order of that table.
@@ -220,13 +217,13 @@ void SetViewerDefaults(SetupConfig_T& Config, bool WithLanguage);
 // Position in the main menu's language list: 0 German (D or G first), 1
 // English; any other first letter counts as English.
 int LanguageChoice(const SetupConfig_T& Config);
-// The mailer menu's entries are MailerCodes() in their order: the entry
+// The mailer menu's entries are MAILER's choices in their order: the entry
 // (1-based) of the code as written (exact), every other value (MSD, a code
 // the viewer does not know) the last: the entry for a mailer described by a
 // definition file.
 int MailerChoice(const SetupConfig_T& Config);
-inline const int MAILER_CHOICE_OTHER = static_cast<int>(MailerCodes().size());
-// The BBS menu's entries are BbsCodes() in their order: the entry (1-based)
+inline const int MAILER_CHOICE_OTHER = static_cast<int>(ChoicesOf(KeywordId::MAILER).size());
+// The BBS menu's entries are BBS's choices in their order: the entry (1-based)
 // the viewer reads the BBS code as; a code the viewer does not know gives
 // the entry after the last.
 int BbsChoice(const SetupConfig_T& Config);

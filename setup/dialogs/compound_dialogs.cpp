@@ -71,7 +71,7 @@ const FieldRow_T& TaskField() {
 }
 
 void PaintSubstTo() {
-    const std::string Value = SubstEdit.Toggle == 0 ? "NO"
+    const std::string Value = SubstEdit.Toggle == 0 ? std::string(NO_SUBSTITUTE_WORD)
                               : SubstEdit.Entry.To == SUBST_NONE
                                   ? std::to_string(SubstEdit.Range.First)
                                   : std::to_string(SubstEdit.Entry.To);
@@ -89,9 +89,10 @@ void RunFaxLogDialog() {
     FaxEdit = {static_cast<uint8_t>(C.FaxLogKind + 1), C.FaxLogPath, C.FaxLogTitle};
     FieldGlobals.ChoiceTexts[1] = GetText(339);
     // The kinds after the internal one by the words the line gives them.
-    for (size_t I = 1; I < FaxLogKindWords().size(); ++I)
-        FieldGlobals.ChoiceTexts[I + 1] = std::string(FaxLogKindWords()[I]);
-    FieldGlobals.ChoiceCount = 4;
+    const std::span<const Choice_T> Kinds = ChoicesOf(KeywordId::FAX_LOG);
+    for (size_t I = 1; I < Kinds.size(); ++I)
+        FieldGlobals.ChoiceTexts[I + 1] = std::string(Kinds[I].Word);
+    FieldGlobals.ChoiceCount = static_cast<int>(Kinds.size());
     const int X = Layout.HelpX + 31;
     int Field = 1;
     uint8_t Exit = EXIT_ESC;

@@ -31,10 +31,11 @@ constexpr int HELP_VALUE_END = 62;
 
 // The text and code of the mailer and BBS entries, as their explanations
 // name them; the entry of a definition file has no such name.
-void SetChoiceNames(std::span<const SoftwareCode_T> Codes) {
+void SetChoiceNames(KeywordId Id) {
+    const std::span<const Choice_T> Codes = ChoicesOf(Id);
     for (size_t I = 0; I < Codes.size() && !Codes[I].Name.empty(); ++I)
         FieldGlobals.ChoiceTexts[I + 1] =
-            "\"" + std::string(Codes[I].Name) + "\" (" + std::string(Codes[I].Code) + ")";
+            "\"" + std::string(Codes[I].Name) + "\" (" + std::string(Codes[I].Word) + ")";
 }
 
 const std::string& ChoiceText(const MenuNode_T* Submenu) {
@@ -195,7 +196,7 @@ void ShowTaskLogs(KeywordId Id, const std::vector<TaskLog_T>& Tasks) {
 void ShowMailer(const C& X) {
     SetPaddedChoices({20, 21, 22, 23, 24, 25, 82, 83, 407, 408, 412, 26}, 18, true);
     int Index = MailerChoice(X);
-    if (Index == MAILER_CHOICE_OTHER && X.Mailer != MailerCodes().back().Code) {
+    if (Index == MAILER_CHOICE_OTHER && X.Mailer != ChoicesOf(KeywordId::MAILER).back().Word) {
         FieldGlobals.ChoiceTexts[SHOWN_AS_IS] = X.Mailer;
         Index = SHOWN_AS_IS;
     }
@@ -206,7 +207,7 @@ void ShowMailer(const C& X) {
 void ShowBbs(const C& X) {
     SetPaddedChoices({50, 51, 52, 53, 54, 449, 450, 451, 26}, 18, true);
     int Index = BbsChoice(X);
-    if (Index > static_cast<int>(BbsCodes().size())) {
+    if (Index > static_cast<int>(ChoicesOf(KeywordId::BBS).size())) {
         FieldGlobals.ChoiceTexts[SHOWN_AS_IS] = X.Bbs;
         Index = SHOWN_AS_IS;
     }
@@ -226,8 +227,9 @@ void ShowStatDay(const C& X) {
 
 void ShowFaxLog(const C& X) {
     FieldGlobals.ChoiceTexts[1] = PadCut(GetText(339), 10);
-    for (size_t I = 1; I < FaxLogKindWords().size(); ++I)
-        FieldGlobals.ChoiceTexts[I + 1] = PadCut(FaxLogKindWords()[I], 10);
+    const std::span<const Choice_T> Kinds = ChoicesOf(KeywordId::FAX_LOG);
+    for (size_t I = 1; I < Kinds.size(); ++I)
+        FieldGlobals.ChoiceTexts[I + 1] = PadCut(Kinds[I].Word, 10);
     PaintChoiceLine(PadCut(GetText(340), 28) + ": ", 1, X.FaxLogKind + 1, true);
     PaintTextLine(Label(GetText(341), 28), 2, X.FaxLogPath, 33, false);
     PaintTextLine(Label(GetText(250), 28), 3, X.FaxLogTitle, 33, false);
@@ -299,12 +301,12 @@ void ShowItemHelp(uint8_t HelpNo, const SetupConfig_T& Config, const MainMenuCho
         break;
     case 5:
     case 6:
-        SetChoiceNames(MailerCodes());
+        SetChoiceNames(KeywordId::MAILER);
         SetTextParams(ChoiceText(Choices.Mailer), "", "", "");
         break;
     case 7:
     case 8:
-        SetChoiceNames(BbsCodes());
+        SetChoiceNames(KeywordId::BBS);
         SetTextParams(ChoiceText(Choices.Bbs), "", "", "");
         break;
     case 11:

@@ -115,19 +115,21 @@ const ListDialogKind_T* FindListKind(KeywordId Keyword) {
         {KeywordId::FAX_CALLER,
          MAX_SETUP_FAX_CALLERS,
          3,
-         {{343, 28, 1, 32, CFG_FAX_CALLER_NUMBER_LEN, 33, PHONE, false, false, 0, 0, true},
-          {342, 28, 2, 32, CFG_FAX_CALLER_NAME_LEN, 33, "", false, false, 0, 0, true}},
+         {{343, 28, 1, 32, Width(KeywordId::FAX_CALLER, 0), 33, PHONE, false, false, 0, 0, true},
+          {342, 28, 2, 32, Width(KeywordId::FAX_CALLER, 1), 33, "", false, false, 0, 0, true}},
          {"", ""}},
         {KeywordId::REPLACE_IN_FAXNR,
          MAX_SETUP_FAX_REPLACE,
          3,
-         {{344, 28, 1, 32, CFG_FAX_NR_PART_LEN, 33, PHONE, false, false, 0, 0, true},
-          {345, 28, 2, 32, CFG_FAX_NR_PART_LEN, 33, PHONE, false, false, 0, 0, true}},
+         {{344, 28, 1, 32, Width(KeywordId::REPLACE_IN_FAXNR, 0), 33, PHONE, false, false, 0, 0,
+           true},
+          {345, 28, 2, 32, Width(KeywordId::REPLACE_IN_FAXNR, 1), 33, PHONE, false, false, 0, 0,
+           true}},
          {"", ""}},
         {KeywordId::REPORT_TO,
          MAX_SETUP_RECIPIENTS,
          3,
-         {{259, 20, 1, 40, CFG_REPORT_NAME_LEN, 43, "", false, false, 0, 0, true},
+         {{259, 20, 1, 40, Width(KeywordId::REPORT_TO, 0), 43, "", false, false, 0, 0, true},
           {256, 20, 2, Address, Width(KeywordId::REPORT_TO, 1), Address + 1, RECIPIENT, true, false,
            0, 0, true},
           {258, 20, 3, 40, Width(KeywordId::REPORT_TO, 2), 43, RECIPIENT, false, false, 0, 0, true},
@@ -204,7 +206,13 @@ void Store(KeywordId Keyword, const std::vector<Entry>& Rows) {
         C.ReportTo.clear();
         const auto Bit = [](const std::string& B) -> uint8_t { return B == "1" ? 1 : 0; };
         for (const Entry& E : Rows)
-            C.ReportTo.push_back({E[2], E[0], E[1], Bit(E[3]), Bit(E[4]), Bit(E[5]), Bit(E[6])});
+            C.ReportTo.push_back({.Name = E[0],
+                                  .Address = E[1],
+                                  .Crash = Bit(E[4]),
+                                  .Hold = Bit(E[3]),
+                                  .Immediate = Bit(E[6]),
+                                  .Direct = Bit(E[5]),
+                                  .Template = E[2]});
     }
     if (Keyword == KeywordId::HIDE_LINE) {
         C.HideLine.clear();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "config/keyword_rows.h"
 #include "platform/console.h"
 #include "setup/config/config_write.h"
 #include "setup/config/setting_rules.h"
@@ -40,10 +41,14 @@ constexpr int TEXT_TASK_LOG_CUT_HELP = 455;
 // not at all. Only these two are offered.
 bool TaskLogShown = false;
 
-// The cut style's words: "none" in the chosen language, the others names.
+// The cut style's words: "none" in the chosen language, the others by the
+// names of LOG's cut styles.
 std::vector<std::string> CutStyleWords() {
     if (TaskLogShown) return {GetText(TEXT_NO_CUT_STYLE), GetText(TEXT_BY_LOG_DATES)};
-    return {GetText(TEXT_NO_CUT_STYLE), "FrontDoor", "BINKley", "Bytes..."};
+    std::vector<std::string> Words{GetText(TEXT_NO_CUT_STYLE)};
+    for (const Choice_T& Style : ChoicesOf(KeywordId::LOG))
+        if (Style.Value != CUT_NONE) Words.emplace_back(Style.Name);
+    return Words;
 }
 
 // The word of a cut style; one the line cannot hold shows as the first.
@@ -187,11 +192,15 @@ uint8_t EditField(int F) {
         const std::array<CutNumber_T*, 4> Values{&Shown.Cut1, &Shown.Cut2, &Shown.Cut3,
                                                  &Shown.Cut4};
         const size_t I = static_cast<size_t>(F - 5);
-        const bool Size = I < 2;
-        // -1 never cuts; an emptied field takes the global CUT_* value.
+        // The four numbers end every log line; each takes what the viewer
+        // reads in its field. -1 never cuts; an emptied field takes the
+        // global CUT_* value.
+        const KeywordRow_T& Row = RowOf(KeywordId::LOG);
+        const FieldRow_T& Number = RowField(Row, Row.Fields.size() - Values.size() + I);
         CutNumber_T Value = *Values[I];
-        EditNumberOrEmpty(X, Y, ValueAttr, FieldEditAttr, FieldMarkerAttr, Size ? 10 : 2, -1,
-                          Size ? 999999999 : 99, Value, Exit);
+        EditNumberOrEmpty(X, Y, ValueAttr, FieldEditAttr, FieldMarkerAttr,
+                          static_cast<int>(FieldDigits(Number)), Number.Min, Number.Max, Value,
+                          Exit);
         if (Exit == EXIT_ESC || Value == *Values[I]) return Exit;
         // Only an edit makes the pair fit: a pair read as it stands (an own
         // number beside an empty field) is not changed by passing through.

@@ -300,7 +300,7 @@ void RunYesNo(const SettingDialog_T& D) {
 
 // A choice among the words Texts in the field, run once; the new position on
 // Enter, else 0.
-uint8_t RunChoiceField(const SettingDialog_T& D, std::initializer_list<std::string> Texts,
+uint8_t RunChoiceField(const SettingDialog_T& D, const std::vector<std::string>& Texts,
                        uint8_t Value, uint8_t KeyHelp, bool Repeated) {
     size_t I = 1;
     for (const std::string& T : Texts)
@@ -320,12 +320,14 @@ uint8_t RunChoiceField(const SettingDialog_T& D, std::initializer_list<std::stri
 void RunChoice(const SettingDialog_T& D) {
     SetupConfig_T& C = Setup.Config;
     if (D.Id == Id::OLUSER_SHOW_LOG) {
-        const auto& Words = ONLINE_USER_LOG_WORDS;
-        const uint8_t Chosen =
-            RunChoiceField(D, {std::string(Words[0]), std::string(Words[1]), std::string(Words[2])},
-                           static_cast<uint8_t>(OluserShowLogChoice(C.OluserShowLog)), 0, false);
+        const std::span<const Choice_T> Words = ChoicesOf(D.Id);
+        std::vector<std::string> Texts;
+        for (const Choice_T& W : Words)
+            Texts.emplace_back(W.Word);
+        const uint8_t Chosen = RunChoiceField(
+            D, Texts, static_cast<uint8_t>(OluserShowLogChoice(C.OluserShowLog)), 0, false);
         if (Chosen == 0) return;
-        C.OluserShowLog = std::string(Words[Chosen - 1]);
+        C.OluserShowLog = std::string(Words[Chosen - 1].Word);
     } else {
         const uint8_t Chosen =
             RunChoiceField(D, {GetText(347), GetText(346)},

@@ -53,8 +53,4 @@ void RunFieldDialog(const SettingDialog_T& Dialog);
 // The main menu's idle hook: runs the dialog of the chosen command.
 void DispatchCommand();
 
-// The codes the mailer and BBS submenus store, entry by entry.
-std::span<const std::string_view> MailerSubmenuCodes();
-std::span<const std::string_view> BbsSubmenuCodes();
-
 } // namespace qv::setup

@@ -27,8 +27,8 @@ namespace scan = platform::scan;
 
 constexpr uint8_t KEY_TAB = 9, KEY_ENTER = 13, KEY_ESC = 27, KEY_SPACE = 32;
 constexpr uint8_t SCAN_SHIFT_F10 = 0x5D;
-constexpr size_t MAX_BANDS = 100;
-constexpr size_t ZONE_NAME_LEN = 10; // what the writer keeps of a name
+// A zone's bands are COST ZONE lines: never more than the viewer keeps.
+constexpr size_t MAX_BANDS = MAX_SETUP_ZONES;
 constexpr int DAY_MINUTES = 24 * 60;
 constexpr int TEXT_EMPTY_BAND = 343;
 // The OK button: text 303 of this module is a month's name.

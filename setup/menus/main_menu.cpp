@@ -251,7 +251,7 @@ uint8_t StatDayItem(uint8_t WeeklyStatOn) {
 
 uint8_t BbsItem(const SetupConfig_T& Config) {
     // An unknown code opens at the last entry, the one for other programs.
-    return static_cast<uint8_t>(std::min<int>(BbsChoice(Config), BbsCodes().size()));
+    return static_cast<uint8_t>(std::min<int>(BbsChoice(Config), ChoicesOf(KeywordId::BBS).size()));
 }
 
 void SyncMenuChoices(const MainMenuChoices_T& Choices, const SetupConfig_T& Config) {

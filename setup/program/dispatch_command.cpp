@@ -60,23 +60,18 @@ void ChooseLanguage() {
     if (!Submenu) return;
     if (AssistantMode && !EditLanguageChoice(Submenu->Selected)) return;
     const uint8_t Chosen = Submenu->Selected;
-    if (Chosen != 1 && Chosen != 2) return;
-    Setup.Config.Language = Chosen == 1 ? "Deutsch" : "English";
-    SelectTextBlock(Chosen == 1 ? TextLanguage::German : TextLanguage::English);
+    // The submenu's entries are LANGUAGE's choices in their order.
+    const std::span<const Choice_T> Languages = ChoicesOf(KeywordId::LANGUAGE);
+    if (Chosen < 1 || Chosen > Languages.size()) return;
+    const Choice_T& Language = Languages[Chosen - 1];
+    Setup.Config.Language = std::string(Language.Word);
+    SelectTextBlock(Language.Value != 0 ? TextLanguage::German : TextLanguage::English);
     MarkChanged(KeywordId::LANGUAGE);
     RefreshBanner();
     // The running menu ends and is entered again with the new tree.
     MenuGlobals.Leave = true;
     Setup.MenuRebuilt = true;
     RebuildMainMenu();
-}
-
-// The codes of a submenu's entries, in their order.
-std::vector<std::string_view> CodesOf(std::span<const SoftwareCode_T> Codes) {
-    std::vector<std::string_view> Out;
-    for (const SoftwareCode_T& C : Codes)
-        Out.push_back(C.Code);
-    return Out;
 }
 
 constexpr int TEXT_TASK_LINE = 447;
@@ -135,9 +130,10 @@ void ChooseMailer(const SettingDialog_T& D) {
     MenuNode_T* Submenu = Setup.Choices.Mailer;
     if (!Submenu || !EditSubmenuValue(D, *Submenu)) return;
     const uint8_t P = Submenu->Selected;
-    if (P < 1 || P > MailerCodes().size()) return;
-    const std::string_view Code = MailerCodes()[P - 1].Code;
-    const bool ByDefinition = MailerCodes()[P - 1].Type == MAILER_MSD;
+    const std::span<const Choice_T> Codes = ChoicesOf(KeywordId::MAILER);
+    if (P < 1 || P > Codes.size()) return;
+    const std::string_view Code = Codes[P - 1].Word;
+    const bool ByDefinition = Codes[P - 1].Value == MAILER_MSD;
     const int Line = ChooseTaskLine(KeywordId::MAILER, Setup.Config.MailerTasks);
     if (Line != 0) {
         // The submenu keeps showing the general line's mailer; the rescan
@@ -160,9 +156,10 @@ void ChooseBbs(const SettingDialog_T& D) {
     MenuNode_T* Submenu = Setup.Choices.Bbs;
     if (!Submenu || !EditSubmenuValue(D, *Submenu)) return;
     const uint8_t P = Submenu->Selected;
-    if (P < 1 || P > BbsCodes().size()) return;
-    const std::string_view Code = BbsCodes()[P - 1].Code;
-    const bool ByDefinition = BbsCodes()[P - 1].Type == BBS_BSD;
+    const std::span<const Choice_T> Codes = ChoicesOf(KeywordId::BBS);
+    if (P < 1 || P > Codes.size()) return;
+    const std::string_view Code = Codes[P - 1].Word;
+    const bool ByDefinition = Codes[P - 1].Value == BBS_BSD;
     const int Line = ChooseTaskLine(KeywordId::BBS, Setup.Config.BbsTasks);
     if (Line != 0) {
         if (Line > 0)
@@ -228,15 +225,6 @@ void FileCommand(uint16_t Command) {
 }
 
 } // namespace
-
-std::span<const std::string_view> MailerSubmenuCodes() {
-    static const std::vector<std::string_view> Codes = CodesOf(MailerCodes());
-    return Codes;
-}
-std::span<const std::string_view> BbsSubmenuCodes() {
-    static const std::vector<std::string_view> Codes = CodesOf(BbsCodes());
-    return Codes;
-}
 
 void DispatchCommand() {
     const uint16_t Command = MenuGlobals.Command;

@@ -155,7 +155,7 @@ void SetupStart(const std::vector<std::string>& Args) {
     SetDefaults(Setup.Config, true);
     Setup.ConfigFileName = ConfigFileNameFrom(Args, Setup.ProgramDir);
     SelectTextBlock(TextLanguage::English);
-    Setup.Config.Language = "English";
+    Setup.Config.Language = std::string(ENGLISH_WORD);
 }
 
 // Start-up after the configuration was read: the menu and its hooks.

@@ -94,7 +94,7 @@ TEST(SharedFieldReaders, CostItemsAreReadWordByWord) {
     // A zone that is no byte is 255, which no node's zone can match by chance.
     EXPECT_EQ(ReadCostZoneFields("300 00:00 24:00 60").Zone, 255);
 
-    const CostNodeFields_T N = ReadCostNodeFields("2:240/*   3 ; Germany");
+    const TariffNode_T N = ReadCostNodeFields("2:240/*   3 ; Germany");
     EXPECT_EQ(N.Pattern, "2:240/*");
     EXPECT_EQ(N.Zone, 3);
     EXPECT_EQ(ReadCostNodeFields("2:240/* ; 3").Zone, 255);

@@ -99,7 +99,9 @@ TEST_F(SingleLine, EachLineGivesItsValueAndIsWrittenInTheViewersForm) {
         {"MAILER [50] FD", nullptr, nullptr},
         {"REPORT_TO Joe,2:1/2.3,-HLD,C:\\T.TPL",
          [](auto& C) {
-             return C.ReportTo[0] == SetupRecipient_T{"C:\\T.TPL", "Joe", "2:1/2.3", 1, 0, 0, 0};
+             return C.ReportTo[0] ==
+                    SetupRecipient_T{
+                        .Name = "Joe", .Address = "2:1/2.3", .Hold = 1, .Template = "C:\\T.TPL"};
          },
          "REPORT_TO Joe,2:1/2.3,-HLD,C:\\T.TPL"},
         {"REPORT_TO Joe,2:1/2@fidonet",

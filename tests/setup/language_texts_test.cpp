@@ -235,8 +235,8 @@ TEST(LanguageTexts, EveryMainMenuEntryFitsTheWidthOfItsBox) {
     }
 }
 
-// The mailer and BBS submenus offer only codes the viewer's reader knows,
-// one code for each entry.
+// The mailer and BBS submenus offer their rows' choices, one entry for each,
+// and the viewer's reader knows every code of them.
 TEST(LanguageTexts, TheMailerAndBbsSubmenusOfferOnlyCodesTheViewerKnows) {
     ASSERT_EQ(LoadTextModule("MAIN", BuiltDir).Status, TextModuleLoad::Loaded);
     SelectTextBlock(TextLanguage::English);
@@ -244,12 +244,12 @@ TEST(LanguageTexts, TheMailerAndBbsSubmenusOfferOnlyCodesTheViewerKnows) {
     const MenuTree Tree = BuildMainMenu(Choices);
     ASSERT_NE(Choices.Mailer, nullptr);
     ASSERT_NE(Choices.Bbs, nullptr);
-    EXPECT_EQ(MailerSubmenuCodes().size(), Choices.Mailer->Count());
-    EXPECT_EQ(BbsSubmenuCodes().size(), Choices.Bbs->Count());
-    for (const std::string_view Code : MailerSubmenuCodes())
-        EXPECT_NE(MailerTypeByName(Code), UNKNOWN_LOG_TYPE) << Code;
-    for (const std::string_view Code : BbsSubmenuCodes())
-        EXPECT_NE(BbsTypeByName(Code), UNKNOWN_LOG_TYPE) << Code;
+    EXPECT_EQ(ChoicesOf(KeywordId::MAILER).size(), Choices.Mailer->Count());
+    EXPECT_EQ(ChoicesOf(KeywordId::BBS).size(), Choices.Bbs->Count());
+    for (const Choice_T& Code : ChoicesOf(KeywordId::MAILER))
+        EXPECT_NE(MailerTypeByName(Code.Word), UNKNOWN_LOG_TYPE) << Code.Word;
+    for (const Choice_T& Code : ChoicesOf(KeywordId::BBS))
+        EXPECT_NE(BbsTypeByName(Code.Word), UNKNOWN_LOG_TYPE) << Code.Word;
 }
 
 } // namespace

@@ -527,7 +527,7 @@ TEST_F(SettingDialogTest, AReportRecipientIsAddedWithItsFlags) {
 }
 
 TEST_F(SettingDialogTest, RightOnTheLastFlagOfARecipientWrapsToTheName) {
-    State.Config.ReportTo = {{"", "Ann", "1:1/1", 0, 0, 0, 0}};
+    State.Config.ReportTo = {{.Name = "Ann", .Address = "1:1/1"}};
     for (int I = 0; I < 3; ++I)
         Con.Keys(keys::Tab);
     for (int I = 0; I < 4; ++I)
@@ -906,7 +906,7 @@ bool ScreenShows(const test::HeadlessConsole& Con, std::string_view Text) {
 TEST_F(SettingDialogTest, ATemplateTheViewerWouldReadAsAFlagIsRefusedWithAMessage) {
     for (const std::string Typed : {"/hld", "-x.tpl", "/DIR"}) {
         SCOPED_TRACE(Typed);
-        State.Config.ReportTo = {{"", "Ann", "1:1/1", 0, 0, 0, 0}};
+        State.Config.ReportTo = {{.Name = "Ann", .Address = "1:1/1"}};
         Con.Keys(keys::Tab).Keys(keys::Tab).Keys(Typed).Keys(keys::Enter);
         Con.Then([this] { EXPECT_TRUE(ScreenShows(Con, "as a flag")); }).Keys(keys::Enter);
         Con.Keys(Erase(static_cast<int>(Typed.size()))).Keys("/DIRECT/r.tpl").Keys(keys::Enter);
@@ -953,6 +953,23 @@ TEST_F(SettingDialogTest, AMailerLogOffersOnlyTheCutFormsItsLineCanHold) {
     Con.Keys(keys::Tab).Keys(keys::Tab).Keys(" ");
     Con.Then([this] { EXPECT_TRUE(ScreenShows(Con, ": FrontDoor")); }).Keys(keys::Esc);
     Run(17);
+}
+
+} // namespace
+} // namespace qv::setup
+
+namespace qv::setup {
+namespace {
+
+// The days of a log line are any number the viewer reads there, a year too.
+TEST_F(SettingDialogTest, ALogsDaysTakeAsManyDigitsAsTheViewerReads) {
+    State.Config.MailerLog = {"/logs/binkd.log", "binkd", CUT_FD, ARC_DEFAULT, {}, {}, 30, 14};
+    for (int I = 0; I < 6; ++I)
+        Con.Keys(keys::Tab);
+    Con.Keys(Erase(2)).Keys("400").Keys(keys::Tab).Keys(Erase(2)).Keys("365").Keys(keys::Enter);
+    Run(14);
+    EXPECT_EQ(State.Config.MailerLog.Cut3, 400);
+    EXPECT_EQ(State.Config.MailerLog.Cut4, 365);
 }
 
 } // namespace

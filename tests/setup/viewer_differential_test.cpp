@@ -386,13 +386,11 @@ TEST_F(ViewerDifferential, ListsGainTheEntryAddedAndNothingElse) {
          "REPLACE_IN_FAXNR +49,0\r\nREPLACE_IN_FAXNR 0421,"},
         {"; REPORT_TO absent",
          [](SetupConfig_T& C) {
-             C.ReportTo.push_back({"", "Ann Sysop", "2:240/5", 0, 1, 0, 0});
+             C.ReportTo.push_back({.Name = "Ann Sysop", .Address = "2:240/5", .Crash = 1});
          },
          "REPORT_TO Ann Sysop,2:240/5,-CRA", false},
         {"REPORT_TO Joe,2:1/2.3,-HLD,/srv/t.tpl",
-         [](SetupConfig_T& C) {
-             C.ReportTo.push_back({"", "Ann", "2:240/5", 0, 0, 0, 0});
-         },
+         [](SetupConfig_T& C) { C.ReportTo.push_back({.Name = "Ann", .Address = "2:240/5"}); },
          "REPORT_TO Joe,2:1/2.3,-HLD,/srv/t.tpl\r\nREPORT_TO Ann,2:240/5"},
         {"HIDE_LINE Rescan,1",
          [](SetupConfig_T& C) {
@@ -529,7 +527,7 @@ TEST_F(ViewerDifferential, ATextKeywordTheFileLacksShowsTheViewersDefault) {
 TEST_F(ViewerDifferential, AnEntryAddedToAListIsTheOnlyOneWritten) {
     const std::string Main = Temp.write("QUORV.CFG", Base());
     ASSERT_EQ(LoadPath(Main).Status, LoadStatus::Ok);
-    Config.ReportTo.push_back({"", "Ann Sysop", "2:240/5", 0, 0, 0, 0});
+    Config.ReportTo.push_back({.Name = "Ann Sysop", .Address = "2:240/5"});
     Config.FaxCaller.push_back({"0421", "Joe"});
     Config.ReplaceInFaxNr.push_back({"+49", "0"});
     Config.Highlight.push_back({"BUSY", 1, 0x0C, 0});

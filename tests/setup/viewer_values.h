@@ -16,6 +16,8 @@
 #include "config/config_reader.h"
 #include "config/config_records.h"
 #include "config/highlight_rules.h"
+#include "config/keyword_rows.h"
+#include "config/record_texts.h"
 #include "config/tariffs.h"
 #include "foundation/run_env.h"
 
@@ -145,34 +147,19 @@ inline ViewerValues ReadViewerValues() {
     const CfgStrings_T& S = CfgStrings;
     const Options_T& O = Options;
     ViewerValues V;
+    // Every keyword of one value as its handler reads it back from the records.
+    for (const KeywordRow_T& Row : KeywordRows())
+        if (std::optional<std::string> Text = RecordValueText(Row.Id, {O, S, TaskCfg[0], RunEnv}))
+            V[std::string(Row.Keyword)] = *Text;
     std::string Akas;
     for (int I = 2; I <= AkaCount && I < static_cast<int>(AkaTable.size()); ++I)
         Akas += AkaTable[I] + "|";
     V["AKA"] = Akas;
-    V["APPEND"] = N(O.OverwriteOutput);
-    V["ARC_CHG_LOG_EXT"] = N(O.ArcChgLogExt);
-    V["ARC_LOGS"] = N(RunEnv.ArcLogs);
-    V["ARC_NAME"] = S.ArcName;
-    V["ARC_PACKER"] = S.ArcPacker;
-    V["ARC_PATH"] = S.ArcPath;
     V["BBS"] = PerTask([](const TaskCfg_T& T) { return N(T.BbsType); });
-    V["BBSNAME"] = S.BbsName;
     V["BBS_LOG"] = PerTask([](const TaskCfg_T& T) { return T.BbsLog + "," + Cut(T.BbsCut); });
     V["BBS_SUBST"] = PerTask([](const TaskCfg_T& T) { return N(T.BbsSubst); });
-    V["BEGIN_COUNT"] = N(O.BeginCount) + "/" + N(O.TaskLetters);
-    V["CALLER_SUBJ"] = S.CallerSubj;
-    V["CREATE_NM_AS_PKT"] = N(O.CreateNmAsPkt);
-    V["CUT_AFTER_DAYS"] = N(O.CutAfterDays);
-    V["CUT_DAYS"] = N(O.CutDays);
     V["CUT_LOGS"] = N(O.CutMailerLogs) + N(O.CutBbsLogs) + N(O.CutOtherLogs);
-    V["CUT_SIZE_ABOVE"] = N(O.CutSizeAbove);
-    V["CUT_TO_SIZE"] = N(O.CutToSize);
-    V["DATE_FORMAT"] = S.DateFormat;
-    V["DETAILED_STAT"] = N(O.DetailedStat);
-    V["EDITOR"] = S.Editor;
     V["EDITOR/2"] = "";
-    V["EMSI_LOG"] = S.EmsiLog;
-    V["EXIT_PROMPT"] = N(O.ExitPrompt);
     std::string Ext;
     for (const std::string& E : ExtMailers)
         Ext += E + "|";
@@ -182,18 +169,9 @@ inline ViewerValues ReadViewerValues() {
         Callers += C.Number + "," + C.Name + "|";
     V["FAX_CALLER"] = Callers;
     V["FAX_LOG"] = N(static_cast<int>(O.FaxLogType)) + "," + S.FaxLogPath;
-    V["FAX_PATH"] = S.FaxPath;
-    V["FAX_SET_AKA"] = S.FaxSetAka;
-    V["FAX_VIEWER"] = S.FaxViewer;
     V["FAX_VIEWER/2"] = "";
-    V["FD_SCRIPT"] = N(O.FdScript);
-    V["FILTER_EXTRACT"] = N(O.FilterExtract);
     V["HIDE_LINE"] = Rules(HideLineRules);
-    V["HIDE_SMALL_ERRORS"] = N(O.HideSmallErrors);
-    V["INTRO"] = N(O.Intro);
-    V["KILL_NETMAIL"] = N(O.KillNetmail);
     V["LANGUAGE"] = N(RunEnv.German);
-    V["LINES"] = N(RunEnv.ScreenLines) + "/" + N(RunEnv.DetectLines);
     std::string Logs;
     for (const LogListEntry_T& L : LogList)
         Logs += L.Path + "," + L.Title + "," + N(static_cast<int>(L.CutStyle)) + "," +
@@ -203,69 +181,18 @@ inline ViewerValues ReadViewerValues() {
     V["MAILER"] = PerTask([](const TaskCfg_T& T) { return N(T.MailerType); });
     V["MAILER_LOG"] =
         PerTask([](const TaskCfg_T& T) { return T.MailerLog + "," + Cut(T.MailerCut); });
-    V["MAX_TASKS"] = N(O.MaxTasks);
-    V["MONTHLY_STAT_ON"] = N(O.MonthlyStatOn);
-    V["MULTI_LINE"] = N(O.MultiLine);
-    V["NETMAIL"] = S.NetmailDir;
-    V["NEWMAIL_NM"] = S.NewmailDir;
-    V["NEW_MAIL_FLAG"] = N(O.NewMailCheck) + N(O.NewMailScanFlags);
-    V["NEW_MAIL_INT"] = N(O.NewMailInterval);
-    V["NM_AREA"] = S.NmArea;
-    V["NO_PATHS_IN_FILELIST"] = N(O.NoPathsInFilelist);
-    V["NO_PATHS_IN_LOG_EXTRACT"] = N(O.NoPathsInLogExtract);
-    V["OLUSER_SET_AKA"] = S.OluserSetAka;
-    V["OLUSER_SHOW_LOG"] = N(O.OnlineUserLogChoice);
     V["PKT_AKA"] = AkaTable[1];
-    V["PKT_AREA"] = S.PktArea;
-    V["PKT_ORIGIN"] = S.PktOrigin;
-    V["PKT_PASSWORD"] = O.PktPassword;
-    V["PKT_PATH"] = S.PktPath;
-    V["REINDEX_INT"] = N(O.ReindexInterval);
-    V["REINDEX_SEMA"] = S.ReindexSema;
     std::string Replace;
     for (const FaxNrReplace_T& R : FaxNrReplace)
         Replace += R.From + "," + R.To + "|";
     V["REPLACE_IN_FAXNR"] = Replace;
-    V["REPORT_TEMPLATE"] = S.ReportTemplate;
-    V["REPORT_TEXT"] = S.ReportText;
     std::string Recipients;
     for (const ReportRecipient_T& R : ReportTo)
         Recipients += R.Name + "," + R.Address + "," + R.Text + "," + N(R.Crash) + N(R.Hold) +
                       N(R.Immediate) + N(R.Direct) + "|";
     V["REPORT_TO"] = Recipients;
-    V["REPORT_TO_SYSOP"] = N(O.ReportToSysop);
-    V["REP_EM_SUBJ"] = S.RepEmSubj;
-    V["REP_NM_SUBJ"] = S.RepNmSubj;
-    V["REREAD_INT"] = N(O.RereadInterval);
-    V["REREAD_SEMA"] = S.RereadSema;
-    V["RESCAN_SEMA"] = S.RescanSema;
-    V["SAVER"] = N(O.SaverMinutes);
-    V["SAVER_TEXT"] = S.SaverText;
-    V["SAVE_FILE"] = S.SaveFile;
-    V["SAVE_LAST"] = N(O.SaveLast);
-    V["SEARCH_ALL"] = N(O.SearchAll);
-    V["SEMA"] = S.SemaDir;
     V["SHOW_ALL"] = Logs;
-    V["SHOW_EMPTY_REPORT"] = N(O.ShowEmptyReport);
-    V["SHOW_EMPTY_STAT"] = N(O.ShowEmptyStat);
-    V["SHOW_FAX_PRIMARILY"] = N(O.ShowFaxPrimarily);
-    V["SHOW_SYSOP_IN_LIST"] = N(O.ShowSysopInList);
-    V["SHOW_USER"] = N(O.ShowUser);
-    V["QV_LOG"] = S.OwnLogPath;
     V["START_APP"] = N(O.StartAppWindowed);
-    V["START_AT_BOTTOM"] = N(O.StartAtBottom);
-    V["START_IN_OUTBOUND"] = N(O.StartInOutbound);
-    V["STATIST_TEMPLATE"] = S.StatistTemplate;
-    V["STATIST_TEXT"] = S.StatistText;
-    V["STAT_EM_SUBJ"] = S.StatEmSubj;
-    V["STAT_NM_SUBJ"] = S.StatNmSubj;
-    V["SYSOP"] = S.SysopName;
-    V["TERMINATE_INT"] = N(O.TerminateInterval);
-    V["TERMINATE_SEMA"] = S.TerminateSema;
-    V["TIME_SLICES"] = N(O.TimeSlices);
-    V["USER_NM_TEMPLATE"] = S.UserNmTemplate;
-    V["USE_INDEX"] = N(O.UseIndex);
-    V["WEEKLY_STAT_ON"] = N(O.WeeklyStatOn);
     V["HIGHLIGHT"] = Rules(HighlightRules);
     V["HIGHLIGHT_IF"] = Rules(HighlightIfRules);
     V["HIGHLIGHT_LINE"] = Rules(HighlightLineRules);
@@ -286,13 +213,7 @@ inline ViewerValues ReadViewerValues() {
         Suspend += M.SleepSema + "," + M.WakeSema + "," + N(M.WaitSeconds) + "," + N(M.Mode) + "|";
     V["SUSPEND_MAILER"] = Suspend + N(O.SuspendMailer);
     V["MINUTES_ONLINE"] = N(O.MinutesOnline);
-    V["MAILER_SD"] = S.MailerSdFile;
-    V["BBS_SD"] = S.BbsSdFile;
-    V["TOSS_SEMA"] = S.TossSema;
     V["USE_P2K"] = N(static_cast<int>(O.UseP2K));
-    V["MIX_TASKS"] = N(O.MixTasks);
-    V["DAILY_STAT_ALWAYS"] = N(O.DailyStatAlways);
-    V["ZQ_FEATURE"] = N(O.ShowClosingBanner);
     V["MAIN_AKA"] = AkaTable[0];
     V["TASK_LETTERS"] = N(O.TaskLetters) + "/" + N(O.MailerLogPerMonth);
     return V;
