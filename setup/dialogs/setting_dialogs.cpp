@@ -47,22 +47,22 @@ using Id = KeywordId;
 // A text field takes as many characters as the viewer keeps of the value.
 constexpr SettingDialog_T Text(KeywordId Keyword, std::string_view Charset = ANY, uint8_t Col = 1,
                                uint8_t Row = 2, bool Upper = false) {
-    return {0, {}, K::Text, Col, Row, 0, Charset, Upper, Keyword};
+    return {0, K::Text, Col, Row, 0, Charset, Upper, Keyword};
 }
 // A number field is as wide as the largest number the viewer takes.
 constexpr SettingDialog_T Number(KeywordId Keyword, uint8_t Col) {
-    return {0, {}, K::Number, Col, 1, 0, {}, false, Keyword};
+    return {0, K::Number, Col, 1, 0, {}, false, Keyword};
 }
 constexpr SettingDialog_T YesNo(KeywordId Keyword, uint8_t Col) {
-    return {0, {}, K::YesNo, Col, 1, 0, {}, false, Keyword};
+    return {0, K::YesNo, Col, 1, 0, {}, false, Keyword};
 }
 constexpr SettingDialog_T Of(KeywordId Keyword, DialogKind Kind, uint8_t Col = 0, uint8_t Row = 1,
                              int Width = 0) {
-    return {0, {}, Kind, Col, Row, Width, {}, false, Keyword};
+    return {0, Kind, Col, Row, Width, {}, false, Keyword};
 }
 // Leaving, or loading another configuration file.
 constexpr SettingDialog_T FileCommand(uint16_t Command) {
-    return {Command, {}, K::File};
+    return {Command, K::File};
 }
 
 constexpr SettingDialog_T Dialogs[] = {
@@ -127,7 +127,7 @@ constexpr SettingDialog_T Dialogs[] = {
     Text(Id::PKT_PATH, PATH),
     Text(Id::PKT_ORIGIN),
     Text(Id::PKT_AKA, ADDRESS, 11, 1),
-    {0, {}, K::Secret, 15, 1, 0, {}, false, Id::PKT_PASSWORD},
+    {0, K::Secret, 15, 1, 0, {}, false, Id::PKT_PASSWORD},
     YesNo(Id::REPORT_TO_SYSOP, 28),
     Of(Id::REPORT_TO, K::List),
     Text(Id::REPORT_TEMPLATE, PATH),
@@ -367,12 +367,11 @@ void RunCutLogs(const SettingDialog_T& D) {
 } // namespace
 
 std::span<const SettingDialog_T> SettingDialogs() {
-    // Each row with its keyword's command and name.
+    // Each row with its keyword's command.
     static const std::vector<SettingDialog_T> Table = [] {
         std::vector<SettingDialog_T> Out(std::begin(Dialogs), std::end(Dialogs));
         for (SettingDialog_T& D : Out) {
             if (D.Id == KeywordId::COUNT) continue;
-            D.Keyword = RowOf(D.Id).Keyword;
             D.Command = KeywordTable()[static_cast<size_t>(KeywordIndex(D.Id))].Command;
         }
         return Out;

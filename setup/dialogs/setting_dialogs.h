@@ -28,12 +28,11 @@ enum class DialogKind : uint8_t {
     File,     // leaving, or loading another configuration file
 };
 
-// The command, the keyword's name and its row are the keyword's (its row
-// in config/keyword_rows.h, its command in the setup's keyword table); the
-// widths and ranges of the fields are its row's.
+// The command and the row are the keyword's (its row in
+// config/keyword_rows.h, its command in the setup's keyword table); the
+// name, widths and ranges of the fields are its row's.
 struct SettingDialog_T {
     uint16_t Command;
-    std::string_view Keyword;
     DialogKind Kind;
     uint8_t Col = 0, Row = 0; // the field, from the help window's corner
     int MaxLen = 0;           // a choice field's width

@@ -534,7 +534,8 @@ class EveryDialog : public ViewerReadsBack<SetupConfigTest> {
         if (Row.Command < 0) return;
         int Command = Row.Command;
         for (const SettingDialog_T& D : SettingDialogs())
-            if (Command == 0 && D.Keyword == Row.Keyword) Command = D.Command;
+            if (Command == 0 && D.Id != KeywordId::COUNT && RowOf(D.Id).Keyword == Row.Keyword)
+                Command = D.Command;
         ASSERT_GT(Command, 0) << "no dialog for " << Row.Keyword;
         PushKeys(Keys);
         MenuGlobals.Command = static_cast<uint16_t>(Command);
@@ -608,7 +609,8 @@ TEST_F(EveryDialog, TheFilesHoldEveryKeywordTheViewerReadsAndEveryDialogHasARow)
         EXPECT_TRUE(Named.contains(std::string(K.Name))) << K.Name;
     for (const SettingDialog_T& D : SettingDialogs()) {
         if (D.Kind == DialogKind::File) continue;
-        EXPECT_TRUE(Named.contains(std::string(D.Keyword))) << D.Keyword;
+        const std::string Keyword(RowOf(D.Id).Keyword);
+        EXPECT_TRUE(Named.contains(Keyword)) << Keyword;
     }
     // The viewer reads the file of the widest values without a message.
     ValuesOf(FileOf(0, false), "CHECK.CFG");

@@ -143,7 +143,7 @@ TEST_F(SettingDialogTest, TextRulesOfSingleFields) {
         State.Config.ArcName.clear();
         Con.Keys(C.Typed).Keys(keys::Enter);
         Run(C.Command);
-        const std::string Keyword(FindSettingDialog(C.Command)->Keyword);
+        const std::string Keyword(RowOf(FindSettingDialog(C.Command)->Id).Keyword);
         EXPECT_EQ(C.Value(), C.Stored) << C.Command << " " << C.Typed;
         EXPECT_EQ(Changed(Keyword), C.Marked) << C.Command << " " << C.Typed;
         TearDown();
@@ -877,10 +877,11 @@ TEST(SettingDialogTable, AgreesWithTheKeywordTableAndTheMenu) {
         if (Row.Kind == MenuKind::Command) MenuCommands.insert(Row.Command);
     for (const SettingDialog_T& D : SettingDialogs()) {
         EXPECT_TRUE(MenuCommands.count(D.Command)) << D.Command;
-        if (D.Keyword.empty()) continue;
-        const int Index = KeywordIndex(D.Keyword);
-        ASSERT_GE(Index, 0) << D.Keyword;
-        EXPECT_EQ(KeywordTable()[static_cast<size_t>(Index)].Command, D.Command) << D.Keyword;
+        if (D.Id == KeywordId::COUNT) continue;
+        const std::string_view Keyword = RowOf(D.Id).Keyword;
+        const int Index = KeywordIndex(Keyword);
+        ASSERT_GE(Index, 0) << Keyword;
+        EXPECT_EQ(KeywordTable()[static_cast<size_t>(Index)].Command, D.Command) << Keyword;
     }
     for (const KeywordEntry_T& K : KeywordTable())
         if (K.Command != 0) {
