@@ -48,12 +48,14 @@ uint64_t Word(const char* P) {
     return w;
 }
 
-// Text stands at Line[At] (At + its length lies within the line).
-bool TextAt(std::string_view Line, size_t At, const SdSignTable_T::Text_T& T) {
+// Text stands at Line[At] (At + its length lies within the line); W: the
+// line's eight bytes at At when they lie within it.
+bool TextAt(std::string_view Line, size_t At, const SdSignTable_T::Text_T& T, uint64_t W,
+            bool WholeWord) {
     const char* p = Line.data() + At;
     const size_t n = T.Text.size();
-    if (At + sizeof(uint64_t) <= Line.size()) {
-        if ((Word(p) & T.Mask) != T.Head) return false;
+    if (WholeWord) {
+        if ((W & T.Mask) != T.Head) return false;
     } else {
         for (size_t k = 0; k < std::min<size_t>(n, sizeof(uint64_t)); ++k) {
             if (p[k] != T.Text[k]) return false;
@@ -106,11 +108,12 @@ uint64_t FindTexts(const SdSignTable_T& T, std::string_view Line) {
         for (size_t word = 0; word < places.size(); ++word) {
             for (uint64_t m = places[word]; m != 0; m &= m - 1) {
                 const size_t at = word * 64 + size_t(std::countr_zero(m));
+                const bool wholeWord = at + sizeof(uint64_t) <= Line.size();
+                const uint64_t w = wholeWord ? Word(Line.data() + at) : 0;
                 for (size_t i = T.GroupAt[g]; i < T.GroupAt[g + 1]; ++i) {
-                    const uint64_t bit = uint64_t(1) << i;
-                    if ((found & bit) == 0 && at + T.Texts[i].Text.size() <= Line.size() &&
-                        TextAt(Line, at, T.Texts[i])) {
-                        found |= bit;
+                    if (at + T.Texts[i].Text.size() <= Line.size() &&
+                        TextAt(Line, at, T.Texts[i], w, wholeWord)) {
+                        found |= uint64_t(1) << i;
                     }
                 }
             }
