@@ -27,6 +27,12 @@ std::string_view WithoutQuotePair(std::string_view S) {
 // compare: the fields of every file line are read this way.
 std::optional<int> MarkerColumn(std::string_view Line, std::string_view Marker, uint8_t N) {
     if (Marker.empty()) return 0;
+    // The first and the last occurrence (most fields) in one search each.
+    if (N <= 1) {
+        const size_t at = N == 1 ? cols::Find(Line, Marker) : cols::FindLast(Line, Marker);
+        if (at == std::string_view::npos) return std::nullopt;
+        return static_cast<int>(at + 1);
+    }
     size_t found = std::string_view::npos;
     for (size_t from = 0, hit = 0; from <= Line.size(); from = found + 1) {
         const size_t at = cols::Find(Line.substr(from), Marker);
