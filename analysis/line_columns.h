@@ -61,21 +61,12 @@ inline std::string_view Slice(std::string_view Line, int Col, int Count) {
     return From(Line, Col).substr(0, static_cast<size_t>(Count));
 }
 
-// Position (from 0) of Text in the line, or npos: what Line.find(Text) gives.
-// Every line of a connected call is searched for a dozen signs or more, most
-// of which it lacks: sixteen places at a time are refused by Text's first
-// and last characters, and a place that has both is compared word by word.
-inline size_t Find(std::string_view Line, std::string_view Text) {
+// Find of a Text of two characters or more that fits the line. Every line of
+// a connected call is searched for several markers, most of which it lacks:
+// sixteen places at a time are refused by Text's first and last characters,
+// and a place that has both is compared word by word.
+[[gnu::noinline]] inline size_t FindLong(std::string_view Line, std::string_view Text) {
     const size_t n = Text.size();
-    if (n == 0) return 0;
-    if (n > Line.size()) return std::string_view::npos;
-    if (n == 1) {
-        // A one-character marker (a session id's brackets) is the C library's
-        // character search.
-        const void* at = std::memchr(Line.data(), Text[0], Line.size());
-        return at == nullptr ? std::string_view::npos
-                             : size_t(static_cast<const char*>(at) - Line.data());
-    }
     const char* const s = Line.data();
     const char* const t = Text.data();
     const size_t last = Line.size() - n; // the last place Text may begin
@@ -123,6 +114,21 @@ inline size_t Find(std::string_view Line, std::string_view Text) {
         if (s[i] == t[0] && same(s + i)) return i;
     }
     return std::string_view::npos;
+}
+
+// Position (from 0) of Text in the line, or npos: what Line.find(Text) gives.
+inline size_t Find(std::string_view Line, std::string_view Text) {
+    const size_t n = Text.size();
+    if (n == 0) return 0;
+    if (n > Line.size()) return std::string_view::npos;
+    if (n == 1) {
+        // A one-character marker (a session id's brackets) is the C library's
+        // character search, without the frame of the longer search.
+        const void* at = std::memchr(Line.data(), Text[0], Line.size());
+        return at == nullptr ? std::string_view::npos
+                             : size_t(static_cast<const char*>(at) - Line.data());
+    }
+    return FindLong(Line, Text);
 }
 
 // Position (from 0) of the last Text in the line, or npos: what

@@ -193,35 +193,18 @@ void StartSdLineSigns(SdLineSigns_T& Signs, const MailerSd_T& Sd) {
     Signs.Filled = false;
 }
 
-SdSignAnswers_T SdSignsOf(SdLineSigns_T* Signs, std::string_view Line) {
-    SdSignAnswers_T a;
-    a.Line = Line;
-    if (Signs == nullptr || Signs->Table.Tabled == 0) return a;
-    const bool same =
-        Signs->Filled && Signs->Text.size() == Line.size() &&
-        (Line.empty() || std::memcmp(Signs->Text.data(), Line.data(), Line.size()) == 0);
-    if (!same) {
-        Signs->Text.assign(Line);
-        Signs->Found = FindTexts(Signs->Table, Line);
-        Signs->Filled = true;
-    }
-    a.Table = &Signs->Table;
-    a.Found = Signs->Found;
-    return a;
+void FindSdLineSigns(SdLineSigns_T& Signs, std::string_view Line) {
+    Signs.Text.assign(Line);
+    Signs.Found = FindTexts(Signs.Table, Line);
+    Signs.Filled = true;
 }
 
-bool SdSignFound(const SdSignAnswers_T& A, SdSignSlot_T Slot, const SdPatternList_T& List) {
-    if (A.Table == nullptr || ((A.Table->Tabled >> Slot) & 1) == 0) {
-        return MatchSdPatterns(A.Line, List);
-    }
-    return (A.Found & A.Table->Negative[Slot]) == 0 && (A.Found & A.Table->Positive[Slot]) != 0;
+bool SdSignSearched(const SdSignAnswers_T& A, const SdPatternList_T& List) {
+    return MatchSdPatterns(A.Line, List);
 }
 
-bool SdSignFound(const SdSignAnswers_T& A, SdSignSlot_T Slot, const SdPattern_T& Sign) {
-    if (A.Table == nullptr || ((A.Table->Tabled >> Slot) & 1) == 0) {
-        return MatchSdPattern(A.Line, Sign);
-    }
-    return (A.Found & A.Table->Positive[Slot]) != 0;
+bool SdSignSearched(const SdSignAnswers_T& A, const SdPattern_T& Sign) {
+    return MatchSdPattern(A.Line, Sign);
 }
 
 } // namespace qv

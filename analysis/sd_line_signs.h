@@ -7,6 +7,7 @@
 // line again for each of them.
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,12 +83,38 @@ struct SdSignAnswers_T {
     uint64_t Found = 0;
     std::string_view Line;
 };
+// Searches Line for the table's texts and keeps them as the cache's line.
+void FindSdLineSigns(SdLineSigns_T& Signs, std::string_view Line);
+
 // The answers for Line; with no cache, answers that search the line itself.
-SdSignAnswers_T SdSignsOf(SdLineSigns_T* Signs, std::string_view Line);
+// Every step of a line asks: the line it holds is compared here, inline.
+inline SdSignAnswers_T SdSignsOf(SdLineSigns_T* Signs, std::string_view Line) {
+    SdSignAnswers_T a;
+    a.Line = Line;
+    if (Signs == nullptr || Signs->Table.Tabled == 0) return a;
+    const bool same =
+        Signs->Filled && Signs->Text.size() == Line.size() &&
+        (Line.empty() || std::memcmp(Signs->Text.data(), Line.data(), Line.size()) == 0);
+    if (!same) FindSdLineSigns(*Signs, Line);
+    a.Table = &Signs->Table;
+    a.Found = Signs->Found;
+    return a;
+}
 
 // As MatchSdPatterns(Line, List) and MatchSdPattern(Line, Sign), List or Sign
 // being the definition's list of Slot.
-bool SdSignFound(const SdSignAnswers_T& A, SdSignSlot_T Slot, const SdPatternList_T& List);
-bool SdSignFound(const SdSignAnswers_T& A, SdSignSlot_T Slot, const SdPattern_T& Sign);
+bool SdSignSearched(const SdSignAnswers_T& A, const SdPatternList_T& List);
+bool SdSignSearched(const SdSignAnswers_T& A, const SdPattern_T& Sign);
+inline bool SdSignTabled(const SdSignAnswers_T& A, SdSignSlot_T Slot) {
+    return A.Table != nullptr && ((A.Table->Tabled >> Slot) & 1) != 0;
+}
+inline bool SdSignFound(const SdSignAnswers_T& A, SdSignSlot_T Slot, const SdPatternList_T& List) {
+    if (!SdSignTabled(A, Slot)) return SdSignSearched(A, List);
+    return (A.Found & A.Table->Negative[Slot]) == 0 && (A.Found & A.Table->Positive[Slot]) != 0;
+}
+inline bool SdSignFound(const SdSignAnswers_T& A, SdSignSlot_T Slot, const SdPattern_T& Sign) {
+    if (!SdSignTabled(A, Slot)) return SdSignSearched(A, Sign);
+    return (A.Found & A.Table->Positive[Slot]) != 0;
+}
 
 } // namespace qv

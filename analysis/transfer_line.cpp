@@ -159,9 +159,7 @@ void ReadMsd(std::string_view Line, FileEntry_T& E, SdLineSigns_T* Signs) {
     auto matches = [&](SdSignSlot_T Slot, const SdPatternList_T& List,
                        std::array<Tried, 2>& Known) {
         if (List.Count == 0) return false;
-        if (signs.Table != nullptr && ((signs.Table->Tabled >> Slot) & 1) != 0) {
-            return SdSignFound(signs, Slot, List);
-        }
+        if (SdSignTabled(signs, Slot)) return SdSignFound(signs, Slot, List);
         for (const auto& t : Known) {
             if (t.List != nullptr && SameSdPatterns(*t.List, List)) return t.Found;
         }
