@@ -110,11 +110,18 @@ uint64_t FindTexts(const SdSignTable_T& T, std::string_view Line) {
                 const size_t at = word * 64 + size_t(std::countr_zero(m));
                 const bool wholeWord = at + sizeof(uint64_t) <= Line.size();
                 const uint64_t w = wholeWord ? Word(Line.data() + at) : 0;
-                for (size_t i = T.GroupAt[g]; i < T.GroupAt[g + 1]; ++i) {
-                    if (at + T.Texts[i].Text.size() <= Line.size() &&
-                        TextAt(Line, at, T.Texts[i], w, wholeWord)) {
-                        found |= uint64_t(1) << i;
+                auto test = [&](size_t From, size_t To) {
+                    for (size_t i = From; i < To; ++i) {
+                        if (at + T.Texts[i].Text.size() <= Line.size() &&
+                            TextAt(Line, at, T.Texts[i], w, wholeWord)) {
+                            found |= uint64_t(1) << i;
+                        }
                     }
+                };
+                test(T.GroupAt[g], T.ShortEnd[g]);
+                if (at + 2 < Line.size()) {
+                    const auto [from, to] = T.ByThird[g][uint8_t(Line[at + 2])];
+                    test(from, to);
                 }
             }
         }
@@ -156,12 +163,27 @@ SdSignTable_T MakeSdSignTable(const MailerSd_T& Sd) {
     }
     SdSignTable_T table;
     if (texts.size() > SdSignTable_T::MAX_TEXTS) return table;
+    // By first character, then the short ones, then by third character.
+    auto key = [](const std::string& T) {
+        return std::make_pair(uint8_t(T[0]), T.size() <= 2 ? -1 : int(uint8_t(T[2])));
+    };
     std::stable_sort(texts.begin(), texts.end(),
-                     [](const std::string& A, const std::string& B) { return A[0] < B[0]; });
+                     [&](const std::string& A, const std::string& B) { return key(A) < key(B); });
     for (const std::string& text : texts) {
         if (table.FirstChars.empty() || table.FirstChars.back() != text[0]) {
             table.FirstChars += text[0];
             table.GroupAt.push_back(uint8_t(table.Texts.size()));
+            table.ShortEnd.push_back(uint8_t(table.Texts.size()));
+            table.ByThird.emplace_back();
+            table.ByThird.back().fill({0, 0});
+        }
+        const uint8_t at = uint8_t(table.Texts.size());
+        if (text.size() <= 2) {
+            table.ShortEnd.back() = uint8_t(at + 1);
+        } else {
+            auto& range = table.ByThird.back()[uint8_t(text[2])];
+            if (range.first == range.second) range.first = at;
+            range.second = uint8_t(at + 1);
         }
         SdSignTable_T::Text_T t;
         t.Text = text;

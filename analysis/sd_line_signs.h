@@ -50,9 +50,15 @@ struct SdSignTable_T {
         uint64_t Head = 0; // its first eight bytes (fewer: the rest zero)
         uint64_t Mask = 0; // the bytes of Head that count
     };
-    std::vector<Text_T> Texts;    // grouped by first character
-    std::string FirstChars;       // the first characters, each once, in group order
-    std::vector<uint8_t> GroupAt; // where each first character's texts begin in Texts (+ end)
+    // Grouped by first character; in a group, the texts of one or two
+    // characters first, then the longer ones by their third character.
+    std::vector<Text_T> Texts;
+    std::string FirstChars;        // the first characters, each once, in group order
+    std::vector<uint8_t> GroupAt;  // where each first character's texts begin in Texts (+ end)
+    std::vector<uint8_t> ShortEnd; // per group: where its texts of one or two characters end
+    // Per group and third character: the range of Texts whose third it is
+    // (binkd's signs all begin with "] ": the third tells them apart).
+    std::vector<std::array<std::pair<uint8_t, uint8_t>, 256>> ByThird;
     std::array<uint64_t, SD_SIGN_SLOTS> Positive{};
     std::array<uint64_t, SD_SIGN_SLOTS> Negative{};
     uint32_t Tabled = 0; // bit per slot
