@@ -11,6 +11,7 @@
 #include "analysis/line_columns.h"
 #include "analysis/log_line.h"
 #include "analysis/log_state.h"
+#include "analysis/sd_line_signs.h"
 #include "analysis/sd_pattern.h"
 #include "config/log_types.h"
 
@@ -65,10 +66,10 @@ bool IsBinkSecondsLine(std::string_view Line, int C) {
     return At(Line, C, "Seconds:") && !Contains(Line, "Ext Mail");
 }
 
-bool SessionEndTest(std::string_view Line, uint8_t Type, int C) {
+bool SessionEndTest(std::string_view Line, uint8_t Type, int C, SdLineSigns_T* Signs) {
     switch (Type) {
     case MAILER_MSD:
-        return MatchSdPatterns(Line, MailerSd.EndOfSession);
+        return SdSignFound(SdSignsOf(Signs, Line), SD_END_OF_SESSION, MailerSd.EndOfSession);
     case MAILER_BINK:
         return IsBinkSecondsLine(Line, C) || At(Line, C, "Sekunden:") || At(Line, C, "begin,") ||
                At(Line, C, "end,") || At(Line, C, "End of EMSI Session") ||
@@ -229,11 +230,12 @@ bool HasModemFailureWord(std::string_view Line, uint8_t Direction) {
 
 } // namespace
 
-bool IsDialLine(std::string_view Line, uint8_t Type, uint8_t Column, bool& MailingSeen) {
+bool IsDialLine(std::string_view Line, uint8_t Type, uint8_t Column, bool& MailingSeen,
+                SdLineSigns_T* Signs) {
     const int C = Column;
     switch (Type) {
     case MAILER_MSD:
-        return MatchSdPattern(Line, MailerSd.StartOutCall);
+        return SdSignFound(SdSignsOf(Signs, Line), SD_START_OUT, MailerSd.StartOutCall);
     case MAILER_MD:
         return At(Line, C, "Calling") || At(Line, C, "Rufe:");
     case MAILER_BINK:
@@ -267,12 +269,12 @@ bool IsDialLine(std::string_view Line, bool& MailingSeen) {
 
 // The ring test of every kind; out of line, see IsRingLine.
 [[gnu::noinline]] static bool RingLineTest(std::string_view Line, uint8_t Type, uint8_t Column,
-                                           bool& HasCallerInfo) {
+                                           bool& HasCallerInfo, SdLineSigns_T* Signs) {
     std::string_view R = From(Line, Column);
     if (Column < 1) R = {};
     switch (Type) {
     case MAILER_MSD:
-        return MatchSdPatterns(Line, MailerSd.StartInCall);
+        return SdSignFound(SdSignsOf(Signs, Line), SD_START_IN, MailerSd.StartInCall);
     case MAILER_BINK:
     case MAILER_XM:
     case MAILER_CL: {
@@ -315,14 +317,15 @@ bool IsDialLine(std::string_view Line, bool& MailingSeen) {
     }
 }
 
-bool IsRingLine(std::string_view Line, uint8_t Type, uint8_t Column, bool& HasCallerInfo) {
+bool IsRingLine(std::string_view Line, uint8_t Type, uint8_t Column, bool& HasCallerInfo,
+                SdLineSigns_T* Signs) {
     // Every line of a day is asked: a dash-dated kind's "RING..." and
     // "Manual answer" are told by their first character.
     if ((Type == MAILER_MD || Type == MAILER_FD || Type == MAILER_IM) && Column >= 1) {
         const char c = Ch(Line, Column);
         if (c != 'R' && c != 'M') return false;
     }
-    return RingLineTest(Line, Type, Column, HasCallerInfo);
+    return RingLineTest(Line, Type, Column, HasCallerInfo, Signs);
 }
 
 bool IsRingLine(std::string_view Line, bool& HasCallerInfo) {
@@ -426,12 +429,14 @@ bool IsBbsHandoverLine(std::string_view Line, uint8_t Type, const CallState_T& C
 }
 
 bool ExtractSysopName(std::string_view Line, uint8_t Type, uint8_t Column, std::string& Sysop,
-                      size_t MaxLen) {
+                      size_t MaxLen, SdLineSigns_T* Signs) {
     const int C = Column;
     std::string_view name;
     switch (Type) {
     case MAILER_MSD:
-        if (!Sysop.empty() || !MatchSdPattern(Line, MailerSd.SysopSign)) return false;
+        if (!Sysop.empty() || !SdSignFound(SdSignsOf(Signs, Line), SD_SYSOP, MailerSd.SysopSign)) {
+            return false;
+        }
         name = ExtractSdField(Line, MailerSd.Sysop);
         break;
     case MAILER_BINK:
@@ -478,23 +483,23 @@ bool ExtractSysopName(std::string_view Line, std::string& Sysop, size_t MaxLen) 
 // The session-end test of every kind; out of line, see IsSessionEndLine.
 [[gnu::noinline]] static bool SessionEndLineTest(std::string_view Line, uint8_t Type,
                                                  bool AlsoNewCall, uint8_t& Column,
-                                                 bool& MailingSeen) {
+                                                 bool& MailingSeen, SdLineSigns_T* Signs) {
     if (!IsMailerValidLine(Line, Type, Column)) return false;
-    if (SessionEndTest(Line, Type, Column)) return true;
+    if (SessionEndTest(Line, Type, Column, Signs)) return true;
     if (!AlsoNewCall || Line.size() < Column) return false;
     bool callerInfo = false;
-    return IsRingLine(Line, Type, Column, callerInfo) ||
-           IsDialLine(Line, Type, Column, MailingSeen);
+    return IsRingLine(Line, Type, Column, callerInfo, Signs) ||
+           IsDialLine(Line, Type, Column, MailingSeen, Signs);
 }
 
 bool IsSessionEndLine(std::string_view Line, uint8_t Type, bool AlsoNewCall, uint8_t& Column,
-                      bool& MailingSeen) {
+                      bool& MailingSeen, SdLineSigns_T* Signs) {
     // FrontDoor's and MainDoor's sessions end on a line marked '$' alone; their
     // valid-line test moves no column, so nothing else is left to do.
     if (!AlsoNewCall && (Type == MAILER_FD || Type == MAILER_MD) && Ch(Line, 1) != '$') {
         return false;
     }
-    return SessionEndLineTest(Line, Type, AlsoNewCall, Column, MailingSeen);
+    return SessionEndLineTest(Line, Type, AlsoNewCall, Column, MailingSeen, Signs);
 }
 
 bool IsOnlineSessionEnd(std::string_view Line, uint8_t Type, bool AlsoNewCall, uint8_t& Column,

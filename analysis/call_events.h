@@ -15,6 +15,8 @@
 
 namespace qv {
 
+struct SdLineSigns_T;
+
 // What the tests need to know of the session in progress.
 struct CallState_T {
     bool HasAddress = false; // the session already has the remote address
@@ -27,14 +29,17 @@ inline constexpr uint8_t DIRECTION_OUT = DIR_OUTBOUND;
 
 // A line that starts an outgoing call. MailingSeen belongs to the caller's
 // scan (false at its start): once Xenia logged "Mailing", its "Dialling"
-// lines no longer start calls.
-bool IsDialLine(std::string_view Line, uint8_t Type, uint8_t Column, bool& MailingSeen);
+// lines no longer start calls. A software-defined log's line is asked
+// through Signs when given (the scan's search of it, shared by its steps).
+bool IsDialLine(std::string_view Line, uint8_t Type, uint8_t Column, bool& MailingSeen,
+                SdLineSigns_T* Signs = nullptr);
 bool IsDialLine(std::string_view Line, bool& MailingSeen);
 
 // A line that starts an incoming call; HasCallerInfo tells whether the
 // caller's identity follows on the line (left alone where the kind says
 // nothing about it).
-bool IsRingLine(std::string_view Line, uint8_t Type, uint8_t Column, bool& HasCallerInfo);
+bool IsRingLine(std::string_view Line, uint8_t Type, uint8_t Column, bool& HasCallerInfo,
+                SdLineSigns_T* Signs = nullptr);
 bool IsRingLine(std::string_view Line, bool& HasCallerInfo);
 
 // Sets Reason (at most MaxLen characters) when a line of a started call
@@ -59,13 +64,13 @@ bool IsBbsHandoverLine(std::string_view Line, uint8_t Type, const CallState_T& C
 // true when it was set. The scan calls it for MSD lines and for lines that
 // read "SYSOP" (any case) at the column.
 bool ExtractSysopName(std::string_view Line, uint8_t Type, uint8_t Column, std::string& Sysop,
-                      size_t MaxLen);
+                      size_t MaxLen, SdLineSigns_T* Signs = nullptr);
 bool ExtractSysopName(std::string_view Line, std::string& Sysop, size_t MaxLen);
 
 // A valid line that ends the current session (the valid-line test may move
 // Column). With AlsoNewCall a ring or dial line ends it too.
 bool IsSessionEndLine(std::string_view Line, uint8_t Type, bool AlsoNewCall, uint8_t& Column,
-                      bool& MailingSeen);
+                      bool& MailingSeen, SdLineSigns_T* Signs = nullptr);
 
 // The end of a session handed to the BBS: the mailer's return line, else
 // IsSessionEndLine. Only valid or date lines qualify.

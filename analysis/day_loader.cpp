@@ -117,10 +117,10 @@ CallState_T CurrentCallState() {
 void ActOnCallStart(ScanState_T& S) {
     bool info = false;
     // The forms taking the kind and column: one call less on every line.
-    if (IsRingLine(S.Line, CurMailerType, MsgColumn, info)) {
+    if (IsRingLine(S.Line, CurMailerType, MsgColumn, info, &S.SdSigns)) {
         S.HasCallerInfo = info;
         StartIncomingCall(S, info);
-    } else if (IsDialLine(S.Line, CurMailerType, MsgColumn, S.MailingSeen)) {
+    } else if (IsDialLine(S.Line, CurMailerType, MsgColumn, S.MailingSeen, &S.SdSigns)) {
         StartOutgoingCall(S);
     }
 }
@@ -145,12 +145,13 @@ void ActOnConnectedLine(ScanState_T& S) {
         s = &CurrentSession();
         if (S.CallConnected && !s->OnlineUser && !s->FaxCall) {
             if (S.MailerType == MAILER_MSD) {
-                ExtractSysopName(S.Line, s->SysopName, SESSION_NAME_LEN);
+                ExtractSysopName(S.Line, CurMailerType, MsgColumn, s->SysopName, SESSION_NAME_LEN,
+                                 &S.SdSigns);
             } else if (cols::Ch(S.Line, C) == 'S' && cols::AtNoCase(S.Line, C, "SYSOP")) {
                 ExtractSysopName(S.Line, s->SysopName, SESSION_NAME_LEN);
             }
             ParseRemoteIdentity(S);
-            if (ParseTransferLine(S.Line, S.Entry, DayLog.Log, true)) {
+            if (ParseTransferLine(S.Line, S.Entry, DayLog.Log, true, &S.SdSigns)) {
                 S.Entry = FileEntry_T{};
             }
         }
@@ -346,6 +347,9 @@ void ScanMailerLog() {
     S.CallOffset = log.Position();
     S.Line.clear();
     S.PreviousLine.clear();
+    if (S.MailerType == MAILER_MSD) {
+        StartSdLineSigns(S.SdSigns, MailerSd);
+    }
     bool inDay = false;
     // A log that names each line's session follows every session on its own;
     // "a call is open" then means any of them.
@@ -707,6 +711,8 @@ void ScanMailerLog() {
     }
     DayLog.ScannedUpTo = std::max(DayLog.ScannedUpTo, scanned);
     CurrentLine = S.Line;
+    // The table holds the definition as this scan found it.
+    S.SdSigns = SdLineSigns_T{};
 }
 
 LoadResult_T FinishLogRead() {

@@ -61,21 +61,12 @@ inline std::string_view Slice(std::string_view Line, int Col, int Count) {
     return From(Line, Col).substr(0, static_cast<size_t>(Count));
 }
 
-// Position (from 0) of Text in the line, or npos: what Line.find(Text) gives.
-// Every line of a connected call is searched for a dozen signs or more, most
-// of which it lacks: sixteen places at a time are refused by Text's first
-// and last characters, and a place that has both is compared word by word.
-inline size_t Find(std::string_view Line, std::string_view Text) {
+// Find of a Text of two characters or more that fits the line. Every line of
+// a connected call is searched for several markers, most of which it lacks:
+// sixteen places at a time are refused by Text's first and last characters,
+// and a place that has both is compared word by word.
+[[gnu::noinline]] inline size_t FindLong(std::string_view Line, std::string_view Text) {
     const size_t n = Text.size();
-    if (n == 0) return 0;
-    if (n > Line.size()) return std::string_view::npos;
-    if (n == 1) {
-        // A one-character marker (a session id's brackets) is the C library's
-        // character search.
-        const void* at = std::memchr(Line.data(), Text[0], Line.size());
-        return at == nullptr ? std::string_view::npos
-                             : size_t(static_cast<const char*>(at) - Line.data());
-    }
     const char* const s = Line.data();
     const char* const t = Text.data();
     const size_t last = Line.size() - n; // the last place Text may begin
@@ -120,6 +111,64 @@ inline size_t Find(std::string_view Line, std::string_view Text) {
     }
 #endif
     for (; i <= last; ++i) {
+        if (s[i] == t[0] && same(s + i)) return i;
+    }
+    return std::string_view::npos;
+}
+
+// Position (from 0) of Text in the line, or npos: what Line.find(Text) gives.
+inline size_t Find(std::string_view Line, std::string_view Text) {
+    const size_t n = Text.size();
+    if (n == 0) return 0;
+    if (n > Line.size()) return std::string_view::npos;
+    if (n == 1) {
+        // A one-character marker (a session id's brackets) is the C library's
+        // character search, without the frame of the longer search.
+        const void* at = std::memchr(Line.data(), Text[0], Line.size());
+        return at == nullptr ? std::string_view::npos
+                             : size_t(static_cast<const char*>(at) - Line.data());
+    }
+    return FindLong(Line, Text);
+}
+
+// Position (from 0) of the last Text in the line, or npos: what
+// Line.rfind(Text) gives, for a non-empty Text. A field that ends at the last
+// of its markers (a file's " (" before its size) is read this way: sixteen
+// places at a time from the end, refused by Text's first and last characters.
+inline size_t FindLast(std::string_view Line, std::string_view Text) {
+    const size_t n = Text.size();
+    if (n == 0) return Line.size();
+    if (n > Line.size()) return std::string_view::npos;
+    const char* const s = Line.data();
+    const char* const t = Text.data();
+    if (n == 1) {
+        const void* at = memrchr(s, t[0], Line.size());
+        return at == nullptr ? std::string_view::npos : size_t(static_cast<const char*>(at) - s);
+    }
+    const size_t last = Line.size() - n; // the last place Text may begin
+    auto same = [&](const char* P) { return std::memcmp(P, t, n) == 0; };
+#if defined(__SSE2__)
+    if (last >= 15) {
+        const __m128i first = _mm_set1_epi8(t[0]);
+        const __m128i end = _mm_set1_epi8(t[n - 1]);
+        for (size_t i = last - 15;;) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + n - 1));
+            unsigned m = unsigned(
+                _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, end))));
+            // The highest place first.
+            while (m != 0) {
+                const unsigned bit = 31u - unsigned(std::countl_zero(m));
+                if (same(s + i + bit)) return i + bit;
+                m &= ~(1u << bit);
+            }
+            if (i == 0) return std::string_view::npos;
+            // The first sixteen places overlap the ones after: those were refused.
+            i = i >= 16 ? i - 16 : 0;
+        }
+    }
+#endif
+    for (size_t i = last + 1; i-- > 0;) {
         if (s[i] == t[0] && same(s + i)) return i;
     }
     return std::string_view::npos;

@@ -126,17 +126,19 @@ void ParseRemoteSystemLine(ScanState_T& S) {
     Session_T& s = CurrentSession();
     switch (S.MailerType) {
     case MAILER_MSD: {
-        SdLineSearch_T search{line};
-        if (MailerSd.SystemNameSign.Count > 0 && MatchSdPatterns(search, MailerSd.SystemNameSign)) {
+        const SdSignAnswers_T signs = SdSignsOf(&S.SdSigns, line);
+        if (MailerSd.SystemNameSign.Count > 0 &&
+            SdSignFound(signs, SD_SYSTEM_NAME, MailerSd.SystemNameSign)) {
             SetIfEmpty(s.SystemName, ExtractSdField(line, MailerSd.SystemName), SESSION_NAME_LEN);
         }
-        if (MailerSd.AkaSign.Count > 0 && MatchSdPatterns(search, MailerSd.AkaSign)) {
+        if (MailerSd.AkaSign.Count > 0 && SdSignFound(signs, SD_AKA, MailerSd.AkaSign)) {
             SetIfEmpty(s.Address, ExtractSdField(line, MailerSd.Aka), SESSION_NAME_LEN);
         }
-        if (!MailerSd.UsingSign.Text.empty() && MatchSdPattern(search, MailerSd.UsingSign)) {
+        if (!MailerSd.UsingSign.Text.empty() && SdSignFound(signs, SD_USING, MailerSd.UsingSign)) {
             SetIfEmpty(s.RemoteMailer, ExtractSdField(line, MailerSd.Using), SESSION_MAILER_LEN);
         }
-        if (!MailerSd.LocationSign.Text.empty() && MatchSdPattern(search, MailerSd.LocationSign)) {
+        if (!MailerSd.LocationSign.Text.empty() &&
+            SdSignFound(signs, SD_LOCATION, MailerSd.LocationSign)) {
             SetIfEmpty(s.Location, ExtractSdField(line, MailerSd.Location), SESSION_NAME_LEN);
         }
         break;
@@ -338,7 +340,8 @@ void MatchExternalMailer(ScanState_T& S) {
     const bool hide = Options.HideSmallErrors != 0;
     switch (S.MailerType) {
     case MAILER_MSD:
-        if (!S.SessionErrors && MailerSd.Error.Count > 0 && MatchSdPatterns(line, MailerSd.Error)) {
+        if (!S.SessionErrors && MailerSd.Error.Count > 0 &&
+            SdSignFound(SdSignsOf(&S.SdSigns, line), SD_ERROR, MailerSd.Error)) {
             S.SessionErrors = true;
         }
         break;

@@ -25,8 +25,22 @@ std::string_view WithoutQuotePair(std::string_view S) {
 // 0 for an empty marker; nothing when the line has fewer occurrences. As
 // PosNth counts them, with the search that refuses most places before a
 // compare: the fields of every file line are read this way.
+[[gnu::noinline]] std::optional<int> NthMarkerColumn(std::string_view Line, std::string_view Marker,
+                                                     uint8_t N);
+
 std::optional<int> MarkerColumn(std::string_view Line, std::string_view Marker, uint8_t N) {
     if (Marker.empty()) return 0;
+    // The first and the last occurrence (most fields) in one search each.
+    if (N <= 1) {
+        const size_t at = N == 1 ? cols::Find(Line, Marker) : cols::FindLast(Line, Marker);
+        if (at == std::string_view::npos) return std::nullopt;
+        return static_cast<int>(at + 1);
+    }
+    return NthMarkerColumn(Line, Marker, N);
+}
+
+// MarkerColumn of a later occurrence, counted from the first.
+std::optional<int> NthMarkerColumn(std::string_view Line, std::string_view Marker, uint8_t N) {
     size_t found = std::string_view::npos;
     for (size_t from = 0, hit = 0; from <= Line.size(); from = found + 1) {
         const size_t at = cols::Find(Line.substr(from), Marker);
@@ -214,10 +228,12 @@ LineTime_T GetSdTime(std::string_view Line, uint8_t Column, uint8_t Length) {
 }
 
 bool MatchSdIdent(std::string_view Line, const SdIdent_T& Ident) {
-    for (uint8_t i = 0; i < Ident.Count && i < SD_IDENT_PAIRS; ++i) {
-        const int column = Ident.Columns[i];
-        if (column < 1 || static_cast<size_t>(column) > Line.size()) return false;
-        if (Line[static_cast<size_t>(column - 1)] != Ident.Chars[i]) return false;
+    // Asked of every line read: one test per pair, a column 0 wrapping round
+    // to beyond the line.
+    const size_t count = std::min<size_t>(Ident.Count, SD_IDENT_PAIRS);
+    for (size_t i = 0; i < count; ++i) {
+        const size_t at = size_t(Ident.Columns[i]) - 1;
+        if (at >= Line.size() || Line[at] != Ident.Chars[i]) return false;
     }
     return true;
 }

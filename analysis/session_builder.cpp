@@ -277,17 +277,19 @@ void DetectConnect(ScanState_T& S) {
     const char c = Ch(line, C);
     switch (S.MailerType) {
     case MAILER_MSD: {
-        SdLineSearch_T search{line};
+        const SdSignAnswers_T signs = SdSignsOf(&S.SdSigns, line);
         if (!SameSdPattern(MailerSd.ConnectOutCall, MailerSd.ConnectInCall)) {
-            if (MatchSdPattern(search, MailerSd.ConnectOutCall)) {
+            if (SdSignFound(signs, SD_CONNECT_OUT, MailerSd.ConnectOutCall)) {
                 ConnectOutgoingCall(S, false);
-            } else if (MatchSdPattern(search, MailerSd.ConnectInCall)) {
+            } else if (SdSignFound(signs, SD_CONNECT_IN, MailerSd.ConnectInCall)) {
                 ConnectIncomingCall(S, false);
             }
-        } else if (MatchSdPattern(search, MailerSd.ConnectInCall)) {
+        } else if (SdSignFound(signs, SD_CONNECT_IN, MailerSd.ConnectInCall)) {
             ConnectPendingCall(S);
         }
-        if (MailerSd.ConnectFaxCall.Count > 0 && MatchSdPatterns(search, MailerSd.ConnectFaxCall)) {
+        // Asked again: a connect above may have moved on to other lines.
+        if (MailerSd.ConnectFaxCall.Count > 0 &&
+            SdSignFound(SdSignsOf(&S.SdSigns, S.Line), SD_CONNECT_FAX, MailerSd.ConnectFaxCall)) {
             ConnectIncomingCall(S, true);
         }
         break;
@@ -539,7 +541,7 @@ void EndSession(ScanState_T& S) {
 void CheckSessionEnd(ScanState_T& S) {
     uint8_t column = MsgColumn;
     bool mailing = S.MailingSeen;
-    if (IsSessionEndLine(S.Line, S.MailerType, false, column, mailing)) {
+    if (IsSessionEndLine(S.Line, S.MailerType, false, column, mailing, &S.SdSigns)) {
         EndSession(S);
     }
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "analysis/sd_line_signs.h"
 #include "analysis/session.h"
 #include "foundation/date.h"
 
@@ -30,6 +31,9 @@ struct ScanState_T {
     std::string Line;
     std::string PreviousLine;
     int64_t LineOffset = 0;
+    // During a scan of a software-defined log: the definition's signs found
+    // in the line, searched once for all the steps that look at it.
+    SdLineSigns_T SdSigns;
     LogReader* Log = nullptr; // the open mailer log (transfer lines read ahead)
 
     uint8_t Task = 0;       // the task whose log is read

@@ -10,6 +10,7 @@
 #include "analysis/log_reader.h"
 #include "analysis/log_state.h"
 #include "analysis/sd_file.h"
+#include "analysis/sd_line_signs.h"
 #include "analysis/sd_pattern.h"
 #include "analysis/session_time.h"
 #include "foundation/numbers.h"
@@ -142,10 +143,12 @@ int32_t SecondsBetween(std::string_view Start, std::string_view End) {
 }
 
 // A definition usually gives the name, size and rate of a file the one sign
-// of its transfer line (binkd's "] rcvd: "): a list the same as one already
-// tried takes its answer instead of searching the line again.
-void ReadMsd(std::string_view Line, FileEntry_T& E) {
+// of its transfer line (binkd's "] rcvd: "). During a scan (Signs given) the
+// scan's answers for the line say it; otherwise a list the same as one
+// already tried takes its answer instead of searching the line again.
+void ReadMsd(std::string_view Line, FileEntry_T& E, SdLineSigns_T* Signs) {
     const MailerSd_T& sd = MailerSd;
+    const SdSignAnswers_T signs = SdSignsOf(Signs, Line);
     // The lists already tried for the same direction (at most name and size).
     struct Tried {
         const SdPatternList_T* List = nullptr;
@@ -153,8 +156,10 @@ void ReadMsd(std::string_view Line, FileEntry_T& E) {
     };
     std::array<Tried, 2> triedIn{}, triedOut{};
     SdLineSearch_T search{Line};
-    auto matches = [&](const SdPatternList_T& List, std::array<Tried, 2>& Known) {
+    auto matches = [&](SdSignSlot_T Slot, const SdPatternList_T& List,
+                       std::array<Tried, 2>& Known) {
         if (List.Count == 0) return false;
+        if (SdSignTabled(signs, Slot)) return SdSignFound(signs, Slot, List);
         for (const auto& t : Known) {
             if (t.List != nullptr && SameSdPatterns(*t.List, List)) return t.Found;
         }
@@ -167,8 +172,8 @@ void ReadMsd(std::string_view Line, FileEntry_T& E) {
         }
         return found;
     };
-    bool inName = matches(sd.FileInNameSign, triedIn);
-    bool outName = matches(sd.FileOutNameSign, triedOut);
+    bool inName = matches(SD_FILE_IN_NAME, sd.FileInNameSign, triedIn);
+    bool outName = matches(SD_FILE_OUT_NAME, sd.FileOutNameSign, triedOut);
     auto direction = [&](bool in, bool out) {
         if (in && !out) {
             E.Direction = recv;
@@ -182,15 +187,15 @@ void ReadMsd(std::string_view Line, FileEntry_T& E) {
                  FILE_NAME_LEN);
         direction(inName, outName);
     }
-    bool inSize = matches(sd.FileInSizeSign, triedIn);
-    bool outSize = matches(sd.FileOutSizeSign, triedOut);
+    bool inSize = matches(SD_FILE_IN_SIZE, sd.FileInSizeSign, triedIn);
+    bool outSize = matches(SD_FILE_OUT_SIZE, sd.FileOutSizeSign, triedOut);
     if ((inSize || outSize) && E.Size == 0) {
         SizeFound = true;
         E.Size = Num(ExtractSdField(Line, inSize ? sd.FileInSize : sd.FileOutSize));
         direction(inSize, outSize);
     }
-    bool inCps = matches(sd.FileInCpsSign, triedIn);
-    bool outCps = matches(sd.FileOutCpsSign, triedOut);
+    bool inCps = matches(SD_FILE_IN_CPS, sd.FileInCpsSign, triedIn);
+    bool outCps = matches(SD_FILE_OUT_CPS, sd.FileOutCpsSign, triedOut);
     if ((inCps || outCps) && E.Cps == 0) {
         RateFound = true;
         E.Cps = Rate(Num(ExtractSdField(Line, inCps ? sd.FileInCps : sd.FileOutCps)));
@@ -390,13 +395,13 @@ namespace {
 // Kept out of line: most lines of a session are no transfer line, and the
 // test below settles them without this function's frame.
 [[gnu::noinline]] bool ReadTransferLine(std::string_view Line, FileEntry_T& E, LogReader& Log,
-                                        bool AddToSession) {
+                                        bool AddToSession, SdLineSigns_T* Signs) {
     const int C = MsgColumn;
     const char c = Ch(Line, C);
     bool counted = true; // false for a transfer that must not reach the totals
     switch (CurMailerType) {
     case MAILER_MSD: {
-        ReadMsd(Line, E);
+        ReadMsd(Line, E, Signs);
         if (!(NameFound && SizeFound && RateFound)) {
             return false;
         }
@@ -624,14 +629,15 @@ bool AddDashDatedTransfer(std::string_view Line) {
     return true;
 }
 
-bool ParseTransferLine(std::string_view Line, FileEntry_T& E, LogReader& Log, bool AddToSession) {
+bool ParseTransferLine(std::string_view Line, FileEntry_T& E, LogReader& Log, bool AddToSession,
+                       SdLineSigns_T* Signs) {
     if (CurMailerType == MAILER_MD || CurMailerType == MAILER_FD) {
         const char c = Ch(Line, MsgColumn);
         if (c != 'R' && c != 'S') {
             return false; // neither "Rcvd" nor "Sent"
         }
     }
-    return ReadTransferLine(Line, E, Log, AddToSession);
+    return ReadTransferLine(Line, E, Log, AddToSession, Signs);
 }
 
 } // namespace qv

@@ -10,6 +10,7 @@
 namespace qv {
 
 class LogReader;
+struct SdLineSigns_T;
 
 // MSD only: each of the name, size and rate signs counts as found in advance
 // when the MAILER_SD file defines no sign for it.
@@ -26,9 +27,10 @@ void SetFileSignFlags(const FileSignFlags_T& Flags);
 
 // Applies the current mailer type's rule to Line (an owned copy: reading ahead
 // moves Log), filling Entry. True when Entry is complete; with AddToSession a
-// complete file is added to the current session's totals.
-bool ParseTransferLine(std::string_view Line, FileEntry_T& Entry, LogReader& Log,
-                       bool AddToSession);
+// complete file is added to the current session's totals. A software-defined
+// log's line is asked through Signs when given (the scan's search of it).
+bool ParseTransferLine(std::string_view Line, FileEntry_T& Entry, LogReader& Log, bool AddToSession,
+                       SdLineSigns_T* Signs = nullptr);
 
 // A FrontDoor or MainDoor "Rcvd"/"Sent" line at the message column, for a
 // scan that keeps no file entry: its size and rate go into the current
