@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -159,6 +160,15 @@ bool Collapses(const std::string& Dir) {
     return Can;
 }
 
+// Whether the process has ended (and waits to be reaped).
+bool Ended(pid_t Pid) {
+    std::ifstream Stat("/proc/" + std::to_string(Pid) + "/stat");
+    std::string Line;
+    std::getline(Stat, Line);
+    const size_t Name = Line.rfind(')');
+    return Name == std::string::npos || Line.compare(Name, 3, ") Z") == 0;
+}
+
 struct Pause_T {
     std::string Call; // of the shim; empty: none
     int Ms = 0;
@@ -230,7 +240,7 @@ class KilledCut {
             return false;
         }
         const auto Until = Clock::now() + std::chrono::milliseconds(RUN_MS);
-        while (!fs::exists(Mark) && Clock::now() < Until)
+        while (!fs::exists(Mark) && !Ended(Cut.Pid()) && Clock::now() < Until)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         ::kill(Cut.Pid(), SIGKILL);
         const test::CronOutcome R = Cut.Wait(RUN_MS);
@@ -316,6 +326,9 @@ TEST(BatchCutKilled, AJournalWithNothingMovedIsFollowedOnlyWhereTheLogBearsItOut
                       std::string::npos)
                 << Says(R);
             EXPECT_NE(Said.find("does not show what the journal records"), std::string::npos)
+                << Says(R);
+            EXPECT_NE(Said.find("its removed head is in " + K.Dir().file("tmp/QUORVTMP/LINE1.LOG")),
+                      std::string::npos)
                 << Says(R);
             EXPECT_NE(Said.find(" is not cut while its cut journal is set aside"),
                       std::string::npos)
