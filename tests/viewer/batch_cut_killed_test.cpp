@@ -140,8 +140,8 @@ class PerLineWriter {
     std::string log_;
     std::string written_;
     std::atomic<bool> stop_{false};
-    bool failed_ = false;
-    int lines_ = 0;
+    std::atomic<bool> failed_{false};
+    std::atomic<int> lines_{0};
     std::chrono::milliseconds longestOpen_{0};
     std::thread thread_;
 };
@@ -306,7 +306,7 @@ TEST(BatchCutKilled, AJournalWithNothingMovedIsFollowedOnlyWhereTheLogBearsItOut
         ASSERT_TRUE(fs::exists(Journal)) << "the killed run's journal";
         const std::string Head = K.Dir().read("tmp/QUORVTMP/LINE1.LOG");
         ASSERT_GT(Head.size(), 8u * 1024 * 1024) << "the head went to the archive copy";
-        ASSERT_EQ(Head, Old.substr(0, Head.size()));
+        ASSERT_TRUE(Head == Old.substr(0, Head.size())) << "the log's first bytes";
 
         if (Rewritten) test::WriteFileBytes(K.Log, Restored);
         struct stat St {};
@@ -347,10 +347,12 @@ TEST(BatchCutKilled, AJournalWithNothingMovedIsFollowedOnlyWhereTheLogBearsItOut
     }
 }
 
-// A run killed inside its cut-off, and the next run that finishes the cut
-// held up at the same call for HEAL_PAUSE_MS, while a writer opens the log
-// for each line: archive and log hold the log as it was and every written
-// line once, in order.
+// A run killed in its cut (on tmpfs as it begins to move the kept part;
+// where the file system collapses, right before the collapse), and the next
+// run that finishes the cut held up for HEAL_PAUSE_MS in its cut-off (the
+// truncation after the move; the collapse), while a writer opens the log for
+// each line: archive and log hold the log as it was and every written line
+// once, in order.
 struct HealCase_T {
     const char* What;
     Where_T Where;
