@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -38,8 +38,12 @@ std::string TempDir::read(std::string_view name) const {
 }
 
 std::string ReadFileBytes(const std::string& path) {
+    // In blocks, to the end as it stands then: a log of megabytes is read
+    // in moments also in a sanitizer's build.
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ostringstream bytes;
+    if (in && in.peek() != std::ifstream::traits_type::eof()) bytes << in.rdbuf();
+    return std::move(bytes).str();
 }
 
 void WriteFileBytes(const std::string& path, std::string_view bytes) {

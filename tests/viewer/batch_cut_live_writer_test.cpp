@@ -250,6 +250,11 @@ TEST_P(BatchCutLiveWriterFallback, OnTheFallbackPathCutsBySizeLoseNoLineOfAWrite
     Cuts->Prove(GetParam(), Pace_T::Sessions, false, 12);
 }
 
+TEST_P(BatchCutLiveWriterFallback, OnTheFallbackPathCutsByDaysLoseNoLineOfAWriterWithPauses) {
+    Cuts->Configure(true);
+    Cuts->Prove(GetParam(), Pace_T::Sessions, true, 12);
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, BatchCutLiveWriterFallback, Kinds, KindNames);
 
 } // namespace
