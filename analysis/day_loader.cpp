@@ -569,6 +569,7 @@ void ScanMailerLog() {
         // before last left, and no replace is needed.
         S.Line.clear();
         S.Line.append(view.data(), view.size());
+        NoteSdScanLine(S.SdSigns, S.Line);
         S.LineOffset = offset;
         prevCopied = true;
         prevOffset = offset;
@@ -689,6 +690,7 @@ void ScanMailerLog() {
         S.PreviousLine.clear();
         if (log.ReadPrevLine(view)) {
             S.Line.assign(view);
+            NoteSdScanLine(S.SdSigns, S.Line);
             if (log.ReadPrevLine(view)) {
                 S.PreviousLine.assign(view);
             }
