@@ -123,6 +123,7 @@ TEST(SdLineSigns, AnswersAreThoseOfEachListAlone) {
         }
         SdLineSigns_T signs;
         StartSdLineSigns(signs, sd);
+        std::unique_ptr<char[]> scanBuffer; // where the scan's line stands
         for (int round = 0; round < 100; ++round) {
             const size_t length = rng() % 4 == 0 ? rng() % 200 : 40 + rng() % 100;
             std::string text = random(length);
@@ -133,14 +134,16 @@ TEST(SdLineSigns, AnswersAreThoseOfEachListAlone) {
                     text.replace(rng() % (text.size() - t.size() + 1), t.size(), t);
                 }
             }
-            const auto buffer = std::make_unique<char[]>(std::max<size_t>(length, 1));
+            auto buffer = std::make_unique<char[]>(std::max<size_t>(length, 1));
             std::copy(text.begin(), text.end(), buffer.get());
             const std::string_view line(buffer.get(), length);
-            if (round % 2 == 0) {
-                NoteSdScanLine(signs, line); // the scan's line
-            }
+            // Every other line is the scan's, named; the others are asked
+            // while the scan's line still stands (elsewhere).
+            const bool scanLine = round % 2 == 0;
+            if (scanLine) NoteSdScanLine(signs, line);
             ExpectSameAnswers(&signs, line, sd);
             ExpectSameAnswers(&signs, line, sd); // asked again: the kept answers
+            if (scanLine) scanBuffer = std::move(buffer);
         }
     }
 }
