@@ -641,6 +641,7 @@ void ScanMailerLog() {
         if (!IsMailerValidLine(S.Line, S.MailerType, column)) {
             continue;
         }
+        NoteSdScanLineValid(S.SdSigns, column);
         if (byId) {
             // Outside the day only the lines of a session still open count:
             // the test below asks the line's own call.

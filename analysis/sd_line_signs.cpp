@@ -214,6 +214,7 @@ void StartSdLineSigns(SdLineSigns_T& Signs, const MailerSd_T& Sd) {
     Signs.LineSize = 0;
     Signs.Found = 0;
     Signs.Filled = false;
+    Signs.Valid = false;
 }
 
 uint64_t FindSdLineSigns(const SdSignTable_T& Table, std::string_view Line) {

@@ -81,7 +81,9 @@ struct SdLineSigns_T {
     const char* LineData = nullptr; // the scan's current line
     size_t LineSize = 0;
     uint64_t Found = 0;
-    bool Filled = false; // Found holds the current line's answers
+    bool Filled = false;     // Found holds the current line's answers
+    bool Valid = false;      // the scan found the current line a valid line of the log
+    uint8_t ValidColumn = 0; // at this message column
 };
 
 // Starts the scan's table from Sd (forgetting any line).
@@ -92,6 +94,19 @@ inline void NoteSdScanLine(SdLineSigns_T& Signs, std::string_view Line) {
     Signs.LineData = Line.data();
     Signs.LineSize = Line.size();
     Signs.Filled = false;
+    Signs.Valid = false;
+}
+
+// The scan found its current line a valid line of the log at message column
+// Column (a software-defined log's test moves no column): the session-end
+// test of the same line at the same column need not ask again.
+inline void NoteSdScanLineValid(SdLineSigns_T& Signs, uint8_t Column) {
+    Signs.Valid = true;
+    Signs.ValidColumn = Column;
+}
+inline bool SdScanLineValid(const SdLineSigns_T* Signs, std::string_view Line, uint8_t Column) {
+    return Signs != nullptr && Signs->Valid && Signs->ValidColumn == Column &&
+           Line.data() == Signs->LineData && Line.size() == Signs->LineSize;
 }
 
 // One line's answers: what a step asks of it.

@@ -193,5 +193,22 @@ TEST(SdLineSigns, AnswersFollowTheLineTheScanNamed) {
                 MatchSdPatterns(line, sd.EndOfSession));
 }
 
+// The scan's valid-line answer holds for its named line at the column it was
+// tested at, and only until the scan names a line again.
+TEST(SdLineSigns, ValidLineAnswerHoldsForTheNamedLineAndColumn) {
+    SdLineSigns_T signs;
+    std::string line = "+ 17 Dec 19:11:42 [14146] done (to 2:5020/2@fidonet, OK)";
+    const std::string copy = line;
+    NoteSdScanLine(signs, line);
+    EXPECT_FALSE(SdScanLineValid(&signs, line, 20));
+    NoteSdScanLineValid(signs, 20);
+    EXPECT_TRUE(SdScanLineValid(&signs, line, 20));
+    EXPECT_FALSE(SdScanLineValid(&signs, line, 21));
+    EXPECT_FALSE(SdScanLineValid(&signs, copy, 20));
+    EXPECT_FALSE(SdScanLineValid(nullptr, line, 20));
+    NoteSdScanLine(signs, line);
+    EXPECT_FALSE(SdScanLineValid(&signs, line, 20));
+}
+
 } // namespace
 } // namespace qv
