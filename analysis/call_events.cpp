@@ -484,7 +484,9 @@ bool ExtractSysopName(std::string_view Line, std::string& Sysop, size_t MaxLen) 
 [[gnu::noinline]] static bool SessionEndLineTest(std::string_view Line, uint8_t Type,
                                                  bool AlsoNewCall, uint8_t& Column,
                                                  bool& MailingSeen, SdLineSigns_T* Signs) {
-    if (!IsMailerValidLine(Line, Type, Column)) return false;
+    // The scan's line of a software-defined log was tested already.
+    const bool tested = Type == MAILER_MSD && SdScanLineValid(Signs, Line, Column);
+    if (!tested && !IsMailerValidLine(Line, Type, Column)) return false;
     if (SessionEndTest(Line, Type, Column, Signs)) return true;
     if (!AlsoNewCall || Line.size() < Column) return false;
     bool callerInfo = false;

@@ -569,6 +569,7 @@ void ScanMailerLog() {
         // before last left, and no replace is needed.
         S.Line.clear();
         S.Line.append(view.data(), view.size());
+        NoteSdScanLine(S.SdSigns, S.Line);
         S.LineOffset = offset;
         prevCopied = true;
         prevOffset = offset;
@@ -640,6 +641,7 @@ void ScanMailerLog() {
         if (!IsMailerValidLine(S.Line, S.MailerType, column)) {
             continue;
         }
+        NoteSdScanLineValid(S.SdSigns, column);
         if (byId) {
             // Outside the day only the lines of a session still open count:
             // the test below asks the line's own call.
@@ -689,6 +691,7 @@ void ScanMailerLog() {
         S.PreviousLine.clear();
         if (log.ReadPrevLine(view)) {
             S.Line.assign(view);
+            NoteSdScanLine(S.SdSigns, S.Line);
             if (log.ReadPrevLine(view)) {
                 S.PreviousLine.assign(view);
             }

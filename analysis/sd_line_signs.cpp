@@ -210,15 +210,15 @@ SdSignTable_T MakeSdSignTable(const MailerSd_T& Sd) {
 
 void StartSdLineSigns(SdLineSigns_T& Signs, const MailerSd_T& Sd) {
     Signs.Table = MakeSdSignTable(Sd);
-    Signs.Text.clear();
+    Signs.LineData = nullptr;
+    Signs.LineSize = 0;
     Signs.Found = 0;
     Signs.Filled = false;
+    Signs.Valid = false;
 }
 
-void FindSdLineSigns(SdLineSigns_T& Signs, std::string_view Line) {
-    Signs.Text.assign(Line);
-    Signs.Found = FindTexts(Signs.Table, Line);
-    Signs.Filled = true;
+uint64_t FindSdLineSigns(const SdSignTable_T& Table, std::string_view Line) {
+    return FindTexts(Table, Line);
 }
 
 bool SdSignSearched(const SdSignAnswers_T& A, const SdPatternList_T& List) {

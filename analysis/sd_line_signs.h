@@ -7,7 +7,6 @@
 // line again for each of them.
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,20 +67,47 @@ struct SdSignTable_T {
 // distinct texts than the table holds.
 SdSignTable_T MakeSdSignTable(const MailerSd_T& Sd);
 
-// The scan's table and the signs found in the line it looked at last. Keyed
-// by the line's text: a step that hands it another line (the line changed,
-// was read again or replaced) gets that line searched, never the answers of
-// another. Reset with the table, so answers never outlive the definition
-// they were found with.
+// The scan's table and the signs found in its current line. The scan names
+// its line each time it reads, replaces or moves it (NoteSdScanLine): the
+// kept answers belong to that line, found where it is kept and at its length,
+// and are searched the first time a step asks. A step that hands another line
+// gets that line searched, never the kept answers. The scan reads every line
+// into the same string, so a line that changed without being named would
+// take the answers of the one before: every change of the scan's line names
+// it. Reset with the table, so answers never outlive the definition they
+// were found with.
 struct SdLineSigns_T {
     SdSignTable_T Table;
-    std::string Text; // the line the answers belong to
+    const char* LineData = nullptr; // the scan's current line
+    size_t LineSize = 0;
     uint64_t Found = 0;
-    bool Filled = false;
+    bool Filled = false;     // Found holds the current line's answers
+    bool Valid = false;      // the scan found the current line a valid line of the log
+    uint8_t ValidColumn = 0; // at this message column
 };
 
 // Starts the scan's table from Sd (forgetting any line).
 void StartSdLineSigns(SdLineSigns_T& Signs, const MailerSd_T& Sd);
+
+// The scan's line is now Line: its answers are searched when first asked.
+inline void NoteSdScanLine(SdLineSigns_T& Signs, std::string_view Line) {
+    Signs.LineData = Line.data();
+    Signs.LineSize = Line.size();
+    Signs.Filled = false;
+    Signs.Valid = false;
+}
+
+// The scan found its current line a valid line of the log at message column
+// Column (a software-defined log's test moves no column): the session-end
+// test of the same line at the same column need not ask again.
+inline void NoteSdScanLineValid(SdLineSigns_T& Signs, uint8_t Column) {
+    Signs.Valid = true;
+    Signs.ValidColumn = Column;
+}
+inline bool SdScanLineValid(const SdLineSigns_T* Signs, std::string_view Line, uint8_t Column) {
+    return Signs != nullptr && Signs->Valid && Signs->ValidColumn == Column &&
+           Line.data() == Signs->LineData && Line.size() == Signs->LineSize;
+}
 
 // One line's answers: what a step asks of it.
 struct SdSignAnswers_T {
@@ -89,8 +115,8 @@ struct SdSignAnswers_T {
     uint64_t Found = 0;
     std::string_view Line;
 };
-// Searches Line for the table's texts and keeps them as the cache's line.
-void FindSdLineSigns(SdLineSigns_T& Signs, std::string_view Line);
+// The texts of Table that stand in Line: one bit per text.
+uint64_t FindSdLineSigns(const SdSignTable_T& Table, std::string_view Line);
 
 // The answers for Line; with no cache, answers that search the line itself.
 // Every step of a line asks: the line it holds is compared here, inline.
@@ -98,12 +124,16 @@ inline SdSignAnswers_T SdSignsOf(SdLineSigns_T* Signs, std::string_view Line) {
     SdSignAnswers_T a;
     a.Line = Line;
     if (Signs == nullptr || Signs->Table.Tabled == 0) return a;
-    const bool same =
-        Signs->Filled && Signs->Text.size() == Line.size() &&
-        (Line.empty() || std::memcmp(Signs->Text.data(), Line.data(), Line.size()) == 0);
-    if (!same) FindSdLineSigns(*Signs, Line);
     a.Table = &Signs->Table;
-    a.Found = Signs->Found;
+    if (Line.data() == Signs->LineData && Line.size() == Signs->LineSize) {
+        if (!Signs->Filled) {
+            Signs->Found = FindSdLineSigns(Signs->Table, Line);
+            Signs->Filled = true;
+        }
+        a.Found = Signs->Found;
+    } else {
+        a.Found = FindSdLineSigns(Signs->Table, Line);
+    }
     return a;
 }
 

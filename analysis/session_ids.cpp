@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "analysis/log_state.h"
 #include "analysis/sd_file.h"
@@ -96,13 +97,22 @@ void SwitchToSessionOf(ScanState_T& S, SessionIds_T& Ids, std::string_view Id) {
 }
 
 void FlushParkedCalls(ScanState_T& S, SessionIds_T& Ids) {
+    // In the order of their ids, whatever order the table keeps them in.
+    std::vector<std::string> ids;
     while (!Ids.Parked.empty()) {
-        const std::string id = Ids.Parked.begin()->first;
-        SwitchToSessionOf(S, Ids, id);
-        FlushUnconnectedCall(S);
-        // Recorded, or still open at the log's end: in neither case parked again.
-        S.CallStarted = false;
-        S.CallConnected = false;
+        ids.clear();
+        for (const auto& [id, call] : Ids.Parked) {
+            ids.push_back(id);
+        }
+        std::sort(ids.begin(), ids.end());
+        for (const std::string& id : ids) {
+            if (Ids.Parked.find(id) == Ids.Parked.end()) continue;
+            SwitchToSessionOf(S, Ids, id);
+            FlushUnconnectedCall(S);
+            // Recorded, or still open at the log's end: in neither case parked again.
+            S.CallStarted = false;
+            S.CallConnected = false;
+        }
     }
 }
 

@@ -5,10 +5,12 @@
 // scan keeps the state of every open call under its id and, line by line,
 // makes the line's call the current one, so that its start, connect, names,
 // files and end go to it alone.
+#include <cstddef>
 #include <cstdint>
-#include <map>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "analysis/session_builder.h"
 #include "analysis/transfer_line.h"
@@ -35,10 +37,18 @@ struct ParkedCall_T {
     uint32_t Record = 0; // the session record of a connected call
 };
 
+// Looked up by a line's id without making a string of it.
+struct SessionIdHash_T {
+    using is_transparent = void;
+    size_t operator()(std::string_view Id) const { return std::hash<std::string_view>{}(Id); }
+};
+
 struct SessionIds_T {
     bool Active = false; // a line with an id was met
     std::string ActiveId;
-    std::map<std::string, ParkedCall_T, std::less<>> Parked;
+    // Hashed: a crowded day parks hundreds of calls that never end, and most
+    // lines of another session than the line before look their id up.
+    std::unordered_map<std::string, ParkedCall_T, SessionIdHash_T, std::equal_to<>> Parked;
     uint32_t ParkedConnected = 0; // parked calls with a session record
 };
 
@@ -56,7 +66,8 @@ inline bool AnyCallConnected(const ScanState_T& S, const SessionIds_T& Ids) {
     return S.CallConnected || Ids.ParkedConnected > 0;
 }
 // At the end of the scan: every parked call that never connected is recorded
-// as a call without connect, as the current one is by FlushUnconnectedCall.
+// as a call without connect, as the current one is by FlushUnconnectedCall,
+// in the order of their ids.
 void FlushParkedCalls(ScanState_T& S, SessionIds_T& Ids);
 // The records from First on in the order their calls began (their first line
 // in the log): the scan leaves them in the order they were made current.

@@ -123,6 +123,7 @@ TEST(SdLineSigns, AnswersAreThoseOfEachListAlone) {
         }
         SdLineSigns_T signs;
         StartSdLineSigns(signs, sd);
+        std::unique_ptr<char[]> scanBuffer; // where the scan's line stands
         for (int round = 0; round < 100; ++round) {
             const size_t length = rng() % 4 == 0 ? rng() % 200 : 40 + rng() % 100;
             std::string text = random(length);
@@ -133,20 +134,26 @@ TEST(SdLineSigns, AnswersAreThoseOfEachListAlone) {
                     text.replace(rng() % (text.size() - t.size() + 1), t.size(), t);
                 }
             }
-            const auto buffer = std::make_unique<char[]>(std::max<size_t>(length, 1));
+            auto buffer = std::make_unique<char[]>(std::max<size_t>(length, 1));
             std::copy(text.begin(), text.end(), buffer.get());
             const std::string_view line(buffer.get(), length);
+            // Every other line is the scan's, named; the others are asked
+            // while the scan's line still stands (elsewhere).
+            const bool scanLine = round % 2 == 0;
+            if (scanLine) NoteSdScanLine(signs, line);
             ExpectSameAnswers(&signs, line, sd);
             ExpectSameAnswers(&signs, line, sd); // asked again: the kept answers
+            if (scanLine) scanBuffer = std::move(buffer);
         }
     }
 }
 
-// The answers belong to the line's text, not to where it is kept: a line
-// rewritten in place with another of the same length (as the scan reads each
-// line into the same string) gets its own answers, and a table started again
-// forgets the line.
-TEST(SdLineSigns, AnswersFollowTheLineTextNotItsPlace) {
+// The kept answers belong to the line the scan named last: a line rewritten
+// in place with another of the same length (as the scan reads each line into
+// the same string) and named again gets its own answers; a line the scan did
+// not name is searched alone and leaves the kept answers as they were; a
+// table started again forgets the line.
+TEST(SdLineSigns, AnswersFollowTheLineTheScanNamed) {
     MailerSd_T sd;
     sd.EndOfSession.Items[0] = Sign(0, "] done (");
     sd.EndOfSession.Count = 1;
@@ -154,21 +161,53 @@ TEST(SdLineSigns, AnswersFollowTheLineTextNotItsPlace) {
     SdLineSigns_T signs;
     StartSdLineSigns(signs, sd);
     std::string line = "+ 17 Dec 19:11:42 [14146] done (to 2:5020/2@fidonet, OK)";
+    NoteSdScanLine(signs, line);
     EXPECT_TRUE(SdSignFound(SdSignsOf(&signs, line), SD_END_OF_SESSION, sd.EndOfSession));
     const char* before = line.data();
     line.replace(26, 8, "call to ");
     ASSERT_EQ(line.data(), before);
+    NoteSdScanLine(signs, line);
     EXPECT_FALSE(SdSignFound(SdSignsOf(&signs, line), SD_END_OF_SESSION, sd.EndOfSession));
     EXPECT_TRUE(SdSignFound(SdSignsOf(&signs, line), SD_START_OUT, sd.StartOutCall));
+
+    // Another line of the same length, not named: its own answers, and the
+    // named line's kept ones stay.
+    const std::string other = "+ 17 Dec 19:11:43 [14147] done (to 2:5020/3@fidonet, OK)";
+    ASSERT_EQ(other.size(), line.size());
+    EXPECT_TRUE(SdSignFound(SdSignsOf(&signs, other), SD_END_OF_SESSION, sd.EndOfSession));
+    EXPECT_FALSE(SdSignFound(SdSignsOf(&signs, other), SD_START_OUT, sd.StartOutCall));
+    EXPECT_TRUE(SdSignFound(SdSignsOf(&signs, line), SD_START_OUT, sd.StartOutCall));
+    // A part of the named line is another line too.
+    EXPECT_FALSE(SdSignFound(SdSignsOf(&signs, std::string_view(line).substr(0, 30)), SD_START_OUT,
+                             sd.StartOutCall));
 
     // The same line under a changed definition, once the table is started again.
     sd.StartOutCall = Sign(0, "] dial ");
     StartSdLineSigns(signs, sd);
     EXPECT_FALSE(SdSignFound(SdSignsOf(&signs, line), SD_START_OUT, sd.StartOutCall));
+    NoteSdScanLine(signs, line);
+    EXPECT_FALSE(SdSignFound(SdSignsOf(&signs, line), SD_START_OUT, sd.StartOutCall));
 
     // Without a scan's table, the line is searched alone.
     EXPECT_TRUE(SdSignFound(SdSignsOf(nullptr, line), SD_END_OF_SESSION, sd.EndOfSession) ==
                 MatchSdPatterns(line, sd.EndOfSession));
+}
+
+// The scan's valid-line answer holds for its named line at the column it was
+// tested at, and only until the scan names a line again.
+TEST(SdLineSigns, ValidLineAnswerHoldsForTheNamedLineAndColumn) {
+    SdLineSigns_T signs;
+    std::string line = "+ 17 Dec 19:11:42 [14146] done (to 2:5020/2@fidonet, OK)";
+    const std::string copy = line;
+    NoteSdScanLine(signs, line);
+    EXPECT_FALSE(SdScanLineValid(&signs, line, 20));
+    NoteSdScanLineValid(signs, 20);
+    EXPECT_TRUE(SdScanLineValid(&signs, line, 20));
+    EXPECT_FALSE(SdScanLineValid(&signs, line, 21));
+    EXPECT_FALSE(SdScanLineValid(&signs, copy, 20));
+    EXPECT_FALSE(SdScanLineValid(nullptr, line, 20));
+    NoteSdScanLine(signs, line);
+    EXPECT_FALSE(SdScanLineValid(&signs, line, 20));
 }
 
 } // namespace
