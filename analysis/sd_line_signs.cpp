@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
+#include "analysis/char_places.h"
 #include "analysis/line_columns.h"
 #include "analysis/sd_pattern.h"
 
@@ -66,33 +64,6 @@ bool TextAt(std::string_view Line, size_t At, const SdSignTable_T::Text_T& T, ui
                        n - sizeof(uint64_t)) == 0;
 }
 
-// Bit I: the line's character I is C (the line holds at most 128).
-std::array<uint64_t, 2> PlacesOf(std::string_view Line, char C) {
-    std::array<uint64_t, 2> places{};
-    size_t i = 0;
-#if defined(__SSE2__)
-    const __m128i c = _mm_set1_epi8(C);
-    auto mark = [&](size_t At) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Line.data() + At));
-        const uint64_t bits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(a, c)));
-        places[At / 64] |= bits << (At % 64);
-        if (At % 64 > 48) places[At / 64 + 1] |= bits >> (64 - At % 64);
-    };
-    if (Line.size() >= 16) {
-        for (; i + 16 <= Line.size(); i += 16) {
-            mark(i);
-        }
-        // The last sixteen characters, overlapping the ones already marked.
-        if (i < Line.size()) mark(Line.size() - 16);
-        return places;
-    }
-#endif
-    for (; i < Line.size(); ++i) {
-        places[i / 64] |= uint64_t(Line[i] == C) << (i % 64);
-    }
-    return places;
-}
-
 // The texts of the table that Line holds, one bit each.
 uint64_t FindTexts(const SdSignTable_T& T, std::string_view Line) {
     uint64_t found = 0;
@@ -104,7 +75,7 @@ uint64_t FindTexts(const SdSignTable_T& T, std::string_view Line) {
     }
     // Each first character's places are found once; its texts are compared there.
     for (size_t g = 0; g < T.FirstChars.size(); ++g) {
-        const std::array<uint64_t, 2> places = PlacesOf(Line, T.FirstChars[g]);
+        const std::array<uint64_t, 2> places = CharPlaces(Line, T.FirstChars[g]);
         for (size_t word = 0; word < places.size(); ++word) {
             for (uint64_t m = places[word]; m != 0; m &= m - 1) {
                 const size_t at = word * 64 + size_t(std::countr_zero(m));

@@ -4,10 +4,8 @@
 #include <bit>
 #include <cstring>
 #include <optional>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
+#include "analysis/char_places.h"
 #include "analysis/line_columns.h"
 #include "analysis/month_name.h"
 #include "foundation/strings.h"
@@ -108,31 +106,8 @@ const std::array<uint64_t, 2>& PlacesOf(SdLineSearch_T& Search, char C) {
     // Two characters are kept; a third takes the second's entry.
     const uint8_t k = Search.Known < Search.Chars.size() ? Search.Known++ : 1;
     Search.Chars[k] = C;
-    std::array<uint64_t, 2>& places = Search.Places[k];
-    places = {};
-    const std::string_view line = Search.Line;
-    size_t i = 0;
-#if defined(__SSE2__)
-    const __m128i c = _mm_set1_epi8(C);
-    auto mark = [&](size_t At) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + At));
-        const uint64_t bits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(a, c)));
-        places[At / 64] |= bits << (At % 64);
-        if (At % 64 > 48) places[At / 64 + 1] |= bits >> (64 - At % 64);
-    };
-    if (line.size() >= 16) {
-        for (; i + 16 <= line.size(); i += 16) {
-            mark(i);
-        }
-        // The last sixteen characters, overlapping the ones already marked.
-        if (i < line.size()) mark(line.size() - 16);
-        return places;
-    }
-#endif
-    for (; i < line.size(); ++i) {
-        places[i / 64] |= uint64_t(line[i] == C) << (i % 64);
-    }
-    return places;
+    Search.Places[k] = CharPlaces(Search.Line, C);
+    return Search.Places[k];
 }
 
 } // namespace
